@@ -1,11 +1,14 @@
 #include "core/ResultFile.h"
 
+#include "core/RemoveOnSignal.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <linux/falloc.h>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,10 +30,33 @@ int OpenFile(const std::string& path, int flags, mode_t mode = 0) {
   return fd;
 }
 
+// The descriptor of this process that the name stands for, or -1.
+int OwnDescriptor(const std::string& path) {
+  static const char* const kStandard[] = {"/dev/stdin", "/dev/stdout", "/dev/stderr"};
+  for (int fd = 0; fd < 3; ++fd)
+    if (path == kStandard[fd]) return fd;
+  const std::string prefixes[] = {"/dev/fd/", "/proc/self/fd/", "/proc/thread-self/fd/",
+                                  "/proc/" + std::to_string(::getpid()) + "/fd/"};
+  for (const std::string& prefix : prefixes) {
+    if (path.size() <= prefix.size() || path.size() > prefix.size() + 9 || path.compare(0, prefix.size(), prefix) != 0)
+      continue;
+    int fd = 0;
+    for (size_t i = prefix.size(); i < path.size(); ++i) {
+      if (path[i] < '0' || path[i] > '9') return -1;
+      fd = fd * 10 + (path[i] - '0');
+    }
+    return fd;
+  }
+  return -1;
+}
+
 // The last part of the name followed through links, a relative link read
 // from the link's folder. A name that does not exist stands for itself.
-bool FollowLinks(std::string& path) {
+// Where the name or a link on the way names a descriptor of this process,
+// that descriptor is given instead.
+bool FollowLinks(std::string& path, int& descriptor) {
   for (int hops = 0; hops < 40; ++hops) {
+    if ((descriptor = OwnDescriptor(path)) >= 0) return true;
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
     if (!S_ISLNK(st.st_mode)) return true;
@@ -90,34 +116,10 @@ int CreateAnonymous() {
   int fd = OpenFile(dir, O_RDWR | O_TMPFILE, 0600);
   if (fd >= 0) return fd;
   std::string path;
+  CTerminationSignalsHeld held;
   fd = CreateUnique(dir + "/", "result", path);
   if (fd >= 0) ::unlink(path.c_str());
   return fd;
-}
-
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= size_t(n);
-  }
-  return true;
-}
-
-// Replaces the content of the target with the whole of the source.
-bool CopyInto(int source, int target) {
-  if (::lseek(source, 0, SEEK_SET) != 0 || ::ftruncate(target, 0) != 0 || ::lseek(target, 0, SEEK_SET) != 0)
-    return false;
-  std::vector<char> buffer(1 << 16);
-  for (;;) {
-    ssize_t n = ::read(source, buffer.data(), buffer.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return true;
-    if (!WriteAll(target, buffer.data(), size_t(n))) return false;
-  }
 }
 
 } // namespace
@@ -149,6 +151,23 @@ bool CResultFile::Create(StringView path) {
   std::string name;
   if (!StringToUtf8(path, name)) return false;
 
+  // A name that does not exist stands for itself; the links of /proc do not
+  // follow as text, which leaves the result to be copied in.
+  std::string target = name;
+  int own = -1;
+  bool beside = FollowLinks(target, own);
+  if (own >= 0) {
+    // Written where the descriptor stands, as it was opened: whatever was
+    // written to it before and after stays, appends stay appends.
+    int flags = ::fcntl(own, F_GETFL);
+    if (flags < 0 || (flags & O_PATH) || (flags & O_ACCMODE) == O_RDONLY) return false;
+    int fd = ::fcntl(own, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return false;
+    Adopt(fd);
+    m_mode = ModeDirect;
+    return true;
+  }
+
   struct stat old;
   bool exists = ::stat(name.c_str(), &old) == 0;
   if (!exists && errno != ENOENT) return false;
@@ -165,10 +184,7 @@ bool CResultFile::Create(StringView path) {
   int targetFd = exists ? OpenFile(name, O_WRONLY | O_NOCTTY) : -1;
   if (exists && targetFd < 0) return false;
 
-  // The file to replace, and a new one beside it. A name whose links cannot
-  // be followed as text (those of /proc) leaves the result to be copied in.
-  std::string target = name;
-  bool beside = FollowLinks(target);
+  // The file to replace, and a new one beside it.
   struct stat found;
   if (beside && exists)
     beside = ::stat(target.c_str(), &found) == 0 && found.st_dev == old.st_dev && found.st_ino == old.st_ino;
@@ -179,8 +195,13 @@ bool CResultFile::Create(StringView path) {
     size_t slash = target.rfind('/');
     std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     std::string base = target.substr(folder.size());
+    CTerminationSignalsHeld held;
     if (!base.empty()) fd = CreateUnique(folder, base, temp);
     if (fd < 0 && !exists) return false;
+    // From here on the result is made; until it is finished a signal
+    // removes the new file.
+    m_temp = temp;
+    if (fd >= 0) m_signalSlot = RemoveOnSignal(m_temp.c_str());
   }
 
   bool copy = exists && old.st_nlink > 1;
@@ -207,7 +228,6 @@ bool CResultFile::Create(StringView path) {
   }
   Adopt(fd);
   m_target = target;
-  m_temp = temp;
   if (copy) {
     m_targetFd = targetFd;
     m_mode = ModeCopy;
@@ -230,22 +250,131 @@ void CResultFile::Abandon() {
   if (IsCreated()) Finish(!TargetWasRead());
 }
 
+ssize_t CResultFile::WriteSome(int fd, const void* data, size_t size) { return ::write(fd, data, size); }
+
+int CResultFile::RenameFile(const char* from, const char* to) { return ::rename(from, to); }
+
+int32_t CResultFile::Write(const uint8_t* buffer, int32_t count) {
+  if (Descriptor() < 0 || count <= 0) return 0;
+  size_t done = 0;
+  while (done < size_t(count)) {
+    ssize_t n = WriteSome(Descriptor(), buffer + done, size_t(count) - done);
+    if (n > 0) done += size_t(n);
+    else if (n < 0 && errno == EINTR) continue;
+    else if (n < 0 && (errno == ENOSPC || errno == EDQUOT) && GoOnInPlace()) continue;
+    else break;
+  }
+  return int32_t(done);
+}
+
+bool CResultFile::WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = WriteSome(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= size_t(n);
+  }
+  return true;
+}
+
+// Replaces the content of the target with the whole of the source. Short of
+// space, what is already copied is freed in the source, which gives room
+// where both are on one file system.
+bool CResultFile::CopyInto(int source, int target) {
+  if (::lseek(source, 0, SEEK_SET) != 0 || ::ftruncate(target, 0) != 0 || ::lseek(target, 0, SEEK_SET) != 0)
+    return false;
+  std::vector<char> buffer(1 << 16);
+  off_t copied = 0, freed = 0;
+  for (;;) {
+    ssize_t n = ::read(source, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    for (size_t done = 0; done < size_t(n);) {
+      ssize_t written = WriteSome(target, buffer.data() + done, size_t(n) - done);
+      if (written > 0) {
+        done += size_t(written);
+        copied += written;
+      } else if (written < 0 && errno == EINTR) {
+        continue;
+      } else if (written < 0 && (errno == ENOSPC || errno == EDQUOT) && copied > freed &&
+                 ::fallocate(source, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, freed, copied - freed) == 0) {
+        freed = copied;
+      } else {
+        return false;
+      }
+    }
+  }
+}
+
+// The name could not be given to the result: the file of that name, as
+// long as it can be written, takes the result's content instead.
+bool CResultFile::CopyIntoTarget(int source) {
+  int target = OpenFile(m_target, O_WRONLY | O_CREAT | O_NOCTTY, 0666);
+  if (target < 0) return false;
+  bool copied = CopyInto(source, target);
+  return ::close(target) == 0 && copied;
+}
+
+void CResultFile::ForgetTemp() {
+  ForgetOnSignal(m_signalSlot);
+  m_signalSlot = -1;
+  m_temp.clear();
+}
+
+void CResultFile::DropTemp() {
+  if (!m_temp.empty()) ::unlink(m_temp.c_str());
+  ForgetTemp();
+}
+
+// What an in-place write would have done from the start: the file of the
+// name holds what was written so far, and the result goes on there.
+bool CResultFile::GoOnInPlace() {
+  if ((m_mode != ModeRename && m_mode != ModeCopy) || TargetWasRead()) return false;
+  if (m_mode == ModeRename && RenameFile(m_temp.c_str(), m_target.c_str()) == 0) {
+    ForgetTemp();
+    m_mode = ModeDirect;
+    return true;
+  }
+  int target = m_targetFd;
+  m_targetFd = -1;
+  if (target < 0) target = OpenFile(m_target, O_WRONLY | O_CREAT | O_NOCTTY, 0666);
+  if (target < 0) return false;
+  bool copied = CopyInto(Descriptor(), target);
+  Close();
+  DropTemp();
+  Adopt(target);
+  m_mode = ModeDirect;
+  return copied;
+}
+
 bool CResultFile::Finish(bool place) {
   bool done = true;
   switch (m_mode) {
   case ModeDirect:
     done = Close();
     break;
-  case ModeRename:
-    done = Close() && place && ::rename(m_temp.c_str(), m_target.c_str()) == 0;
-    if (!done) ::unlink(m_temp.c_str());
+  case ModeRename: {
+    // Kept open for a name that cannot be replaced (a mount point, another
+    // file system): the result is then copied into the file of that name.
+    int kept = place ? ::fcntl(Descriptor(), F_DUPFD_CLOEXEC, 0) : -1;
+    done = Close() && place;
+    if (done && RenameFile(m_temp.c_str(), m_target.c_str()) == 0) {
+      ForgetTemp();
+    } else {
+      done = done && kept >= 0 && CopyIntoTarget(kept);
+      DropTemp();
+    }
+    if (kept >= 0) ::close(kept);
     break;
+  }
   case ModeCopy:
     done = place && CopyInto(Descriptor(), m_targetFd);
     done = ::close(m_targetFd) == 0 && done;
     m_targetFd = -1;
     Close();
-    if (!m_temp.empty()) ::unlink(m_temp.c_str());
+    DropTemp();
     break;
   default:
     break;

@@ -9,9 +9,15 @@
 // its owner and permission bits, and a file that has other links, or whose
 // folder cannot be written or whose owner cannot be kept, is overwritten in
 // place at the end instead (the result waits in a temporary file until
-// then). A device or a pipe is written directly.
+// then); so is a file whose name cannot be replaced (a mount point). A
+// device or a pipe is written directly, and a descriptor of the process
+// named as such (/dev/stdout, /dev/fd/N ...) is written as it stands, where
+// it stands. When the space beside the file runs out, the result goes on in
+// place, unless the file is one the run read. A signal that ends the process
+// removes the temporary file first.
 #include <cstdint>
 #include <set>
+#include <sys/types.h>
 #include <string>
 #include <utility>
 
@@ -41,15 +47,31 @@ public:
   // the partial result removed.
   void Abandon();
 
+  // Unbuffered as for any file; short of space it may go on in place.
+  int32_t Write(const uint8_t* buffer, int32_t count) override;
+
+protected:
+  // The system's calls that a full disk or a name that cannot be replaced
+  // makes fail; results that stand in for them show those cases.
+  virtual ssize_t WriteSome(int fd, const void* data, size_t size);
+  virtual int RenameFile(const char* from, const char* to);
+
 private:
   enum Mode { ModeNone, ModeDirect, ModeRename, ModeCopy, ModeFinished };
 
   bool Finish(bool place);
   bool TargetWasRead() const;
+  bool WriteAll(int fd, const char* data, size_t size);
+  bool CopyInto(int source, int target);
+  bool CopyIntoTarget(int source);
+  bool GoOnInPlace();
+  void ForgetTemp();
+  void DropTemp();
 
   Mode m_mode = ModeNone;
   std::string m_target;  // the file the name stands for, links followed
   std::string m_temp;    // the named temporary file; empty when unnamed
+  int m_signalSlot = -1;  // m_temp registered for removal by a signal
   int m_targetFd = -1;   // the target opened for writing (ModeCopy)
   std::set<std::pair<uint64_t, uint64_t>> m_read;  // device and inode of files read
   bool m_watching = false;

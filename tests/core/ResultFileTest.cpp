@@ -3,8 +3,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/FileStream.h"
@@ -134,9 +138,9 @@ TEST_F(ResultFile, ADeviceIsWrittenDirectly) {
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
-// /dev/stdout and the like: the links of /proc name pipes, or files that no
-// longer have a name.
-TEST_F(ResultFile, TheLinksOfProcAreWrittenThrough) {
+// /dev/stdout and the like: a descriptor the process holds, written where
+// it stands and as it was opened, whatever file or pipe it leads to.
+TEST_F(ResultFile, ADescriptorOfTheProcessIsWrittenAsItStands) {
   if (!fs::exists("/proc/self/fd")) GTEST_SKIP() << "no /proc";
   int ends[2];
   ASSERT_EQ(::pipe(ends), 0);
@@ -149,21 +153,65 @@ TEST_F(ResultFile, TheLinksOfProcAreWrittenThrough) {
   ::close(ends[1]);
   char got[16] = {};
   EXPECT_EQ(::read(ends[0], got, sizeof got), 5);
-  EXPECT_EQ(std::string(got), "piped");
+  EXPECT_EQ(std::string(got, 5), "piped");
   ::close(ends[0]);
 
+  // Opened for appending, with text before and after; by every name of the
+  // descriptor, and through a link to one.
+  Put("log.txt", "before\n");
+  int fd = ::open((m_dir / "log.txt").c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(fd, 0);
+  const std::string number = std::to_string(fd);
+  fs::create_symlink("/dev/fd/" + number, m_dir / "alias");
+  std::string expected = "before\n";
+  for (const std::string& name : {"/dev/fd/" + number, "/proc/self/fd/" + number,
+                                  "/proc/" + std::to_string(::getpid()) + "/fd/" + number, (m_dir / "alias").string()}) {
+    auto file = Core::Make<Core::CResultFile>();
+    ASSERT_TRUE(file->Create(Core::FromUtf8(name))) << name;
+    Write(*file, name + "\n");
+    EXPECT_TRUE(file->Commit());
+    expected += name + "\n";
+  }
+  ASSERT_EQ(::write(fd, "after\n", 6), 6);
+  ::close(fd);
+  EXPECT_EQ(Contents("log.txt"), expected + "after\n");
+
+  // Opened for writing part way through: written there, nothing cut, and
+  // the descriptor has moved past it.
+  Put("mid.txt", "0123456789");
+  fd = ::open((m_dir / "mid.txt").c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::lseek(fd, 2, SEEK_SET), 2);
+  auto file = Core::Make<Core::CResultFile>();
+  ASSERT_TRUE(file->Create(Core::FromUtf8("/dev/fd/" + std::to_string(fd))));
+  Write(*file, "ab");
+  EXPECT_TRUE(file->Commit());
+  EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), 4);
+  ::close(fd);
+  EXPECT_EQ(Contents("mid.txt"), "01ab456789");
+
+  // A file without a name any more.
   Put("gone.txt", "old");
-  int fd = ::open((m_dir / "gone.txt").c_str(), O_RDWR);
+  fd = ::open((m_dir / "gone.txt").c_str(), O_RDWR);
   ASSERT_GE(fd, 0);
   fs::remove(m_dir / "gone.txt");
-  auto file = Core::Make<Core::CResultFile>();
-  ASSERT_TRUE(file->Create(Core::FromUtf8("/proc/self/fd/" + std::to_string(fd))));
-  Write(*file, "new");
-  EXPECT_TRUE(file->Commit());
+  auto gone = Core::Make<Core::CResultFile>();
+  ASSERT_TRUE(gone->Create(Core::FromUtf8("/proc/self/fd/" + std::to_string(fd))));
+  Write(*gone, "new");
+  EXPECT_TRUE(gone->Commit());
   EXPECT_EQ(::pread(fd, got, sizeof got, 0), 3);
   EXPECT_EQ(std::string(got, 3), "new");
   ::close(fd);
-  EXPECT_TRUE(Names().empty());
+
+  // A descriptor open only for reading cannot be written, nor one that is
+  // not open at all.
+  fd = ::open((m_dir / "mid.txt").c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  EXPECT_FALSE(Core::Make<Core::CResultFile>()->Create(Core::FromUtf8("/dev/fd/" + std::to_string(fd))));
+  ::close(fd);
+  EXPECT_FALSE(Core::Make<Core::CResultFile>()->Create(Core::FromUtf8("/dev/fd/" + std::to_string(fd))));
+  EXPECT_EQ(Contents("mid.txt"), "01ab456789");
+  EXPECT_EQ(Names(), (Strings{"alias", "log.txt", "mid.txt"}));
 }
 
 TEST_F(ResultFile, AFailedRunLeavesItsPartialResultOverAFileItDidNotRead) {
@@ -276,6 +324,237 @@ TEST_F(ResultFile, PermissionsAreThoseOfWritingTheFileInPlace) {
   EXPECT_TRUE(file->Commit());
   EXPECT_EQ(Contents("locked/out.txt"), "new");
   EXPECT_EQ(Names(m_dir / "locked"), Strings{"out.txt"});
+}
+
+// A file system that holds no more than the capacity in the folder's files
+// (the result's new file among them), on which a rename fails with the error
+// given.
+class CSmallDisk : public Core::CResultFile {
+public:
+  CSmallDisk(fs::path dir, uintmax_t capacity, int renameError = 0)
+      : m_dir(std::move(dir)), m_capacity(capacity), m_renameError(renameError) {}
+
+protected:
+  ssize_t WriteSome(int fd, const void* data, size_t size) override {
+    struct stat st;
+    off_t at = ::lseek(fd, 0, SEEK_CUR);
+    if (at < 0 || ::fstat(fd, &st) != 0) return -1;
+    uintmax_t end = uintmax_t(at) + size, used = Used();
+    uintmax_t growth = end > uintmax_t(st.st_size) ? end - uintmax_t(st.st_size) : 0;
+    uintmax_t room = m_capacity > used ? m_capacity - used : 0;
+    if (growth > room) size -= size_t(std::min<uintmax_t>(growth - room, size));
+    if (size == 0) {
+      errno = ENOSPC;
+      return -1;
+    }
+    return ::write(fd, data, size);
+  }
+  int RenameFile(const char* from, const char* to) override {
+    if (m_renameError == 0) return CResultFile::RenameFile(from, to);
+    errno = m_renameError;
+    return -1;
+  }
+
+private:
+  uintmax_t Used() const {
+    std::set<std::pair<dev_t, ino_t>> seen;
+    uintmax_t used = 0;
+    for (const auto& entry : fs::directory_iterator(m_dir)) {
+      struct stat st;
+      if (::lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && seen.emplace(st.st_dev, st.st_ino).second)
+        used += uintmax_t(st.st_size);
+    }
+    return used;
+  }
+
+  fs::path m_dir;
+  uintmax_t m_capacity;
+  int m_renameError;
+};
+
+// Written in pieces, as a serialiser does, until one is cut short.
+size_t WriteInPieces(Core::CResultFile& file, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    int32_t piece = int32_t(std::min<size_t>(4096, text.size() - done));
+    int32_t written = file.Write(reinterpret_cast<const uint8_t*>(text.data() + done), piece);
+    done += size_t(written);
+    if (written != piece) break;
+  }
+  return done;
+}
+
+std::string Pattern(size_t size, char first) {
+  std::string text(size, ' ');
+  for (size_t i = 0; i < size; ++i) text[i] = char(first + i % 23);
+  return text;
+}
+
+// A file system of 64 KB holds a 40 KB output; the new file beside it runs
+// out of space. What would have fitted in place is written all the same.
+TEST_F(ResultFile, OutOfSpaceBesideTheOutputTheResultGoesOnInPlace) {
+  constexpr uintmax_t kCapacity = 64 << 10;
+  struct Case {
+    const char* what;
+    size_t old;  // 0: no output yet
+    size_t result;
+    int renameError;
+    bool otherLink;
+  } cases[] = {
+      {"fits", 40 << 10, 30 << 10, 0, false},
+      {"fits, the name cannot be replaced", 40 << 10, 30 << 10, EBUSY, false},
+      {"fits, the output has another link", 40 << 10, 30 << 10, 0, true},
+      {"does not fit", 40 << 10, 70 << 10, 0, false},
+      {"does not fit, the name cannot be replaced", 40 << 10, 70 << 10, EXDEV, false},
+      {"does not fit, the output has another link", 40 << 10, 70 << 10, 0, true},
+      {"a new output that does not fit", 0, 70 << 10, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(m_dir);
+    fs::create_directories(m_dir);
+    if (c.old) Put("out.txt", std::string(c.old, 'o'));
+    if (c.otherLink) fs::create_hard_link(m_dir / "out.txt", m_dir / "other.txt");
+    const std::string result = Pattern(c.result, 'a');
+    auto file = Core::Make<CSmallDisk>(m_dir, kCapacity, c.renameError);
+    ASSERT_TRUE(file->Create(PathOf("out.txt")));
+    size_t written = WriteInPieces(*file, result);
+    bool fits = c.result <= kCapacity;
+    EXPECT_EQ(written, fits ? c.result : kCapacity);
+    if (fits) {
+      EXPECT_TRUE(file->Commit());
+    } else {
+      file->Abandon();
+    }
+    EXPECT_EQ(Contents("out.txt"), result.substr(0, written));
+    EXPECT_EQ(Names(), c.otherLink ? (Strings{"other.txt", "out.txt"}) : Strings{"out.txt"});
+    if (c.otherLink) {
+      EXPECT_EQ(Contents("other.txt"), Contents("out.txt"));
+    }
+  }
+}
+
+// The output is a file the run read: it stays whole, and the run fails.
+TEST_F(ResultFile, OutOfSpaceBesideAFileTheRunReadTheFileStaysWhole) {
+  const std::string old(40 << 10, 'o');
+  Put("out.txt", old);
+  auto file = Core::Make<CSmallDisk>(m_dir, 64 << 10);
+  auto in = Core::Make<Core::CFileStream>();
+  ASSERT_TRUE(in->Open(PathOf("out.txt"), Core::FileModeInput));
+  ASSERT_TRUE(file->Create(PathOf("out.txt")));
+  EXPECT_EQ(WriteInPieces(*file, Pattern(30 << 10, 'a')), size_t(24 << 10));
+  file->Abandon();
+  EXPECT_EQ(Contents("out.txt"), old);
+  EXPECT_EQ(Names(), Strings{"out.txt"});
+}
+
+// A mount point, another file system, a folder that lets the file be
+// written but not renamed over: the result is copied into the file.
+TEST_F(ResultFile, ANameThatCannotBeReplacedTakesTheResultInPlace) {
+  for (int error : {EBUSY, EXDEV, EPERM, EACCES}) {
+    SCOPED_TRACE(error);
+    Put("out.txt", "the old content, longer than the new");
+    auto file = Core::Make<CSmallDisk>(m_dir, UINTMAX_MAX, error);
+    ASSERT_TRUE(file->Create(PathOf("out.txt")));
+    Write(*file, "new");
+    EXPECT_TRUE(file->Commit());
+    EXPECT_EQ(Contents("out.txt"), "new");
+    EXPECT_EQ(Names(), Strings{"out.txt"});
+  }
+  // A failed run leaves its partial result there all the same.
+  auto failed = Core::Make<CSmallDisk>(m_dir, UINTMAX_MAX, EBUSY);
+  ASSERT_TRUE(failed->Create(PathOf("out.txt")));
+  Write(*failed, "part");
+  failed->Abandon();
+  EXPECT_EQ(Contents("out.txt"), "part");
+  EXPECT_EQ(Names(), Strings{"out.txt"});
+}
+
+// Permission bits do not stop the superuser.
+TEST_F(ResultFile, ANameThatCannotBeReplacedNorWrittenFailsWhole) {
+  if (::geteuid() == 0) GTEST_SKIP() << "run as the superuser";
+  Put("out.txt", "old");
+  auto file = Core::Make<CSmallDisk>(m_dir, UINTMAX_MAX, EBUSY);
+  ASSERT_TRUE(file->Create(PathOf("out.txt")));
+  Write(*file, "new");
+  ASSERT_EQ(::chmod((m_dir / "out.txt").c_str(), 0444), 0);
+  EXPECT_FALSE(file->Commit());
+  EXPECT_EQ(Contents("out.txt"), "old");
+  EXPECT_EQ(Names(), Strings{"out.txt"});
+}
+
+bool TakenByDefault(int signal) {
+  struct sigaction current;
+  return ::sigaction(signal, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+         current.sa_handler == SIG_DFL;
+}
+
+// In a child process, which the signal ends: the new file goes, the old
+// output stays, and the signal is what ended the child.
+TEST_F(ResultFile, ASignalThatEndsTheProcessRemovesTheNewFileFirst) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGABRT, SIGSEGV}) {
+    SCOPED_TRACE(strsignal(signal));
+    // A signal this process handles itself (a sanitizer's) is left to it.
+    if (!TakenByDefault(signal)) continue;
+    Put("out.txt", "old");
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      rlimit noCore{0, 0};
+      ::setrlimit(RLIMIT_CORE, &noCore);
+      auto file = Core::Make<Core::CResultFile>();
+      if (!file->Create(PathOf("out.txt")) || file->Write(reinterpret_cast<const uint8_t*>("new"), 3) != 3) ::_exit(3);
+      ::raise(signal);
+      ::_exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_EQ(Contents("out.txt"), "old");
+    EXPECT_EQ(Names(), Strings{"out.txt"});
+  }
+}
+
+// nohup: a signal the process ignores stays ignored.
+TEST_F(ResultFile, AnIgnoredSignalStaysIgnored) {
+  Put("out.txt", "old");
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGHUP, SIG_IGN);
+    auto file = Core::Make<Core::CResultFile>();
+    if (!file->Create(PathOf("out.txt")) || file->Write(reinterpret_cast<const uint8_t*>("new"), 3) != 3) ::_exit(3);
+    ::raise(SIGHUP);
+    struct sigaction current;
+    if (::sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler != SIG_IGN) ::_exit(4);
+    ::_exit(file->Commit() ? 0 : 5);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Contents("out.txt"), "new");
+}
+
+// The handler is there only while a new file is.
+TEST_F(ResultFile, SignalsAreTakenOnlyWhileANewFileExists) {
+  if (!TakenByDefault(SIGTERM)) GTEST_SKIP() << "SIGTERM is handled or ignored here";
+  Put("out.txt", "old");
+  auto first = Core::Make<Core::CResultFile>();
+  ASSERT_TRUE(first->Create(PathOf("out.txt")));
+  EXPECT_FALSE(TakenByDefault(SIGTERM));
+  auto second = Core::Make<Core::CResultFile>();
+  ASSERT_TRUE(second->Create(PathOf("new.txt")));
+  EXPECT_TRUE(first->Commit());
+  EXPECT_FALSE(TakenByDefault(SIGTERM));
+  second->Abandon();
+  EXPECT_TRUE(TakenByDefault(SIGTERM));
+  if (fs::exists("/dev/null")) {
+    auto device = Core::Make<Core::CResultFile>();
+    ASSERT_TRUE(device->Create(u"/dev/null"));
+    EXPECT_TRUE(TakenByDefault(SIGTERM));
+  }
 }
 
 } // namespace
