@@ -516,6 +516,35 @@ TEST_F(ResultFile, ASignalThatEndsTheProcessRemovesTheNewFileFirst) {
   }
 }
 
+volatile size_t g_depthLimit = SIZE_MAX;
+
+size_t Overflow(size_t depth) {
+  volatile char frame[1024];
+  frame[0] = char(depth);
+  return depth < g_depthLimit ? Overflow(depth + 1) + frame[0] : depth;
+}
+
+// A stack overflow leaves the handler no room on the stack that overflowed.
+TEST_F(ResultFile, AStackOverflowRemovesTheNewFileFirst) {
+  if (!TakenByDefault(SIGSEGV)) GTEST_SKIP() << "SIGSEGV is handled here";
+  Put("out.txt", "old");
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    rlimit noCore{0, 0}, stack{1 << 20, 1 << 20};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    ::setrlimit(RLIMIT_STACK, &stack);
+    auto file = Core::Make<Core::CResultFile>();
+    if (!file->Create(PathOf("out.txt"))) ::_exit(3);
+    ::_exit(int(Overflow(0) & 1) + 4);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+  EXPECT_EQ(Names(), Strings{"out.txt"});
+}
+
 // nohup: a signal the process ignores stays ignored.
 TEST_F(ResultFile, AnIgnoredSignalStaysIgnored) {
   Put("out.txt", "old");
