@@ -105,6 +105,7 @@ void CTokenizer::Open(Sxp::IReader* documentReader) {
     m_documentBuffer.reset(new char16_t[size_t(m_documentCapacity)]);
   }
   m_documentFilled = false;
+  m_crEnded = false;
   if (m_records.empty()) m_records.push_back(std::make_unique<CReaderRec>());
   CReaderRec* r = m_records[0].get();
   *r = CReaderRec{};
@@ -148,14 +149,49 @@ bool CTokenizer::Refill(CReaderRec* r) {
     m_documentCapacity = std::min(2 * m_documentCapacity, kDocumentBufferSize);
     m_documentBuffer.reset(new char16_t[size_t(m_documentCapacity)]);
   }
-  int32_t n = r->reader->Read(m_documentBuffer.get(), m_documentCapacity);
-  m_documentFilled = n == m_documentCapacity;
-  if (n <= 0) return false;
-  m_documentUnits += n;
+  int32_t n;
+  do {
+    n = r->reader->Read(m_documentBuffer.get(), m_documentCapacity);
+    m_documentFilled = n == m_documentCapacity;
+    if (n <= 0) return false;
+    m_documentUnits += n;
+    n = FoldLineEnds(m_documentBuffer.get(), n);
+  } while (n == 0);  // the read held only the LF of a CR LF
   r->data = m_documentBuffer.get();
   r->pos = 0;
   r->end = n;
   return true;
+}
+
+// CR LF and a lone CR become one LF as the document entity is read, so
+// that nothing after this sees a written CR: a CR in replacement text can
+// only come from a character reference, and stays. Returns the units kept.
+int32_t CTokenizer::FoldLineEnds(char16_t* units, int32_t count) {
+  int32_t from = 0;
+  if (m_crEnded) {
+    m_crEnded = false;
+    if (units[0] == u'\n') from = 1;
+  }
+  // Most documents hold no CR: one pass that the compiler can vectorise.
+  bool anyCr = false;
+  for (int32_t i = from; i < count; ++i) anyCr |= units[i] == u'\r';
+  if (!anyCr && from == 0) return count;
+  char16_t* out = units;
+  const char16_t* p = units + from;
+  const char16_t* end = units + count;
+  while (p < end) {
+    char16_t c = *p++;
+    if (c == u'\r') {
+      c = u'\n';
+      if (p == end) {
+        m_crEnded = true;
+      } else if (*p == u'\n') {
+        ++p;
+      }
+    }
+    *out++ = c;
+  }
+  return static_cast<int32_t>(out - units);
 }
 
 int32_t CTokenizer::GetCharSlow(bool endAllowed) {
