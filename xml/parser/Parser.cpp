@@ -372,12 +372,6 @@ namespace {
 constexpr size_t kScanLimit = 16;
 } // namespace
 
-Core::StringView CParser::WrittenName(size_t i) const {
-  size_t from = static_cast<size_t>(m_writtenStarts[i]);
-  size_t to = i + 1 < m_writtenStarts.size() ? static_cast<size_t>(m_writtenStarts[i + 1]) : m_writtenNames.size();
-  return Core::StringView(m_writtenNames).substr(from, to - from);
-}
-
 void CParser::AddWrittenName(Core::StringView name) {
   size_t count = m_writtenStarts.size();
   if (count < kScanLimit) {

@@ -200,6 +200,10 @@ private:
   int32_t ReadCharacterReference(char16_t* units);
   void ReadEntityName(Core::String& name);
   bool ExpandEntity(Core::StringView name, bool general);
+  void OpenEntity(CEntity* entity);
+  void StoreCharacterReference(char16_t* units, int32_t& n, int32_t max);
+  template <bool InAttribute>
+  bool ReadReference(char16_t* units, int32_t& n, int32_t max);
   // The one character of a predefined entity, or 0.
   static char16_t Predefined(Core::StringView name);
 
@@ -296,7 +300,11 @@ private:
   // Reads a start tag and its attributes; true for an empty-element tag.
   bool ParseStartTag();
   void ParseAttribute();
-  Core::StringView WrittenName(size_t i) const;
+  Core::StringView WrittenName(size_t i) const {
+    size_t from = static_cast<size_t>(m_writtenStarts[i]);
+    size_t to = i + 1 < m_writtenStarts.size() ? static_cast<size_t>(m_writtenStarts[i + 1]) : m_writtenNames.size();
+    return Core::StringView(m_writtenNames.data() + from, to - from);
+  }
   // Adds the name to those of the start tag; a name written before is an error.
   void AddWrittenName(Core::StringView name);
   void AddAttributeDefaults();
