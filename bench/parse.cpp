@@ -1,5 +1,8 @@
 // Times the XML parser on a generated document (40 MB unless given), with
-// no handler and with the tree builder, and reports MB/s and peak memory.
+// no handler and with the tree builder, and reports MB/s and memory. The
+// document goes to its file piece by piece and is never held whole, so the
+// peak of this process is what the parser and the tree make it: the figure
+// a user pays, program included.
 //   bench_parse [megabytes] [file to keep the document in]
 #include <sys/resource.h>
 
@@ -22,17 +25,26 @@ long PeakRssKb() {
   return usage.ru_maxrss;
 }
 
-std::string MakeDocument(double megabytes) {
-  std::string doc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<catalog xmlns:x=\"urn:x\">\n";
-  for (int i = 0; doc.size() < megabytes * 1e6; ++i) {
+// Writes the document and returns its size in bytes.
+size_t WriteDocument(const std::filesystem::path& file, double megabytes) {
+  std::ofstream out(file, std::ios::binary);
+  std::string piece = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<catalog xmlns:x=\"urn:x\">\n";
+  size_t written = 0;
+  for (int i = 0; written + piece.size() < megabytes * 1e6; ++i) {
     std::string n = std::to_string(i);
-    doc += "  <item id=\"i" + n + "\" type=\"book\" x:lang=\"en\">\n    <title>Title " + n +
-           " &amp; more</title>\n    <price currency=\"EUR\">" + n +
-           ".99</price>\n    <desc>A short description of the item, with some words in it, "
-           "\xC3\xA9t\xC3\xA9 included.</desc>\n    <!-- note " + n + " -->\n  </item>\n";
+    piece += "  <item id=\"i" + n + "\" type=\"book\" x:lang=\"en\">\n    <title>Title " + n +
+             " &amp; more</title>\n    <price currency=\"EUR\">" + n +
+             ".99</price>\n    <desc>A short description of the item, with some words in it, "
+             "\xC3\xA9t\xC3\xA9 included.</desc>\n    <!-- note " + n + " -->\n  </item>\n";
+    if (piece.size() >= 64 * 1024) {
+      out << piece;
+      written += piece.size();
+      piece.clear();
+    }
   }
-  doc += "</catalog>\n";
-  return doc;
+  piece += "</catalog>\n";
+  out << piece;
+  return written + piece.size();
 }
 
 double Seconds(std::chrono::steady_clock::time_point t0) {
@@ -45,34 +57,31 @@ int main(int argc, char** argv) {
   double megabytes = argc > 1 ? std::atof(argv[1]) : 40.0;
   std::filesystem::path file = argc > 2 ? std::filesystem::path(argv[2])
                                         : std::filesystem::temp_directory_path() / "kelto-bench-parse.xml";
-  size_t bytes;
-  {
-    std::string doc = MakeDocument(megabytes);
-    bytes = doc.size();
-    std::ofstream(file, std::ios::binary) << doc;
-  }
+  const size_t bytes = WriteDocument(file, megabytes);
   Core::String url;
   if (!Uri::FileNameToUrl(Core::FromUtf8(file.string()), url)) return 1;
   const double mb = static_cast<double>(bytes) / 1e6;
+  const double fileKb = static_cast<double>(bytes) / 1024.0;
   printf("document: %.1f MB in %s\n", mb, file.string().c_str());
 
   Core::XInterface<Sxp::IParser> parser = Core::Make<XmlParserPrivate::CParserFactory>()->CreateParser();
-  long rss0 = PeakRssKb();
+  const long start = PeakRssKb();  // the program itself, before any document
   auto t0 = std::chrono::steady_clock::now();
   parser->Parse(url);
   double s = Seconds(t0);
-  printf("parse only:        %.3f s  %.0f MB/s  peak %ld KB more\n", s, mb / s, PeakRssKb() - rss0);
+  printf("parse only:        %.3f s  %.0f MB/s  peak %ld KB over the program's %ld KB\n", s, mb / s,
+         PeakRssKb() - start, start);
 
   Core::XInterface<BasicXdm::CDocumentFactory> factory = Core::Make<BasicXdm::CDocumentFactory>(1);
-  rss0 = PeakRssKb();
   t0 = std::chrono::steady_clock::now();
   {
     Dom::XNode document = factory->CreateDocument();
     parser->SetDocumentHandler(factory->CreateDocumentHandler(document, nullptr, nullptr));
     parser->Parse(url);
     s = Seconds(t0);
-    printf("parse and build:   %.3f s  %.0f MB/s  peak %ld KB more (%.1f x the file)\n", s, mb / s,
-           PeakRssKb() - rss0, (PeakRssKb() - rss0) * 1024.0 / static_cast<double>(bytes));
+    const long peak = PeakRssKb();
+    printf("parse and build:   %.3f s  %.0f MB/s  process peak %ld KB = %.1f x the file (%.1f x over the program)\n", s,
+           mb / s, peak, static_cast<double>(peak) / fileKb, static_cast<double>(peak - start) / fileKb);
     parser->SetDocumentHandler(nullptr);
   }
   if (argc <= 2) std::filesystem::remove(file);

@@ -1,5 +1,6 @@
 #include "core/TextReader.h"
 
+#include "core/ByteOrderMark.h"
 #include "core/ResultFile.h"
 
 #include <algorithm>
@@ -68,22 +69,21 @@ bool CTextReader::DropByteOrderMark() {
     if (got == 0) m_atEnd = true;
     m_byteCount += static_cast<int32_t>(got);
   }
-  const uint8_t* b = m_bytes.get();
-  bool utf8Mark = m_byteCount >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF;
-  bool bigEndianMark = m_byteCount >= 2 && b[0] == 0xFE && b[1] == 0xFF;
-  bool littleEndianMark = m_byteCount >= 2 && b[0] == 0xFF && b[1] == 0xFE;
+  using Unicode::EByteOrderMark;
+  const EByteOrderMark mark = Unicode::FindByteOrderMark(m_bytes.get(), m_byteCount);
+  const bool utf16Mark = mark == EByteOrderMark::Utf16BigEndian || mark == EByteOrderMark::Utf16LittleEndian;
   bool utf16 = dynamic_cast<Unicode::CUtf16Encoding*>(m_encoding.Get()) != nullptr;
   bool utf8 = !m_encoding || dynamic_cast<Unicode::CUtf8Encoding*>(m_encoding.Get()) != nullptr;
   if (utf16) {
-    if (utf8Mark) return false;
-    if (bigEndianMark || littleEndianMark) {
-      m_encoding = new Unicode::CUtf16Encoding(bigEndianMark);
-      m_bytePosition = 2;
+    if (mark == EByteOrderMark::Utf8) return false;
+    if (utf16Mark) {
+      m_encoding = new Unicode::CUtf16Encoding(mark == EByteOrderMark::Utf16BigEndian);
+      m_bytePosition = Unicode::ByteOrderMarkLength(mark);
     }
   } else if (utf8) {
     // Narrow text has no encoding to contradict: only its own mark counts.
-    if (m_encoding && (bigEndianMark || littleEndianMark)) return false;
-    if (utf8Mark) m_bytePosition = 3;
+    if (m_encoding && utf16Mark) return false;
+    if (mark == EByteOrderMark::Utf8) m_bytePosition = Unicode::ByteOrderMarkLength(mark);
   }
   return true;
 }

@@ -367,15 +367,33 @@ bool CParser::ParseStartTag() {
   return false;
 }
 
+namespace {
+// Up to this many names in a start tag are compared one by one.
+constexpr size_t kScanLimit = 16;
+} // namespace
+
+void CParser::AddWrittenName(Core::StringView name) {
+  size_t count = m_writtenStarts.size();
+  if (count < kScanLimit) {
+    for (size_t i = 0; i < count; ++i) {
+      if (WrittenName(i) == name) ThrowError(ErrorRepeatedAttribute);
+    }
+  } else {
+    if (count == kScanLimit) {
+      m_writtenSet.clear();
+      for (size_t i = 0; i < count; ++i) m_writtenSet.emplace(WrittenName(i));
+    }
+    if (!m_writtenSet.emplace(name).second) ThrowError(ErrorRepeatedAttribute);
+  }
+  m_writtenStarts.push_back(static_cast<int32_t>(m_writtenNames.size()));
+  m_writtenNames += name;
+}
+
 void CParser::ParseAttribute() {
   if (Kind() != CTokenizer::TokName) ThrowError(ErrorMissingName);
-  m_name = m_tokenizer.Text();
+  AddWrittenName(m_tokenizer.Text());
   Next();
-  if (m_dtd) {
-    m_writtenStarts.push_back(static_cast<int32_t>(m_writtenNames.size()));
-    m_writtenNames += m_name;
-  }
-  if (m_doc) m_doc->StartAttribute(m_name);
+  if (m_doc) m_doc->StartAttribute(WrittenName(m_writtenStarts.size() - 1));
   ExpectEq();
   if (Kind() != CTokenizer::TokQuote) ThrowError(ErrorBadAttributeValue);
   int32_t n;
@@ -391,23 +409,14 @@ void CParser::AddAttributeDefaults() {
   Core::StringView element = Core::StringView(m_openNames).substr(static_cast<size_t>(m_openStarts.back()));
   const CBoundAttributes* bound = m_dtd->FindAttributes(element);
   if (!bound) return;
-  auto writtenName = [this](size_t i) {
-    size_t from = static_cast<size_t>(m_writtenStarts[i]);
-    size_t to = i + 1 < m_writtenStarts.size() ? static_cast<size_t>(m_writtenStarts[i + 1]) : m_writtenNames.size();
-    return Core::StringView(m_writtenNames).substr(from, to - from);
-  };
   // Many written attributes against many declared ones: look up, not scan.
-  constexpr size_t kScanLimit = 16;
-  m_writtenSet.clear();
-  if (m_writtenStarts.size() > kScanLimit) {
-    for (size_t i = 0; i < m_writtenStarts.size(); ++i) m_writtenSet.insert(writtenName(i));
-  }
+  const bool inSet = m_writtenStarts.size() > kScanLimit;
   for (const CAttribute* a : bound->defaulted) {
     bool written = false;
-    if (m_writtenStarts.size() > kScanLimit) {
+    if (inSet) {
       written = m_writtenSet.count(a->name) != 0;
     } else {
-      for (size_t i = 0; i < m_writtenStarts.size() && !written; ++i) written = writtenName(i) == a->name;
+      for (size_t i = 0; i < m_writtenStarts.size() && !written; ++i) written = WrittenName(i) == a->name;
     }
     if (written) continue;
     // Defaults repeat on every element: bound them like entity text, so a

@@ -193,12 +193,17 @@ public:
 private:
   int32_t GetCharSlow(bool endAllowed);
   bool Refill(CReaderRec* r);
+  int32_t FoldLineEnds(char16_t* units, int32_t count);
   void Pop();
   // Reads a name whose first character was read.
   void ReadNameAfter(char16_t first, Core::String& out);
   int32_t ReadCharacterReference(char16_t* units);
   void ReadEntityName(Core::String& name);
   bool ExpandEntity(Core::StringView name, bool general);
+  void OpenEntity(CEntity* entity);
+  void StoreCharacterReference(char16_t* units, int32_t& n, int32_t max);
+  template <bool InAttribute>
+  bool ReadReference(char16_t* units, int32_t& n, int32_t max);
   // The one character of a predefined entity, or 0.
   static char16_t Predefined(Core::StringView name);
 
@@ -212,6 +217,7 @@ private:
   std::unique_ptr<char16_t[]> m_documentBuffer;
   int32_t m_documentCapacity = 0;
   bool m_documentFilled = false;  // the last read filled the buffer
+  bool m_crEnded = false;         // the last read ended with a CR, read as LF
   bool m_declarationMode = false;
   bool m_previousSpace = false;
   bool m_contentMode = false;
@@ -294,6 +300,13 @@ private:
   // Reads a start tag and its attributes; true for an empty-element tag.
   bool ParseStartTag();
   void ParseAttribute();
+  Core::StringView WrittenName(size_t i) const {
+    size_t from = static_cast<size_t>(m_writtenStarts[i]);
+    size_t to = i + 1 < m_writtenStarts.size() ? static_cast<size_t>(m_writtenStarts[i + 1]) : m_writtenNames.size();
+    return Core::StringView(m_writtenNames.data() + from, to - from);
+  }
+  // Adds the name to those of the start tag; a name written before is an error.
+  void AddWrittenName(Core::StringView name);
   void AddAttributeDefaults();
   void ParseEndTag();
   void ParseComment();
@@ -354,10 +367,11 @@ private:
   // Names of the open elements, end to end, and where each begins.
   Core::String m_openNames;
   std::vector<int32_t> m_openStarts;
-  // Attribute names written in the current start tag, end to end.
+  // Attribute names written in the current start tag, end to end; past a
+  // few, also in a set, so that many attributes are not compared pairwise.
   Core::String m_writtenNames;
   std::vector<int32_t> m_writtenStarts;
-  std::unordered_set<Core::StringView, CStringHash, CStringEqual> m_writtenSet;
+  std::unordered_set<Core::String, CStringHash, CStringEqual> m_writtenSet;
   Core::String m_name;
   Core::String m_data;
   char16_t m_buffer[1024];

@@ -2,6 +2,7 @@
 #include <climits>
 #include <cstring>
 
+#include "core/ByteOrderMark.h"
 #include "core/FileStream.h"
 #include "core/Uri.h"
 #include "xml/parser/Parser.h"
@@ -85,7 +86,7 @@ int32_t CInputSourceReader::Read(char16_t* units, int32_t max) {
     m_detecting = false;
     while (m_byteCount < 3 && Fill()) {
     }
-    if (m_byteCount >= 3 && m_bytes[0] == 0xEF && m_bytes[1] == 0xBB && m_bytes[2] == 0xBF &&
+    if (Unicode::FindByteOrderMark(m_bytes.get(), m_byteCount) == Unicode::EByteOrderMark::Utf8 &&
         m_chosen->GetName() == u"UTF-8") {
       m_bytePos = 3;
     }
@@ -99,22 +100,15 @@ int32_t CInputSourceReader::Detect(char16_t* units) {
   // A stream may hand out fewer bytes than a byte-order mark has.
   while (m_byteCount < 3 && Fill()) {
   }
-  const uint8_t* b = m_bytes.get();
-  if (m_byteCount >= 2 && b[0] == 0xFE && b[1] == 0xFF) {
-    m_detected = Core::Make<Unicode::CUtf16Encoding>(true);
-    m_bytePos = 2;
-    m_marked = true;
-  } else if (m_byteCount >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
-    m_detected = Core::Make<Unicode::CUtf16Encoding>(false);
-    m_bytePos = 2;
-    m_marked = true;
+  using Unicode::EByteOrderMark;
+  const EByteOrderMark mark = Unicode::FindByteOrderMark(m_bytes.get(), m_byteCount);
+  if (mark == EByteOrderMark::Utf16BigEndian || mark == EByteOrderMark::Utf16LittleEndian) {
+    m_detected = Core::Make<Unicode::CUtf16Encoding>(mark == EByteOrderMark::Utf16BigEndian);
   } else {
     m_detected = Core::Make<Unicode::CUtf8Encoding>();
-    if (m_byteCount >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
-      m_bytePos = 3;
-      m_marked = true;
-    }
   }
+  m_bytePos = Unicode::ByteOrderMarkLength(mark);
+  m_marked = mark != EByteOrderMark::None;
   return DecodeOne(*m_detected, units);
 }
 

@@ -105,6 +105,7 @@ void CTokenizer::Open(Sxp::IReader* documentReader) {
     m_documentBuffer.reset(new char16_t[size_t(m_documentCapacity)]);
   }
   m_documentFilled = false;
+  m_crEnded = false;
   if (m_records.empty()) m_records.push_back(std::make_unique<CReaderRec>());
   CReaderRec* r = m_records[0].get();
   *r = CReaderRec{};
@@ -148,14 +149,53 @@ bool CTokenizer::Refill(CReaderRec* r) {
     m_documentCapacity = std::min(2 * m_documentCapacity, kDocumentBufferSize);
     m_documentBuffer.reset(new char16_t[size_t(m_documentCapacity)]);
   }
-  int32_t n = r->reader->Read(m_documentBuffer.get(), m_documentCapacity);
-  m_documentFilled = n == m_documentCapacity;
-  if (n <= 0) return false;
-  m_documentUnits += n;
+  int32_t n;
+  do {
+    n = r->reader->Read(m_documentBuffer.get(), m_documentCapacity);
+    m_documentFilled = n == m_documentCapacity;
+    if (n <= 0) return false;
+    m_documentUnits += n;
+    n = FoldLineEnds(m_documentBuffer.get(), n);
+  } while (n == 0);  // the read held only the LF of a CR LF
   r->data = m_documentBuffer.get();
   r->pos = 0;
   r->end = n;
   return true;
+}
+
+// CR LF and a lone CR become one LF as the document entity is read, so
+// that nothing after this sees a written CR: a CR in replacement text can
+// only come from a character reference, and stays. Returns the units kept.
+int32_t CTokenizer::FoldLineEnds(char16_t* units, int32_t count) {
+  int32_t from = 0;
+  if (m_crEnded) {
+    m_crEnded = false;
+    if (units[0] == u'\n') from = 1;
+  }
+  // Most documents hold no CR: one pass that the compiler vectorises (for a
+  // 16-bit mask, not for a bool) and unrolls.
+  uint16_t anyCr = 0;
+#pragma GCC unroll 4
+  for (const char16_t* p = units + from; p < units + count; ++p) {
+    anyCr |= static_cast<uint16_t>(-static_cast<int32_t>(*p == u'\r'));
+  }
+  if (!anyCr && from == 0) return count;
+  char16_t* out = units;
+  const char16_t* p = units + from;
+  const char16_t* end = units + count;
+  while (p < end) {
+    char16_t c = *p++;
+    if (c == u'\r') {
+      c = u'\n';
+      if (p == end) {
+        m_crEnded = true;
+      } else if (*p == u'\n') {
+        ++p;
+      }
+    }
+    *out++ = c;
+  }
+  return static_cast<int32_t>(out - units);
 }
 
 int32_t CTokenizer::GetCharSlow(bool endAllowed) {
@@ -481,6 +521,11 @@ void CTokenizer::ChargeExpansion(int64_t units, int32_t code) {
 bool CTokenizer::ExpandEntity(Core::StringView name, bool general) {
   CEntity* e = general ? m_parser.FindGeneralEntity(name) : m_parser.FindParameterEntity(name);
   if (!e || e->external) return false;
+  OpenEntity(e);
+  return true;
+}
+
+void CTokenizer::OpenEntity(CEntity* e) {
   if (e->openCount > 0) m_parser.ThrowError(ErrorRecursiveEntity);
   if (m_depth > kMaxEntityDepth) m_parser.ThrowError(ErrorEntityTooDeep);
   // Every expansion counts, also of an empty text, so that nesting empty
@@ -495,7 +540,58 @@ bool CTokenizer::ExpandEntity(Core::StringView name, bool general) {
   ++e->openCount;
   ++m_depth;
   m_top = r;
-  return true;
+}
+
+// After "&#": the units of the character; the second half of a pair without
+// room is pushed back, to be read as an ordinary unit by the next call.
+inline void CTokenizer::StoreCharacterReference(char16_t* units, int32_t& n, int32_t max) {
+  char16_t pair[2];
+  int32_t k = ReadCharacterReference(pair);
+  units[n++] = pair[0];
+  if (k == 2) {
+    if (n < max) {
+      units[n++] = pair[1];
+    } else {
+      UngetChar(pair[1]);
+    }
+  }
+}
+
+// After "&" in character data or an attribute value: stores the character a
+// reference or a predefined entity stands for, or opens a declared entity to
+// be read on. False when the reference in character data is left for the
+// next token: its entity is external, or may be declared where the parser
+// does not read.
+template <bool InAttribute>
+inline bool CTokenizer::ReadReference(char16_t* units, int32_t& n, int32_t max) {
+  int32_t d = GetChar();
+  if (d == u'#') {
+    StoreCharacterReference(units, n, max);
+    return true;
+  }
+  UngetChar(d);
+  ReadEntityName(m_scratch);
+  if (char16_t p = Predefined(m_scratch)) {
+    units[n++] = p;
+    return true;
+  }
+  CEntity* e = m_parser.FindGeneralEntity(m_scratch);
+  if (!e && m_parser.AllDeclarationsRead()) m_parser.ThrowError(ErrorUndefinedEntity);
+  if (InAttribute) {
+    if (!e) {
+      // It adds nothing, as in content.
+      m_parser.WarnNotExpanded(m_scratch);
+      return true;
+    }
+    if (e->external) m_parser.ThrowError(ErrorExternalInAttribute);
+  }
+  if (e && !e->external) {
+    OpenEntity(e);
+    return true;
+  }
+  m_pendingReference = true;
+  m_pendingName = m_scratch;
+  return false;
 }
 
 int32_t CTokenizer::ReadCharacterData(char16_t* units, int32_t max) {
@@ -509,36 +605,9 @@ int32_t CTokenizer::ReadCharacterData(char16_t* units, int32_t max) {
     case u'<':
       UngetChar(c);
       return n;
-    case u'&': {
-      int32_t d = GetChar();
-      if (d == u'#') {
-        char16_t pair[2];
-        int32_t k = ReadCharacterReference(pair);
-        units[n++] = pair[0];
-        if (k == 2) {
-          if (n < max) {
-            units[n++] = pair[1];
-          } else {
-            UngetChar(pair[1]);
-          }
-        }
-        break;
-      }
-      UngetChar(d);
-      ReadEntityName(m_scratch);
-      if (char16_t p = Predefined(m_scratch)) {
-        units[n++] = p;
-      } else if (!ExpandEntity(m_scratch, true)) {
-        if (!m_parser.FindGeneralEntity(m_scratch) && m_parser.AllDeclarationsRead()) {
-          m_parser.ThrowError(ErrorUndefinedEntity);
-        }
-        // Declared external, or maybe declared where the parser does not read.
-        m_pendingReference = true;
-        m_pendingName = m_scratch;
-        return n;
-      }
+    case u'&':
+      if (!ReadReference<false>(units, n, max)) return n;
       break;
-    }
     case u']': {
       units[n++] = u']';
       int32_t d = GetChar();
@@ -576,40 +645,11 @@ int32_t CTokenizer::ReadAttributeValue(char16_t* units, int32_t max) {
       m_parser.ThrowError(ErrorBadAttributeValue);
     case 0:
       m_parser.ThrowError(ErrorIllegalChar);
-    case u'&': {
-      int32_t d = GetChar();
-      if (d == u'#') {
-        char16_t pair[2];
-        int32_t k = ReadCharacterReference(pair);
-        // A referenced tab or line end is kept: only written ones become spaces, so
-        // a line feed escaped as "&#10;" survives a round trip.
-        units[n++] = pair[0];
-        if (k == 2) {
-          if (n < max) {
-            units[n++] = pair[1];
-          } else {
-            UngetChar(pair[1]);
-          }
-        }
-        break;
-      }
-      UngetChar(d);
-      ReadEntityName(m_scratch);
-      if (char16_t p = Predefined(m_scratch)) {
-        units[n++] = p;
-        break;
-      }
-      CEntity* e = m_parser.FindGeneralEntity(m_scratch);
-      if (!e) {
-        if (m_parser.AllDeclarationsRead()) m_parser.ThrowError(ErrorUndefinedEntity);
-        // Maybe declared where the parser does not read: it adds nothing, as in content.
-        m_parser.WarnNotExpanded(m_scratch);
-        break;
-      }
-      if (e->external) m_parser.ThrowError(ErrorExternalInAttribute);
-      ExpandEntity(m_scratch, true);
+    case u'&':
+      // A referenced tab or line end is kept: only written ones become
+      // spaces, so a line feed escaped as "&#10;" survives a round trip.
+      ReadReference<true>(units, n, max);
       break;
-    }
     case u'\t':
     case u'\n':
     case u'\r':
@@ -655,16 +695,7 @@ int32_t CTokenizer::ReadEntityValue(char16_t* units, int32_t max) {
     case u'&': {
       int32_t d = GetChar();
       if (d == u'#') {
-        char16_t pair[2];
-        int32_t k = ReadCharacterReference(pair);
-        units[n++] = pair[0];
-        if (k == 2) {
-          if (n < max) {
-            units[n++] = pair[1];
-          } else {
-            UngetChar(pair[1]);
-          }
-        }
+        StoreCharacterReference(units, n, max);
         break;
       }
       UngetChar(d);

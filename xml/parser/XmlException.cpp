@@ -51,6 +51,7 @@ const Core::CMessageItem g_xmlMessages[] = {
     {43, u"Too many namespace declarations in scope"},
     {44, u"Attribute defaults too large"},
     {45, u"General entity not expanded: '%s'"},
+    {46, u"Attribute written twice"},
     {-1, u"Unclassified XML parser exception"},
 };
 

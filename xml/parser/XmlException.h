@@ -55,6 +55,8 @@ enum EXmlError : int32_t {
   ErrorBadEncoding = 42,
   ErrorTooManyNamespaces = 43,
   ErrorDefaultsTooLarge = 44,
+  // A start tag names one attribute twice.
+  ErrorRepeatedAttribute = 46,
   // Warnings: the parse goes on.
   WarningEntityNotExpanded = 45,
 };

@@ -29,6 +29,9 @@ TEST(ParserErrors, CodesAndPositions) {
       {"<a></a x>", "Missing tag close @1:8"},
       {"<a x></a>", "Missing = @1:5"},
       {"<a x=1></a>", "Bad attribute value @1:6"},
+      {"<a x='1' x='2'/>", "Attribute written twice @1:10"},
+      {"<a x='1'\ny='2' x='3'></a>", "Attribute written twice @2:7"},
+      {"<!DOCTYPE a [<!ATTLIST a x CDATA 'd'>]><a x='1' x='1'/>", "Attribute written twice @1:49"},
       {"<a x='<'></a>", "Bad attribute value @1:7"},
       {"<a x='&u;'/>", "Undefined general entity @1:9"},
       {"<a x='&#0;'/>", "Bad character reference @1:10"},
@@ -70,6 +73,31 @@ TEST(ParserErrors, CodesAndPositions) {
       {"<!DOCTYPE a [<!ENTITY e 'abc", "Unexpected end of document @0:0"},
   };
   for (const CErrorCase& c : cases) EXPECT_EQ(Error(c.document), c.expected) << c.document;
+}
+
+// Names are compared as written: a prefix makes another name here.
+TEST(ParserErrors, AttributeWrittenTwiceAmongMany) {
+  auto tag = [](int count, const std::string& last) {
+    std::string t = "<a";
+    for (int i = 0; i < count; ++i) t += " n" + std::to_string(i) + "='v'";
+    return t + last + "/>";
+  };
+  for (int count : {2, 15, 16, 17, 40, 2000}) {
+    EXPECT_EQ(Error(tag(count, "")), "") << count;
+    EXPECT_EQ(Error(tag(count, " p:n0='v' n" + std::to_string(count) + "='v'")), "") << count;
+    EXPECT_EQ(Error(tag(count, " n0='w'")).substr(0, 24), "Attribute written twice ") << count;
+    EXPECT_EQ(Error(tag(count, " n" + std::to_string(count - 1) + "='w'")).substr(0, 24), "Attribute written twice ")
+        << count;
+  }
+  // Each start tag has its own names.
+  EXPECT_EQ(Error("<a x='1'><a x='1'/><b x='2' y='3'/></a>"), "");
+}
+
+// A line end counts once, whether written CR LF, CR or LF.
+TEST(ParserErrors, LinesCountEachLineEndOnce) {
+  EXPECT_EQ(Error("<a>\r\n\r\r\n\n  <b></c>"), "Mismatched end tag @5:9");
+  EXPECT_EQ(Error("<a v='x\r\n\r&u;'/>"), "Undefined general entity @3:3");
+  EXPECT_EQ(Error("<a><!--\r\n\r\n -- --></a>"), "Bad comment @3:4");
 }
 
 TEST(ParserErrors, PositionInsideAnEntityIsThatOfTheReference) {

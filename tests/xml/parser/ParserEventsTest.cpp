@@ -17,11 +17,11 @@ TEST(ParserEvents, MarkupOfEveryKindInDocumentOrder) {
 }
 
 TEST(ParserEvents, AttributesAreDeliveredAsWrittenAndNormalised) {
-  // No space between attributes, a repeated name, an empty value.
-  EXPECT_EQ(Events("<a x='1'y='2' x='3' e=''/>"), "L SD S:a A:x C:1 EA A:y C:2 EA A:x C:3 EA A:e EA E ED L0");
-  // Tab, line feed, carriage return and a referenced line feed become spaces;
-  // a CR LF pair gives two; nothing is trimmed or collapsed.
-  EXPECT_EQ(Events("<a v=' a\tb\nc\r\nd&#10;e&#x9;  '/>"), "L SD S:a A:v C: a b c  d\ne\t   EA E ED L0");
+  // No space between attributes, an empty value.
+  EXPECT_EQ(Events("<a x='1'y='2' e=''/>"), "L SD S:a A:x C:1 EA A:y C:2 EA A:e EA E ED L0");
+  // Tab and each line end become one space, a referenced line feed or tab
+  // stays; nothing is trimmed or collapsed.
+  EXPECT_EQ(Events("<a v=' a\tb\nc\r\nd\re&#10;f&#x9;  '/>"), "L SD S:a A:v C: a b c d e\nf\t   EA E ED L0");
   EXPECT_EQ(Events("<a v='&lt;&gt;&amp;&apos;&quot;&#60;'/>"), "L SD S:a A:v C:<>&'\"< EA E ED L0");
   EXPECT_EQ(Events("<a v=\"it's\" w='say \"x\"'/>"), "L SD S:a A:v C:it's EA A:w C:say \"x\" EA E ED L0");
 }
@@ -41,8 +41,27 @@ TEST(ParserEvents, CharacterDataComesInPiecesOf1024Units) {
   EXPECT_EQ(r->counts, (std::vector<int32_t>{1024, 476, 1024, 1, 2, 1}));
 }
 
-TEST(ParserEvents, LineEndsAreNotNormalisedInContent) {
-  EXPECT_EQ(Events("<a>x\r\ny<!--\r--><?p x\r?></a>"), "L SD S:a C:x\r\ny SC C:\r EC P:p:x\r E ED L0");
+// CR LF and a lone CR are read as one line feed wherever they stand; only a
+// character reference gives a CR.
+TEST(ParserEvents, LineEndsAreReadAsLineFeeds) {
+  const struct {
+    const char* document;
+    const char* events;
+  } cases[] = {
+      {"<a>x\r\ny\rz\n\r\r\n</a>", "L SD S:a C:x\ny\nz\n\n\n E ED L0"},
+      {"<a><!--\r\n\r--><?p x\r\ny\r?><![CDATA[\r\r\n]]></a>",
+       "L SD S:a SC C:\n\n EC P:p:x\ny\n SX C:\n\n EX E ED L0"},
+      {"<a v='a\r\nb'>&#13;&#10;\r&#13;\r</a>", "L SD S:a A:v C:a b EA C:\r\n\n\r\n E ED L0"},
+      {"<a v='&#13;&#xD;\r'/>", "L SD S:a A:v C:\r\r  EA E ED L0"},
+      // The replacement text is read from the declaration already folded; a
+      // referenced CR in it is a CR, which an attribute value makes a space.
+      {"<!DOCTYPE a [<!ENTITY e 'x\r\ny&#13;z'>]><a v='&e;'>&e;</a>",
+       "L SD S:a A:v C:x y z EA C:x\ny\rz E ED L0"},
+      {"<!DOCTYPE a [<!ATTLIST a v CDATA 'p\r\nq\rr'>]><a/>", "L SD S:a A:v C:p q r EA E ED L0"},
+      {"<?xml version='1.0'\r\nencoding='UTF-8'\r?>\r\n<!--\r-->\r\n<a/>\r\n", "L SD SC C:\n EC S:a E ED L0"},
+      {"<a\r\nv\r=\r'1'\r\n></a\r\n>", "L SD S:a A:v C:1 EA E ED L0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Events(c.document), c.events) << c.document;
 }
 
 TEST(ParserEvents, CdataAndBracketsInText) {

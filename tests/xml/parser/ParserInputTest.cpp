@@ -1,7 +1,10 @@
 // Encodings, byte-order marks, decoding across buffer boundaries, files.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "ParserTestUtil.h"
 #include "core/Uri.h"
@@ -159,28 +162,75 @@ TEST(ParserInput, FilesByUrl) {
   std::filesystem::remove_all(dir);
 }
 
-TEST(ParserInput, CharacterStreamIsReadDirectly) {
-  class CUnits : public Core::IUnicodeStream {
-  public:
-    Core::String text = u"<?xml version='1.0' encoding='ISO-8859-1'?><a>\u4E2D</a>";
-    size_t pos = 0;
-    int32_t Read(char16_t* b, int32_t n) override {
-      size_t k = std::min(static_cast<size_t>(n), text.size() - pos);
-      std::copy_n(text.data() + pos, k, b);
-      pos += k;
-      return static_cast<int32_t>(k);
-    }
-    int32_t Write(const char16_t*, int32_t) override { return 0; }
-    int32_t Seek(int32_t, int32_t) override { return 0; }
-    int32_t Tell() override { return 0; }
-  };
+// Units handed out chunk by chunk, so that any unit can end a read.
+class CUnits : public Core::IUnicodeStream {
+public:
+  CUnits(std::u16string text, size_t chunk) : m_text(std::move(text)), m_chunk(chunk) {}
+  int32_t Read(char16_t* b, int32_t n) override {
+    size_t k = std::min({static_cast<size_t>(n), m_text.size() - m_pos, m_chunk});
+    std::copy_n(m_text.data() + m_pos, k, b);
+    m_pos += k;
+    return static_cast<int32_t>(k);
+  }
+  int32_t Write(const char16_t*, int32_t) override { return 0; }
+  int32_t Seek(int32_t, int32_t) override { return 0; }
+  int32_t Tell() override { return 0; }
+
+private:
+  std::u16string m_text;
+  size_t m_chunk;
+  size_t m_pos = 0;
+};
+
+// The events of a document read from units, or its error as Events gives it.
+std::string UnitEvents(const std::u16string& text, size_t chunk = SIZE_MAX) {
   Core::XInterface<Sxp::IParser> parser = Core::Make<XmlParserPrivate::CParserFactory>()->CreateParser();
   Core::XInterface<CRecorder> r = Core::Make<CRecorder>();
   parser->SetDocumentHandler(r);
   Core::XInterface<XmlParserPrivate::CInputSource> s = Core::Make<XmlParserPrivate::CInputSource>();
-  s->SetCharacterStream(Core::Make<CUnits>());
-  parser->ParseInputSource(s.Get());
-  EXPECT_EQ(r->log, "L SD S:a C:\xE4\xB8\xAD E ED L0");
+  s->SetCharacterStream(Core::Make<CUnits>(text, chunk));
+  try {
+    parser->ParseInputSource(s.Get());
+  } catch (const Sxp::CParseException& e) {
+    return "ERROR " + Core::ToUtf8(e.GetMessage()) + " " + std::to_string(e.GetLineNumber()) + ":" +
+           std::to_string(e.GetColumnNumber());
+  }
+  return r->log;
+}
+
+TEST(ParserInput, CharacterStreamIsReadDirectly) {
+  EXPECT_EQ(UnitEvents(u"<?xml version='1.0' encoding='ISO-8859-1'?><a>\u4E2D</a>"), "L SD S:a C:\xE4\xB8\xAD E ED L0");
+}
+
+// A CR ending one read and the LF starting the next are one line end.
+TEST(ParserInput, LineEndsDoNotDependOnHowTheUnitsArrive) {
+  std::u16string lf = u"<?xml version='1.0'?>\n<a v='x\ny'>\n";
+  for (int i = 0; i < 700; ++i) lf += u"t\n\n<b c='\n'>\n</b><?p \nq?><!--\n-->";
+  lf += u"</a>\n";
+  std::u16string crlf, cr;
+  for (char16_t c : lf) {
+    crlf += c == u'\n' ? u"\r\n" : std::u16string(1, c);
+    cr += c == u'\n' ? u'\r' : c;
+  }
+  const std::string whole = UnitEvents(lf);
+  ASSERT_EQ(whole.substr(0, 12), "L SD S:a A:v");
+  for (size_t chunk : {size_t(1), size_t(2), size_t(3), size_t(1023), size_t(1024), SIZE_MAX}) {
+    EXPECT_EQ(UnitEvents(crlf, chunk), whole) << chunk;
+    EXPECT_EQ(UnitEvents(cr, chunk), whole) << chunk;
+  }
+  // Lines count the same too.
+  for (size_t chunk : {size_t(1), size_t(2), SIZE_MAX}) {
+    EXPECT_EQ(UnitEvents(u"<a>\r\n\r\r\n\r\n<b></c>", chunk), "ERROR Mismatched end tag 5:7") << chunk;
+  }
+}
+
+TEST(ParserInput, LineEndsOfUtf16AndLatin1Documents) {
+  const std::u16string doc = u"<a v='1\r\n2'>\u00E9\r\n\r</a>\r\n";
+  const std::string events = "L SD S:a A:v C:1 2 EA C:\xC3\xA9\n\n E ED L0";
+  EXPECT_EQ(Events("\xFE\xFF" + Utf16(doc, true)), events);
+  EXPECT_EQ(Events("\xFF\xFE" + Utf16(doc, false)), events);
+  EXPECT_EQ(Events("\xFF\xFE" + Utf16(u"<?xml version='1.0'\r\nencoding='UTF-16'?>\r\n" + doc, false)), events);
+  EXPECT_EQ(Events("<?xml version='1.0' encoding='ISO-8859-1'?>\r\n<a v='1\r\n2'>\xE9\r\n\r</a>"), events);
 }
 
 } // namespace
