@@ -20,15 +20,19 @@ uintptr_t FindStackLimit() {
   }
   // Otherwise the process's limit, counted from here: a little less than
   // the truth, which errs on the safe side.
-  constexpr uintptr_t kUsual = uintptr_t(8) << 20;
-  rlimit limit{};
-  uintptr_t size = kUsual;
-  if (getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) size = uintptr_t(limit.rlim_cur);
+  uintptr_t size = GetStackSizeLimit();
   uintptr_t here = GetStackPosition();
   return here > size ? here - size : 0;
 }
 
 } // namespace
+
+uintptr_t GetStackSizeLimit() {
+  constexpr uintptr_t kUsual = uintptr_t(8) << 20;
+  rlimit limit{};
+  if (getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) return uintptr_t(limit.rlim_cur);
+  return kUsual;
+}
 
 uintptr_t GetStackLimit() {
   thread_local uintptr_t limit = FindStackLimit();

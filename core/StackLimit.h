@@ -13,6 +13,10 @@ namespace Core {
 // thread. 0 when it cannot be known.
 uintptr_t GetStackLimit();
 
+// The bytes the process's stack may grow to (its soft limit); 8 MB, the
+// usual limit, when there is no limit or it cannot be read.
+uintptr_t GetStackSizeLimit();
+
 // The address of the caller's frame, to compare with GetStackLimit.
 inline __attribute__((always_inline)) uintptr_t GetStackPosition() {
   return reinterpret_cast<uintptr_t>(__builtin_frame_address(0));

@@ -1,14 +1,14 @@
 #pragma once
-// Shared pieces of the fuzz targets: a byte stream over the fuzzer's input
-// and a parse into a fresh tree.
+// Shared pieces of the fuzz targets: a check that keeps the input, and a
+// parse into a fresh tree.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "core/Stream.h"
 #include "core/String.h"
+#include "support/MemoryStream.h"
 #include "xml/parser/Sxp.h"
 #include "xml/tree/DocumentFactory.h"
 #include "xml/tree/Dom.h"
@@ -21,28 +21,6 @@ namespace Fuzz {
   do {                              \
     if (!(condition)) abort();      \
   } while (0)
-
-// Reads the bytes in pieces of at most chunk bytes, so buffer refills land
-// anywhere in the document.
-class CMemoryStream : public Core::IStream {
-public:
-  CMemoryStream(const uint8_t* data, size_t size, int32_t chunk) : m_data(data), m_size(size), m_chunk(chunk) {}
-  int32_t Read(uint8_t* buffer, int32_t count) override {
-    size_t n = std::min<size_t>({static_cast<size_t>(count), m_size - m_pos, static_cast<size_t>(m_chunk)});
-    if (n) std::memcpy(buffer, m_data + m_pos, n);
-    m_pos += n;
-    return static_cast<int32_t>(n);
-  }
-  int32_t Write(const uint8_t*, int32_t) override { return 0; }
-  int32_t Seek(int32_t, int32_t) override { return -1; }
-  int32_t Tell() override { return static_cast<int32_t>(m_pos); }
-
-private:
-  const uint8_t* m_data;
-  size_t m_size;
-  size_t m_pos = 0;
-  int32_t m_chunk;
-};
 
 // Keeps a copy of every declaration it hears, as a real client must.
 class CDtdCollector : public Sxp::IDtdHandler {
@@ -88,7 +66,10 @@ inline bool ParseDocument(BasicXdm::CDocumentFactory& factory, const uint8_t* da
   parser->SetDocumentHandler(factory.CreateDocumentHandler(document, space.Get(), nullptr));
   parser->SetDtdHandler(Core::Make<CDtdCollector>());
   Core::XInterface<XmlParserPrivate::CInputSource> source = Core::Make<XmlParserPrivate::CInputSource>();
-  source->SetByteStream(Core::Make<CMemoryStream>(data, size, chunk));
+  // Reads in pieces of at most chunk bytes, so buffer refills land anywhere
+  // in the document.
+  source->SetByteStream(
+      Core::Make<TestSupport::CMemoryStream>(std::string(reinterpret_cast<const char*>(data), size), chunk));
   source->SetSystemId(u"fuzz.xml");
   source->SetEncoding(Core::String(encoding));
   try {

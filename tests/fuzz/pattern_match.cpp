@@ -16,6 +16,7 @@
 
 #include "../tools/PlainXpathImplementation.h"
 #include "FuzzSupport.h"
+#include "support/TestDataSet.h"
 #include "xpath/Context.h"
 #include "xpath/Function.h"
 #include "xpath/Parser.h"
@@ -48,36 +49,6 @@ bool LookUp(Core::StringView prefix, String& uri) {
 class CNamespaces : public Xpath::CNamespaceDeclarationSet {
 public:
   bool GetNamespaceUri(Core::StringView prefix, String& uri) override { return LookUp(prefix, uri); }
-};
-
-class CDataSet : public Xpath::CDataSet {
-public:
-  bool GetId(const Dom::XNode& node, String& id) override {
-    if (!node || node->GetNodeType() != Dom::ELEMENT_NODE) return false;
-    for (int32_t i = 0; i < node->AttributeCount(); ++i) {
-      if (node->AttributeAt(i)->NodeNameView() == u"id") {
-        id.assign(node->AttributeAt(i)->ValueView());
-        return true;
-      }
-    }
-    return false;
-  }
-  Dom::XNode GetElementById(const Dom::XNode& document, Core::StringView id) override {
-    String value;
-    for (Dom::CNode* n = document.Get(); n;) {
-      if (GetId(Dom::XNode(n), value) && value == id) return n;
-      Dom::CNode* next = n->FirstChild();
-      while (!next && n) {
-        next = n->NextSibling();
-        if (!next) n = n->Parent();
-      }
-      n = next;
-    }
-    return nullptr;
-  }
-  int32_t CompareDocumentOrder(const Dom::XNode& a, const Dom::XNode& b) override {
-    return Dom::CompareDocumentOrder(a.Get(), b.Get());
-  }
 };
 
 // Keys: key('k', v) holds the elements whose attribute k is v.
@@ -195,7 +166,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   XInterface<Xpath::CFunctionLibrary> functions = new Xpath::CCoreFunctionLibrary();
   XInterface<CNamespaces> namespaces = new CNamespaces();
-  XInterface<CDataSet> dataSet = new CDataSet();
+  // IDs are the values of attributes named id.
+  XInterface<TestSupport::CTestDataSet> dataSet = new TestSupport::CTestDataSet();
   XInterface<KeltoTools::CPlainXpathImplementation> implementation = new KeltoTools::CPlainXpathImplementation();
   XInterface<Xpath::CContext> top = new Xpath::CContext(nullptr, nullptr, functions.Get(), namespaces.Get(),
                                                         dataSet.Get(), implementation.Get());

@@ -62,18 +62,6 @@ public:
   std::vector<int32_t> codes;
 };
 
-class CBytes : public Core::IStream {
-public:
-  int32_t Read(uint8_t*, int32_t) override { return 0; }
-  int32_t Write(const uint8_t* buffer, int32_t count) override {
-    bytes.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(count));
-    return count;
-  }
-  int32_t Seek(int32_t, int32_t) override { return -1; }
-  int32_t Tell() override { return 0; }
-  std::string bytes;
-};
-
 void Send(COutputElementStack& stack, const std::vector<CEvent>& events, const std::vector<CEvent::EKind>& ends) {
   size_t end = 0;
   for (const CEvent& e : events) {
@@ -99,7 +87,7 @@ void Send(COutputElementStack& stack, const std::vector<CEvent>& events, const s
 // One run; false when it stopped with the misplaced-attribute error.
 bool Run(const std::vector<CEvent>& events, const std::vector<CEvent::EKind>& ends, bool replay, std::string& out,
          std::vector<int32_t>& codes) {
-  auto stream = Core::Make<CBytes>();
+  auto stream = Core::Make<TestSupport::CMemoryStream>();
   auto handler = Core::Make<Xslt::CBasicOutputHandler>();
   handler->SetEncodingHandler(Core::Make<Unicode::CEncodingMap>().Get());
   handler->SetOutputStream(stream.Get());

@@ -6,11 +6,11 @@
 // parse error is not.
 #include <cstdint>
 #include <map>
-#include <unordered_map>
 #include <utility>
 
 #include "../tools/PlainXpathImplementation.h"
 #include "FuzzSupport.h"
+#include "support/TestDataSet.h"
 #include "xpath/CommonNodeSet.h"
 #include "xpath/Context.h"
 #include "xpath/Function.h"
@@ -55,47 +55,6 @@ public:
     else return false;
     return true;
   }
-};
-
-// IDs are the values of attributes named id.
-class CDataSet : public Xpath::CDataSet {
-public:
-  bool GetId(const Dom::XNode& node, String& id) override {
-    if (!node || node->GetNodeType() != Dom::ELEMENT_NODE) return false;
-    for (int32_t i = 0; i < node->AttributeCount(); ++i) {
-      const Dom::CNode* attribute = node->AttributeAt(i);
-      if (attribute->NodeNameView() == u"id") {
-        id.assign(attribute->ValueView());
-        return true;
-      }
-    }
-    return false;
-  }
-  Dom::XNode GetElementById(const Dom::XNode& document, Core::StringView id) override {
-    if (!document) return nullptr;
-    if (!m_built) {
-      m_built = true;
-      String value;
-      for (Dom::CNode* n = document->FirstChild(); n;) {
-        if (GetId(Dom::XNode(n), value)) m_index.emplace(value, n);
-        Dom::CNode* next = n->FirstChild();
-        while (!next && n) {
-          next = n->NextSibling();
-          if (!next) n = n->Parent();
-        }
-        n = next;
-      }
-    }
-    auto it = m_index.find(String(id));
-    return it == m_index.end() ? nullptr : Dom::XNode(it->second);
-  }
-  int32_t CompareDocumentOrder(const Dom::XNode& a, const Dom::XNode& b) override {
-    return Dom::CompareDocumentOrder(a.Get(), b.Get());
-  }
-
-private:
-  bool m_built = false;
-  std::unordered_map<String, Dom::CNode*> m_index;
 };
 
 using CImplementation = KeltoTools::CPlainXpathImplementation;
@@ -165,7 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   XInterface<CVariables> variables = new CVariables();
   XInterface<Xpath::CFunctionLibrary> functions = new Xpath::CCoreFunctionLibrary();
   XInterface<CNamespaces> namespaces = new CNamespaces();
-  XInterface<CDataSet> dataSet = new CDataSet();
+  // IDs are the values of attributes named id.
+  XInterface<TestSupport::CTestDataSet> dataSet = new TestSupport::CTestDataSet();
   XInterface<CImplementation> implementation = new CImplementation();
   XInterface<Xpath::CContext> top = new Xpath::CContext(nullptr, variables.Get(), functions.Get(), namespaces.Get(),
                                                         dataSet.Get(), implementation.Get());

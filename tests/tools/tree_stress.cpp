@@ -18,31 +18,13 @@
 #include <vector>
 
 #include "core/Interface.h"
-#include "core/Stream.h"
+#include "support/MemoryStream.h"
 #include "xml/parser/Sxp.h"
 #include "xml/tree/DocumentFactory.h"
 #include "xml/tree/DocumentStore.h"
 #include "xml/tree/Dom.h"
 
 namespace {
-
-class CMemoryStream : public Core::IStream {
-public:
-  explicit CMemoryStream(std::string bytes) : m_bytes(std::move(bytes)) {}
-  int32_t Read(uint8_t* buffer, int32_t count) override {
-    size_t n = std::min(size_t(count), m_bytes.size() - m_pos);
-    std::memcpy(buffer, m_bytes.data() + m_pos, n);
-    m_pos += n;
-    return int32_t(n);
-  }
-  int32_t Write(const uint8_t*, int32_t) override { return 0; }
-  int32_t Seek(int32_t, int32_t) override { return -1; }
-  int32_t Tell() override { return int32_t(m_pos); }
-
-private:
-  std::string m_bytes;
-  size_t m_pos = 0;
-};
 
 long PeakRssKb() {
   rusage usage{};
@@ -163,7 +145,7 @@ int main(int argc, char** argv) {
     Core::XInterface<Sxp::IParser> parser = parsers->CreateParser();
     parser->SetDocumentHandler(builder);
     Core::XInterface<XmlParserPrivate::CInputSource> source(new XmlParserPrivate::CInputSource());
-    source->SetByteStream(Core::XInterface<Core::IStream>(new CMemoryStream(std::move(bytes))));
+    source->SetByteStream(Core::XInterface<Core::IStream>(new TestSupport::CMemoryStream(std::move(bytes))));
     source->SetSystemId(u"mem:doc");
     parser->ParseInputSource(source.Get());
   } catch (const Core::IException& e) {

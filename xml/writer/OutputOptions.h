@@ -3,6 +3,7 @@
 // is-set bit so that readers can tell a value the stylesheet gave from one it
 // left open; getters leave the caller's slot untouched when the bit is clear,
 // so a caller may preload its default there.
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -30,6 +31,15 @@ public:
   // Method kinds; readers treat any other value as xml.
   enum : uint32_t { kXml = 0, kHtml = 1, kText = 2 };
 
+  // The attributes of xsl:output in the order their settings are merged,
+  // each with the bits of the settings it gives: the method kind and the
+  // method name are one attribute.
+  struct CAttribute {
+    const char16_t* name;
+    uint32_t bits;
+  };
+  static const CAttribute kAttributes[9];
+
   COutputOptions() = default;
   ~COutputOptions() override = default;
 
@@ -37,36 +47,42 @@ public:
   void SetMethod(uint32_t value) { Set(kMethod, m_method, value); }
   bool GetMethodName(Core::String& namespaceUri, Core::String& localName) const {
     if (!(m_isSet & kMethodName)) return false;
-    namespaceUri = m_methodUri;
-    localName = m_methodLocal;
+    namespaceUri = m_texts[Slot(kMethodName)];
+    localName = m_methodLocalName;
     return true;
   }
   void SetMethodName(Core::StringView namespaceUri, Core::StringView localName) {
-    m_methodUri = namespaceUri;
-    m_methodLocal = localName;
-    m_isSet |= kMethodName;
+    m_methodLocalName = localName;
+    SetText(kMethodName, namespaceUri);
   }
 
-  bool GetVersion(Core::String& out) const { return Get(kVersion, m_version, out); }
-  void SetVersion(Core::StringView value) { SetString(kVersion, m_version, value); }
-  bool GetEncoding(Core::String& out) const { return Get(kEncoding, m_encoding, out); }
-  void SetEncoding(Core::StringView value) { SetString(kEncoding, m_encoding, value); }
-  bool GetOmitXmlDeclaration(bool& out) const { return Get(kOmitXmlDeclaration, m_omitXmlDeclaration, out); }
-  void SetOmitXmlDeclaration(bool value) { Set(kOmitXmlDeclaration, m_omitXmlDeclaration, value); }
-  bool GetStandalone(bool& out) const { return Get(kStandalone, m_standalone, out); }
-  void SetStandalone(bool value) { Set(kStandalone, m_standalone, value); }
-  bool GetDoctypePublic(Core::String& out) const { return Get(kDoctypePublic, m_doctypePublic, out); }
-  void SetDoctypePublic(Core::StringView value) { SetString(kDoctypePublic, m_doctypePublic, value); }
-  bool GetDoctypeSystem(Core::String& out) const { return Get(kDoctypeSystem, m_doctypeSystem, out); }
-  void SetDoctypeSystem(Core::StringView value) { SetString(kDoctypeSystem, m_doctypeSystem, value); }
-  bool GetIndent(bool& out) const { return Get(kIndent, m_indent, out); }
-  void SetIndent(bool value) { Set(kIndent, m_indent, value); }
-  bool GetMediaType(Core::String& out) const { return Get(kMediaType, m_mediaType, out); }
-  void SetMediaType(Core::StringView value) { SetString(kMediaType, m_mediaType, value); }
+  bool GetVersion(Core::String& out) const { return GetText(kVersion, out); }
+  void SetVersion(Core::StringView value) { SetText(kVersion, value); }
+  bool GetEncoding(Core::String& out) const { return GetText(kEncoding, out); }
+  void SetEncoding(Core::StringView value) { SetText(kEncoding, value); }
+  bool GetOmitXmlDeclaration(bool& out) const { return GetFlag(kOmitXmlDeclaration, out); }
+  void SetOmitXmlDeclaration(bool value) { SetFlag(kOmitXmlDeclaration, value); }
+  bool GetStandalone(bool& out) const { return GetFlag(kStandalone, out); }
+  void SetStandalone(bool value) { SetFlag(kStandalone, value); }
+  bool GetDoctypePublic(Core::String& out) const { return GetText(kDoctypePublic, out); }
+  void SetDoctypePublic(Core::StringView value) { SetText(kDoctypePublic, value); }
+  bool GetDoctypeSystem(Core::String& out) const { return GetText(kDoctypeSystem, out); }
+  void SetDoctypeSystem(Core::StringView value) { SetText(kDoctypeSystem, value); }
+  bool GetIndent(bool& out) const { return GetFlag(kIndent, out); }
+  void SetIndent(bool value) { SetFlag(kIndent, value); }
+  bool GetMediaType(Core::String& out) const { return GetText(kMediaType, out); }
+  void SetMediaType(Core::StringView value) { SetText(kMediaType, value); }
 
   uint32_t GetIsSetFlags() const { return m_isSet; }
 
+  // Takes the values, and the bits, of those settings among bits that other has set.
+  void CopySettings(const COutputOptions& other, uint32_t bits);
+
 private:
+  static constexpr uint32_t kTextBits = kMethodName | kVersion | kEncoding | kDoctypePublic | kDoctypeSystem | kMediaType;
+  static constexpr uint32_t kFlagBits = kOmitXmlDeclaration | kStandalone | kIndent;
+  static constexpr int Slot(uint32_t bit) { return std::countr_zero(bit); }
+
   template <class T>
   bool Get(uint32_t bit, const T& field, T& out) const {
     if (!(m_isSet & bit)) return false;
@@ -78,22 +94,28 @@ private:
     field = value;
     m_isSet |= bit;
   }
-  void SetString(uint32_t bit, Core::String& field, Core::StringView value) {
-    field = value;
+  bool GetText(uint32_t bit, Core::String& out) const { return Get(bit, m_texts[Slot(bit)], out); }
+  void SetText(uint32_t bit, Core::StringView value) {
+    m_texts[Slot(bit)] = value;
+    m_isSet |= bit;
+  }
+  bool GetFlag(uint32_t bit, bool& out) const {
+    if (!(m_isSet & bit)) return false;
+    out = (m_flags & bit) != 0;
+    return true;
+  }
+  void SetFlag(uint32_t bit, bool value) {
+    m_flags = value ? m_flags | bit : m_flags & ~bit;
     m_isSet |= bit;
   }
 
   uint32_t m_method = 0;
-  Core::String m_methodUri;
-  Core::String m_methodLocal;
-  Core::String m_version;
-  Core::String m_encoding;
-  bool m_omitXmlDeclaration = false;
-  bool m_standalone = false;
-  Core::String m_doctypePublic;
-  Core::String m_doctypeSystem;
-  bool m_indent = false;
-  Core::String m_mediaType;
+  // The text settings by the position of their bit, so that settings are
+  // copied by their bits; the method name's slot holds its namespace URI.
+  Core::String m_texts[10];
+  Core::String m_methodLocalName;
+  // The values of the yes/no settings, at their bits.
+  uint32_t m_flags = 0;
   uint32_t m_isSet = 0;
 };
 

@@ -150,62 +150,23 @@ void RegisterDecimalFormats(CContext& root, CStylesheet& principal) {
 // and a setting given twice is recoverable error 33.
 void MergeOutputDeclarations(CContext& root, CStylesheet& principal) {
   CPrivateOutputOptions* options = root.GetOutputOptions();
-  enum EState { Open, Taken, SetHere };
-  enum ESetting { Method, Version, Encoding, OmitXmlDeclaration, Standalone, DoctypePublic, DoctypeSystem, Indent,
-                  MediaType, SettingCount };
-  static const char16_t* const kNames[SettingCount] = {u"method", u"version", u"encoding", u"omit-xml-declaration",
-                                                       u"standalone", u"doctype-public", u"doctype-system", u"indent",
-                                                       u"media-type"};
   VisitModules(principal, [&](CStylesheet& module) {
-    EState states[SettingCount];
-    {
-      uint32_t method = 0;
-      Core::String text, uri;
-      bool flag = false;
-      states[Method] = options->GetMethod(method) || options->GetMethodName(uri, text) ? Taken : Open;
-      states[Version] = options->GetVersion(text) ? Taken : Open;
-      states[Encoding] = options->GetEncoding(text) ? Taken : Open;
-      states[OmitXmlDeclaration] = options->GetOmitXmlDeclaration(flag) ? Taken : Open;
-      states[Standalone] = options->GetStandalone(flag) ? Taken : Open;
-      states[DoctypePublic] = options->GetDoctypePublic(text) ? Taken : Open;
-      states[DoctypeSystem] = options->GetDoctypeSystem(text) ? Taken : Open;
-      states[Indent] = options->GetIndent(flag) ? Taken : Open;
-      states[MediaType] = options->GetMediaType(text) ? Taken : Open;
-    }
+    const uint32_t taken = options->GetIsSetFlags();
+    uint32_t setHere = 0;
     const auto& outputs = module.GetOutputs();
     for (int32_t i = outputs.GetSize(); i-- > 0;) {
       COutput* output = outputs[i].Get();
-      // True when the declaration's value is to be stored.
-      auto claim = [&](ESetting setting) {
-        switch (states[setting]) {
-        case Taken:
-          return false;
-        case SetHere: {
+      const Xslt::COutputOptions& settings = output->GetSettings();
+      for (const auto& attribute : Xslt::COutputOptions::kAttributes) {
+        if (!(settings.GetIsSetFlags() & attribute.bits) || (taken & attribute.bits)) continue;
+        if (setHere & attribute.bits) {
           Core::XInterface<CContext> at(new CContext(root, output, false));
-          at->ReportError(CXsltException::DuplicateOutputAttribute, kNames[setting]);
-          return false;
+          at->ReportError(CXsltException::DuplicateOutputAttribute, attribute.name);
+          continue;
         }
-        default:
-          states[setting] = SetHere;
-          return true;
-        }
-      };
-      int32_t kind = 0, code = 0;
-      Core::String text;
-      CExpandedName* methodName = output->GetMethodName();
-      if ((output->GetMethod(kind) || methodName) && claim(Method)) {
-        if (methodName) options->SetMethodName(methodName->NamespaceUri(), methodName->LocalName());
-        else options->SetMethod(uint32_t(kind));
+        setHere |= attribute.bits;
+        options->CopySettings(settings, attribute.bits);
       }
-      if (output->GetVersion(text) && claim(Version)) options->SetVersion(text);
-      if (output->GetEncoding(text) && claim(Encoding)) options->SetEncoding(text);
-      if (output->GetOmitXmlDeclaration(code) && claim(OmitXmlDeclaration))
-        options->SetOmitXmlDeclaration(code == COutput::Yes);
-      if (output->GetStandalone(code) && claim(Standalone)) options->SetStandalone(code == COutput::Yes);
-      if (output->GetDoctypePublic(text) && claim(DoctypePublic)) options->SetDoctypePublic(text);
-      if (output->GetDoctypeSystem(text) && claim(DoctypeSystem)) options->SetDoctypeSystem(text);
-      if (output->GetIndent(code) && claim(Indent)) options->SetIndent(code == COutput::Yes);
-      if (output->GetMediaType(text) && claim(MediaType)) options->SetMediaType(text);
       for (int32_t j = 0, n = output->GetCdataSectionElementCount(); j < n; ++j) {
         CExpandedName* name = output->GetCdataSectionElement(j);
         options->AddCdataSectionElement(name->NamespaceUri(), name->LocalName());

@@ -3,35 +3,17 @@
 // records every event as text, and parse shortcuts.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "core/Stream.h"
 #include "core/String.h"
+#include "support/MemoryStream.h"
 #include "xml/parser/Sxp.h"
 #include "xml/parser/XmlException.h"
 
 namespace ParserTest {
 
-class CMemoryStream : public Core::IStream {
-public:
-  explicit CMemoryStream(std::string bytes, int32_t chunk = 1 << 30) : m_bytes(std::move(bytes)), m_chunk(chunk) {}
-  int32_t Read(uint8_t* buffer, int32_t count) override {
-    size_t n = std::min<size_t>({static_cast<size_t>(count), m_bytes.size() - m_pos, static_cast<size_t>(m_chunk)});
-    std::memcpy(buffer, m_bytes.data() + m_pos, n);
-    m_pos += n;
-    return static_cast<int32_t>(n);
-  }
-  int32_t Write(const uint8_t*, int32_t) override { return 0; }
-  int32_t Seek(int32_t, int32_t) override { return -1; }
-  int32_t Tell() override { return static_cast<int32_t>(m_pos); }
-
-private:
-  std::string m_bytes;
-  size_t m_pos = 0;
-  int32_t m_chunk;
-};
+using TestSupport::CMemoryStream;
 
 // Events as space-separated words: L (locator set), L0 (locator cleared),
 // SD, ED, S:name, E, A:name, EA, C:text, SC, EC, SX, EX (CDATA),

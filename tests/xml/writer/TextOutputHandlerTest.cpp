@@ -46,7 +46,8 @@ TEST(TextWriter, Errors) {
             u"Unsupported encoding: 'latin1'");
   EXPECT_EQ(SerialiseError<TextWriter>(TextIn(u"a", u"x"), Encoding(u"8859").Get()).first, 1);
 
-  auto stream = Core::Make<CMemoryStream>(3);
+  auto stream = Core::Make<CMemoryStream>();
+  stream->writeLimit = 3;
   auto writer = Core::Make<TextWriter>();
   writer->SetEncodingHandler(Core::Make<Unicode::CEncodingMap>().Get());
   writer->SetOutputStream(stream.Get());

@@ -7,34 +7,14 @@
 
 #include "core/EncodingMap.h"
 #include "core/Stream.h"
+#include "support/MemoryStream.h"
 #include "xml/writer/OutputHandler.h"
 #include "xml/writer/OutputOptions.h"
 #include "xml/writer/WriterException.h"
 
 namespace WriterTest {
 
-// Collects the bytes written; accepts at most `limit` bytes in all, so a
-// full disk can be simulated.
-class CMemoryStream : public Core::IStream {
-public:
-  explicit CMemoryStream(size_t limit = SIZE_MAX) : m_limit(limit) {}
-  int32_t Read(uint8_t*, int32_t) override { return 0; }
-  int32_t Write(const uint8_t* buffer, int32_t count) override {
-    ++writes;
-    size_t room = m_limit - bytes.size();
-    size_t n = static_cast<size_t>(count) < room ? static_cast<size_t>(count) : room;
-    bytes.append(reinterpret_cast<const char*>(buffer), n);
-    return static_cast<int32_t>(n);
-  }
-  int32_t Seek(int32_t, int32_t) override { return 0; }
-  int32_t Tell() override { return static_cast<int32_t>(bytes.size()); }
-
-  std::string bytes;
-  int writes = 0;
-
-private:
-  size_t m_limit;
-};
+using TestSupport::CMemoryStream;
 
 class CUnicodeSink : public Core::IUnicodeStream {
 public:

@@ -351,7 +351,8 @@ TEST(XmlWriter, LongTextCrossesBufferBoundaries) {
 
 TEST(XmlWriter, FailedWritesAreReported) {
   auto run = [](size_t limit, size_t textLength) -> int32_t {
-    auto stream = Core::Make<CMemoryStream>(limit);
+    auto stream = Core::Make<CMemoryStream>();
+    stream->writeLimit = limit;
     auto writer = Core::Make<Xml>();
     writer->SetEncodingHandler(Core::Make<Unicode::CEncodingMap>().Get());
     writer->SetOutputStream(stream.Get());

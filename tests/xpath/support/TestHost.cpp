@@ -21,32 +21,6 @@ bool CTestNamespaces::GetNamespaceUri(Core::StringView prefix, Core::String& nam
   return true;
 }
 
-bool CTestDataSet::GetId(const Dom::XNode& node, Core::String& id) {
-  if (!node || node->GetNodeType() != Dom::ELEMENT_NODE) return false;
-  for (int32_t i = 0, n = node->AttributeCount(); i < n; ++i) {
-    Dom::CAttributeNode* attribute = node->AttributeAt(i);
-    if (attribute->NodeNameView() == m_idAttribute) {
-      id = Core::String(attribute->ValueView());
-      return true;
-    }
-  }
-  return false;
-}
-
-Dom::XNode CTestDataSet::GetElementById(const Dom::XNode& document, Core::StringView id) {
-  if (!document) return nullptr;
-  for (const Dom::XNode& element : ElementsNamed(document)) {
-    Core::String value;
-    if (GetId(element, value) && value == id) return element;
-  }
-  return nullptr;
-}
-
-int32_t CTestDataSet::CompareDocumentOrder(const Dom::XNode& a, const Dom::XNode& b) {
-  ++m_comparisons;
-  return Dom::CompareDocumentOrder(a.Get(), b.Get());
-}
-
 class CCountingLibrary::CHereFunction final : public Xpath::CFunction {
 public:
   XInterface<CValue> Evaluate(Xpath::CContext*, const Xpath::CArgumentList&) override {

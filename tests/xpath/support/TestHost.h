@@ -12,6 +12,7 @@
 
 #include "core/Interface.h"
 #include "core/String.h"
+#include "support/TestDataSet.h"
 #include "xml/tree/Dom.h"
 #include "xpath/Context.h"
 #include "xpath/NodeArray.h"
@@ -41,23 +42,7 @@ private:
   std::map<Core::String, Core::String> m_uris;
 };
 
-// Document order from the tree; an element's ID is the value of its
-// attribute named idAttribute (no DTD needed).
-class CTestDataSet : public Xpath::CDataSet {
-public:
-  explicit CTestDataSet(Core::String idAttribute = u"id") : m_idAttribute(std::move(idAttribute)) {}
-
-  bool GetId(const Dom::XNode& node, Core::String& id) override;
-  Dom::XNode GetElementById(const Dom::XNode& document, Core::StringView id) override;
-  int32_t CompareDocumentOrder(const Dom::XNode& a, const Dom::XNode& b) override;
-
-  int64_t GetComparisonCount() const { return m_comparisons; }
-  void ResetComparisonCount() { m_comparisons = 0; }
-
-private:
-  Core::String m_idAttribute;
-  int64_t m_comparisons = 0;
-};
+using TestSupport::CTestDataSet;
 
 // An extension value (type 100) that carries a text, like a result tree
 // fragment. Its own getters are left at the base answers on purpose: the

@@ -111,39 +111,45 @@ TEST(DeclarationCompile, Output) {
   const auto& outputs = result.Principal()->GetOutputs();
   ASSERT_EQ(outputs.GetSize(), 3);
 
-  const COutput& html = *outputs[0];
-  int32_t kind = -5, code = -5;
+  using Xslt::COutputOptions;
+  const COutputOptions& html = outputs[0]->GetSettings();
+  uint32_t kind = 5;
+  bool flag = true;
   Core::String text = u"untouched";
-  EXPECT_EQ(html.GetPresence(), COutput::HasMethod | COutput::HasEncoding | COutput::HasIndent);
+  EXPECT_EQ(html.GetIsSetFlags(), COutputOptions::kMethod | COutputOptions::kEncoding | COutputOptions::kIndent);
   EXPECT_TRUE(html.GetMethod(kind));
-  EXPECT_EQ(kind, COutput::MethodHtml);
+  EXPECT_EQ(kind, COutputOptions::kHtml);
   EXPECT_TRUE(html.GetEncoding(text));
   EXPECT_EQ(text, u"ISO-8859-1");
-  EXPECT_TRUE(html.GetIndent(code));
-  EXPECT_EQ(code, COutput::No);
+  EXPECT_TRUE(html.GetIndent(flag));
+  EXPECT_FALSE(flag);
   EXPECT_FALSE(html.GetVersion(text));
   EXPECT_EQ(text, u"ISO-8859-1");
-  ASSERT_EQ(html.GetCdataSectionElementCount(), 2);
+  ASSERT_EQ(outputs[0]->GetCdataSectionElementCount(), 2);
   // Unprefixed names take the default namespace here.
-  EXPECT_EQ(Name(html.GetCdataSectionElement(0)), "{urn:default}a");
-  EXPECT_EQ(Name(html.GetCdataSectionElement(1)), "{urn:p}b");
+  EXPECT_EQ(Name(outputs[0]->GetCdataSectionElement(0)), "{urn:default}a");
+  EXPECT_EQ(Name(outputs[0]->GetCdataSectionElement(1)), "{urn:p}b");
 
-  const COutput& custom = *outputs[1];
-  kind = -5;
+  const COutputOptions& custom = outputs[1]->GetSettings();
   EXPECT_FALSE(custom.GetMethod(kind));
-  EXPECT_EQ(kind, -5);
-  EXPECT_EQ(Name(custom.GetMethodName()), "{urn:p}custom");
-  EXPECT_TRUE(custom.GetOmitXmlDeclaration(code));
-  EXPECT_EQ(code, COutput::Yes);
-  EXPECT_TRUE(custom.GetStandalone(code));
-  EXPECT_EQ(code, COutput::No);
+  EXPECT_EQ(kind, 1u);
+  Core::String uri, local;
+  EXPECT_TRUE(custom.GetMethodName(uri, local));
+  EXPECT_EQ(uri, u"urn:p");
+  EXPECT_EQ(local, u"custom");
+  EXPECT_TRUE(custom.GetOmitXmlDeclaration(flag));
+  EXPECT_TRUE(flag);
+  EXPECT_TRUE(custom.GetStandalone(flag));
+  EXPECT_FALSE(flag);
   EXPECT_TRUE(custom.GetDoctypeSystem(text));
   EXPECT_EQ(text, u"sys");
-  EXPECT_EQ(custom.GetPresence(), COutput::HasVersion | COutput::HasOmitXmlDeclaration | COutput::HasStandalone |
-                                      COutput::HasDoctypePublic | COutput::HasDoctypeSystem | COutput::HasMediaType);
+  EXPECT_EQ(custom.GetIsSetFlags(), COutputOptions::kMethodName | COutputOptions::kVersion |
+                                        COutputOptions::kOmitXmlDeclaration | COutputOptions::kStandalone |
+                                        COutputOptions::kDoctypePublic | COutputOptions::kDoctypeSystem |
+                                        COutputOptions::kMediaType);
 
-  EXPECT_EQ(outputs[2]->GetPresence(), 0u);
-  EXPECT_EQ(outputs[2]->GetMethodName(), nullptr);
+  EXPECT_EQ(outputs[2]->GetSettings().GetIsSetFlags(), 0u);
+  EXPECT_FALSE(outputs[2]->GetSettings().GetMethodName(uri, local));
 }
 
 TEST(DeclarationCompile, DecimalFormats) {

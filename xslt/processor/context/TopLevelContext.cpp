@@ -1,8 +1,9 @@
 #include "xslt/processor/context/TopLevelContext.h"
 
-#include <sys/resource.h>
+#include <algorithm>
 
 #include "core/LargePages.h"
+#include "core/StackLimit.h"
 #include "xml/writer/OutputOptions.h"
 #include "xml/xslt/LocationHandler.h"
 #include "xpath/EvaluationCache.h"
@@ -26,18 +27,10 @@ namespace {
 
 // How much of the stack a run may take for nested templates: half of what
 // the process may have (the other half is left to what runs inside the
-// deepest template: expressions, output, library code). Without a limit, as
-// much as a usual limit gives.
+// deepest template: expressions, output, library code).
 uintptr_t StackBudget() {
-  constexpr uintptr_t kUsual = uintptr_t(8) << 20;
   constexpr uintptr_t kMost = uintptr_t(256) << 20;
-  rlimit limit{};
-  uintptr_t size = kUsual;
-  if (getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
-    size = uintptr_t(limit.rlim_cur);
-    if (size > kMost) size = kMost;
-  }
-  return size / 2;
+  return std::min(Core::GetStackSizeLimit(), kMost) / 2;
 }
 
 } // namespace
@@ -65,14 +58,14 @@ CTopLevelContext::CTopLevelContext(CStylesheet* stylesheet, Xslt::CLocationHandl
   if (m_extensionHandler) m_extensionContext = m_extensionHandler->CreateTopLevelExtensionContext();
   m_exprDataSet = new CPrivateExprDataSet(m_dataSet.Get());
   m_xpathImplementation = implementation->GetXpathImplementation();
-  m_stackBase = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+  m_stackBase = Core::GetStackPosition();
   m_stackBudget = StackBudget();
 }
 
 CTopLevelContext::~CTopLevelContext() { Shutdown(); }
 
 bool CTopLevelContext::EnterNesting() {
-  uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+  uintptr_t here = Core::GetStackPosition();
   if (here < m_stackBase && m_stackBase - here > m_stackBudget) return false;
   ++m_nesting;
   return true;

@@ -15,6 +15,7 @@
 
 #include "core/Interface.h"
 #include "core/String.h"
+#include "support/RecordingErrorHandler.h"
 #include "support/TreeFixture.h"
 #include "xml/tree/Dom.h"
 #include "xml/xslt/LocationHandler.h"
@@ -28,20 +29,8 @@ namespace CompilerTest {
 
 constexpr const char16_t* XslNs = u"http://www.w3.org/1999/XSL/Transform";
 
-struct CReport {
-  int32_t severity;
-  int32_t code;
-  Core::String nodeName;
-  Dom::CNodeIdentity node;
-};
-
-class CRecordingErrorHandler : public Xslt::CErrorHandler {
-public:
-  void Report(int32_t severity, const Xslt::CXsltException& error, Xslt::CLocationHandler*) override {
-    reports.push_back({severity, error.GetCode(), error.GetStylesheetNodeName(), error.GetStylesheetNode()});
-  }
-  std::vector<CReport> reports;
-};
+using TestSupport::CRecordingErrorHandler;
+using TestSupport::CReport;
 
 // Only the error handler is asked for by the compiler parts under test.
 class CTestImplementation : public Xslt::CXsltImplementation {

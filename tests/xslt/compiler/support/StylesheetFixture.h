@@ -14,6 +14,7 @@
 
 #include "core/Interface.h"
 #include "core/String.h"
+#include "support/RecordingErrorHandler.h"
 #include "xml/xslt/LocationHandler.h"
 #include "xslt/compiler/Stylesheet.h"
 #include "xslt/processor/services/BasicXsltImplementation.h"
@@ -24,34 +25,9 @@
 
 namespace StylesheetTest {
 
-struct CReport {
-  int32_t severity;
-  int32_t code;
-  Core::String message;
-  Core::String nodeName;
-  int32_t line;         // 0 when the location is not known
-  std::string file;     // the file name of the node's entity
-};
-
-inline std::string FileName(Core::StringView uri) {
-  std::string text = Core::ToUtf8(uri);
-  size_t slash = text.rfind('/');
-  return slash == std::string::npos ? text : text.substr(slash + 1);
-}
-
-class CRecordingErrorHandler : public Xslt::CErrorHandler {
-public:
-  void Report(int32_t severity, const Xslt::CXsltException& error, Xslt::CLocationHandler* locations) override {
-    CReport report{severity, error.GetCode(), error.GetMessage(), error.GetStylesheetNodeName(), 0, {}};
-    Core::String publicId, systemId;
-    int32_t column = 0;
-    if (locations && error.GetStylesheetNode().documentNumber != 0 &&
-        locations->GetLocation(error.GetStylesheetNode(), publicId, systemId, report.line, column))
-      report.file = FileName(systemId);
-    reports.push_back(report);
-  }
-  std::vector<CReport> reports;
-};
+using TestSupport::CRecordingErrorHandler;
+using TestSupport::CReport;
+using TestSupport::FileName;
 
 // The basic implementation, with an error handler that records reports.
 class CTestImplementation : public Xslt::CBasicXsltImplementation {

@@ -8,6 +8,7 @@
 
 #include "core/Interface.h"
 #include "core/String.h"
+#include "support/TestDataSet.h"
 #include "tools/PlainXpathImplementation.h"
 #include "xml/tree/Dom.h"
 #include "xpath/Context.h"
@@ -29,38 +30,7 @@ public:
   std::map<Core::String, Core::String> uris;
 };
 
-inline const Dom::CNode* IdAttribute(const Dom::CNode* node) {
-  if (node->GetNodeType() != Dom::ELEMENT_NODE) return nullptr;
-  for (int32_t i = 0; i < node->AttributeCount(); ++i) {
-    if (node->AttributeAt(i)->NodeNameView() == u"id") return node->AttributeAt(i);
-  }
-  return nullptr;
-}
-
-class CTestDataSet : public Xpath::CDataSet {
-public:
-  bool GetId(const Dom::XNode& node, Core::String& id) override {
-    const Dom::CNode* attribute = IdAttribute(node.Get());
-    if (attribute) id.assign(attribute->ValueView());
-    return attribute != nullptr;
-  }
-  Dom::XNode GetElementById(const Dom::XNode& document, Core::StringView id) override {
-    for (Dom::CNode* n = document.Get(); n;) {
-      const Dom::CNode* attribute = IdAttribute(n);
-      if (attribute && attribute->ValueView() == id) return n;
-      if (Dom::CNode* child = n->FirstChild()) {
-        n = child;
-        continue;
-      }
-      while (n && !n->NextSibling()) n = n->Parent();
-      if (n) n = n->NextSibling();
-    }
-    return nullptr;
-  }
-  int32_t CompareDocumentOrder(const Dom::XNode& a, const Dom::XNode& b) override {
-    return Dom::CompareDocumentOrder(a.Get(), b.Get());
-  }
-};
+using TestSupport::CTestDataSet;
 
 struct CTestKey {
   Core::String namespaceUri;
