@@ -26,6 +26,12 @@ Core::XInterface<Xpath::CExpr> CompileExpression(CStaticContext& context, Core::
 // grammar (CPatternException) pass to the caller in either mode.
 Core::XInterface<CPattern> CompilePattern(CStaticContext& context, Core::StringView text);
 
+// Static error 6 when the attribute refers to a variable or, with keyCalls
+// set, calls key(): a template's pattern may do neither of the first, and a
+// key's match and use neither, for they are used before any variable is
+// bound and while keys are indexed.
+void ForbidVariables(CStaticContext& context, Core::StringView attributeName, bool keyCalls);
+
 class CBadExpr final : public Xpath::CExpr {
 public:
   explicit CBadExpr(Xpath::CXpathException error) : m_error(std::move(error)) {}

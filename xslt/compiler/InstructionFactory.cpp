@@ -104,6 +104,7 @@ void CInstructionFactory::CreateUnrecognizedInstruction(Core::XInterface<CInstru
 
 void CUnrecognizedInstruction::Compile(CStaticContext& context) {
   CStylesheetElement::Compile(context);
+  m_xsltElement = context.IsXsltElement();
   Dom::XNode element = context.GetNode();
   for (Dom::CNode* child = element->FirstChild(); child; child = child->NextSibling()) {
     Core::XInterface<CStaticContext> childContext(new CStaticContext(context, Dom::XNode(child)));

@@ -24,6 +24,7 @@ void COutput::Compile(CStaticContext& context) {
   Core::String method;
   if (context.GetAttribute(u"method", method, false)) {
     if (method.find(u':') != Core::String::npos) {
+      context.RequireQName(u"method", method);
       m_methodName = context.ResolveQName(method, false);
     } else {
       m_presence |= HasMethod;
