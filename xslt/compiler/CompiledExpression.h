@@ -26,10 +26,9 @@ Core::XInterface<Xpath::CExpr> CompileExpression(CStaticContext& context, Core::
 // grammar (CPatternException) pass to the caller in either mode.
 Core::XInterface<CPattern> CompilePattern(CStaticContext& context, Core::StringView text);
 
-// Static error 6 when the attribute refers to a variable or, with keyCalls
-// set, calls key(): a template's pattern may do neither of the first, and a
-// key's match and use neither, for they are used before any variable is
-// bound and while keys are indexed.
+// Static error 6 when the attribute names a variable or, with keyCalls set,
+// calls key(): a template's match is tried where no variable of the
+// stylesheet need be bound, and a key's match and use while keys are built.
 void ForbidVariables(CStaticContext& context, Core::StringView attributeName, bool keyCalls);
 
 class CBadExpr final : public Xpath::CExpr {

@@ -123,7 +123,7 @@ TEST(InstructionCompile, ContentCompilation) {
       {"<xsl:fallback>never</xsl:fallback>", ""},
       // An extension element nobody implements runs its fallbacks; nothing
       // else inside it is compiled or checked.
-      {"<e:thing><xsl:fallback>f1</xsl:fallback><xsl:bogus/><xsl:fallback/></e:thing>",
+      {"<e:thing><xsl:fallback>f1</xsl:fallback><xsl:bogus/><xsl:if tset='1'/><xsl:fallback/></e:thing>",
        "[unrecognized[fallback[text'f1'], fallback]]"},
       {"<xsl:variable name='v' select='1'/><xsl:variable name='w'>x</xsl:variable><xsl:variable name='z'/>",
        "[variable v=select, variable w[text'x'], variable z]"},
