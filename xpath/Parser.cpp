@@ -1,5 +1,6 @@
 #include "xpath/Parser.h"
 
+#include "xml/tree/QName.h"
 #include "xpath/OperatorExpr.h"
 #include "xpath/PrimaryExpr.h"
 #include "xpath/XpathException.h"
@@ -83,14 +84,9 @@ bool CParser::StartsLocationPath() const {
 }
 
 void CParser::SplitQName(Core::StringView name, Core::String& prefix, Core::String& localName) {
-  size_t colon = name.find(u':');
-  if (colon == Core::StringView::npos) {
-    prefix.clear();
-    localName.assign(name);
-  } else {
-    prefix.assign(name.substr(0, colon));
-    localName.assign(name.substr(colon + 1));
-  }
+  Dom::CQNameParts parts = Dom::SplitQName(name);
+  prefix.assign(parts.prefix);
+  localName.assign(parts.localName);
 }
 
 XInterface<CExpr> CParser::ParseExpr() {

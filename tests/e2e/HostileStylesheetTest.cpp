@@ -95,16 +95,6 @@ TEST_F(HostileStylesheet, LongChainsEndInAnErrorNotACrash) {
                 "<xsl:template match='/'><r xsl:use-attribute-sets='s0'/></xsl:template>\n";
        },
        "<r a=\"deep\"/>"},
-      {"keys, each using the next",
-       [](int n) {
-         return Repeat(n - 1, [](int i) {
-                  return "<xsl:key name='k" + std::to_string(i) + "' match='*' use=\"name(key('k" +
-                         std::to_string(i + 1) + "', name()))\"/>\n";
-                }) +
-                "<xsl:key name='k" + std::to_string(n - 1) + "' match='*' use='name()'/>\n" +
-                "<xsl:template match='/'><r><xsl:value-of select=\"count(key('k0', 'a'))\"/></r></xsl:template>\n";
-       },
-       "<r>1</r>"},
       {"local node sets, each made from the one before",
        [](int n) {
          return "<xsl:template match='/'><xsl:variable name='v0' select='/doc'/>\n" +

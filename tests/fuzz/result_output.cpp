@@ -15,6 +15,7 @@
 
 #include "FuzzSupport.h"
 #include "core/EncodingMap.h"
+#include "xml/tree/QName.h"
 #include "xslt/processor/output/BasicOutputHandler.h"
 #include "xslt/processor/output/OutputElementStack.h"
 #include "xslt/processor/output/OutputException.h"
@@ -37,11 +38,6 @@ const StringView kTexts[] = {u"urn:p", u"urn:q", u"", u"preserve", u"<&>\"", u"]
 template <class T, size_t N>
 const T& Pick(const T (&table)[N], uint8_t byte) {
   return table[byte % N];
-}
-
-StringView LocalPart(StringView name) {
-  size_t colon = name.find(u':');
-  return colon == StringView::npos ? name : name.substr(colon + 1);
 }
 
 struct CEvent {
@@ -178,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       open.push_back(CEvent::kElement);
       if (collecting == 0) {
         content();
-        expected.push_back({String(e.b), String(LocalPart(e.a)), {}});
+        expected.push_back({String(e.b), String(Dom::SplitQName(e.a).localName), {}});
         openElement.push_back(static_cast<int32_t>(expected.size() - 1));
         pending = true;
       } else {
@@ -192,7 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       open.push_back(CEvent::kAttribute);
       if (collecting == 0) {
         if (!pending) misplaced = true;
-        attributeName = {String(e.b), String(LocalPart(e.a))};
+        attributeName = {String(e.b), String(Dom::SplitQName(e.a).localName)};
         attributeValue.clear();
       }
       ++collecting;

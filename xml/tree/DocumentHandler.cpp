@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "xml/parser/XmlException.h"
+#include "xml/tree/QName.h"
 
 namespace SxpXdm {
 
@@ -150,11 +151,10 @@ void CXdmDocumentHandler::FlushText() {
 
 const CName* CXdmDocumentHandler::ResolveName(StringView qualifiedName, bool element, bool forbidUndeclared) {
   StringView uri;
-  StringView localName = qualifiedName;
-  size_t colon = qualifiedName.find(u':');
-  if (colon != StringView::npos) {
-    localName = qualifiedName.substr(colon + 1);
-    if (const CNamespaceNode* ns = m_scope->Find(qualifiedName.substr(0, colon))) {
+  Dom::CQNameParts parts = Dom::SplitQName(qualifiedName);
+  StringView localName = parts.localName;
+  if (localName.size() != qualifiedName.size()) {
+    if (const CNamespaceNode* ns = m_scope->Find(parts.prefix)) {
       uri = StringView(ns->namespaceUri, ns->uriLength);
     } else if (forbidUndeclared) {
       throw CDomException(8);

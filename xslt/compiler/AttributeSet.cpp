@@ -2,6 +2,7 @@
 
 #include "xslt/compiler/StaticContext.h"
 #include "xslt/compiler/instructions/ResultInstructions.h"
+#include "xslt/processor/services/XsltException.h"
 
 namespace XsltPrivate {
 
@@ -14,9 +15,11 @@ void CAttributeSet::Compile(CStaticContext& context) {
   context.GetQNameListAttribute(u"use-attribute-sets", m_usedAttributeSets, false, false);
   Dom::XNode element = context.GetNode();
   for (Dom::CNode* child = element->FirstChild(); child; child = child->NextSibling()) {
-    if (child->GetNodeType() != Dom::ELEMENT_NODE) continue;
+    if (IsIgnoredInStylesheet(child)) continue;
     Core::XInterface<CStaticContext> childContext(new CStaticContext(context, Dom::XNode(child)));
-    if (!childContext->IsXsltElement() || child->LocalNameView() != u"attribute") continue;
+    if (child->GetNodeType() != Dom::ELEMENT_NODE) childContext->ThrowError(Xslt::CXsltException::InvalidPcdata);
+    if (!childContext->IsXsltElement() || child->LocalNameView() != u"attribute")
+      childContext->ThrowError(Xslt::CXsltException::InvalidElement);
     Core::XInterface<CAttribute> attribute(new CAttribute);
     attribute->Compile(*childContext);
     m_attributes.Append(attribute);

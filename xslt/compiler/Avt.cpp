@@ -15,7 +15,8 @@ size_t CPrivateAvt::ScanLiteral(Core::StringView text, size_t position, Core::St
       if (!doubled) break;
       literal += c;
       position += 2;
-    } else if (c == u'}' && doubled) {
+    } else if (c == u'}') {
+      if (!doubled) break;
       literal += c;
       position += 2;
     } else {
@@ -53,6 +54,7 @@ void CPrivateAvt::Parse(CStaticContext& context, Core::StringView text) {
       m_expressions.emplace_back();
     }
     if (position >= text.size()) break;
+    if (text[position] == u'}') context.ThrowError(8, text);
     Core::StringView expression;
     position = ScanExpression(text, position, expression);
     if (position == Core::StringView::npos) context.ThrowError(8, text);

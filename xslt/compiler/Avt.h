@@ -40,7 +40,7 @@ public:
   Xpath::CExpr* GetExpressionPart(int32_t i) const { return m_expressions[static_cast<size_t>(i)].Get(); }
 
 private:
-  // The literal from position to the next single "{" or the end, with the
+  // The literal from position to the next single brace or the end, with the
   // doubled braces undone; returns where the scan stopped.
   size_t ScanLiteral(Core::StringView text, size_t position, Core::String& literal) const;
   // The expression after the "{" at position, up to the "}" outside quotes;

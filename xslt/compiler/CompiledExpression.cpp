@@ -2,6 +2,7 @@
 
 #include "xpath/Context.h"
 #include "xpath/Parser.h"
+#include "xpath/Tokenizer.h"
 #include "xpath/Value.h"
 #include "xslt/compiler/PatternParser.h"
 #include "xslt/compiler/StaticContext.h"
@@ -54,7 +55,30 @@ bool NamesPrefix(Core::StringView text) {
   return false;
 }
 
+// Whether the text names a variable or, with keyCalls, calls key(). Text
+// that does not scan names neither: its syntax error is the parser's.
+bool RefersToVariables(Core::StringView text, bool keyCalls) {
+  XpathPrivate::CTokenizer tokenizer;
+  tokenizer.SetInput(text);
+  XpathPrivate::CToken token;
+  try {
+    do {
+      tokenizer.NextToken(token);
+      if (token.kind == XpathPrivate::TokenVariableReference) return true;
+      if (keyCalls && token.kind == XpathPrivate::TokenFunctionName && token.text == u"key") return true;
+    } while (token.kind != XpathPrivate::TokenEnd);
+  } catch (const Xpath::CXpathException&) {
+  }
+  return false;
+}
+
 } // namespace
+
+void ForbidVariables(CStaticContext& context, Core::StringView attributeName, bool keyCalls) {
+  Core::String text;
+  if (context.GetAttribute(attributeName, text) && RefersToVariables(text, keyCalls))
+    context.ThrowError(ErrorInvalidAttributeValue, attributeName, text);
+}
 
 XInterface<Xpath::CValue> CBadExpr::Evaluate(Xpath::CContext*) const { throw Xpath::CXpathException(m_error); }
 

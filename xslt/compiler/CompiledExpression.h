@@ -26,6 +26,11 @@ Core::XInterface<Xpath::CExpr> CompileExpression(CStaticContext& context, Core::
 // grammar (CPatternException) pass to the caller in either mode.
 Core::XInterface<CPattern> CompilePattern(CStaticContext& context, Core::StringView text);
 
+// Static error 6 when the attribute names a variable or, with keyCalls set,
+// calls key(): a template's match is tried where no variable of the
+// stylesheet need be bound, and a key's match and use while keys are built.
+void ForbidVariables(CStaticContext& context, Core::StringView attributeName, bool keyCalls);
+
 class CBadExpr final : public Xpath::CExpr {
 public:
   explicit CBadExpr(Xpath::CXpathException error) : m_error(std::move(error)) {}

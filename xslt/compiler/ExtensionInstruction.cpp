@@ -35,7 +35,7 @@ void CExtensionInstruction::Compile(CStaticContext& context) {
 void CExtensionInstruction::CompileContent(CStaticContext& context, Xslt::CExtensionContentType* contentType) {
   Dom::XNode element = context.GetNode();
   if (!contentType) {
-    if (element->FirstChild()) context.ThrowError(Xslt::CXsltException::ContentMustBeEmpty);
+    context.RequireEmptyContent();
     return;
   }
   std::vector<int32_t> counts(static_cast<size_t>(contentType->GetCount()), 0);
@@ -43,6 +43,9 @@ void CExtensionInstruction::CompileContent(CStaticContext& context, Xslt::CExten
     int32_t type = child->GetNodeType();
     if (type != Dom::TEXT_NODE && type != Dom::CDATA_SECTION_NODE && type != Dom::ELEMENT_NODE) continue;
     Core::XInterface<CStaticContext> childContext(new CStaticContext(context, Dom::XNode(child)));
+    // A package decides how its blocks run: a binding directly inside one
+    // is taken to reach no sibling.
+    CStaticContext::CBindingScope scope(context);
     Core::XInterface<CInstruction> instruction;
     int32_t item;
     if (type == Dom::ELEMENT_NODE) {

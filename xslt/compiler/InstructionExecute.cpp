@@ -3,6 +3,7 @@
 #include "xslt/compiler/Instruction.h"
 #include "xslt/compiler/InstructionFactory.h"
 #include "xslt/processor/context/Context.h"
+#include "xslt/processor/services/XsltException.h"
 
 namespace XsltPrivate {
 
@@ -17,6 +18,12 @@ void ExecuteInstructions(const CContentList& content, CContext& context) {
   }
 }
 
-void CUnrecognizedInstruction::Execute(CContext& context) { ExecuteInstructions(m_fallbacks, context); }
+void CUnrecognizedInstruction::Execute(CContext& context) {
+  if (IsContentEmpty(m_fallbacks)) {
+    if (m_xsltElement) context.ThrowError(Xslt::CXsltException::InvalidInstruction);
+    context.ThrowError(Xslt::CXsltException::UnsupportedFeature, u"extension element", GetNodeName());
+  }
+  ExecuteInstructions(m_fallbacks, context);
+}
 
 } // namespace XsltPrivate

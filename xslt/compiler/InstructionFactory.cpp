@@ -104,10 +104,14 @@ void CInstructionFactory::CreateUnrecognizedInstruction(Core::XInterface<CInstru
 
 void CUnrecognizedInstruction::Compile(CStaticContext& context) {
   CStylesheetElement::Compile(context);
+  m_xsltElement = context.IsXsltElement();
   Dom::XNode element = context.GetNode();
   for (Dom::CNode* child = element->FirstChild(); child; child = child->NextSibling()) {
+    // The other children are not looked at, not even their attributes.
+    if (child->GetNodeType() != Dom::ELEMENT_NODE || child->NamespaceUriView() != XsltNamespaceUri ||
+        child->LocalNameView() != u"fallback")
+      continue;
     Core::XInterface<CStaticContext> childContext(new CStaticContext(context, Dom::XNode(child)));
-    if (!childContext->IsXsltElement() || child->LocalNameView() != u"fallback") continue;
     Core::XInterface<CFallback> fallback(new CFallback);
     fallback->Compile(*childContext);
     AppendInstruction(m_fallbacks, fallback);

@@ -48,7 +48,8 @@ private:
 
 // An element that nobody implements: an unknown XSLT element in
 // forwards-compatible mode, or an extension element of no registered
-// package. Only its xsl:fallback children are compiled; they run in order.
+// package. Only its xsl:fallback children are compiled; they run in order,
+// and without them running the element is a fatal error.
 class CUnrecognizedInstruction : public CInstruction {
 public:
   void Compile(CStaticContext& context);
@@ -58,6 +59,7 @@ public:
 
 private:
   CContentList m_fallbacks;
+  bool m_xsltElement = false;
 };
 
 } // namespace XsltPrivate

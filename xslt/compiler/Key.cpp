@@ -1,5 +1,6 @@
 #include "xslt/compiler/Key.h"
 
+#include "xslt/compiler/CompiledExpression.h"
 #include "xslt/compiler/StaticContext.h"
 
 namespace XsltPrivate {
@@ -9,6 +10,8 @@ void CKey::Compile(CStaticContext& context) {
   m_name = context.GetQNameAttribute(u"name", false, true);
   m_match = context.CompilePatternAttribute(u"match", nullptr, true);
   m_use = context.CompileExpressionAttribute(u"use", nullptr, true);
+  ForbidVariables(context, u"match", true);
+  ForbidVariables(context, u"use", true);
 }
 
 } // namespace XsltPrivate

@@ -19,6 +19,7 @@ void COutput::Compile(CStaticContext& context) {
   Core::String method;
   if (context.GetAttribute(u"method", method, false)) {
     if (method.find(u':') != Core::String::npos) {
+      context.RequireQName(u"method", method);
       if (Core::XInterface<CExpandedName> name = context.ResolveQName(method, false))
         m_settings.SetMethodName(name->NamespaceUri(), name->LocalName());
     } else if (method == u"xml") {

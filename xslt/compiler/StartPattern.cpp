@@ -1,5 +1,6 @@
 #include "xslt/compiler/StartPattern.h"
 
+#include "xml/tree/QName.h"
 #include "xslt/compiler/PatternException.h"
 #include "xslt/compiler/StaticContext.h"
 #include "xslt/processor/context/MatchContext.h"
@@ -27,7 +28,9 @@ bool CIdStartPattern::Match(CMatchContext& context, const Dom::CNode* node) cons
 
 CKeyStartPattern::CKeyStartPattern(Core::StringView name, Core::String value)
     : m_value(std::move(value)), m_resolved(false) {
-  SplitQName(name, m_prefix, m_localName);
+  Dom::CQNameParts parts = Dom::SplitQName(name);
+  m_prefix.assign(parts.prefix);
+  m_localName.assign(parts.localName);
   m_resolved = m_prefix.empty();
 }
 

@@ -4,10 +4,12 @@
 
 #include "core/Uri.h"
 #include "xml/tree/Names.h"
+#include "xml/tree/QName.h"
 #include "xml/xslt/LocationHandler.h"
 #include "xml/xslt/StylesheetSpaceHandler.h"
 #include "xpath/Number.h"
 #include "xslt/compiler/Avt.h"
+#include "xslt/compiler/XsltAttributes.h"
 #include "xslt/processor/services/ErrorHandler.h"
 #include "xslt/processor/services/XsltException.h"
 #include "xslt/processor/services/XsltImplementation.h"
@@ -30,30 +32,9 @@ public:
   // One namespace map per namespace scope of the document: elements without
   // declarations of their own share their parent's scope.
   std::unordered_map<const Dom::CNamespaceScope*, XInterface<CNamespaceMap>> namespaceMaps;
+  // The local bindings visible at the element being compiled, innermost last.
+  std::vector<XInterface<CExpandedName>> localBindings;
 };
-
-namespace {
-
-// The parts of a qualified name as views into it: no copies.
-void SplitQNameView(StringView qualifiedName, StringView& prefix, StringView& localName) {
-  size_t colon = qualifiedName.find(u':');
-  if (colon == StringView::npos) {
-    prefix = StringView();
-    localName = qualifiedName;
-  } else {
-    prefix = qualifiedName.substr(0, colon);
-    localName = qualifiedName.substr(colon + 1);
-  }
-}
-
-} // namespace
-
-void SplitQName(StringView qualifiedName, String& prefix, String& localName) {
-  StringView prefixView, localView;
-  SplitQNameView(qualifiedName, prefixView, localView);
-  prefix.assign(prefixView);
-  localName.assign(localView);
-}
 
 namespace {
 
@@ -140,12 +121,20 @@ void CStaticContext::ReadElementAttributes(bool root) {
       m_forwardsCompatible = version != u"1.0";
       m_hasVersion = true;
       m_version = std::move(version);
-    } else if (root && m_isLiteralResultElement) {
-      // A simplified stylesheet without xsl:version.
-      m_forwardsCompatible = true;
     }
     m_excludedNamespaces =
         GetPrefixListAttribute(m_excludedNamespaces, attributeNamespace, u"exclude-result-prefixes");
+  }
+  if (m_isXsltElement && !m_forwardsCompatible) CheckXsltAttributes();
+}
+
+void CStaticContext::CheckXsltAttributes() {
+  const Dom::CNode* element = m_node.Get();
+  for (int32_t i = 0, count = element->AttributeCount(); i < count; ++i) {
+    const Dom::CNode* attribute = element->AttributeAt(i);
+    if (attribute->NamespaceUriView().empty() &&
+        !IsXsltAttributeAllowed(element->LocalNameView(), attribute->NodeNameView()))
+      ThrowError(ErrorInvalidAttributeName, attribute->NodeNameView());
   }
 }
 
@@ -247,7 +236,13 @@ bool CStaticContext::GetUriAttribute(StringView name, String& uri, bool required
 
 XInterface<CExpandedName> CStaticContext::GetQNameAttribute(StringView name, bool useDefault, bool required) {
   const Dom::CNode* attribute = FindRequiredAttribute(name, required);
-  return attribute ? ResolveQName(attribute->ValueView(), useDefault) : nullptr;
+  if (!attribute) return nullptr;
+  RequireQName(name, attribute->ValueView());
+  return ResolveQName(attribute->ValueView(), useDefault);
+}
+
+void CStaticContext::RequireQName(StringView attributeName, StringView value) {
+  if (!Dom::IsQName(value)) ThrowError(ErrorInvalidAttributeValue, attributeName, value);
 }
 
 bool CStaticContext::GetPrefixAttribute(StringView name, String& namespaceUri, bool required) {
@@ -275,12 +270,15 @@ bool CStaticContext::GetTokenListAttribute(StringView name, std::vector<String>&
 
 namespace {
 
-void ResolveQNameList(CStaticContext& context, StringView value, std::vector<XInterface<CExpandedName>>& names,
-                      bool useDefault) {
+void ResolveQNameList(CStaticContext& context, StringView name, StringView value,
+                      std::vector<XInterface<CExpandedName>>& names, bool useDefault) {
   std::vector<String> tokens;
   SplitTokens(value, tokens);
   names.reserve(tokens.size());
-  for (const String& token : tokens) names.push_back(context.ResolveQName(token, useDefault));
+  for (const String& token : tokens) {
+    context.RequireQName(name, token);
+    names.push_back(context.ResolveQName(token, useDefault));
+  }
 }
 
 } // namespace
@@ -290,7 +288,7 @@ bool CStaticContext::GetQNameListAttribute(StringView name, std::vector<XInterfa
   names.clear();
   String value;
   if (!GetRequiredAttribute(name, value, required)) return false;
-  ResolveQNameList(*this, value, names, useDefault);
+  ResolveQNameList(*this, name, value, names, useDefault);
   return true;
 }
 
@@ -302,7 +300,7 @@ bool CStaticContext::GetXsltQNameListAttribute(StringView localName, std::vector
     if (required) ThrowError(ErrorMissingAttribute, localName);
     return false;
   }
-  ResolveQNameList(*this, value, names, useDefault);
+  ResolveQNameList(*this, localName, value, names, useDefault);
   return true;
 }
 
@@ -336,8 +334,7 @@ bool CStaticContext::GetNumberAttribute(StringView name, double& number, bool re
 // ---- names and URIs --------------------------------------------------------------
 
 XInterface<CExpandedName> CStaticContext::ResolveQName(StringView qualifiedName, bool useDefault) {
-  StringView prefix, localName;
-  SplitQNameView(qualifiedName, prefix, localName);
+  auto [prefix, localName] = Dom::SplitQName(qualifiedName);
   if (prefix.empty() && useDefault) prefix = u"#default";
   String namespaceUri;
   if (!prefix.empty()) namespaceUri = ResolvePrefix(prefix);
@@ -387,6 +384,24 @@ XInterface<Xslt::CAvt> CStaticContext::CompileAvt(StringView text) {
   XInterface<CPrivateAvt> avt = new CPrivateAvt;
   avt->Parse(*this, text);
   return avt;
+}
+
+CStaticContext::CBindingScope::CBindingScope(CStaticContext& context)
+    : m_context(context), m_size(context.m_module->localBindings.size()) {}
+
+CStaticContext::CBindingScope::~CBindingScope() { m_context.m_module->localBindings.resize(m_size); }
+
+void CStaticContext::DeclareLocalBinding(CExpandedName* name) {
+  for (const XInterface<CExpandedName>& visible : m_module->localBindings) {
+    if (visible->Equals(*name)) ThrowError(ErrorDuplicateVariableName, name->NamespaceUri(), name->LocalName());
+  }
+  m_module->localBindings.emplace_back(name);
+}
+
+void CStaticContext::RequireEmptyContent() {
+  for (const Dom::CNode* child = m_node->FirstChild(); child; child = child->NextSibling()) {
+    if (!IsIgnoredInStylesheet(child)) ThrowError(ErrorContentMustBeEmpty);
+  }
 }
 
 // ---- errors ----------------------------------------------------------------------

@@ -42,10 +42,19 @@ enum : int32_t {
   ErrorInvalidExpressionSyntax = 7,
   ErrorInvalidAvtSyntax = 8,
   ErrorUndefinedPrefix = 9,
+  ErrorContentMustBeEmpty = 10,
   ErrorInvalidUriSyntax = 17,
   ErrorCannotResolveUri = 18,
+  ErrorDuplicateVariableName = 34,
+  ErrorInvalidAttributeName = 41,
   ErrorExtensionText = 55,
 };
+
+// Comments and processing instructions in a stylesheet are no content of it.
+inline bool IsIgnoredInStylesheet(const Dom::CNode* node) {
+  int32_t type = node->GetNodeType();
+  return type == Dom::COMMENT_NODE || type == Dom::PROCESSING_INSTRUCTION_NODE;
+}
 
 // A row of an enumerated attribute's table; the table ends with a null text.
 struct CEnumItem {
@@ -53,9 +62,6 @@ struct CEnumItem {
   int32_t value;
 };
 
-// Splits at the first ":"; no colon gives an empty prefix. The parts are not
-// checked for being names.
-void SplitQName(Core::StringView qualifiedName, Core::String& prefix, Core::String& localName);
 // Whitespace-separated tokens (space, tab, CR, LF) in order; none is empty.
 void SplitTokens(Core::StringView text, std::vector<Core::String>& tokens);
 
@@ -138,8 +144,10 @@ public:
   bool GetNumberAttribute(Core::StringView name, double& number, bool required = false);
 
   // ---- names and URIs
+  // Static error 6 for a value of the attribute that is no QName.
+  void RequireQName(Core::StringView attributeName, Core::StringView value);
   // "#default" with useDefault for an unprefixed name; error 9 for an
-  // undeclared prefix.
+  // undeclared prefix. The name is not checked.
   Core::XInterface<CExpandedName> ResolveQName(Core::StringView qualifiedName, bool useDefault);
   // "#default" is the default namespace (empty when none is declared).
   Core::String ResolvePrefix(Core::StringView prefix);
@@ -148,6 +156,28 @@ public:
   bool GetAttributeNS(Core::StringView namespaceUri, Core::StringView localName, Core::String& value) const;
   Core::String ResolveUri(Core::StringView reference);
   Core::XInterface<Xslt::CAvt> CompileAvt(Core::StringView text);
+
+  // Local bindings: a variable or parameter of a template is visible to its
+  // following siblings and their descendants, and no binding there may take
+  // the name of another (static error 34). A scope ends the visibility of
+  // the bindings made while it lived; every declaration and every content
+  // list opens one.
+  class CBindingScope {
+  public:
+    explicit CBindingScope(CStaticContext& context);
+    ~CBindingScope();
+    CBindingScope(const CBindingScope&) = delete;
+    CBindingScope& operator=(const CBindingScope&) = delete;
+
+  private:
+    CStaticContext& m_context;
+    size_t m_size;
+  };
+  void DeclareLocalBinding(CExpandedName* name);
+
+  // Static error 10 when the element has children other than comments and
+  // processing instructions.
+  void RequireEmptyContent();
 
   // ---- errors
   // Reports the error at the element with severity 2 and throws it.
@@ -159,6 +189,8 @@ private:
   class CModule;
 
   void ReadElementAttributes(bool root);
+  // Static error 41 for a plain attribute the XSLT element does not define.
+  void CheckXsltAttributes();
   Core::XInterface<CNamespaceUriArray> GetPrefixListAttribute(const Core::XInterface<CNamespaceUriArray>& inherited,
                                                               Core::StringView namespaceUri, Core::StringView name);
   // The attribute node of that qualified name, or null.

@@ -87,10 +87,14 @@ void CStylesheet::CompileModule(Xslt::CXsltImplementation* implementation, const
 CStylesheet::ERootKind CStylesheet::CheckRootElement(CStaticContext& rootContext) {
   if (rootContext.IsXsltElement()) {
     Core::StringView localName = rootContext.GetNode()->LocalNameView();
-    if (localName == u"stylesheet" || localName == u"transform") return ERootKind::Stylesheet;
-    rootContext.ThrowError(Xslt::CXsltException::InvalidStylesheet);
+    if (localName != u"stylesheet" && localName != u"transform")
+      rootContext.ThrowError(Xslt::CXsltException::InvalidStylesheet);
+    if (!rootContext.HasVersion()) rootContext.ThrowError(Xslt::CXsltException::MissingAttribute, u"version");
+    return ERootKind::Stylesheet;
   }
-  if (rootContext.IsExtensionElement()) rootContext.ThrowError(Xslt::CXsltException::InvalidStylesheet);
+  // Any document would otherwise run as a stylesheet that copies itself.
+  if (rootContext.IsExtensionElement() || !rootContext.HasVersion())
+    rootContext.ThrowError(Xslt::CXsltException::InvalidStylesheet);
   return ERootKind::Simplified;
 }
 
@@ -101,7 +105,7 @@ void CStylesheet::CompileTopLevelElements(CStaticContext& rootContext) {
   Dom::XNode root = rootContext.GetNode();
   for (Dom::CNode* child = root->FirstChild(); child; child = child->NextSibling()) {
     int32_t type = child->GetNodeType();
-    if (type == Dom::COMMENT_NODE || type == Dom::PROCESSING_INSTRUCTION_NODE) continue;
+    if (IsIgnoredInStylesheet(child)) continue;
     Core::XInterface<CStaticContext> context(new CStaticContext(rootContext, Dom::XNode(child)));
     if (type != Dom::ELEMENT_NODE) context->ThrowError(Xslt::CXsltException::InvalidStylesheetContent);
     if (!context->IsXsltElement()) {
@@ -141,6 +145,8 @@ Core::XInterface<T> CompileNew(CStaticContext& context) {
 } // namespace
 
 void CStylesheet::CompileDeclaration(CStaticContext& context) {
+  // Top-level bindings are global: none is visible to the next declaration.
+  CStaticContext::CBindingScope scope(context);
   Core::StringView localName = context.GetNode()->LocalNameView();
   if (localName == u"template") {
     Core::XInterface<CTemplate> rule(new CTemplate);

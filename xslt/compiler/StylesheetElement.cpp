@@ -24,6 +24,7 @@ void CStylesheetElement::Compile(CStaticContext& context) {
 }
 
 void CStylesheetElement::CompileContent(CContentList& content, CStaticContext& context) {
+  CStaticContext::CBindingScope scope(context);
   Dom::XNode element = context.GetNode();
   for (Dom::CNode* child = element->FirstChild(); child; child = child->NextSibling()) {
     Core::XInterface<CStaticContext> childContext(new CStaticContext(context, Dom::XNode(child)));

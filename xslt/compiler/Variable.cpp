@@ -15,11 +15,13 @@ void CBindingDefinition::Compile(CStaticContext& context) {
 void CParam::Compile(CStaticContext& context) {
   CStylesheetElement::Compile(context);
   m_definition.Compile(context);
+  context.DeclareLocalBinding(m_definition.name.Get());
 }
 
 void CVariable::Compile(CStaticContext& context) {
   CStylesheetElement::Compile(context);
   m_definition.Compile(context);
+  context.DeclareLocalBinding(m_definition.name.Get());
 }
 
 } // namespace XsltPrivate

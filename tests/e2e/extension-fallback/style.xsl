@@ -4,7 +4,7 @@
 <xsl:output omit-xml-declaration="yes"/>
 <!-- Elements no package implements run their xsl:fallback children in
      order, and compile nothing else (the invalid children below are never
-     looked at); without fallbacks they write nothing. t:shadow is known only
+     looked at). t:shadow is known only
      to the second package of the test namespace, which never answers. The
      fallback of an implemented element never runs. -->
 <xsl:template match="/">
@@ -17,7 +17,6 @@
     <none:thing select="(">
       <xsl:fallback><t:value select="'3'"/></xsl:fallback>
     </none:thing>
-    <none:silent/>
     <t:shadow><xsl:fallback><t:value select="'4'"/></xsl:fallback></t:shadow>
     <t:repeat times="1">
       <xsl:fallback><t:value select="'never'"/></xsl:fallback>

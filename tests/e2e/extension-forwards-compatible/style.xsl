@@ -10,7 +10,6 @@
     <xsl:future-instruction>
       <xsl:fallback><t:value select="'fallback'"/></xsl:fallback>
     </xsl:future-instruction>
-    <xsl:future-instruction/>
     <t:repeat times="0"><t:value select="future syntax here"/></t:repeat>
   </t:element>
 </xsl:template>

@@ -1,5 +1,6 @@
 <?xml version="1.0"?>
-<!-- Without an unnamed xsl:decimal-format there is no default decimal format. -->
+<!-- The default decimal format exists without an unnamed xsl:decimal-format:
+     the call reaches the unsupported formatting. -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
   <xsl:decimal-format name="f"/>
   <xsl:template match="/">

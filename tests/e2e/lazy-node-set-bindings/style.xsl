@@ -2,13 +2,14 @@
   <xsl:output method="text"/>
   <xsl:template match="/">
     <xsl:variable name="x" select="'a'"/>
-    <!-- Made where $x is 'a': it keeps that binding, wherever it is first walked. -->
+    <!-- Made where $x is 'a': it keeps that binding, wherever it is first
+         walked (the called template binds x anew). -->
     <xsl:variable name="matches" select="//e[@v = $x]"/>
     <xsl:for-each select="doc">
-      <xsl:variable name="x" select="'b'"/>
+      <xsl:variable name="y" select="'b'"/>
       <xsl:value-of select="count($matches)"/>
       <xsl:text> </xsl:text>
-      <xsl:value-of select="count(//e[@v = $x])"/>
+      <xsl:value-of select="count(//e[@v = $y])"/>
       <xsl:text> </xsl:text>
       <xsl:call-template name="count"><xsl:with-param name="nodes" select="$matches"/></xsl:call-template>
     </xsl:for-each>

@@ -1,5 +1,5 @@
 <?xml version="1.0"?>
-<!-- Variables and parameters: scopes, shadowing in nested content, template
+<!-- Variables and parameters: scopes, a global shadowed in nested content, template
      parameters with defaults that use earlier ones, the first of two
      with-param of one name, values of called templates, and lazy node sets
      that keep the bindings visible where they were made. -->
@@ -17,11 +17,9 @@
     <xsl:variable name="key" select="'a'"/>
     <xsl:variable name="set" select="//item[@k = $key]"/>
     <xsl:if test="true()">
-      <xsl:variable name="local" select="'inner local'"/>
-      <xsl:variable name="key" select="'b'"/>
       <xsl:variable name="k" select="'b'"/>
-      <xsl:value-of select="concat('shadowed: ', $local, ', lazy sets still of a: ', count($set), ' ', count($items), '&#10;')"/>
-      <xsl:variable name="later" select="//item[@k = $key]"/>
+      <xsl:value-of select="concat('shadowed: ', $k, ', lazy sets still of a: ', count($set), ' ', count($items), '&#10;')"/>
+      <xsl:variable name="later" select="//item[@k = $k]"/>
       <xsl:for-each select="$set"><xsl:value-of select="."/></xsl:for-each>
       <xsl:text>&#10;</xsl:text>
       <xsl:call-template name="show"><xsl:with-param name="set" select="$later"/></xsl:call-template>

@@ -34,7 +34,6 @@ TEST(Avt, PartsAndValues) {
       {u"{@a}{.}", "EE", "Atext"},
       // A closing brace inside a quoted XPath literal is text.
       {u"{concat('}', \"'{\")}", "E", "}'{"},
-      {u"a}b", "L", "a}b"},
       // Doubled braces are single literal braces, as XSLT 1.0 has them.
       {u"{{a}}", "L", "{a}"},
       {u"x{{{@a}}}y", "LEL", "x{A}y"},
@@ -64,6 +63,8 @@ TEST(Avt, SyntaxErrors) {
     int32_t code;
   } cases[] = {
       {u"a{b", 8}, {u"{'}'", 8}, {u"{", 8}, {u"x{1+}y", 7}, {u"{}", 7},
+      // A "}" outside an expression is doubled.
+      {u"a}b", 8}, {u"}", 8}, {u"{1}}", 8}, {u"{{'all'}{'done'}}", 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Utf8(c.text));

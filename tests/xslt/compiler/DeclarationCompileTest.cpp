@@ -56,6 +56,33 @@ TEST(DeclarationCompile, StaticErrors) {
       {"<xsl:attribute-set name='s'><xsl:attribute/></xsl:attribute-set>",
        "5 Missing attribute: 'name' at xsl:attribute line 2"},
       {"<xsl:decimal-format name='q:f'/>", "9 Undefined prefix: 'q' at xsl:decimal-format line 2"},
+      {"<xsl:template match='a' mode='1a'/>", "6 Invalid attribute value: 'mode' \n'1a' at xsl:template line 2"},
+      {"<xsl:template name=''/>", "6 Invalid attribute value: 'name' \n'' at xsl:template line 2"},
+      {"<xsl:template name='foo:'/>", "6 Invalid attribute value: 'name' \n'foo:' at xsl:template line 2"},
+      {"<xsl:output cdata-section-elements='a :foo'/>",
+       "6 Invalid attribute value: 'cdata-section-elements' \n':foo' at xsl:output line 2"},
+      {"<xsl:output method='q:'/>", "6 Invalid attribute value: 'method' \n'q:' at xsl:output line 2"},
+      {"<xsl:template match='a' nam='x'/>", "41 Invalid attribute name: 'nam' at xsl:template line 2"},
+      {"<xsl:output method='xml' indnet='yes'/>", "41 Invalid attribute name: 'indnet' at xsl:output line 2"},
+      // Patterns of templates, and keys, are used where no variable is bound.
+      {"<xsl:template match='a[$v]'/>", "6 Invalid attribute value: 'match' \n'a[$v]' at xsl:template line 2"},
+      {"<xsl:key name='k' match='a[$v]' use='.'/>",
+       "6 Invalid attribute value: 'match' \n'a[$v]' at xsl:key line 2"},
+      {"<xsl:key name='k' match='a' use='$v'/>", "6 Invalid attribute value: 'use' \n'$v' at xsl:key line 2"},
+      {"<xsl:key name='k' match='a' use='key(\"j\", .)'/>",
+       "6 Invalid attribute value: 'use' \n'key(\"j\", .)' at xsl:key line 2"},
+      {"<xsl:key name='k' match='a[p:key(1)]' use='.'/>", "compiled"},
+      {"<xsl:template match='key(\"k\", \"v\")'/>", "compiled"},
+      // A local binding may take the name of a global, or of one in another
+      // template.
+      {"<xsl:param name='p'/><xsl:template match='a'><xsl:param name='p'/><xsl:variable name='q'/></xsl:template>"
+       "<xsl:template match='b'><xsl:variable name='q'/></xsl:template>",
+       "compiled"},
+      {"<xsl:template match='a'><xsl:param name='p'/>\n<xsl:param name='p'/></xsl:template>",
+       "34 Duplicate variable name: '', 'p' at xsl:param line 3"},
+      {"<xsl:attribute-set name='s'><xsl:attribute name='a'/>\n<b/></xsl:attribute-set>",
+       "14 Invalid element at b line 3"},
+      {"<xsl:attribute-set name='s'>\ntext</xsl:attribute-set>", "12 Invalid PCDATA at #text line 3"},
   };
   for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.body), c.error) << c.body;
 }
@@ -180,7 +207,7 @@ TEST(DeclarationCompile, KeysAliasesAndAttributeSets) {
       "<xsl:namespace-alias stylesheet-prefix='p' result-prefix='#default'/>"
       "<xsl:namespace-alias stylesheet-prefix='#default' result-prefix='p' xmlns=''/>"
       "<xsl:attribute-set name='s' use-attribute-sets='t p:u'><xsl:attribute name='a'>1</xsl:attribute>"
-      "<out/><xsl:text>x</xsl:text><xsl:attribute name='b'/></xsl:attribute-set>");
+      "<!-- c --><xsl:attribute name='b'/></xsl:attribute-set>");
   ASSERT_FALSE(result.failed) << Core::ToUtf8(result.message);
   const CStylesheet& module = *result.Principal();
 

@@ -96,7 +96,8 @@ TEST(ExtensionInstruction, ContentModels) {
     const char* outcome;
   } cases[] = {
       {"<x:empty/>", "blocks"},
-      {"<x:empty><!-- c --></x:empty>", "10 'Content must be empty' at x:empty line 3; "},
+      {"<x:empty><!-- c --><?pi?></x:empty>", "blocks"},
+      {"<x:empty>t</x:empty>", "10 'Content must be empty' at x:empty line 3; "},
       {"<x:ordered><x:a/><x:b/></x:ordered>", "blocks 1 2"},
       {"<x:ordered><x:a/><x:a/><x:a/></x:ordered>", "blocks 1 1 1"},
       {"<x:ordered><x:a/>\n<x:b/>\n<x:b/></x:ordered>", "16 'Misplaced element' at x:b line 5; "},

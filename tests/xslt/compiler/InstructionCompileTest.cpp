@@ -108,12 +108,22 @@ TEST(InstructionCompile, ContentCompilation) {
   RunCases({
       {"a<!-- c --><?pi x?><xsl:value-of select='1'/>", "[text'a', value-of]"},
       {"<xsl:text> </xsl:text><xsl:text/>", "[text' ', text'']"},
+      // Comments and processing instructions leave no trace anywhere.
+      {"<xsl:text>a<!-- c -->b<?pi?>c</xsl:text>", "[text'abc']"},
+      {"<xsl:apply-imports><!-- c --></xsl:apply-imports><xsl:value-of select='1'><?pi?></xsl:value-of>"
+       "<xsl:copy-of select='.'><!-- c --></xsl:copy-of><xsl:number><!-- c --></xsl:number>",
+       "[apply-imports, value-of, copy-of, number]"},
+      // A binding is visible to its following siblings and their content only.
+      {"<xsl:if test='1'><xsl:variable name='x'/></xsl:if><xsl:variable name='x'><xsl:variable name='x'/>"
+       "</xsl:variable>",
+       "[if[variable x], variable x[variable x]]"},
+      {"<xsl:element name='{\"\"}'/>", "[element]"},
       {"<out a='x{1}' xsl:use-attribute-sets='' xmlns:q='urn:q'>t</out>", "[element[@literal, text't']]"},
       {"<xsl:for-each select='*'><xsl:fallback>no</xsl:fallback>x</xsl:for-each>", "[for-each sorts=0[text'x']]"},
       {"<xsl:fallback>never</xsl:fallback>", ""},
       // An extension element nobody implements runs its fallbacks; nothing
       // else inside it is compiled or checked.
-      {"<e:thing><xsl:fallback>f1</xsl:fallback><xsl:bogus/><xsl:fallback/></e:thing>",
+      {"<e:thing><xsl:fallback>f1</xsl:fallback><xsl:bogus/><xsl:if tset='1'/><xsl:fallback/></e:thing>",
        "[unrecognized[fallback[text'f1'], fallback]]"},
       {"<xsl:variable name='v' select='1'/><xsl:variable name='w'>x</xsl:variable><xsl:variable name='z'/>",
        "[variable v=select, variable w[text'x'], variable z]"},
@@ -145,7 +155,6 @@ TEST(InstructionCompile, StaticErrorsAtTheirNodes) {
       {"<xsl:value-of select='1'>\nx</xsl:value-of>", "error 10 at xsl:value-of line 3"},
       {"<xsl:value-of/>", "error 5 at xsl:value-of line 3"},
       {"<xsl:value-of select='1' disable-output-escaping='true'/>", "error 6 at xsl:value-of line 3"},
-      {"<xsl:text>a<!-- c --></xsl:text>", "error 11 at #comment line 3"},
       {"<xsl:text>a\n<b/></xsl:text>", "error 11 at b line 4"},
       {"<xsl:choose><xsl:otherwise/></xsl:choose>", "error 15 at xsl:choose line 3"},
       {"<xsl:choose><xsl:when test='1'/><xsl:otherwise/>\n<xsl:when test='2'/></xsl:choose>",
@@ -159,7 +168,25 @@ TEST(InstructionCompile, StaticErrorsAtTheirNodes) {
       {"<xsl:call-template/>", "error 5 at xsl:call-template line 3"},
       {"<xsl:call-template name='q:n'/>", "error 9 at xsl:call-template line 3"},
       {"<xsl:call-template name='n'><xsl:sort/></xsl:call-template>", "error 14 at xsl:sort line 3"},
-      {"<xsl:apply-imports><!-- c --></xsl:apply-imports>", "error 10 at xsl:apply-imports line 3"},
+      {"<xsl:apply-imports>x</xsl:apply-imports>", "error 10 at xsl:apply-imports line 3"},
+      {"<xsl:value-of select='1' slect='2'/>", "error 41 at xsl:value-of line 3"},
+      {"<xsl:if test='1' version='2.0'/>", "error 41 at xsl:if line 3"},
+      {"<xsl:if test='1' e:note='n'>\n<xsl:text x='1'/></xsl:if>", "error 41 at xsl:text line 4"},
+      {"<out x='a}b'/>", "error 8 at x line 3"},
+      {"<out href=\"{{'all'}{'done'}}\"/>", "error 8 at href line 3"},
+      {"<xsl:call-template name=''/>", "error 6 at xsl:call-template line 3"},
+      {"<xsl:call-template name='a@b'/>", "error 6 at xsl:call-template line 3"},
+      {"<xsl:apply-templates mode='1a'/>", "error 6 at xsl:apply-templates line 3"},
+      {"<xsl:element name=''/>", "error 6 at xsl:element line 3"},
+      {"<xsl:element name='foo:'/>", "error 6 at xsl:element line 3"},
+      {"<xsl:copy use-attribute-sets='s :t'/>", "error 6 at xsl:copy line 3"},
+      // A local binding may not take the name of one visible where it stands.
+      {"<xsl:variable name='x'/><xsl:if test='1'>\n<xsl:variable name='x'/></xsl:if>",
+       "error 34 at xsl:variable line 4"},
+      {"<xsl:variable name='x'/>\n<xsl:variable name='x'/>", "error 34 at xsl:variable line 4"},
+      {"<xsl:for-each select='*'><xsl:sort/><xsl:variable name='x'/><e:thing><xsl:fallback>"
+       "\n<xsl:variable name='x'/></xsl:fallback></e:thing></xsl:for-each>",
+       "error 34 at xsl:variable line 4"},
       {"<xsl:for-each select='*'>x\n<xsl:sort/></xsl:for-each>", "error 16 at xsl:sort line 4"},
       {"<xsl:for-each/>", "error 5 at xsl:for-each line 3"},
       {"<xsl:for-each select='*'><xsl:sort>x</xsl:sort></xsl:for-each>", "error 10 at xsl:sort line 3"},

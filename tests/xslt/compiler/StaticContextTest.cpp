@@ -24,16 +24,15 @@ TEST(StaticContext, ClassificationAndForwardsCompatibleMode) {
       {u"<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'><xsl:template/></xsl:stylesheet>",
        u"xsl:template", false, u"1.0", 'x'},
       {u"<xsl:stylesheet xmlns:xsl='http://www.w3.org/1999/XSL/Transform'/>", nullptr, false, nullptr, 'x'},
-      // A simplified stylesheet without xsl:version is forwards-compatible.
-      {u"<out/>", nullptr, true, nullptr, 'l'},
+      // A literal root without xsl:version sets no mode: the module reader
+      // refuses it as no stylesheet.
+      {u"<out/>", nullptr, false, nullptr, 'l'},
       {u"<out xsl:version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'/>", nullptr, false, u"1.0", 'l'},
-      // A literal result element's xsl:version governs its subtree only...
+      // A literal result element's xsl:version governs its subtree only; an
+      // XSLT instruction takes no version (error 41, InstructionCompileTest).
       {u"<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'><xsl:template>"
        u"<r xsl:version='2.0'><xsl:if/></r><xsl:if/></xsl:template></xsl:stylesheet>",
        u"xsl:if", true, u"2.0", 'x'},
-      {u"<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'><xsl:template>"
-       u"<xsl:if version='2.0'/></xsl:template></xsl:stylesheet>",
-       u"xsl:if", false, u"1.0", 'x'},  // ...and an XSLT instruction's version is ignored
       // An element of a namespace it designates itself is an extension element.
       {u"<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'><xsl:template>"
        u"<e:do xmlns:e='urn:e' xsl:extension-element-prefixes='e'/></xsl:template></xsl:stylesheet>",
@@ -93,10 +92,12 @@ TEST(StaticContext, PrefixListsAreInheritedAndExtended) {
 
 TEST(StaticContext, AttributeReaders) {
   CStylesheetFixture f;
+  // Forwards-compatible, so that xsl:output may carry the attributes the
+  // readers are tried on.
   Dom::XNode doc = f.Load(Stylesheet(
       u"<xsl:output indent='yes ' standalone='no' method='p:m' n='12.5' bad='1e3' tokens=' a\tb\n c '"
       u" names='p:x y' xsl:use-attribute-sets='p:s d'/>",
-      u"xmlns:p='urn:p' xmlns='urn:default'"));
+      u"xmlns:p='urn:p' xmlns='urn:default'", u"1.1"));
   XInterface<CStaticContext> c = f.ContextOf(doc, u"xsl:output");
 
   CError e = f.Catch([&] { c->GetYesNoAttribute(u"indent", false); });

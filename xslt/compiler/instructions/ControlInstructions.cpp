@@ -8,6 +8,7 @@ namespace XsltPrivate {
 void CForEach::Compile(CStaticContext& context) {
   CStylesheetElement::Compile(context);
   m_select = context.CompileExpressionAttribute(u"select", nullptr, true);
+  CStaticContext::CBindingScope scope(context);
   Dom::XNode element = context.GetNode();
   for (Dom::CNode* child = element->FirstChild(); child; child = child->NextSibling()) {
     Core::XInterface<CStaticContext> childContext(new CStaticContext(context, Dom::XNode(child)));
@@ -43,8 +44,7 @@ void CChoose::Compile(CStaticContext& context) {
   CStylesheetElement::Compile(context);
   Dom::XNode element = context.GetNode();
   for (Dom::CNode* child = element->FirstChild(); child; child = child->NextSibling()) {
-    int32_t type = child->GetNodeType();
-    if (type == Dom::COMMENT_NODE || type == Dom::PROCESSING_INSTRUCTION_NODE) continue;
+    if (IsIgnoredInStylesheet(child)) continue;
     Core::XInterface<CStaticContext> childContext(new CStaticContext(context, Dom::XNode(child)));
     bool xslt = childContext->IsXsltElement();
     if (xslt && child->LocalNameView() == u"when") {

@@ -14,7 +14,7 @@ void CCopy::Compile(CStaticContext& context) {
 void CCopyOf::Compile(CStaticContext& context) {
   CStylesheetElement::Compile(context);
   m_select = context.CompileExpressionAttribute(u"select", nullptr, true);
-  if (context.GetNode()->FirstChild()) context.ThrowError(Xslt::CXsltException::ContentMustBeEmpty);
+  context.RequireEmptyContent();
 }
 
 } // namespace XsltPrivate

@@ -27,7 +27,7 @@ void CNumber::Compile(CStaticContext& context) {
   m_letterValue = context.CompileAvtAttribute(u"letter-value", nullptr, false);
   m_groupingSeparator = context.CompileAvtAttribute(u"grouping-separator", nullptr, false);
   m_groupingSize = context.CompileAvtAttribute(u"grouping-size", nullptr, false);
-  if (context.GetNode()->FirstChild()) context.ThrowError(Xslt::CXsltException::ContentMustBeEmpty);
+  context.RequireEmptyContent();
 }
 
 } // namespace XsltPrivate

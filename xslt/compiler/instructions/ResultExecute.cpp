@@ -1,3 +1,4 @@
+#include "xml/tree/QName.h"
 #include "xslt/compiler/NamespaceMap.h"
 #include "xslt/compiler/instructions/ResultInstructions.h"
 #include "xslt/compiler/instructions/ResultNames.h"
@@ -63,7 +64,7 @@ void CElement::Execute(CContext& context) {
     return;
   }
   Core::String qualifiedName = EvaluateText(context, m_nameAvt.Get());
-  if (!m_literal && !IsQName(qualifiedName)) {
+  if (!m_literal && !Dom::IsQName(qualifiedName)) {
     context.ReportError(CXsltException::InvalidElementName, qualifiedName);
     WriteContentOnly(m_content, context);
     return;
@@ -121,7 +122,7 @@ bool CAttribute::EvaluateName(CContext& context, Core::String& qualifiedName, Co
   qualifiedName = EvaluateText(context, m_nameAvt.Get());
   // Literal attributes were named by the stylesheet's parser.
   bool literal = m_valueAvt.Get() != nullptr;
-  if (qualifiedName == u"xmlns" || (!literal && !IsQName(qualifiedName))) {
+  if (qualifiedName == u"xmlns" || (!literal && !Dom::IsQName(qualifiedName))) {
     context.ReportError(CXsltException::InvalidAttributeName, qualifiedName);
     return false;
   }

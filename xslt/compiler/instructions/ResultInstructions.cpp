@@ -13,7 +13,7 @@ void CText::Compile(CStaticContext& context) {
     int32_t type = child->GetNodeType();
     if (type == Dom::TEXT_NODE || type == Dom::CDATA_SECTION_NODE) {
       m_text += child->ValueView();
-    } else {
+    } else if (!IsIgnoredInStylesheet(child)) {
       Core::XInterface<CStaticContext> childContext(new CStaticContext(context, Dom::XNode(child)));
       childContext->ThrowError(Xslt::CXsltException::InvalidContent);
     }
@@ -30,12 +30,16 @@ void CValueOf::Compile(CStaticContext& context) {
   CStylesheetElement::Compile(context);
   m_select = context.CompileExpressionAttribute(u"select", nullptr, true);
   m_disableOutputEscaping = context.GetYesNoAttribute(u"disable-output-escaping", false, false);
-  if (context.GetNode()->FirstChild()) context.ThrowError(Xslt::CXsltException::ContentMustBeEmpty);
+  context.RequireEmptyContent();
 }
 
 void CElement::Compile(CStaticContext& context) {
   CStylesheetElement::Compile(context);
   m_nameAvt = context.CompileAvtAttribute(u"name", nullptr, true);
+  // A computed name is checked when it is known.
+  Core::String name;
+  context.GetAttribute(u"name", name);
+  if (name.find(u'{') == Core::String::npos) context.RequireQName(u"name", name);
   m_namespaceAvt = context.CompileAvtAttribute(u"namespace", nullptr, false);
   context.GetQNameListAttribute(u"use-attribute-sets", m_usedAttributeSets, false, false);
   CompileContent(m_content, context);

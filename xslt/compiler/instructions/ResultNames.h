@@ -11,8 +11,6 @@ namespace XsltPrivate {
 
 class CContext;
 
-// NCName, or NCName ':' NCName.
-bool IsQName(Core::StringView name);
 // An NCName other than "xml" in any case.
 bool IsProcessingInstructionTarget(Core::StringView name);
 // The template's value in the context.

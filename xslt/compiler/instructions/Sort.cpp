@@ -12,7 +12,7 @@ void CSort::Compile(CStaticContext& context) {
   m_dataType = context.CompileAvtAttribute(u"data-type", u"text", false);
   m_order = context.CompileAvtAttribute(u"order", u"ascending", false);
   m_caseOrder = context.CompileAvtAttribute(u"case-order", nullptr, false);
-  if (context.GetNode()->FirstChild()) context.ThrowError(Xslt::CXsltException::ContentMustBeEmpty);
+  context.RequireEmptyContent();
 }
 
 } // namespace XsltPrivate

@@ -7,11 +7,6 @@ namespace XsltPrivate {
 
 namespace {
 
-bool IsSkipped(const Dom::CNode* node) {
-  int32_t type = node->GetNodeType();
-  return type == Dom::COMMENT_NODE || type == Dom::PROCESSING_INSTRUCTION_NODE;
-}
-
 Core::XInterface<CWithParam> CompileWithParam(CStaticContext& context) {
   Core::XInterface<CWithParam> param(new CWithParam);
   param->Compile(context);
@@ -31,7 +26,7 @@ void CApplyTemplates::Compile(CStaticContext& context) {
   m_mode = context.GetQNameAttribute(u"mode", false, false);
   Dom::XNode element = context.GetNode();
   for (Dom::CNode* child = element->FirstChild(); child; child = child->NextSibling()) {
-    if (IsSkipped(child)) continue;
+    if (IsIgnoredInStylesheet(child)) continue;
     Core::XInterface<CStaticContext> childContext(new CStaticContext(context, Dom::XNode(child)));
     if (childContext->IsXsltElement() && child->LocalNameView() == u"sort") {
       Core::XInterface<CSort> sort(new CSort);
@@ -50,7 +45,7 @@ void CCallTemplate::Compile(CStaticContext& context) {
   m_name = context.GetQNameAttribute(u"name", false, true);
   Dom::XNode element = context.GetNode();
   for (Dom::CNode* child = element->FirstChild(); child; child = child->NextSibling()) {
-    if (IsSkipped(child)) continue;
+    if (IsIgnoredInStylesheet(child)) continue;
     Core::XInterface<CStaticContext> childContext(new CStaticContext(context, Dom::XNode(child)));
     if (!childContext->IsXsltElement() || child->LocalNameView() != u"with-param")
       childContext->ThrowError(Xslt::CXsltException::InvalidElement);
@@ -61,7 +56,7 @@ void CCallTemplate::Compile(CStaticContext& context) {
 
 void CApplyImports::Compile(CStaticContext& context) {
   CStylesheetElement::Compile(context);
-  if (context.GetNode()->FirstChild()) context.ThrowError(Xslt::CXsltException::ContentMustBeEmpty);
+  context.RequireEmptyContent();
 }
 
 } // namespace XsltPrivate

@@ -1,5 +1,6 @@
 #include "xslt/processor/context/AttributeSetTable.h"
 
+#include "xml/tree/QName.h"
 #include "xslt/compiler/AttributeSet.h"
 #include "xslt/compiler/ExpandedName.h"
 #include "xslt/compiler/instructions/ResultInstructions.h"
@@ -72,8 +73,7 @@ void CMergedAttributeSet::WriteAttribute(CContext& context, const CAttributeItem
     child->EndScope();
     return;
   }
-  size_t colon = qualifiedName.find(u':');
-  Core::String key = colon == Core::String::npos ? qualifiedName : qualifiedName.substr(colon + 1);
+  Core::String key(Dom::SplitQName(qualifiedName).localName);
   Core::String localPart = key;
   key += u'\0';
   key += namespaceUri;

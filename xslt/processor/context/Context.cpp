@@ -4,6 +4,7 @@
 
 #include "core/Uri.h"
 #include "xml/tree/DocumentFactory.h"
+#include "xml/tree/QName.h"
 #include "xml/writer/OutputOptions.h"
 #include "xml/xslt/LocationHandler.h"
 #include "xpath/CommonNodeSet.h"
@@ -365,17 +366,6 @@ Core::XInterface<CResultTreeFragmentValue> CContext::EvaluateToResultTreeFragmen
 
 // ---- names, namespaces and URIs -------------------------------------------
 
-void CContext::SplitQName(Core::StringView qualifiedName, Core::String& prefix, Core::String& localPart) {
-  size_t colon = qualifiedName.find(u':');
-  if (colon == Core::StringView::npos) {
-    prefix.clear();
-    localPart = qualifiedName;
-  } else {
-    prefix = qualifiedName.substr(0, colon);
-    localPart = qualifiedName.substr(colon + 1);
-  }
-}
-
 void CContext::ResolveQName(Core::StringView qualifiedName, Core::String& namespaceUri, Core::String& localName,
                             bool useDefault) {
   ResolveQName(qualifiedName, namespaceUri, localName, useDefault, GetNamespaceDeclarations());
@@ -383,8 +373,9 @@ void CContext::ResolveQName(Core::StringView qualifiedName, Core::String& namesp
 
 void CContext::ResolveQName(Core::StringView qualifiedName, Core::String& namespaceUri, Core::String& localName,
                             bool useDefault, Xpath::CNamespaceDeclarationSet* namespaces) {
-  Core::String prefix;
-  SplitQName(qualifiedName, prefix, localName);
+  Dom::CQNameParts parts = Dom::SplitQName(qualifiedName);
+  Core::String prefix(parts.prefix);
+  localName.assign(parts.localName);
   namespaceUri.clear();
   if (prefix.empty() && !useDefault) return;
   // The map keeps the default namespace under the empty prefix.

@@ -205,8 +205,6 @@ public:
   // template, not on the instruction that dispatched).
   void ResolveQName(Core::StringView qualifiedName, Core::String& namespaceUri, Core::String& localName,
                     bool useDefault, Xpath::CNamespaceDeclarationSet* namespaces);
-  // Without ':' the prefix is empty and the whole name is the local part.
-  static void SplitQName(Core::StringView qualifiedName, Core::String& prefix, Core::String& localPart);
   // False for a namespace that does not reach the result from a literal
   // result element (the XSLT namespace, excluded and extension namespaces);
   // else true with the namespace's alias, or the namespace itself.

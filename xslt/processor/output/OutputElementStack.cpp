@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "xml/tree/QName.h"
 #include "xslt/processor/output/EventRecording.h"
 #include "xslt/processor/output/OutputException.h"
 #include "xslt/processor/services/XsltException.h"
@@ -12,16 +13,6 @@ namespace {
 
 constexpr Core::StringView kXmlNamespace = u"http://www.w3.org/XML/1998/namespace";
 constexpr Core::StringView kXsltNamespace = u"http://www.w3.org/1999/XSL/Transform";
-
-Core::StringView LocalPart(Core::StringView qualifiedName) {
-  size_t colon = qualifiedName.find(u':');
-  return colon == Core::StringView::npos ? qualifiedName : qualifiedName.substr(colon + 1);
-}
-
-Core::StringView PrefixPart(Core::StringView qualifiedName) {
-  size_t colon = qualifiedName.find(u':');
-  return colon == Core::StringView::npos ? Core::StringView() : qualifiedName.substr(0, colon);
-}
 
 // Bindings that no start tag may declare: a prefix undeclared (an empty URI
 // is only for the default namespace), the reserved prefixes bound elsewhere
@@ -99,7 +90,7 @@ COutputNamespaceTable& COutputElementStack::PrivateTable() {
 
 void COutputElementStack::ChooseName(Core::StringView uri, Core::StringView qualifiedName, bool attribute,
                                      Core::String& out) {
-  Core::StringView localName = LocalPart(qualifiedName);
+  Core::StringView localName = Dom::SplitQName(qualifiedName).localName;
   out.clear();
   if (attribute && uri.empty()) {
     out.assign(localName);
@@ -142,7 +133,7 @@ void COutputElementStack::ChooseName(Core::StringView uri, Core::StringView qual
   COutputNamespaceTable& table = PrivateTable();
   // The prefix the name came with, when nothing binds it yet: binding it
   // here disturbs no other name.
-  Core::StringView hint = PrefixPart(qualifiedName);
+  Core::StringView hint = Dom::SplitQName(qualifiedName).prefix;
   if (!hint.empty() && IsDeclarable(hint, uri) && table.FindByPrefix(hint) < 0) {
     table.Set(hint, uri);
     out.assign(qualifiedName);
@@ -164,7 +155,7 @@ void COutputElementStack::FlushStartTag() {
   m_startTagPending = false;
   if (!m_handler) return;
   CElementItem& frame = m_frames[m_depth];
-  Core::StringView local = LocalPart(frame.qualifiedName);
+  Core::StringView local = Dom::SplitQName(frame.qualifiedName).localName;
   bool preserve = frame.preserveSpace || (local == u"text" && frame.namespaceUri == kXsltNamespace);
   ChooseName(frame.namespaceUri, frame.qualifiedName, false, m_name);
   bool cdata = m_options && m_options->IsCdataSectionElement(frame.namespaceUri, local);
@@ -268,11 +259,11 @@ void COutputElementStack::StartAttribute(Core::StringView qualifiedName, Core::S
     throw COutputException(COutputException::kMisplacedAttribute, Core::String(qualifiedName),
                            Core::String(namespaceUri));
   }
-  Core::StringView local = LocalPart(qualifiedName);
+  Core::StringView local = Dom::SplitQName(qualifiedName).localName;
   ChooseName(namespaceUri, qualifiedName, true, m_pendingName);
-  size_t colon = m_pendingName.find(u':');
-  if (colon != Core::String::npos && m_attributePrefixes.find(namespaceUri) == m_attributePrefixes.end())
-    m_attributePrefixes.emplace(namespaceUri, m_pendingName.substr(0, colon));
+  Core::StringView prefix = Dom::SplitQName(m_pendingName).prefix;
+  if (!prefix.empty() && m_attributePrefixes.find(namespaceUri) == m_attributePrefixes.end())
+    m_attributePrefixes.emplace(namespaceUri, prefix);
   m_text.clear();
   m_collect = ECollect::kAttribute;
   m_collectingXmlSpace = local == u"space" && namespaceUri == kXmlNamespace;

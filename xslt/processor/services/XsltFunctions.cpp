@@ -112,8 +112,9 @@ public:
   }
 };
 
-// Formatting numbers is not provided: the call checks its arguments and its
-// decimal format, then stops the run.
+// Formatting numbers is not provided: the call checks its arguments and the
+// decimal format it names, then stops the run. The default decimal format
+// always exists, declared or not.
 class CFormatNumberFunction : public CXsltFunction {
 public:
   Core::XInterface<Xpath::CValue> Evaluate(CContext& context, Xpath::CContext* xpathContext,
@@ -122,11 +123,11 @@ public:
     Xpath::CValueConverter converter(xpathContext);
     converter.ToNumber(*arguments[0]);
     converter.ToString(*arguments[1]);
-    Core::String namespaceUri, localName;
-    if (arguments.size() == 3) ResolveName(context, xpathContext, *arguments[2], namespaceUri, localName, false);
-    if (!context.GetDecimalFormatTable()->Lookup(namespaceUri, localName)) {
-      if (arguments.size() == 3) context.ThrowError(CXsltException::DecimalFormatNotFound, namespaceUri, localName);
-      context.ThrowError(CXsltException::DefaultDecimalFormatNotFound);
+    if (arguments.size() == 3) {
+      Core::String namespaceUri, localName;
+      ResolveName(context, xpathContext, *arguments[2], namespaceUri, localName, false);
+      if (!context.GetDecimalFormatTable()->Lookup(namespaceUri, localName))
+        context.ThrowError(CXsltException::DecimalFormatNotFound, namespaceUri, localName);
     }
     context.ThrowError(CXsltException::UnsupportedFeature, u"function", u"format-number");
   }
