@@ -18,6 +18,43 @@ void ToLower(String& text) {
 
 void Reverse(String& text) { std::reverse(text.begin(), text.end()); }
 
+size_t FindSurrogate(StringView text) {
+  const char16_t* units = text.data();
+  size_t n = text.size(), i = 0;
+  // Whole blocks without an early exit, so that the test of each block
+  // compiles to a few vector instructions.
+  constexpr size_t kBlock = 32;
+  for (; i + kBlock <= n; i += kBlock) {
+    bool any = false;
+    for (size_t k = 0; k < kBlock; ++k) any |= IsSurrogate(units[i + k]);
+    if (any) break;
+  }
+  for (; i < n; ++i)
+    if (IsSurrogate(units[i])) return i;
+  return n;
+}
+
+size_t CountCharacters(StringView text) {
+  size_t n = text.size(), pairs = 0;
+  for (size_t i = FindSurrogate(text); i + 1 < n; ++i) {
+    if (IsHighSurrogate(text[i]) && IsLowSurrogate(text[i + 1])) {
+      ++pairs;
+      ++i;
+    }
+  }
+  return n - pairs;
+}
+
+size_t UnitsOfCharacters(StringView text, size_t count) {
+  if (count >= text.size()) return text.size();
+  size_t i = FindSurrogate(text.substr(0, count));
+  for (size_t characters = i, units = 0; characters < count && i < text.size(); ++characters) {
+    CharacterAt(text, i, units);
+    i += units;
+  }
+  return i;
+}
+
 void TrimLeft(String& text) {
   size_t i = 0;
   while (i < text.size() && IsSpace(text[i])) ++i;

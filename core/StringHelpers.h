@@ -52,6 +52,28 @@ void ForEachPiece(StringView text, F&& put, size_t max = kMaxTextPiece) {
   }
 }
 
+// Characters rather than units: a surrogate pair is one character, and an
+// unpaired surrogate (only script strings hold one) counts as one too.
+constexpr bool IsSurrogate(char16_t c) { return (c & 0xF800) == 0xD800; }
+constexpr bool IsHighSurrogate(char16_t c) { return (c & 0xFC00) == 0xD800; }
+constexpr bool IsLowSurrogate(char16_t c) { return (c & 0xFC00) == 0xDC00; }
+// The place of the first surrogate unit, text.size() when there is none.
+size_t FindSurrogate(StringView text);
+size_t CountCharacters(StringView text);
+// The units that the first count characters take, all of them when the text
+// has fewer.
+size_t UnitsOfCharacters(StringView text, size_t count);
+// The character at i and the units it takes.
+inline char32_t CharacterAt(StringView text, size_t i, size_t& units) {
+  char16_t c = text[i];
+  if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+    units = 2;
+    return 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00);
+  }
+  units = 1;
+  return c;
+}
+
 // "%d" text: a "-" for negative numbers, no leading zeros, no grouping.
 String IntToWideString(int32_t value);
 

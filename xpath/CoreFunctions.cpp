@@ -2,6 +2,7 @@
 // argument count first (error 16), then the node-set arguments (error 17),
 // converts the others by the XPath rules and returns a new value.
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "core/StringHelpers.h"
@@ -67,6 +68,20 @@ XInterface<CValue> PartOf(const CValue& value, Core::StringView text, size_t off
 Dom::XNode NodeArgument(CContext* context, const CArgumentList& arguments, const char16_t* name) {
   if (arguments.empty()) return context->GetNode();
   return NodeSetArgument(*arguments[0], name)->GetFirstNode();
+}
+
+struct CCharacter {
+  char32_t value;
+  Core::StringView units;
+};
+
+std::vector<CCharacter> CharactersOf(Core::StringView text) {
+  std::vector<CCharacter> characters;
+  for (size_t i = 0, units = 0; i < text.size(); i += units) {
+    char32_t c = Core::CharacterAt(text, i, units);
+    characters.push_back({c, text.substr(i, units)});
+  }
+  return characters;
 }
 
 bool IsIdSpace(char16_t c) { return c == 0x20 || c == 0x09 || c == 0x0D || c == 0x0A; }
@@ -223,29 +238,34 @@ KELTO_CORE_FUNCTION(CSubstringAfterFunction) {
   return PartOf(*arguments[0], s, i + t.size(), s.size() - i - t.size());
 }
 
+// Positions count characters, so the cuts are found by walking the text, but
+// only as far as they lie: substring($s, 2) in a recursion costs no more per
+// level than before.
 KELTO_CORE_FUNCTION(CSubstringFunction) {
   CheckCount(arguments, 2, 3, u"substring");
   CValueConverter converter(context);
   Core::String scratch;
   Core::StringView s = converter.ToStringView(*arguments[0], scratch);
   double start = converter.ToNumber(*arguments[1]).Round().GetValue();
-  double n = static_cast<double>(s.size());
   if (start != start) return MakeString({});
-  // 1-based positions, clamped into 1 .. n + 1.
-  double first = start < 1 ? 1 : (start > n ? n + 1 : start);
-  double last = n + 1;
-  if (arguments.size() == 3) {
-    double end = start + converter.ToNumber(*arguments[2]).Round().GetValue();
-    last = (end != end || end < 1) ? 1 : (end > n ? n + 1 : end);
-  }
-  if (last <= first) return MakeString({});
-  return PartOf(*arguments[0], s, static_cast<size_t>(first) - 1, static_cast<size_t>(last - first));
+  double end = std::numeric_limits<double>::infinity();
+  if (arguments.size() == 3) end = start + converter.ToNumber(*arguments[2]).Round().GetValue();
+  // The characters at 1-based positions first .. end - 1; a NaN end keeps none.
+  double first = start < 1 ? 1 : start;
+  if (!(end > first)) return MakeString({});
+  // A string has no more characters than units.
+  double units = static_cast<double>(s.size());
+  size_t offset = first - 1 >= units ? s.size() : Core::UnitsOfCharacters(s, static_cast<size_t>(first - 1));
+  Core::StringView rest = s.substr(offset);
+  size_t length = end - first >= units ? rest.size() : Core::UnitsOfCharacters(rest, static_cast<size_t>(end - first));
+  if (length == 0) return MakeString({});
+  return PartOf(*arguments[0], s, offset, length);
 }
 
 KELTO_CORE_FUNCTION(CStringLengthFunction) {
   CheckCount(arguments, 0, 1, u"string-length");
   Core::String scratch;
-  return Number(static_cast<double>(StringArgumentView(context, arguments, scratch).size()));
+  return Number(static_cast<double>(Core::CountCharacters(StringArgumentView(context, arguments, scratch))));
 }
 
 KELTO_CORE_FUNCTION(CNormalizeSpaceFunction) {
@@ -276,10 +296,23 @@ KELTO_CORE_FUNCTION(CTranslateFunction) {
   Core::StringView to = converter.ToStringView(*arguments[2], scratchTo);
   Core::String result;
   result.reserve(s.size());
-  for (char16_t c : s) {
-    size_t i = from.find(c);
-    if (i == Core::StringView::npos) result += c;
-    else if (i < to.size()) result += to[i];
+  if (Core::FindSurrogate(from) == from.size() && Core::FindSurrogate(to) == to.size()) {
+    // Unit by unit: the halves of a pair in s match nothing and pass unchanged.
+    for (char16_t c : s) {
+      size_t i = from.find(c);
+      if (i == Core::StringView::npos) result += c;
+      else if (i < to.size()) result += to[i];
+    }
+    return MakeString(std::move(result));
+  }
+  std::vector<CCharacter> fromCharacters = CharactersOf(from), toCharacters = CharactersOf(to);
+  for (size_t i = 0, units = 0; i < s.size(); i += units) {
+    char32_t c = Core::CharacterAt(s, i, units);
+    auto found = std::find_if(fromCharacters.begin(), fromCharacters.end(),
+                              [c](const CCharacter& f) { return f.value == c; });
+    size_t k = size_t(found - fromCharacters.begin());
+    if (found == fromCharacters.end()) result.append(s.substr(i, units));
+    else if (k < toCharacters.size()) result.append(toCharacters[k].units);
   }
   return MakeString(std::move(result));
 }

@@ -66,8 +66,9 @@ bool CTextSource::NextField(Core::StringView record, char16_t separator, int32_t
   }
   const size_t p = static_cast<size_t>(position);
   if (separator == 0) {
+    // Widths count characters: a surrogate pair is one, never cut in two.
     start = position;
-    length = std::clamp(width, 0, end - position);
+    length = width > 0 ? static_cast<int32_t>(Core::UnitsOfCharacters(record.substr(p), static_cast<size_t>(width))) : 0;
     position += length;
     return true;
   }

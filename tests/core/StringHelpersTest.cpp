@@ -46,6 +46,39 @@ TEST(StringHelpers, PiecesCoverTheTextAndKeepSurrogatePairsWhole) {
   EXPECT_LE(Core::kMaxTextPiece, size_t(INT32_MAX) / 2 + 1);
 }
 
+// A surrogate pair is one character; an unpaired surrogate is one as well.
+// The long rows put the pair beyond the first blocks the search skips.
+TEST(StringHelpers, CharactersCountSurrogatePairsOnce) {
+  String longPlain(70, u'x');
+  String longPair = longPlain + u"\U0001F600y";
+  struct {
+    String text;
+    size_t surrogate, characters, unitsOfTwo, unitsOfSixtyNine;
+  } const cases[] = {
+      {u"", 0, 0, 0, 0},
+      {u"ab", 2, 2, 2, 2},
+      {u"a\U0001F600b", 1, 3, 3, 4},
+      {u"\U0001F600\U0001F600", 0, 2, 4, 4},
+      {u"\xD800" u"a\xDC00", 0, 3, 2, 3},
+      {u"a\xD800", 1, 2, 2, 2},
+      {longPlain, 70, 70, 2, 69},
+      {longPair, 70, 72, 2, 69},
+      {String(68, u'x') + u"\U0001F600", 68, 69, 2, 70},
+  };
+  for (const auto& c : cases) {
+    std::string name = Core::ToUtf8(c.text);
+    EXPECT_EQ(Core::FindSurrogate(c.text), c.surrogate) << name;
+    EXPECT_EQ(Core::CountCharacters(c.text), c.characters) << name;
+    EXPECT_EQ(Core::UnitsOfCharacters(c.text, 2), c.unitsOfTwo) << name;
+    EXPECT_EQ(Core::UnitsOfCharacters(c.text, 69), c.unitsOfSixtyNine) << name;
+  }
+  size_t units = 0;
+  EXPECT_EQ(Core::CharacterAt(u"a\U0001F600", 1, units), char32_t(0x1F600));
+  EXPECT_EQ(units, 2u);
+  EXPECT_EQ(Core::CharacterAt(u"\xD800" u"a", 0, units), char32_t(0xD800));
+  EXPECT_EQ(units, 1u);
+}
+
 TEST(StringHelpers, ReverseAndTrim) {
   struct Case {
     const char16_t* in;

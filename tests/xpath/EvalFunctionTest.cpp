@@ -107,8 +107,8 @@ TEST_F(EvalFunctions, StringFunctions) {
       {u"substring('abcde', 5, 100)", "string e"},
       {u"substring('abcde', 1 div 0)", "string "},
       {u"string-length('abc')", "number 3"},
-      {u"string-length(/r/m)", "number 2"},
-      {u"string-length()", "number 15"},
+      {u"string-length(/r/m)", "number 1"},
+      {u"string-length()", "number 14"},
       {u"normalize-space('\t a\r\n  b ')", "string a b"},
       {u"normalize-space('  \t ')", "string "},
       {u"normalize-space(/r/t)", "string 12"},
@@ -121,6 +121,36 @@ TEST_F(EvalFunctions, StringFunctions) {
   EXPECT_EQ(Eval(u"string()", Node(u"/r/t")), "string  12 ");
   EXPECT_EQ(Eval(u"normalize-space()", Node(u"/r/t")), "string 12");
   EXPECT_EQ(Eval(u"string-length()", Node(u"/r/t")), "number 4");
+}
+
+// Positions and lengths count characters: a surrogate pair is one, and no
+// function cuts one in two.
+TEST_F(EvalFunctions, CharactersBeyondTheBmpAreOneEach) {
+  struct Case {
+    const char16_t* text;
+    const char* expected;
+  } cases[] = {
+      {u"string-length('a\U0001F600b')", "number 3"},
+      {u"string-length('\U0001F600\U00010000')", "number 2"},
+      {u"substring('a\U0001F600b', 2, 1)", "string \U0001F600"},
+      {u"substring('a\U0001F600b', 3)", "string b"},
+      {u"substring('a\U0001F600b', 1.5, 1)", "string \U0001F600"},
+      {u"substring('a\U0001F600b', 0, 3)", "string a\U0001F600"},
+      {u"substring('a\U0001F600b', -1, 1 div 0)", "string a\U0001F600b"},
+      {u"substring('\U0001F600\U0001F600\U0001F600', 2, 1)", "string \U0001F600"},
+      {u"substring('\U0001F600\U0001F600', 3)", "string "},
+      {u"substring('\U0001F600\U0001F600', 2, 1 div 0)", "string \U0001F600"},
+      {u"substring(/r/m, 1, 1)", "string \U00010000"},
+      {u"substring-before('a\U0001F600b', 'b')", "string a\U0001F600"},
+      {u"substring-after('a\U0001F600b', '\U0001F600')", "string b"},
+      {u"translate('a\U0001F600b', '\U0001F600', 'XY')", "string aXb"},
+      {u"translate('aXb', 'X', '\U0001F600')", "string a\U0001F600b"},
+      {u"translate('a\U0001F600b\U0001F600', 'b\U0001F600', '\U0001F600')", "string a\U0001F600"},
+      {u"translate('\U0001F600x', 'x', 'y')", "string \U0001F600y"},
+      {u"translate('\U0001F600\U0001F601', '\U0001F601\U0001F600', 'ab')", "string ba"},
+      {u"normalize-space(' \U0001F600  a ')", "string \U0001F600 a"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Eval(c.text), c.expected) << Core::ToUtf8(c.text);
 }
 
 TEST_F(EvalFunctions, BooleanAndNumberFunctions) {
@@ -246,6 +276,25 @@ TEST_F(EvalFunctions, StringFunctionsOverLongStrings) {
       {u"normalize-space(substring-after($words, '96'))", "string 97 98 99"},
   };
   for (const auto& c : cases) EXPECT_EQ(Eval(c.text), c.expected) << Core::ToUtf8(c.text);
+
+  // The same cuts where every word ends in a character beyond the BMP.
+  Core::String faces;
+  for (int i = 0; i < 100; ++i) faces += Core::FromUtf8(std::to_string(i)) + u"\U0001F600";
+  m_host.Variables().Bind(u"", u"faces", XpathTest::String(faces));
+  std::string f = Core::ToUtf8(faces);
+  const std::string face = "\U0001F600";
+  // Characters 21 to 220: the words 10 to 75 and the digits of 76.
+  std::string middle;
+  for (int i = 10; i < 76; ++i) middle += std::to_string(i) + face;
+  middle += "76";
+  struct Case faceCases[] = {
+      {u"string-length($faces)", "number 290"},
+      {u"substring($faces, 3)", "string " + f.substr(f.find(face) + face.size())},
+      {u"substring($faces, 21, 200)", "string " + middle},
+      {u"string-length(substring($faces, 21, 200))", "number 200"},
+      {u"substring(substring-after($faces, '97'), 2)", "string 98" + face + "99" + face},
+  };
+  for (const auto& c : faceCases) EXPECT_EQ(Eval(c.text), c.expected) << Core::ToUtf8(c.text);
 }
 
 TEST_F(EvalFunctions, LiteralsGiveNewValuesEachTime) {

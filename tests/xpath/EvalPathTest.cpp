@@ -158,7 +158,8 @@ TEST_F(EvalPaths, NamespaceNodesMatchByPrefix) {
   EXPECT_EQ(Eval(u"local-name(namespace::p)", f), "string p");
   EXPECT_EQ(Eval(u"name(namespace::p)", f), "string p");
   EXPECT_EQ(Eval(u"namespace::p/self::p", f), "ns:p");
-  EXPECT_EQ(Eval(u"namespace::node()[name() = '']/parent::*", f), "p:e");
+  // The default namespace is declared on an ancestor; the node met through f is f's.
+  EXPECT_EQ(Eval(u"namespace::node()[name() = '']/parent::*", f), "f");
 }
 
 TEST_F(EvalPaths, PredicatesAndPaths) {

@@ -44,7 +44,8 @@ TEST_F(NodeConditions, SameNodesAsTheGeneralEvaluation) {
       {u"local-name() != 'x'", nullptr},
       {u"name() = 'p:x'", "p:x p:x"},
       {u"name(.) = 'x'", "x ?x x"},
-      {u"name() = 'p'", "ns:p ns:p"},
+      // one namespace node of each of the eleven elements
+      {u"name() = 'p'", "ns:p ns:p ns:p ns:p ns:p ns:p ns:p ns:p ns:p ns:p ns:p"},
       {u"name() = '#text'", "text text text"},
       {u"name() = '#comment'", "comment"},
       {u"name() = 'p:b'", "@p:b"},

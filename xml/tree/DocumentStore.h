@@ -2,6 +2,7 @@
 // The storage of one document, owned by its document node: the kind records,
 // the two name tables, the namespace scopes and the node and text blocks.
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "xml/tree/Dom.h"
@@ -61,6 +62,11 @@ struct CDocumentStore {
   CNameTable elementNames;
   CNameTable attributeNames;
   CNamespaceScope* scopes = nullptr;
+  // The namespace nodes of elements that declare nothing: their scope is an
+  // ancestor's (or the document's built-in one), whose entries belong to
+  // that ancestor. Made when first asked for; each lists the scope's
+  // entries in order, with the element as parent.
+  std::unordered_map<const CElementNode*, CNamespaceNode*> borrowedNamespaces;
   int32_t nextNodeIndex = 1;
   std::vector<char*> nodeBlocks;
   size_t nodeBlockSize = FIRST_NODE_BLOCK_SIZE;

@@ -401,7 +401,10 @@ public:
   int32_t useCount = 0;
   int32_t attributeCount = 0;
   CAttributeNode* firstAttribute = nullptr;
+  const CElementNode* element = nullptr;
   const CNamespaceScope* scope = nullptr;
+  // The element's own namespace nodes where it shares its scope, once needed.
+  CNamespaceNode* borrowed = nullptr;
 };
 
 class XNamedNodeMap {

@@ -123,7 +123,33 @@ String AttributeValueOf(const CNode* n, StringView qualifiedName) {
   CNode* attribute = FindAttribute(n, qualifiedName);
   return attribute ? ToString(attribute->ValueView()) : String();
 }
-CNode* FindNamespace(const CNode* n, StringView prefix) { return AsElement(n)->scope->Find(prefix); }
+// The namespace nodes of an element that shares the scope of an ancestor.
+CNamespaceNode* BorrowedNamespaces(const CElementNode* element) {
+  CDocumentStore* store = element->kind->ownerDocument->store;
+  auto found = store->borrowedNamespaces.find(element);
+  if (found != store->borrowedNamespaces.end()) return found->second;
+  const CNamespaceScope* scope = element->scope;
+  int32_t count = scope->GetCount();
+  CNamespaceNode* nodes = store->arena.AllocateArray<CNamespaceNode>(size_t(count));
+  for (int32_t i = 0; i < count; ++i) {
+    nodes[i] = *scope->GetItem(i);
+    nodes[i].parent = const_cast<CElementNode*>(element);
+  }
+  store->borrowedNamespaces.emplace(element, nodes);
+  return nodes;
+}
+
+// The namespace node of element for an entry of its scope: the entry itself
+// when the element made the scope, otherwise the element's own copy, so that
+// every element has namespace nodes of its own.
+CNode* NamespaceNodeOf(const CElementNode* element, CNamespaceNode* entry) {
+  if (!entry || entry->parent == element) return entry;
+  return &BorrowedNamespaces(element)[entry->position - 1];
+}
+
+CNode* FindNamespace(const CNode* n, StringView prefix) {
+  return NamespaceNodeOf(AsElement(n), AsElement(n)->scope->Find(prefix));
+}
 String NamespaceOfPrefix(const CNode* n, StringView prefix) {
   CNode* ns = FindNamespace(n, prefix);
   return ns ? ToString(ns->ValueView()) : String();
@@ -358,9 +384,17 @@ CNode* AttributeMapItem(const CNamedNodeMap* map, int32_t index) {
 }
 
 int32_t NamespaceMapLength(const CNamedNodeMap* map) { return map->scope->GetCount(); }
-CNode* NamespaceMapNamedItem(const CNamedNodeMap* map, StringView prefix) { return map->scope->Find(prefix); }
+CNode* NamespaceMapNamedItem(const CNamedNodeMap* map, StringView prefix) {
+  return NamespaceNodeOf(map->element, map->scope->Find(prefix));
+}
+// Walked item by item on the namespace axis: the copies are looked up once.
 CNode* NamespaceMapItem(const CNamedNodeMap* map, int32_t index) {
-  return index >= 0 && index < map->scope->GetCount() ? map->scope->GetItem(index) : nullptr;
+  if (index < 0 || index >= map->scope->GetCount()) return nullptr;
+  CNamespaceNode* entry = map->scope->GetItem(index);
+  if (entry->parent == map->element) return entry;
+  auto* mutableMap = const_cast<CNamedNodeMap*>(map);
+  if (!mutableMap->borrowed) mutableMap->borrowed = BorrowedNamespaces(map->element);
+  return &mutableMap->borrowed[index];
 }
 
 } // namespace
@@ -396,6 +430,7 @@ CNamedNodeMap* CNamedNodeMap::CreateAttributeMap(const CElementNode* element) {
 CNamedNodeMap* CNamedNodeMap::CreateNamespaceMap(const CElementNode* element) {
   auto* map = new CNamedNodeMap();
   map->operations = &NamespaceMapOperations;
+  map->element = element;
   map->scope = element->scope;
   return map;
 }

@@ -51,6 +51,8 @@ const SplitCase kSplitCases[] = {
     {"CR LF folds without an encoding", u',', {-1, -1}, "a,b\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}},
     {"CR stays in the record with an encoding", u',', {-1, -1}, "a,b\r\n", {{"a", "b\r"}}, u"UTF-8"},
     {"CR trimmed from a fixed-width value", 0, {1, 3}, "ab\r\n", {{"a", "b"}}, u"UTF-8"},
+    {"fixed widths count a character beyond the BMP once", 0, {2, 1, 1}, "a\xF0\x9F\x98\x80" "b\xF0\x9F\x98\x80\n",
+     {{"a\xF0\x9F\x98\x80", "b", "\xF0\x9F\x98\x80"}}, u"UTF-8"},
     {"encoding decodes the bytes", u';', {-1, -1}, "\xC3\xA9t\xC3\xA9;x\n", {{"\xC3\xA9t\xC3\xA9", "x"}}, u"UTF-8"},
     {"narrow text gives one character per byte", u';', {-1}, "\xE9\n", {{"\xC3\xA9"}}},
     {"missing closing quote", u',', {-1, -1}, "a,b\n\"open,x\n", {{"a", "b"}}, nullptr, 16},

@@ -234,8 +234,13 @@ TEST(NamedNodeMap, AttributeAndNamespaceMaps) {
   EXPECT_EQ(nss->GetNamedItem(u"p")->GetNodeValue(), u"urn:p");
   EXPECT_EQ(nss->GetNamedItem(u"")->GetNodeValue(), u"");
   EXPECT_FALSE(nss->GetNamedItem(u"q"));
-  // The child without declarations of its own sees the same scope.
-  EXPECT_EQ(r->FirstChild()->GetNamespaces()->GetNamedItem(u"p"), nss->GetNamedItem(u"p"));
+  // The child without declarations of its own sees the same declarations
+  // as namespace nodes of its own.
+  XNode inherited = r->FirstChild()->GetNamespaces()->GetNamedItem(u"p");
+  EXPECT_NE(inherited, nss->GetNamedItem(u"p"));
+  EXPECT_EQ(inherited->GetNodeValue(), u"urn:p");
+  EXPECT_EQ(inherited->Parent(), r->FirstChild());
+  EXPECT_EQ(inherited, r->FirstChild()->GetNamespaces()->Item(2));
   Dom::XNamedNodeMap copy = nss;
   copy = nss;
   EXPECT_EQ(nss->useCount, 2);

@@ -157,10 +157,11 @@ TEST(TreeBuilder, DocumentOrderIsTotalWithNamespaceNodes) {
   for (CNode* n = doc.Get(); n;) {
     nodes.push_back(n);
     if (n->GetNodeType() == Dom::ELEMENT_NODE) {
-      auto* element = static_cast<Dom::CElementNode*>(n);
-      // Only the element that made the scope owns its entries.
-      if (element->scope->GetItem(0)->Parent() == n) {
-        for (int32_t i = 0; i < element->scope->GetCount(); ++i) nodes.push_back(element->scope->GetItem(i));
+      // f declares nothing, and has namespace nodes of its own all the same.
+      Dom::XNamedNodeMap namespaces = n->GetNamespaces();
+      for (int32_t i = 0; i < namespaces->GetLength(); ++i) {
+        nodes.push_back(namespaces->Item(i).Get());
+        EXPECT_EQ(nodes.back()->Parent(), n);
       }
       for (int32_t i = 0; i < n->AttributeCount(); ++i) nodes.push_back(n->AttributeAt(i));
     }
@@ -171,7 +172,7 @@ TEST(TreeBuilder, DocumentOrderIsTotalWithNamespaceNodes) {
     while (n && !n->NextSibling()) n = n->Parent();
     n = n ? n->NextSibling() : nullptr;
   }
-  ASSERT_EQ(nodes.size(), 1u + 1 + 6 + 2 + 1 + 6 + 1 + 1 + 1);
+  ASSERT_EQ(nodes.size(), 1u + 1 + 6 + 2 + 1 + 6 + 1 + 1 + 1 + 6);
   for (size_t i = 0; i < nodes.size(); ++i) {
     EXPECT_EQ(Dom::CompareDocumentOrder(nodes[i], nodes[i]), 0);
     for (size_t j = i + 1; j < nodes.size(); ++j) {
@@ -186,15 +187,21 @@ TEST(TreeBuilder, DocumentOrderIsTotalWithNamespaceNodes) {
   Dom::XNamedNodeMap map = Root(doc)->GetNamespaces();
   for (int32_t i = 1; i < map->GetLength(); ++i)
     EXPECT_EQ(Dom::CompareDocumentOrder(map->Item(i - 1).Get(), map->Item(i).Get()), -1);
-  // The two built-in declarations of an element without declarations of its
-  // own sit between the document node and its first child.
+  // The two built-in declarations are entries of the document's scope, and
+  // an element without declarations of its own has them as namespace nodes
+  // between itself and its attributes.
   XNode plain = trees.Build(u"<r a='1'/>");
-  CNode* xml = Root(plain)->NamespaceScope()->Find(u"xml");
-  CNode* none = Root(plain)->NamespaceScope()->Find(u"");
-  EXPECT_EQ(xml->Parent(), plain.Get());
-  EXPECT_EQ(Dom::CompareDocumentOrder(plain.Get(), none), -1);
-  EXPECT_EQ(Dom::CompareDocumentOrder(none, xml), -1);
-  EXPECT_EQ(Dom::CompareDocumentOrder(xml, Root(plain)), -1);
+  CNode* r = Root(plain);
+  EXPECT_EQ(r->NamespaceScope()->Find(u"xml")->Parent(), plain.Get());
+  Dom::XNamedNodeMap builtIn = r->GetNamespaces();
+  XNode none = builtIn->GetNamedItem(u"");
+  XNode xml = builtIn->GetNamedItem(u"xml");
+  EXPECT_EQ(xml->Parent(), r);
+  EXPECT_EQ(xml, builtIn->Item(1));
+  EXPECT_EQ(xml.Get(), r->GetOperationsAs<Dom::CElementOperationsTable>().GetNamespaceNode(r, u"xml"));
+  EXPECT_EQ(Dom::CompareDocumentOrder(r, none.Get()), -1);
+  EXPECT_EQ(Dom::CompareDocumentOrder(none.Get(), xml.Get()), -1);
+  EXPECT_EQ(Dom::CompareDocumentOrder(xml.Get(), r->AttributeAt(0)), -1);
 }
 
 TEST(TreeBuilder, CharacterDataJoinsUntilMarkup) {

@@ -165,9 +165,16 @@ public:
     Dom::XNode node = arguments.empty() ? xpathContext->GetNode()
                                         : RequireNodeSet(context, *arguments[0], u"generate-id", u"1")->GetFirstNode();
     if (!node) return new Xpath::CStringValue(Core::String());
-    char text[32];
-    std::snprintf(text, sizeof text, "X-%08X-%08X", unsigned(node->GetDocumentNumber()),
-                  unsigned(Dom::NodeIndexOf(node.Get())));
+    // A namespace node has no index of its own: its element's index and its
+    // place among that element's namespace nodes name it.
+    char text[40];
+    uint64_t key = node->GetOrderKey();
+    if (node->GetNodeType() == Dom::NAMESPACE_NODE)
+      std::snprintf(text, sizeof text, "X-%08X-%08X-%08X", unsigned(node->GetDocumentNumber()), unsigned(key >> 32),
+                    unsigned(key & 0xFFFFFFFFu));
+    else
+      std::snprintf(text, sizeof text, "X-%08X-%08X", unsigned(node->GetDocumentNumber()),
+                    unsigned(Dom::NodeIndexOf(node.Get())));
     Core::String id;
     for (const char* p = text; *p; ++p) id += char16_t(*p);
     return new Xpath::CStringValue(std::move(id));
