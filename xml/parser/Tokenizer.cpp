@@ -155,7 +155,7 @@ bool CTokenizer::Refill(CReaderRec* r) {
     m_documentFilled = n == m_documentCapacity;
     if (n <= 0) return false;
     m_documentUnits += n;
-    n = FoldLineEnds(m_documentBuffer.get(), n);
+    if (r->reader->MayHoldCr()) n = FoldLineEnds(m_documentBuffer.get(), n);
   } while (n == 0);  // the read held only the LF of a CR LF
   r->data = m_documentBuffer.get();
   r->pos = 0;
