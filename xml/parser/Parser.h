@@ -22,6 +22,8 @@ class IReader : public Core::CInterface {
 public:
   // Up to max units; 0 at the end of the entity.
   virtual int32_t Read(char16_t* units, int32_t max) = 0;
+  // False while no unit read so far can be a CR.
+  virtual bool MayHoldCr() const { return true; }
 };
 
 } // namespace Sxp
@@ -53,6 +55,9 @@ public:
   const Unicode::CEncoding* GetDetectedEncoding() const { return m_detected.Get(); }
   // The detected encoding was named by a byte-order mark.
   bool HasByteOrderMark() const { return m_marked; }
+  // In each of the three encodings a CR holds a byte 0D: a document with no
+  // such byte, as most are, needs no look at its units for line ends.
+  bool MayHoldCr() const override { return m_crByte || m_charStream; }
 
 private:
   int32_t Detect(char16_t* units);
@@ -76,6 +81,7 @@ private:
   int32_t m_bytePos = 0;
   bool m_detecting = true;
   bool m_marked = false;
+  bool m_crByte = false;  // a byte 0D was read
 };
 
 // One open entity: the units read so far and where reading stands. The

@@ -64,6 +64,7 @@ bool CInputSourceReader::Fill() {
   int32_t wanted = m_byteCapacity - m_byteCount;
   int32_t n = m_byteStream->Read(m_bytes.get() + m_byteCount, wanted);
   if (n <= 0) return false;  // a failed read counts as the end
+  if (!m_crByte) m_crByte = std::memchr(m_bytes.get() + m_byteCount, '\r', static_cast<size_t>(n)) != nullptr;
   m_byteCount += n;
   m_filledAll = n == wanted;
   return true;

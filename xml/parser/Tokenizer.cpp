@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 
 #include "xml/parser/Parser.h"
 
@@ -155,7 +156,7 @@ bool CTokenizer::Refill(CReaderRec* r) {
     m_documentFilled = n == m_documentCapacity;
     if (n <= 0) return false;
     m_documentUnits += n;
-    n = FoldLineEnds(m_documentBuffer.get(), n);
+    if (r->reader->MayHoldCr()) n = FoldLineEnds(m_documentBuffer.get(), n);
   } while (n == 0);  // the read held only the LF of a CR LF
   r->data = m_documentBuffer.get();
   r->pos = 0;
@@ -167,33 +168,26 @@ bool CTokenizer::Refill(CReaderRec* r) {
 // that nothing after this sees a written CR: a CR in replacement text can
 // only come from a character reference, and stays. Returns the units kept.
 int32_t CTokenizer::FoldLineEnds(char16_t* units, int32_t count) {
-  int32_t from = 0;
+  const char16_t* p = units;
+  const char16_t* end = units + count;
   if (m_crEnded) {
     m_crEnded = false;
-    if (units[0] == u'\n') from = 1;
+    if (*p == u'\n') ++p;
   }
-  // Most documents hold no CR: one pass that the compiler vectorises (for a
-  // 16-bit mask, not for a bool) and unrolls.
-  uint16_t anyCr = 0;
-#pragma GCC unroll 4
-  for (const char16_t* p = units + from; p < units + count; ++p) {
-    anyCr |= static_cast<uint16_t>(-static_cast<int32_t>(*p == u'\r'));
-  }
-  if (!anyCr && from == 0) return count;
+  // The text between line ends moves in blocks, not unit by unit.
   char16_t* out = units;
-  const char16_t* p = units + from;
-  const char16_t* end = units + count;
-  while (p < end) {
-    char16_t c = *p++;
-    if (c == u'\r') {
-      c = u'\n';
-      if (p == end) {
-        m_crEnded = true;
-      } else if (*p == u'\n') {
-        ++p;
-      }
+  for (;;) {
+    const char16_t* cr = std::find(p, end, u'\r');
+    if (out != p) std::memmove(out, p, static_cast<size_t>(cr - p) * sizeof(char16_t));
+    out += cr - p;
+    if (cr == end) break;
+    *out++ = u'\n';
+    p = cr + 1;
+    if (p == end) {
+      m_crEnded = true;
+      break;
     }
-    *out++ = c;
+    if (*p == u'\n') ++p;
   }
   return static_cast<int32_t>(out - units);
 }

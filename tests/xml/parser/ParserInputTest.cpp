@@ -215,8 +215,16 @@ TEST(ParserInput, LineEndsDoNotDependOnHowTheUnitsArrive) {
   const std::string whole = UnitEvents(lf);
   ASSERT_EQ(whole.substr(0, 12), "L SD S:a A:v");
   for (size_t chunk : {size_t(1), size_t(2), size_t(3), size_t(1023), size_t(1024), SIZE_MAX}) {
-    EXPECT_EQ(UnitEvents(crlf, chunk), whole) << chunk;
-    EXPECT_EQ(UnitEvents(cr, chunk), whole) << chunk;
+    EXPECT_TRUE(UnitEvents(crlf, chunk) == whole) << chunk;
+    EXPECT_TRUE(UnitEvents(cr, chunk) == whole) << chunk;
+  }
+  // Bytes too, also where the first CR comes late in a long document. (The
+  // logs are long: a failure shows only the chunk.)
+  const std::string late = Core::ToUtf8(lf.substr(0, lf.size() - 5) + u"\r\n\r</a>\r");
+  const std::string lateEvents = Events(Core::ToUtf8(lf.substr(0, lf.size() - 5) + u"\n\n</a>\n"));
+  for (int32_t chunk : {1, 4096, 1 << 30}) {
+    EXPECT_TRUE(ParseBytes(Core::ToUtf8(crlf), "", nullptr, nullptr, chunk).log == whole) << chunk;
+    EXPECT_TRUE(ParseBytes(late, "", nullptr, nullptr, chunk).log == lateEvents) << chunk;
   }
   // Lines count the same too.
   for (size_t chunk : {size_t(1), size_t(2), SIZE_MAX}) {
