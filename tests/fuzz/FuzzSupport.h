@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "core/String.h"
 #include "support/MemoryStream.h"
@@ -47,6 +48,27 @@ private:
   }
   Core::String m_text;
 };
+
+// The input of a target that reads a text and a document: the first line is
+// the text, the rest the document; with nothing after the first line, the
+// target's own document.
+struct CTextAndDocument {
+  Core::String text;
+  const uint8_t* document;
+  size_t documentSize;
+};
+
+inline CTextAndDocument SplitInput(const uint8_t* data, size_t size, std::string_view ownDocument) {
+  size_t lineEnd = 0;
+  while (lineEnd < size && data[lineEnd] != '\n') ++lineEnd;
+  CTextAndDocument input{Core::FromUtf8(std::string_view(reinterpret_cast<const char*>(data), lineEnd)),
+                         reinterpret_cast<const uint8_t*>(ownDocument.data()), ownDocument.size()};
+  if (lineEnd + 1 < size) {
+    input.document = data + lineEnd + 1;
+    input.documentSize = size - lineEnd - 1;
+  }
+  return input;
+}
 
 // Parses the bytes into a new document of the factory. False when the parser
 // or the builder raised an error (the half-built tree is then dropped); the

@@ -127,15 +127,8 @@ std::optional<bool> Match(const XsltPrivate::CPattern& pattern, Xpath::CContext*
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  size_t lineEnd = 0;
-  while (lineEnd < size && data[lineEnd] != '\n') ++lineEnd;
-  String text = Core::FromUtf8(std::string_view(reinterpret_cast<const char*>(data), lineEnd));
-  const uint8_t* docData = reinterpret_cast<const uint8_t*>(kDocument);
-  size_t docSize = sizeof(kDocument) - 1;
-  if (lineEnd + 1 < size) {
-    docData = data + lineEnd + 1;
-    docSize = size - lineEnd - 1;
-  }
+  Fuzz::CTextAndDocument input = Fuzz::SplitInput(data, size, std::string_view(kDocument, sizeof(kDocument) - 1));
+  const String& text = input.text;
 
   // Once with the prefixes left for the match, once resolved while parsing.
   XInterface<XsltPrivate::CPattern> late, early;
@@ -162,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   XInterface<BasicXdm::CDocumentFactory> factory = Core::Make<BasicXdm::CDocumentFactory>(1);
   Dom::XNode document;
-  if (!Fuzz::ParseDocument(*factory, docData, docSize, 1 << 30, false, document)) return 0;
+  if (!Fuzz::ParseDocument(*factory, input.document, input.documentSize, 1 << 30, false, document)) return 0;
 
   XInterface<Xpath::CFunctionLibrary> functions = new Xpath::CCoreFunctionLibrary();
   XInterface<CNamespaces> namespaces = new CNamespaces();

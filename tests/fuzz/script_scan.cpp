@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "FuzzText.h"
+#include "support/MemoryStream.h"
 #include "script/engine/Scanner.h"
 #include "script/engine/ScannerException.h"
 #include "script/engine/ScriptNumber.h"
@@ -24,27 +25,6 @@ namespace {
 using Core::String;
 using EcmaScript::CScriptNumber;
 using namespace EcmaScriptPrivate;
-
-class CChunkStream : public Core::IUnicodeStream {
-public:
-  CChunkStream(const String& text, int32_t chunk) : m_text(text), m_chunk(chunk) {}
-  int32_t Read(char16_t* buffer, int32_t count) override {
-    size_t n = m_text.size() - m_pos;
-    if (n > static_cast<size_t>(count)) n = static_cast<size_t>(count);
-    if (n > static_cast<size_t>(m_chunk)) n = static_cast<size_t>(m_chunk);
-    std::memcpy(buffer, m_text.data() + m_pos, n * sizeof(char16_t));
-    m_pos += n;
-    return static_cast<int32_t>(n);
-  }
-  int32_t Write(const char16_t*, int32_t) override { return 0; }
-  int32_t Seek(int32_t, int32_t) override { return -1; }
-  int32_t Tell() override { return static_cast<int32_t>(m_pos); }
-
-private:
-  const String& m_text;
-  int32_t m_chunk;
-  size_t m_pos = 0;
-};
 
 // Answers false at the limit, so the fatal error is reached too.
 class CHandler : public EcmaScript::IParseErrorHandler {
@@ -88,7 +68,7 @@ std::string Scan(const String& source, int32_t chunk, size_t errorLimit) {
   CScanner scanner;
   Core::XInterface<CHandler> handler(new CHandler(errorLimit));
   scanner.SetErrorHandler(handler.Get());
-  scanner.SetInput(new CChunkStream(source, chunk));
+  scanner.SetInput(new TestSupport::CMemoryUnicodeStream(source, chunk));
   std::string trace;
   CToken token;
   for (size_t calls = 0;; ++calls) {

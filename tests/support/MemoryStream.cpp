@@ -20,4 +20,11 @@ int32_t CMemoryStream::Write(const uint8_t* buffer, int32_t count) {
   return static_cast<int32_t>(n);
 }
 
+int32_t CMemoryUnicodeStream::Read(char16_t* buffer, int32_t count) {
+  size_t n = std::min({static_cast<size_t>(std::max(count, 0)), m_text.size() - m_position, static_cast<size_t>(m_chunk)});
+  std::copy_n(m_text.data() + m_position, n, buffer);
+  m_position += n;
+  return static_cast<int32_t>(n);
+}
+
 } // namespace TestSupport

@@ -7,31 +7,11 @@
 #include "core/StringStream.h"
 #include "script/engine/Scanner.h"
 #include "script/engine/ScannerException.h"
+#include "support/MemoryStream.h"
 
 namespace {
 
 using namespace EcmaScriptPrivate;
-
-// Hands out its text in pieces of a fixed size, so block refills fall
-// inside tokens.
-class CChunkStream : public Core::IUnicodeStream {
-public:
-  CChunkStream(Core::StringView text, int32_t chunk) : m_text(text), m_chunk(chunk) {}
-  int32_t Read(char16_t* buffer, int32_t count) override {
-    size_t n = std::min({static_cast<size_t>(count), static_cast<size_t>(m_chunk), m_text.size() - m_pos});
-    std::copy_n(m_text.data() + m_pos, n, buffer);
-    m_pos += n;
-    return static_cast<int32_t>(n);
-  }
-  int32_t Write(const char16_t*, int32_t) override { return 0; }
-  int32_t Seek(int32_t, int32_t) override { return -1; }
-  int32_t Tell() override { return static_cast<int32_t>(m_pos); }
-
-private:
-  Core::String m_text;
-  int32_t m_chunk;
-  size_t m_pos = 0;
-};
 
 class CRecordingHandler : public EcmaScript::IParseErrorHandler {
 public:
@@ -78,7 +58,7 @@ CScanResult Scan(Core::StringView source, int32_t chunk = 1024) {
   CScanner scanner;
   Core::XInterface<CRecordingHandler> handler(new CRecordingHandler);
   scanner.SetErrorHandler(handler.Get());
-  scanner.SetInput(new CChunkStream(source, chunk));
+  scanner.SetInput(new TestSupport::CMemoryUnicodeStream(source, chunk));
   CScanResult result;
   CToken token;
   for (int guard = 0; guard < 10000; ++guard) {
