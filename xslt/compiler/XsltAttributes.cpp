@@ -54,10 +54,11 @@ const CElementAttributes kElements[] = {
 };
 
 // An open-addressed table over a hash of the first and last units and the
-// length: every XSLT element of every module is looked up.
+// length, with no two names of XSLT 1.0 in one slot: every XSLT element of
+// every module is looked up.
 constexpr size_t kSlots = 128;
 
-size_t SlotOf(Core::StringView name) { return (name.front() * 7u + name.back() * 3u + name.size()) % kSlots; }
+size_t SlotOf(Core::StringView name) { return (name.front() * 2u + name.back() * 22u + name.size()) % kSlots; }
 
 struct CElementTable {
   const CElementAttributes* slots[kSlots] = {};
