@@ -6,25 +6,20 @@ namespace Dom {
 
 using XmlParserPrivate::CCharacterClasses;
 
-namespace {
-
-// Characters U+10000 to U+EFFFF start and continue names.
-bool IsNamePair(Core::StringView name, size_t i) {
-  return i + 1 < name.size() && name[i] >= 0xD800 && name[i] <= 0xDB7F && name[i + 1] >= 0xDC00 &&
-         name[i + 1] <= 0xDFFF;
-}
-
-} // namespace
-
 bool IsNCName(Core::StringView name) {
   for (size_t i = 0; i < name.size(); ++i) {
     char16_t c = name[i];
-    if (IsNamePair(name, i)) {
-      ++i;
+    if (c < 0x80 && i > 0) {
+      if (c == u':' || !CCharacterClasses::IsAsciiNameChar(c)) return false;
       continue;
     }
-    if (c == u':') return false;
-    if (i == 0 ? !CCharacterClasses::IsNameStart(c) : !CCharacterClasses::IsNameChar(c)) return false;
+    // Characters U+10000 to U+EFFFF start and continue names.
+    if (c >= 0xD800 && c <= 0xDB7F) {
+      if (i + 1 == name.size() || name[i + 1] < 0xDC00 || name[i + 1] > 0xDFFF) return false;
+      ++i;
+    } else if (c == u':' || !(i == 0 ? CCharacterClasses::IsNameStart(c) : CCharacterClasses::IsNameChar(c))) {
+      return false;
+    }
   }
   return !name.empty();
 }

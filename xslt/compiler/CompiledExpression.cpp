@@ -58,6 +58,8 @@ bool NamesPrefix(Core::StringView text) {
 // Whether the text names a variable or, with keyCalls, calls key(). Text
 // that does not scan names neither: its syntax error is the parser's.
 bool RefersToVariables(Core::StringView text, bool keyCalls) {
+  bool mayCallKey = keyCalls && text.find(u"key") != Core::StringView::npos;
+  if (text.find(u'$') == Core::StringView::npos && !mayCallKey) return false;
   XpathPrivate::CTokenizer tokenizer;
   tokenizer.SetInput(text);
   XpathPrivate::CToken token;

@@ -1,5 +1,6 @@
 #include "xslt/compiler/StaticContext.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "core/Uri.h"
@@ -130,11 +131,16 @@ void CStaticContext::ReadElementAttributes(bool root) {
 
 void CStaticContext::CheckXsltAttributes() {
   const Dom::CNode* element = m_node.Get();
-  for (int32_t i = 0, count = element->AttributeCount(); i < count; ++i) {
+  int32_t count = element->AttributeCount();
+  if (count == 0) return;
+  const CAttributeNames* allowed = FindXsltAttributes(element->LocalNameView());
+  if (!allowed) return;
+  for (int32_t i = 0; i < count; ++i) {
     const Dom::CNode* attribute = element->AttributeAt(i);
-    if (attribute->NamespaceUriView().empty() &&
-        !IsXsltAttributeAllowed(element->LocalNameView(), attribute->NodeNameView()))
-      ThrowError(ErrorInvalidAttributeName, attribute->NodeNameView());
+    if (!attribute->NamespaceUriView().empty()) continue;
+    Core::StringView name = attribute->NodeNameView();
+    if (std::find(allowed->begin(), allowed->end(), name) == allowed->end())
+      ThrowError(ErrorInvalidAttributeName, name);
   }
 }
 

@@ -1,14 +1,12 @@
 #include "xslt/compiler/XsltAttributes.h"
 
-#include <initializer_list>
-
 namespace XsltPrivate {
 
 namespace {
 
 struct CElementAttributes {
   Core::StringView element;
-  std::initializer_list<Core::StringView> attributes;
+  CAttributeNames attributes;
 };
 
 const CElementAttributes kElements[] = {
@@ -55,16 +53,33 @@ const CElementAttributes kElements[] = {
     {u"fallback", {}},
 };
 
+// An open-addressed table over a hash of the first and last units and the
+// length, with no two names of XSLT 1.0 in one slot: every XSLT element of
+// every module is looked up.
+constexpr size_t kSlots = 128;
+
+size_t SlotOf(Core::StringView name) { return (name.front() * 2u + name.back() * 22u + name.size()) % kSlots; }
+
+struct CElementTable {
+  const CElementAttributes* slots[kSlots] = {};
+  CElementTable() {
+    for (const CElementAttributes& entry : kElements) {
+      size_t slot = SlotOf(entry.element);
+      while (slots[slot]) slot = (slot + 1) % kSlots;
+      slots[slot] = &entry;
+    }
+  }
+};
+
 } // namespace
 
-bool IsXsltAttributeAllowed(Core::StringView elementLocalName, Core::StringView attributeName) {
-  for (const CElementAttributes& entry : kElements) {
-    if (entry.element != elementLocalName) continue;
-    for (Core::StringView allowed : entry.attributes)
-      if (allowed == attributeName) return true;
-    return false;
+const CAttributeNames* FindXsltAttributes(Core::StringView elementLocalName) {
+  static const CElementTable table;
+  if (elementLocalName.empty()) return nullptr;
+  for (size_t slot = SlotOf(elementLocalName); table.slots[slot]; slot = (slot + 1) % kSlots) {
+    if (table.slots[slot]->element == elementLocalName) return &table.slots[slot]->attributes;
   }
-  return true;
+  return nullptr;
 }
 
 } // namespace XsltPrivate
