@@ -239,8 +239,8 @@ KELTO_CORE_FUNCTION(CSubstringAfterFunction) {
 }
 
 // Positions count characters, so the cuts are found by walking the text, but
-// only as far as they lie: substring($s, 2) in a recursion costs no more per
-// level than before.
+// only as far as they lie: substring($s, 2) in a recursion looks at one unit
+// of $s per level, not at all of it.
 KELTO_CORE_FUNCTION(CSubstringFunction) {
   CheckCount(arguments, 2, 3, u"substring");
   CValueConverter converter(context);

@@ -100,6 +100,15 @@ char16_t* CDocumentStore::GrowLastTextBlock(size_t units) {
   return block;
 }
 
+CNamespaceNode*& CDocumentStore::BorrowedNamespaces(int32_t elementIndex) {
+  constexpr int kPageBits = 10;
+  size_t page = size_t(elementIndex) >> kPageBits;
+  if (page >= borrowedNamespaces.size()) borrowedNamespaces.resize(page + 1);
+  CNamespaceNode**& slots = borrowedNamespaces[page];
+  if (!slots) slots = arena.AllocateArray<CNamespaceNode*>(size_t(1) << kPageBits);
+  return slots[size_t(elementIndex) & ((size_t(1) << kPageBits) - 1)];
+}
+
 namespace {
 
 template <class T, class Free>

@@ -2,7 +2,6 @@
 // The storage of one document, owned by its document node: the kind records,
 // the two name tables, the namespace scopes and the node and text blocks.
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "xml/tree/Dom.h"
@@ -65,8 +64,11 @@ struct CDocumentStore {
   // The namespace nodes of elements that declare nothing: their scope is an
   // ancestor's (or the document's built-in one), whose entries belong to
   // that ancestor. Made when first asked for; each lists the scope's
-  // entries in order, with the element as parent.
-  std::unordered_map<const CElementNode*, CNamespaceNode*> borrowedNamespaces;
+  // entries in order, with the element as parent. Found by the element's
+  // node index in pages of the arena, so that a walk over every element's
+  // namespace axis neither hashes nor grows a table it must copy.
+  CNamespaceNode*& BorrowedNamespaces(int32_t elementIndex);
+  std::vector<CNamespaceNode**> borrowedNamespaces;
   int32_t nextNodeIndex = 1;
   std::vector<char*> nodeBlocks;
   size_t nodeBlockSize = FIRST_NODE_BLOCK_SIZE;

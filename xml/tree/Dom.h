@@ -200,7 +200,9 @@ struct CProcessingInstructionNode : CNode {
   int32_t targetLength;
 };
 
-// An entry of a namespace scope. Its ordinal is 0 while the bucket is unused.
+// An entry of a namespace scope, or its copy for an element that shares the
+// scope (CDocumentStore::BorrowedNamespaces). Its ordinal is 0 while the
+// bucket is unused.
 struct CNamespaceNode : CNode {
   int32_t ordinal;
   uint32_t position;  // 1-based place in its scope's list, fixed once the scope is complete

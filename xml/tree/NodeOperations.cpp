@@ -126,16 +126,17 @@ String AttributeValueOf(const CNode* n, StringView qualifiedName) {
 // The namespace nodes of an element that shares the scope of an ancestor.
 CNamespaceNode* BorrowedNamespaces(const CElementNode* element) {
   CDocumentStore* store = element->kind->ownerDocument->store;
-  auto found = store->borrowedNamespaces.find(element);
-  if (found != store->borrowedNamespaces.end()) return found->second;
+  CNamespaceNode*& made = store->BorrowedNamespaces(element->nodeIndex);
+  if (made) return made;
   const CNamespaceScope* scope = element->scope;
   int32_t count = scope->GetCount();
-  CNamespaceNode* nodes = store->arena.AllocateArray<CNamespaceNode>(size_t(count));
+  auto* nodes = static_cast<CNamespaceNode*>(
+      store->arena.Allocate(sizeof(CNamespaceNode) * size_t(count), alignof(CNamespaceNode)));
   for (int32_t i = 0; i < count; ++i) {
     nodes[i] = *scope->GetItem(i);
     nodes[i].parent = const_cast<CElementNode*>(element);
   }
-  store->borrowedNamespaces.emplace(element, nodes);
+  made = nodes;
   return nodes;
 }
 

@@ -13,7 +13,9 @@
     ids: <xsl:value-of select="concat(generate-id(r/a/namespace::p) = generate-id(r/b/namespace::p), ' ',
                                       generate-id(r/a/namespace::p) = generate-id(r/a/namespace::p), ' ',
                                       generate-id(r/a/namespace::p) = generate-id(r/a), ' ',
-                                      generate-id(r/a/namespace::p) = generate-id(r/a/@x))"/>
+                                      generate-id(r/a/namespace::p) = generate-id(r/a/@x), ' ',
+                                      translate(generate-id(r/a/namespace::p),
+                                                'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-', '') = '')"/>
     axes: <xsl:value-of select="concat(count(//namespace::*/..), ' ', count(//c/namespace::*/ancestor::*), ' ',
                                        name((//namespace::p)[last()]/..), ' ',
                                        count(r/a/namespace::*/following::*), ' ',

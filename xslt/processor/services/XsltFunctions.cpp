@@ -168,13 +168,14 @@ public:
     // A namespace node has no index of its own: its element's index and its
     // place among that element's namespace nodes name it.
     char text[40];
-    uint64_t key = node->GetOrderKey();
-    if (node->GetNodeType() == Dom::NAMESPACE_NODE)
+    if (node->GetNodeType() == Dom::NAMESPACE_NODE) {
+      uint64_t key = node->GetOrderKey();
       std::snprintf(text, sizeof text, "X-%08X-%08X-%08X", unsigned(node->GetDocumentNumber()), unsigned(key >> 32),
                     unsigned(key & 0xFFFFFFFFu));
-    else
+    } else {
       std::snprintf(text, sizeof text, "X-%08X-%08X", unsigned(node->GetDocumentNumber()),
                     unsigned(Dom::NodeIndexOf(node.Get())));
+    }
     Core::String id;
     for (const char* p = text; *p; ++p) id += char16_t(*p);
     return new Xpath::CStringValue(std::move(id));
