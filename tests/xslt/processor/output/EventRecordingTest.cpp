@@ -82,6 +82,33 @@ TEST(EventRecording, StringValueAndNumber) {
   }
 }
 
+// The string value and number are kept once the recording has ended; a
+// recording that is still open, or begun again, is read anew.
+TEST(EventRecording, KeptValuesFollowTheRecording) {
+  CEventRecording r;
+  r.Begin();
+  r.Characters(u"1", 1, false);
+  r.GetStringValue();
+  r.StartElement(u"e", u"");
+  r.Characters(u"2", 1, false);
+  r.EndElement();
+  r.End();
+  EXPECT_EQ(Core::ToUtf8(r.GetStringValue()), "12");
+  EXPECT_EQ(r.GetNumber().GetValue(), 12);
+  EXPECT_EQ(&r.GetStringValue(), &r.GetStringValue());
+
+  r.Begin();
+  r.Characters(u"x", 1, false);
+  r.End();
+  EXPECT_EQ(Core::ToUtf8(r.GetStringValue()), "x");
+  EXPECT_TRUE(r.GetNumber().IsNaN());
+
+  r.Begin();
+  r.End();
+  EXPECT_EQ(Core::ToUtf8(r.GetStringValue()), "");
+  EXPECT_TRUE(r.GetNumber().IsNaN());
+}
+
 // Replay sends every event but the document's start and end, in order and
 // unprocessed by the recording; a fragment replayed into another fragment's
 // capture records the same events.
