@@ -15,9 +15,9 @@
 //              level per token, with substring-before and substring-after
 //   fragment   count(/*/*[@key=$k]) from each of 2000 elements, $k a result
 //              tree fragment: millions of attributes compared with its text
-//   documents  16000 documents of about 1 KB each read through document()
-//              and kept to the end of the run: the memory one small
-//              document costs
+//   documents  16000 documents of about 1 KB each (records, or paragraphs
+//              of text) read through document() and kept to the end of the
+//              run: the memory one small document costs
 //
 // The last two run beside xsltproc when it is on the PATH (best CPU time
 // of three alternating runs each, and peak memory) and print kelto's
@@ -191,19 +191,29 @@ const char* kDocuments =
     "</xsl:template>\n"
     "</xsl:stylesheet>\n";
 
-// count documents of about 1 KB in folder/docs, and an index naming them.
-void WriteDocuments(const fs::path& folder, int count) {
+// count documents of about 1 KB in folder/docs, and an index naming them:
+// records (elements with attributes and a few words each) or text (a few
+// paragraphs of prose).
+void WriteDocuments(const fs::path& folder, int count, bool text) {
+  static const char* const kWords[] = {"the", "quick", "brown", "fox", "jumps", "over", "the", "lazy", "dog", "and"};
   fs::create_directories(folder / "docs");
   std::ofstream index(folder / "index.xml", std::ios::binary);
   index << "<files>\n";
   for (int i = 0; i < count; ++i) {
     std::string name = "docs/" + std::to_string(i) + ".xml";
     index << "<file name='" << name << "'/>\n";
-    std::string text = "<doc n='" + std::to_string(i) + "'>\n";
-    for (int j = 0; text.size() < 1000; ++j)
-      text += "<item id='i" + std::to_string(i) + "-" + std::to_string(j) + "' note='n" + std::to_string(j) +
-              "'>text of item " + std::to_string(j) + "</item>\n";
-    std::ofstream(folder / name, std::ios::binary) << text << "</doc>\n";
+    std::string doc = "<doc n='" + std::to_string(i) + "'>\n";
+    for (int j = 0; doc.size() < 1000; ++j) {
+      if (text) {
+        doc += "<p>";
+        for (int k = 0; k < 30; ++k) doc += std::string(k ? " " : "") + kWords[(i + j + k) % 10];
+        doc += "</p>\n";
+      } else {
+        doc += "<item id='i" + std::to_string(i) + "-" + std::to_string(j) + "' note='n" + std::to_string(j) +
+               "'>text of item " + std::to_string(j) + "</item>\n";
+      }
+    }
+    std::ofstream(folder / name, std::ios::binary) << doc << "</doc>\n";
   }
   index << "</files>\n";
 }
@@ -283,10 +293,12 @@ Bench::CChildRun RunProgram(const char* label, const std::vector<std::string>& a
   });
 }
 
-// kelto and xsltproc in turn, three times each: the best CPU time and the
-// highest peak of each, and kelto's as ratios of xsltproc's. perItem, when
-// given, also divides each peak by it. kelto is the program when it was
-// built, else the processor in this benchmark.
+// kelto and xsltproc in turn, three times each: the best CPU time of each
+// and kelto's as a ratio of xsltproc's. kelto is the program when it was
+// built, else the processor in this benchmark. perItem, when given, also
+// prints the highest peak of each, divided by it: a child's peak counts the
+// pages it shared with this benchmark before it started the program, so
+// peaks are only printed for workloads far bigger than that.
 void MeasureBeside(const char* label, const fs::path& document, const fs::path& stylesheet, const fs::path& output,
                    int perItem = 0) {
   if (!Selected(label)) return;
@@ -310,12 +322,13 @@ void MeasureBeside(const char* label, const fs::path& document, const fs::path& 
     peerCpu = std::min(peerCpu, run.cpuSeconds);
     peerPeak = std::max(peerPeak, run.peakKilobytes);
   }
-  std::printf("%-24s %9.3f s CPU %10ld KB peak", label, keltoCpu, keltoPeak);
-  if (perItem) std::printf(" (%.1f KB each)", double(keltoPeak) / perItem);
+  std::printf("%-24s %9.3f s CPU", label, keltoCpu);
+  if (perItem) std::printf(" %10ld KB peak (%.1f KB each)", keltoPeak, double(keltoPeak) / perItem);
   if (peer) {
-    std::printf("   xsltproc %7.3f s %10ld KB", peerCpu, peerPeak);
-    if (perItem) std::printf(" (%.1f KB each)", double(peerPeak) / perItem);
-    std::printf("   ratio CPU %.2f, memory %.2f", keltoCpu / peerCpu, double(keltoPeak) / double(peerPeak));
+    std::printf("   xsltproc %7.3f s", peerCpu);
+    if (perItem) std::printf(" %10ld KB (%.1f KB each)", peerPeak, double(peerPeak) / perItem);
+    std::printf("   ratio CPU %.2f", keltoCpu / peerCpu);
+    if (perItem) std::printf(", memory %.2f", double(keltoPeak) / double(peerPeak));
     if (!SameContent(output, output.string() + ".xsltproc")) std::printf("   OUTPUTS DIFFER");
   }
   std::printf("\n");
@@ -358,10 +371,13 @@ int main(int argc, char** argv) {
   Write(folder / "fragment.xsl", kFragment);
   MeasureBeside("fragment compare 2000", folder / "keyed.xml", folder / "fragment.xsl", folder / "out.txt");
   const int kDocumentCount = 16000;
-  WriteDocuments(folder, kDocumentCount);
   Write(folder / "documents.xsl", kDocuments);
-  MeasureBeside("documents 16000", folder / "index.xml", folder / "documents.xsl", folder / "out.txt",
-                kDocumentCount);
+  for (bool text : {false, true}) {
+    const char* label = text ? "documents of text 16000" : "documents 16000";
+    if (!Selected(label)) continue;
+    WriteDocuments(folder, kDocumentCount, text);
+    MeasureBeside(label, folder / "index.xml", folder / "documents.xsl", folder / "out.txt", kDocumentCount);
+  }
   fs::remove_all(folder);
   return 0;
 }

@@ -34,9 +34,11 @@ void CBasicLocationHandler::SetParent(const Core::XInterface<Xslt::CLocationHand
 int32_t CBasicLocationHandler::Intern(CIdTable& table, Core::StringView id) {
   if (id.empty()) return -1;
   if (!table.ids.empty() && SameText(table.ids.back(), id)) return int32_t(table.ids.size() - 1);
-  auto [found, added] = table.indexes.try_emplace(Core::String(id), int32_t(table.ids.size()));
-  if (added) table.ids.emplace_back(id);
-  return found->second;
+  auto found = table.indexes.find(id);
+  if (found != table.indexes.end()) return found->second;
+  int32_t index = int32_t(table.ids.size());
+  table.indexes.emplace(table.ids.emplace_back(id), index);
+  return index;
 }
 
 void CBasicLocationHandler::RecordLocation(Dom::CNodeIdentity position, Core::StringView publicId,

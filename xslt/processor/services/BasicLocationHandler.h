@@ -57,8 +57,9 @@ private:
   // The ids of a table and their indexes: a run that loads many documents
   // has one system id per document.
   struct CIdTable {
-    std::vector<Core::String> ids;
-    std::unordered_map<Core::String, int32_t> indexes;
+    // The text is held once: the keys view the ids, which a deque never moves.
+    std::deque<Core::String> ids;
+    std::unordered_map<Core::StringView, int32_t> indexes;
   };
   static int32_t Intern(CIdTable& table, Core::StringView id);
   void AddToRuns(uint32_t documentNumber, int32_t publicId, int32_t systemId);
