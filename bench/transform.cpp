@@ -131,11 +131,17 @@ void WriteTokens(const fs::path& path, int count) {
   out << "</tokens>\n";
 }
 
-void WriteNamed(const fs::path& path, int count) {
+// A root r of count elements, element i written by element(out, i).
+template <class Element>
+void WriteElements(const fs::path& path, int count, Element element) {
   std::ofstream out(path, std::ios::binary);
   out << "<r>";
-  for (int i = 0; i < count; ++i) out << "<e" << (i * 37) % 100 << " k='" << i % 7 << "'/>";
+  for (int i = 0; i < count; ++i) element(out, i);
   out << "</r>\n";
+}
+
+void WriteNamed(const fs::path& path, int count) {
+  WriteElements(path, count, [](std::ostream& out, int i) { out << "<e" << (i * 37) % 100 << " k='" << i % 7 << "'/>"; });
 }
 
 void WriteCatalog(const fs::path& path, double megabytes) {
@@ -158,13 +164,10 @@ void WriteCatalog(const fs::path& path, double megabytes) {
 }
 
 void WriteFlat(const fs::path& path, int count) {
-  std::ofstream out(path, std::ios::binary);
-  out << "<r>";
-  for (int i = 0; i < count; ++i) {
+  WriteElements(path, count, [](std::ostream& out, int i) {
     if (i % 3) out << "<a n='" << i << "'/>";
     else out << "<b>" << i << "</b>";
-  }
-  out << "</r>\n";
+  });
 }
 
 const char* kFragment =
@@ -176,10 +179,7 @@ const char* kFragment =
     "</xsl:stylesheet>\n";
 
 void WriteKeyed(const fs::path& path, int count) {
-  std::ofstream out(path, std::ios::binary);
-  out << "<r>";
-  for (int i = 0; i < count; ++i) out << "<e key='k" << i % 10 << "'>v" << i << "</e>";
-  out << "</r>\n";
+  WriteElements(path, count, [](std::ostream& out, int i) { out << "<e key='k" << i % 10 << "'>v" << i << "</e>"; });
 }
 
 const char* kDocuments =

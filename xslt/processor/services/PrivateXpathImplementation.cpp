@@ -83,27 +83,13 @@ bool CPrivateValueCompareExtension::CompareStrings(int32_t op, Core::StringView 
 
 namespace {
 
-// A node's string value, in place where the node holds its own text.
-Core::StringView NodeText(const Dom::XNode& node, Core::String& scratch) {
-  switch (node->GetNodeType()) {
-  case Dom::DOCUMENT_NODE:
-  case Dom::DOCUMENT_FRAGMENT_NODE:
-  case Dom::ELEMENT_NODE:
-    scratch.clear();
-    node->AppendStringValue(scratch);
-    return scratch;
-  default:
-    return node->ValueView();
-  }
-}
-
 // True when some node's string value compares true with the text; the node
 // is the left operand unless nodeOnLeft is false.
 bool AnyNode(int32_t op, Xpath::CNodeSet* nodeSet, Core::StringView text, bool nodeOnLeft) {
   if (!nodeSet) return false;
   Core::String scratch;
   for (auto it = nodeSet->CreateIterator(); Dom::XNode node = it->GetNode(); it->Next()) {
-    Core::StringView s = NodeText(node, scratch);
+    Core::StringView s = Xpath::CValueConverter::NodeToStringView(node, scratch);
     if (nodeOnLeft ? CPrivateValueCompareExtension::CompareStrings(op, s, text)
                    : CPrivateValueCompareExtension::CompareStrings(op, text, s))
       return true;
@@ -117,7 +103,7 @@ bool AnyNodeNumber(int32_t op, Xpath::CNodeSet* nodeSet, Xpath::CNumber number, 
   if (!nodeSet) return false;
   Core::String scratch;
   for (auto it = nodeSet->CreateIterator(); Dom::XNode node = it->GetNode(); it->Next()) {
-    Xpath::CNumber n = Xpath::CValueConverter::StringToNumber(NodeText(node, scratch));
+    Xpath::CNumber n = Xpath::CValueConverter::StringToNumber(Xpath::CValueConverter::NodeToStringView(node, scratch));
     if (nodeOnLeft ? XpathPrivate::CompareNumbers(op, n, number) : XpathPrivate::CompareNumbers(op, number, n))
       return true;
   }
