@@ -16,18 +16,29 @@ namespace {
 // built inside fragments, so a few are kept.
 class CSpareBlocks {
 public:
+  CSpareBlocks() = default;
+  CSpareBlocks(const CSpareBlocks&) = delete;
+  CSpareBlocks& operator=(const CSpareBlocks&) = delete;
+  // A recording that outlives the thread's blocks gives its own back to
+  // nothing: it is then simply freed.
+  ~CSpareBlocks() {
+    while (m_count > 0) delete[] m_blocks[--m_count];
+    m_closed = true;
+  }
+
   std::unique_ptr<char16_t[]> Take() {
-    if (m_count > 0) return std::move(m_blocks[--m_count]);
+    if (m_count > 0) return std::unique_ptr<char16_t[]>(m_blocks[--m_count]);
     return std::make_unique_for_overwrite<char16_t[]>(CEventRecording::kChunkSize);
   }
   void GiveBack(std::unique_ptr<char16_t[]> block) {
-    if (m_count < kKept) m_blocks[m_count++] = std::move(block);
+    if (!m_closed && m_count < kKept) m_blocks[m_count++] = block.release();
   }
 
 private:
   static constexpr int kKept = 8;
-  std::unique_ptr<char16_t[]> m_blocks[kKept];
+  char16_t* m_blocks[kKept] = {};
   int m_count = 0;
+  bool m_closed = false;
 };
 
 thread_local CSpareBlocks t_spareBlocks;
