@@ -13,19 +13,34 @@
 //              writing $acc: time and memory should grow linearly
 //   tokenizer  a named template splitting a string of 20000 tokens, one
 //              level per token, with substring-before and substring-after
+//   fragment   count(/*/*[@key=$k]) from each of 2000 elements, $k a result
+//              tree fragment: millions of attributes compared with its text
+//   documents  16000 documents of about 1 KB each (records, or paragraphs
+//              of text) read through document() and kept to the end of the
+//              run: the memory one small document costs
 //
-//   bench_transform [MB]      (40 by default)
+// The last two run beside xsltproc when it is on the PATH (best CPU time
+// of three alternating runs each, and peak memory) and print kelto's
+// figures as ratios of its.
+//
+//   bench_transform [MB [WORKLOAD...]]   (40 MB by default; every workload,
+//                                         or those whose labels start so)
 //
 // The files are written to a temporary folder, removed at the end. Nothing
 // asserts on time.
 
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "bench/ChildRun.h"
 #include "core/Exception.h"
@@ -116,11 +131,17 @@ void WriteTokens(const fs::path& path, int count) {
   out << "</tokens>\n";
 }
 
-void WriteNamed(const fs::path& path, int count) {
+// A root r of count elements, element i written by element(out, i).
+template <class Element>
+void WriteElements(const fs::path& path, int count, Element element) {
   std::ofstream out(path, std::ios::binary);
   out << "<r>";
-  for (int i = 0; i < count; ++i) out << "<e" << (i * 37) % 100 << " k='" << i % 7 << "'/>";
+  for (int i = 0; i < count; ++i) element(out, i);
   out << "</r>\n";
+}
+
+void WriteNamed(const fs::path& path, int count) {
+  WriteElements(path, count, [](std::ostream& out, int i) { out << "<e" << (i * 37) % 100 << " k='" << i % 7 << "'/>"; });
 }
 
 void WriteCatalog(const fs::path& path, double megabytes) {
@@ -143,25 +164,81 @@ void WriteCatalog(const fs::path& path, double megabytes) {
 }
 
 void WriteFlat(const fs::path& path, int count) {
-  std::ofstream out(path, std::ios::binary);
-  out << "<r>";
-  for (int i = 0; i < count; ++i) {
+  WriteElements(path, count, [](std::ostream& out, int i) {
     if (i % 3) out << "<a n='" << i << "'/>";
     else out << "<b>" << i << "</b>";
+  });
+}
+
+const char* kFragment =
+    "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>\n"
+    "<xsl:output method='text'/>\n"
+    "<xsl:variable name='k'>k5</xsl:variable>\n"
+    "<xsl:template match='/'><xsl:for-each select='/*/*'><xsl:value-of select='count(/*/*[@key=$k])'/>"
+    "<xsl:text> </xsl:text></xsl:for-each></xsl:template>\n"
+    "</xsl:stylesheet>\n";
+
+void WriteKeyed(const fs::path& path, int count) {
+  WriteElements(path, count, [](std::ostream& out, int i) { out << "<e key='k" << i % 10 << "'>v" << i << "</e>"; });
+}
+
+const char* kDocuments =
+    "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>\n"
+    "<xsl:output method='text'/>\n"
+    "<xsl:variable name='docs' select='document(files/file/@name)'/>\n"
+    "<xsl:template match='/'><xsl:for-each select='$docs'><xsl:if test='position() = last()'>"
+    "<xsl:value-of select='concat(count(//item), \" \", string-length(.))'/></xsl:if></xsl:for-each>"
+    "</xsl:template>\n"
+    "</xsl:stylesheet>\n";
+
+// count documents of about 1 KB in folder/docs, and an index naming them:
+// records (elements with attributes and a few words each) or text (a few
+// paragraphs of prose).
+void WriteDocuments(const fs::path& folder, int count, bool text) {
+  static const char* const kWords[] = {"the", "quick", "brown", "fox", "jumps", "over", "the", "lazy", "dog", "and"};
+  fs::create_directories(folder / "docs");
+  std::ofstream index(folder / "index.xml", std::ios::binary);
+  index << "<files>\n";
+  for (int i = 0; i < count; ++i) {
+    std::string name = "docs/" + std::to_string(i) + ".xml";
+    index << "<file name='" << name << "'/>\n";
+    std::string doc = "<doc n='" + std::to_string(i) + "'>\n";
+    for (int j = 0; doc.size() < 1000; ++j) {
+      if (text) {
+        doc += "<p>";
+        for (int k = 0; k < 30; ++k) doc += std::string(k ? " " : "") + kWords[(i + j + k) % 10];
+        doc += "</p>\n";
+      } else {
+        doc += "<item id='i" + std::to_string(i) + "-" + std::to_string(j) + "' note='n" + std::to_string(j) +
+               "'>text of item " + std::to_string(j) + "</item>\n";
+      }
+    }
+    std::ofstream(folder / name, std::ios::binary) << doc << "</doc>\n";
   }
-  out << "</r>\n";
+  index << "</files>\n";
 }
 
 void Write(const fs::path& path, const char* text) { std::ofstream(path, std::ios::binary) << text; }
 
 Core::String Url(const fs::path& path) { return Core::FromUtf8("file://" + path.string()); }
 
-// Runs one transformation in a child; prints its time and peak memory. A
-// deep recursion needs more stack than the usual limit gives, so the child
-// may raise it (the stack grows up to the limit of the moment).
-void Measure(const char* label, const fs::path& document, const fs::path& stylesheet, const fs::path& output,
-             rlim_t stack = 0) {
-  Bench::CChildRun run = Bench::RunInChild(label, [&] {
+// The workloads named on the command line (by the start of their label);
+// all when none is.
+std::vector<std::string> g_selected;
+
+bool Selected(const char* label) {
+  if (g_selected.empty()) return true;
+  for (const std::string& name : g_selected)
+    if (std::string_view(label).starts_with(name)) return true;
+  return false;
+}
+
+// Runs one transformation in a child. A deep recursion needs more stack than
+// the usual limit gives, so the child may raise it (the stack grows up to the
+// limit of the moment).
+Bench::CChildRun RunKelto(const char* label, const fs::path& document, const fs::path& stylesheet,
+                          const fs::path& output, rlim_t stack = 0) {
+  return Bench::RunInChild(label, [&] {
     rlimit limit{};
     if (stack && getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < stack) {
       limit.rlim_cur = limit.rlim_max == RLIM_INFINITY || limit.rlim_max >= stack ? stack : limit.rlim_max;
@@ -174,6 +251,13 @@ void Measure(const char* label, const fs::path& document, const fs::path& styles
     processor->SetOutputUri(Url(output));
     processor->Process();
   });
+}
+
+// Prints the time and peak memory of one run.
+void Measure(const char* label, const fs::path& document, const fs::path& stylesheet, const fs::path& output,
+             rlim_t stack = 0) {
+  if (!Selected(label)) return;
+  Bench::CChildRun run = RunKelto(label, document, stylesheet, output, stack);
   if (!run.completed) {
     std::printf("%-24s failed\n", label);
     return;
@@ -183,10 +267,79 @@ void Measure(const char* label, const fs::path& document, const fs::path& styles
   std::fflush(stdout);
 }
 
+bool SameContent(const fs::path& a, const fs::path& b) {
+  std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(x), {}) == std::string(std::istreambuf_iterator<char>(y), {});
+}
+
+// The kelto program built beside the benchmarks: timed beside xsltproc, it
+// runs with the program's own allocator, as a user sees it.
+fs::path KeltoProgram() {
+  std::error_code error;
+  fs::path program = fs::read_symlink("/proc/self/exe", error).parent_path().parent_path() / "kelto";
+  return !error && fs::exists(program) ? program : fs::path();
+}
+
+// One run of a program, quiet, or a run that did not complete when it cannot
+// be started.
+Bench::CChildRun RunProgram(const char* label, const std::vector<std::string>& arguments) {
+  return Bench::RunInChild(label, [&] {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr)) _exit(126);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  });
+}
+
+// kelto and xsltproc in turn, three times each: the best CPU time of each
+// and kelto's as a ratio of xsltproc's. kelto is the program when it was
+// built, else the processor in this benchmark. perItem, when given, also
+// prints the highest peak of each, divided by it: a child's peak counts the
+// pages it shared with this benchmark before it started the program, so
+// peaks are only printed for workloads far bigger than that.
+void MeasureBeside(const char* label, const fs::path& document, const fs::path& stylesheet, const fs::path& output,
+                   int perItem = 0) {
+  if (!Selected(label)) return;
+  static const fs::path program = KeltoProgram();
+  double keltoCpu = 1e30, peerCpu = 1e30;
+  long keltoPeak = 0, peerPeak = 0;
+  bool peer = true;
+  for (int i = 0; i < 3; ++i) {
+    Bench::CChildRun run =
+        program.empty() ? RunKelto(label, document, stylesheet, output)
+                        : RunProgram(label, {program.string(), document.string(), stylesheet.string(), output.string()});
+    if (!run.completed) {
+      std::printf("%-24s failed\n", label);
+      return;
+    }
+    keltoCpu = std::min(keltoCpu, run.cpuSeconds);
+    keltoPeak = std::max(keltoPeak, run.peakKilobytes);
+    if (!peer) continue;
+    run = RunProgram("xsltproc", {"xsltproc", "-o", output.string() + ".xsltproc", stylesheet.string(), document.string()});
+    peer = run.completed;
+    peerCpu = std::min(peerCpu, run.cpuSeconds);
+    peerPeak = std::max(peerPeak, run.peakKilobytes);
+  }
+  std::printf("%-24s %9.3f s CPU", label, keltoCpu);
+  if (perItem) std::printf(" %10ld KB peak (%.1f KB each)", keltoPeak, double(keltoPeak) / perItem);
+  if (peer) {
+    std::printf("   xsltproc %7.3f s", peerCpu);
+    if (perItem) std::printf(" %10ld KB (%.1f KB each)", peerPeak, double(peerPeak) / perItem);
+    std::printf("   ratio CPU %.2f", keltoCpu / peerCpu);
+    if (perItem) std::printf(", memory %.2f", double(keltoPeak) / double(peerPeak));
+    if (!SameContent(output, output.string() + ".xsltproc")) std::printf("   OUTPUTS DIFFER");
+  }
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
   double megabytes = argc > 1 ? std::atof(argv[1]) : 40;
+  for (int i = 2; i < argc; ++i) g_selected.emplace_back(argv[i]);
   fs::path folder = fs::temp_directory_path() / ("kelto-bench-transform-" + std::to_string(::getpid()));
   fs::create_directories(folder);
   WriteCatalog(folder / "catalog.xml", megabytes);
@@ -214,6 +367,17 @@ int main(int argc, char** argv) {
   WriteTokens(folder / "tokens.xml", 20000);
   Write(folder / "tokenizer.xsl", kTokenizer);
   Measure("tokenizer 20000", folder / "tokens.xml", folder / "tokenizer.xsl", folder / "out.txt", kDeepStack);
+  WriteKeyed(folder / "keyed.xml", 2000);
+  Write(folder / "fragment.xsl", kFragment);
+  MeasureBeside("fragment compare 2000", folder / "keyed.xml", folder / "fragment.xsl", folder / "out.txt");
+  const int kDocumentCount = 16000;
+  Write(folder / "documents.xsl", kDocuments);
+  for (bool text : {false, true}) {
+    const char* label = text ? "documents of text 16000" : "documents 16000";
+    if (!Selected(label)) continue;
+    WriteDocuments(folder, kDocumentCount, text);
+    MeasureBeside(label, folder / "index.xml", folder / "documents.xsl", folder / "out.txt", kDocumentCount);
+  }
   fs::remove_all(folder);
   return 0;
 }

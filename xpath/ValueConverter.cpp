@@ -74,24 +74,27 @@ Core::StringView CValueConverter::ToStringView(const CValue& value, Core::String
   switch (value.GetType()) {
   case CValue::NodeSetType: {
     Dom::XNode node = value.GetNodeSet()->GetFirstNode();
-    if (!node) return {};
-    switch (node->GetNodeType()) {
-    case Dom::DOCUMENT_NODE:
-    case Dom::DOCUMENT_FRAGMENT_NODE:
-    case Dom::ELEMENT_NODE:
-      scratch.clear();
-      node->AppendStringValue(scratch);
-      return scratch;
-    default:
-      // The node's own text, which lives as long as its document.
-      return node->ValueView();
-    }
+    return node ? NodeToStringView(node, scratch) : Core::StringView();
   }
   case CValue::StringType:
     return TextOf(value, scratch);
   default:
     scratch = ToString(value);
     return scratch;
+  }
+}
+
+Core::StringView CValueConverter::NodeToStringView(const Dom::XNode& node, Core::String& scratch) {
+  switch (node->GetNodeType()) {
+  case Dom::DOCUMENT_NODE:
+  case Dom::DOCUMENT_FRAGMENT_NODE:
+  case Dom::ELEMENT_NODE:
+    scratch.clear();
+    node->AppendStringValue(scratch);
+    return scratch;
+  default:
+    // The node's own text, which lives as long as its document.
+    return node->ValueView();
   }
 }
 

@@ -28,6 +28,10 @@ public:
   static CNumber StringToNumber(Core::StringView text);
   // The XPath string-value of a node.
   static Core::String NodeToString(const Dom::XNode& node);
+  // The same without a copy where the node holds its own text (attributes,
+  // text and the like); an element's or a root's is gathered into scratch.
+  // The view lives as long as the document and scratch.
+  static Core::StringView NodeToStringView(const Dom::XNode& node, Core::String& scratch);
 
 private:
   Core::XInterface<CContext> m_context;

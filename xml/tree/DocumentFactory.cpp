@@ -10,7 +10,7 @@ Dom::XNode CDocumentFactory::CreateDocument() {
   document->documentNumber = m_nextDocumentNumber++;
   document->store = new Dom::CDocumentStore(document, document->documentNumber);
   document->kind = document->store->Kind(Dom::DOCUMENT_KIND);
-  if (m_lastNodeBytes) document->store->SizeFirstBlocks(m_lastNodeBytes, m_lastTextUnits);
+  if (m_lastSize.nodeBytes) document->store->SizeFirstBlocks(m_lastSize);
   return Dom::XNode(document);
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/Interface.h"
 #include "xml/parser/Sxp.h"
+#include "xml/tree/DocumentStore.h"
 #include "xml/tree/Dom.h"
 
 namespace Xslt {
@@ -34,16 +35,12 @@ public:
 
   // What the last document built through this factory holds; the next
   // document's first blocks are sized from it.
-  void NoteBuiltSize(size_t nodeBytes, size_t textUnits) {
-    m_lastNodeBytes = nodeBytes;
-    m_lastTextUnits = textUnits;
-  }
+  void NoteBuiltSize(const Dom::CBuiltSize& size) { m_lastSize = size; }
 
 private:
   uint32_t m_factoryId;
   uint32_t m_nextDocumentNumber;
-  size_t m_lastNodeBytes = 0;
-  size_t m_lastTextUnits = 0;
+  Dom::CBuiltSize m_lastSize;
 };
 
 } // namespace BasicXdm

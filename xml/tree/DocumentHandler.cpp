@@ -279,7 +279,7 @@ void CXdmDocumentHandler::EndDocument() {
   m_document->firstChild = m_firstChild;
   m_document->lastChild = m_lastChild;
   m_store->nextNodeIndex = m_nextNodeIndex;
-  if (m_sizeNote) m_sizeNote->NoteBuiltSize(m_nodeBytes, m_textUnits);
+  if (m_sizeNote) m_sizeNote->NoteBuiltSize({m_nodeBytes, m_textUnits, m_store->arena.GetUsedBytes()});
 }
 
 void CXdmDocumentHandler::StartElement(StringView qualifiedName) {

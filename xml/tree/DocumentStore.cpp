@@ -52,13 +52,14 @@ CDocumentStore::~CDocumentStore() {
 // A document past a few hundred kilobytes is big enough to be worth large pages.
 constexpr size_t kBlocksOfSmallDocument = 16;
 
-void CDocumentStore::SizeFirstBlocks(size_t nodeBytes, size_t textUnits) {
+void CDocumentStore::SizeFirstBlocks(const CBuiltSize& size) {
   if (!nodeBlocks.empty() || !textBlocks.empty()) return;
   // Room for a little more than last time, so that a slightly bigger
   // document still fits.
-  nodeBlockSize = std::clamp(nodeBytes + nodeBytes / 8 + 64, MIN_FIRST_NODE_BLOCK_SIZE, NODE_BLOCK_SIZE);
-  textBlockSize = std::clamp(textUnits + textUnits / 8 + 32, MIN_FIRST_TEXT_BLOCK_SIZE, TEXT_BLOCK_SIZE);
+  nodeBlockSize = std::clamp(size.nodeBytes + size.nodeBytes / 8 + 64, MIN_FIRST_NODE_BLOCK_SIZE, NODE_BLOCK_SIZE);
+  textBlockSize = std::clamp(size.textUnits + size.textUnits / 8 + 32, MIN_FIRST_TEXT_BLOCK_SIZE, TEXT_BLOCK_SIZE);
   firstNodeBlockSized = firstTextBlockSized = true;
+  arena.SizeFirstChunk(size.arenaBytes + size.arenaBytes / 8 + 64);
 }
 
 char* CDocumentStore::NewNodeBlock(size_t bytes) {

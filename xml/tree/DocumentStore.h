@@ -33,6 +33,13 @@ constexpr size_t FIRST_TEXT_BLOCK_SIZE = 500;
 constexpr size_t MIN_FIRST_NODE_BLOCK_SIZE = 256;
 constexpr size_t MIN_FIRST_TEXT_BLOCK_SIZE = 64;
 
+// What a built document holds: the next one is expected to be alike.
+struct CBuiltSize {
+  size_t nodeBytes = 0;   // records made
+  size_t textUnits = 0;   // units kept in text blocks
+  size_t arenaBytes = 0;  // names and namespace scopes
+};
+
 struct CDocumentStore {
   CDocumentStore(CDocumentNode* document, uint32_t documentNumber);
   CDocumentStore(const CDocumentStore&) = delete;
@@ -48,10 +55,11 @@ struct CDocumentStore {
   // Resizes the last text block in place where the allocator can, keeping its
   // first units; only valid while nothing refers into the block.
   char16_t* GrowLastTextBlock(size_t units);
-  // Sizes the first blocks for a document expected to hold about this much:
-  // the one built before it, as a run reading many similar small documents
-  // does. Blocks after them grow from the usual first sizes.
-  void SizeFirstBlocks(size_t nodeBytes, size_t textUnits);
+  // Sizes the first blocks (and the arena's first chunk) for a document
+  // expected to hold about this much: the one built before it, as a run
+  // reading many similar small documents does. Blocks after them grow from
+  // the usual first sizes.
+  void SizeFirstBlocks(const CBuiltSize& size);
   // Frees a block that no record or text refers to any more.
   void DropNodeBlock(char* block);
   void DropTextBlock(char16_t* block);

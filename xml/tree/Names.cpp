@@ -9,9 +9,14 @@ namespace Dom {
 namespace {
 constexpr size_t kChunkSize = 64 * 1024;
 constexpr size_t kFirstChunkSize = 1024;
+constexpr size_t kLeastFirstChunkSize = 256;
 }
 
 CStoreArena::CStoreArena() : m_nextChunk(kFirstChunkSize) {}
+
+void CStoreArena::SizeFirstChunk(size_t bytes) {
+  if (m_chunks.empty()) m_nextChunk = std::clamp(bytes, kLeastFirstChunkSize, kChunkSize);
+}
 
 CStoreArena::~CStoreArena() {
   for (char* chunk : m_chunks) ::operator delete(chunk);
@@ -32,13 +37,15 @@ void* CStoreArena::Allocate(size_t bytes, size_t align) {
     }
     size_t size = m_nextChunk;
     while (size < bytes + align) size *= 2;
-    m_nextChunk = std::min(2 * size, kChunkSize);
+    m_nextChunk = std::clamp(2 * size, kFirstChunkSize, kChunkSize);
     char* chunk = static_cast<char*>(::operator new(size));
     m_chunks.push_back(chunk);
+    m_chunkBytes += size;
     m_fill = chunk;
     m_end = chunk + size;
     p = reinterpret_cast<uintptr_t>(chunk);
   }
+  m_used += p + bytes - reinterpret_cast<uintptr_t>(m_fill);
   m_fill = reinterpret_cast<char*>(p + bytes);
   return reinterpret_cast<void*>(p);
 }

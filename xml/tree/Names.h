@@ -63,12 +63,20 @@ public:
   Core::StringView Copy(Core::StringView s);
   // The one shared NUL-terminated copy of s.
   Core::StringView Intern(Core::StringView s);
+  // The size of the first chunk, before anything was allocated.
+  void SizeFirstChunk(size_t bytes);
+  // Bytes handed out in chunks so far, alignment included, and the bytes of
+  // the chunks they came from.
+  size_t GetUsedBytes() const { return m_used; }
+  size_t GetChunkBytes() const { return m_chunkBytes; }
 
 private:
   std::vector<char*> m_chunks;
   char* m_fill = nullptr;
   char* m_end = nullptr;
   size_t m_nextChunk;  // grows to the full chunk size
+  size_t m_used = 0;
+  size_t m_chunkBytes = 0;
   std::unordered_set<Core::StringView> m_atoms;
 };
 
@@ -94,7 +102,9 @@ private:
   void Grow();
   CStoreArena& m_arena;
   int64_t m_probes = 0;
-  int32_t m_bucketCount = 64;
+  // A run may keep thousands of small documents, each with tables of a few
+  // names.
+  int32_t m_bucketCount = 8;
   int32_t m_count = 0;
   std::vector<CName*> m_buckets;
 };

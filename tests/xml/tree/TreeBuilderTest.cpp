@@ -446,6 +446,10 @@ TEST(TreeBuilder, FirstBlocksAreSizedFromTheDocumentBuiltBefore) {
     auto* store = static_cast<Dom::CDocumentNode*>(next.Get())->store;
     EXPECT_EQ(store->nodeBlocks.size(), 1u);
     EXPECT_EQ(store->textBlocks.size(), 1u);
+    // Its names and namespace scope fit in one chunk of about their size.
+    size_t used = firstStore->arena.GetUsedBytes();
+    EXPECT_EQ(store->arena.GetChunkBytes(), used + used / 8 + 64);
+    EXPECT_LT(store->arena.GetChunkBytes(), firstStore->arena.GetChunkBytes());
     EXPECT_EQ(Dump(next), Dump(first));
   }
   // A much bigger document after them still builds whole.

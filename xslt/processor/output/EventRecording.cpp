@@ -8,14 +8,53 @@
 
 namespace XsltPrivate {
 
-CEventRecording::~CEventRecording() = default;
+namespace {
+
+// A run makes many small fragments, each writing into a whole block that
+// End copies at its exact size: the freed blocks are kept for the next ones
+// rather than given back to the allocator and asked for again. Fragments are
+// built inside fragments, so a few are kept.
+class CSpareBlocks {
+public:
+  CSpareBlocks() = default;
+  CSpareBlocks(const CSpareBlocks&) = delete;
+  CSpareBlocks& operator=(const CSpareBlocks&) = delete;
+  // A recording that outlives the thread's blocks gives its own back to
+  // nothing: it is then simply freed.
+  ~CSpareBlocks() {
+    while (m_count > 0) delete[] m_blocks[--m_count];
+    m_closed = true;
+  }
+
+  std::unique_ptr<char16_t[]> Take() {
+    if (m_count > 0) return std::unique_ptr<char16_t[]>(m_blocks[--m_count]);
+    return std::make_unique_for_overwrite<char16_t[]>(CEventRecording::kChunkSize);
+  }
+  void GiveBack(std::unique_ptr<char16_t[]> block) {
+    if (!m_closed && m_count < kKept) m_blocks[m_count++] = block.release();
+  }
+
+private:
+  static constexpr int kKept = 8;
+  char16_t* m_blocks[kKept] = {};
+  int m_count = 0;
+  bool m_closed = false;
+};
+
+thread_local CSpareBlocks t_spareBlocks;
+
+} // namespace
+
+CEventRecording::~CEventRecording() {
+  if (m_current) t_spareBlocks.GiveBack(std::move(m_current));
+}
 
 void CEventRecording::NextChunk() {
   if (m_current) {
     m_chunks.push_back(std::move(m_current));
     m_lastSize = kChunkSize;
   }
-  m_current = std::make_unique_for_overwrite<char16_t[]>(kChunkSize);
+  m_current = t_spareBlocks.Take();
   m_used = 0;
 }
 
@@ -36,14 +75,16 @@ void CEventRecording::PutString(Core::StringView text) {
 }
 
 void CEventRecording::Begin() {
+  m_stringValueKnown = m_numberKnown = false;
   m_chunks.clear();
-  m_current.reset();
   m_lastSize = 0;
-  NextChunk();
+  if (!m_current) m_current = t_spareBlocks.Take();
+  m_used = 0;
   Put(kStartDocument);
 }
 
 void CEventRecording::End() {
+  m_stringValueKnown = m_numberKnown = false;
   Put(kEndDocument);
   // The last block is kept at its exact size: a fragment is read many times
   // and most fragments are small.
@@ -51,7 +92,7 @@ void CEventRecording::End() {
   std::memcpy(last.get(), m_current.get(), static_cast<size_t>(m_used) * sizeof(char16_t));
   m_chunks.push_back(std::move(last));
   m_lastSize = m_used;
-  m_current.reset();
+  t_spareBlocks.GiveBack(std::move(m_current));
   m_used = 0;
 }
 
@@ -251,7 +292,24 @@ void CEventRecording::Replay(COutputElementStack& stack, bool skipLeadingAttribu
   }
 }
 
-Core::String CEventRecording::GetStringValue() const {
+const Core::String& CEventRecording::GetStringValue() const {
+  if (!m_stringValueKnown) {
+    m_stringValue = ReadStringValue();
+    // An open recording may still grow.
+    m_stringValueKnown = !m_current;
+  }
+  return m_stringValue;
+}
+
+Xpath::CNumber CEventRecording::GetNumber() const {
+  if (!m_numberKnown) {
+    m_number = Xpath::CValueConverter::StringToNumber(GetStringValue());
+    m_numberKnown = m_stringValueKnown;
+  }
+  return m_number;
+}
+
+Core::String CEventRecording::ReadStringValue() const {
   CReader reader(*this);
   Core::String text;
   // Nodes whose text is not content: attributes, namespace nodes, comments.
@@ -292,10 +350,6 @@ Core::String CEventRecording::GetStringValue() const {
     }
   }
   return text;
-}
-
-Xpath::CNumber CEventRecording::GetNumber() const {
-  return Xpath::CValueConverter::StringToNumber(GetStringValue());
 }
 
 } // namespace XsltPrivate

@@ -64,8 +64,9 @@ public:
   // every other node: the content of an element that could not be made.
   void ReplayContent(COutputElementStack& stack) const;
   // The text outside attributes, namespace nodes, comments and processing
-  // instructions, in order.
-  Core::String GetStringValue() const;
+  // instructions, in order. Both are worked out at the first request after
+  // End and kept: a finished recording is read many times and never changes.
+  const Core::String& GetStringValue() const;
   // The string value read as an XPath number; NaN when it is not one.
   Xpath::CNumber GetNumber() const;
 
@@ -79,6 +80,7 @@ private:
   class CReader;
 
   void Replay(COutputElementStack& stack, bool skipLeadingAttributes) const;
+  Core::String ReadStringValue() const;
 
   void Put(char16_t unit) {
     if (m_used == kChunkSize || !m_current) NextChunk();
@@ -98,6 +100,10 @@ private:
   int32_t m_used = 0;
   // Units in the last finished block.
   int32_t m_lastSize = 0;
+  mutable Core::String m_stringValue;
+  mutable Xpath::CNumber m_number;
+  mutable bool m_stringValueKnown = false;
+  mutable bool m_numberKnown = false;
 };
 
 } // namespace XsltPrivate

@@ -34,9 +34,11 @@ void CBasicLocationHandler::SetParent(const Core::XInterface<Xslt::CLocationHand
 int32_t CBasicLocationHandler::Intern(CIdTable& table, Core::StringView id) {
   if (id.empty()) return -1;
   if (!table.ids.empty() && SameText(table.ids.back(), id)) return int32_t(table.ids.size() - 1);
-  auto [found, added] = table.indexes.try_emplace(Core::String(id), int32_t(table.ids.size()));
-  if (added) table.ids.emplace_back(id);
-  return found->second;
+  auto found = table.indexes.find(id);
+  if (found != table.indexes.end()) return found->second;
+  int32_t index = int32_t(table.ids.size());
+  table.indexes.emplace(table.ids.emplace_back(id), index);
+  return index;
 }
 
 void CBasicLocationHandler::RecordLocation(Dom::CNodeIdentity position, Core::StringView publicId,
@@ -44,9 +46,8 @@ void CBasicLocationHandler::RecordLocation(Dom::CNodeIdentity position, Core::St
   if (publicId.empty() && systemId.empty()) return;
   int32_t publicIndex = Intern(m_publicIds, publicId);
   int32_t systemIndex = Intern(m_systemIds, systemId);
-  m_nodes.push_back(CNodeItem{position.documentNumber, position.nodeIndex, publicIndex, systemIndex,
-                              uint32_t(line), uint32_t(column)});
-  AddToRuns(m_nodes.size() - 1);
+  m_nodes.push_back(CNodeItem{position.nodeIndex, uint32_t(line), uint32_t(column)});
+  AddToRuns(position.documentNumber, publicIndex, systemIndex);
   if (systemIndex < 0) return;
   if (!m_baseUris.empty()) {
     CBaseUriItem& last = m_baseUris.back();
@@ -59,17 +60,19 @@ void CBasicLocationHandler::RecordLocation(Dom::CNodeIdentity position, Core::St
   m_baseUris.push_back(CBaseUriItem{position, position, systemIndex});
 }
 
-void CBasicLocationHandler::AddToRuns(size_t item) {
-  const CNodeItem& node = m_nodes[item];
+// The newest record joins the newest run, or starts one.
+void CBasicLocationHandler::AddToRuns(uint32_t documentNumber, int32_t publicId, int32_t systemId) {
+  size_t item = m_nodes.size() - 1;
   if (!m_runs.empty()) {
     CRun& last = m_runs.back();
-    if (last.documentNumber == node.documentNumber && last.end == item && m_nodes[item - 1].nodeIndex < node.nodeIndex) {
+    if (last.documentNumber == documentNumber && last.publicId == publicId && last.systemId == systemId &&
+        last.end == item && m_nodes[item - 1].nodeIndex < m_nodes[item].nodeIndex) {
       last.end = item + 1;
       return;
     }
   }
-  m_runs.push_back(CRun{node.documentNumber, item, item + 1});
-  ++m_runCounts[node.documentNumber];
+  m_runs.push_back(CRun{documentNumber, publicId, systemId, item, item + 1});
+  ++m_runCounts[documentNumber];
 }
 
 bool CBasicLocationHandler::GetLocation(Dom::CNodeIdentity position, Core::String& publicId, Core::String& systemId,
@@ -81,8 +84,8 @@ bool CBasicLocationHandler::GetLocation(Dom::CNodeIdentity position, Core::Strin
                                   [](const CNodeItem& item, uint32_t index) { return item.nodeIndex < index; });
     if (found == last || found->nodeIndex != position.nodeIndex) continue;
     const CNodeItem& item = *found;
-    publicId = item.publicId < 0 ? Core::String() : m_publicIds.ids[size_t(item.publicId)];
-    systemId = item.systemId < 0 ? Core::String() : m_systemIds.ids[size_t(item.systemId)];
+    publicId = run.publicId < 0 ? Core::String() : m_publicIds.ids[size_t(run.publicId)];
+    systemId = run.systemId < 0 ? Core::String() : m_systemIds.ids[size_t(run.systemId)];
     line = int32_t(item.line);
     column = int32_t(item.column);
     return true;
@@ -106,22 +109,25 @@ bool CBasicLocationHandler::GetBaseUri(Dom::CNodeIdentity position, Core::String
 }
 
 void CBasicLocationHandler::ForgetDocument(Dom::CNodeIdentity position) {
-  // Documents are mostly forgotten newest first: their records are the last.
   auto count = m_runCounts.find(position.documentNumber);
   if (count == m_runCounts.end()) return;
-  while (!m_runs.empty() && m_runs.back().documentNumber == position.documentNumber) {
-    m_nodes.erase(m_nodes.begin() + ptrdiff_t(m_runs.back().begin), m_nodes.end());
-    m_runs.pop_back();
-    --count->second;
+  int32_t left = count->second;
+  m_runCounts.erase(count);
+  // Documents are mostly forgotten newest first, their records the last;
+  // erasing from a deque moves the shorter side of the gap, so the first
+  // document (the source, forgotten last) goes cheaply too, and nothing is
+  // copied whole.
+  for (size_t r = m_runs.size(); left > 0 && r-- > 0;) {
+    CRun run = m_runs[r];
+    if (run.documentNumber != position.documentNumber) continue;
+    m_nodes.erase(m_nodes.begin() + ptrdiff_t(run.begin), m_nodes.begin() + ptrdiff_t(run.end));
+    m_runs.erase(m_runs.begin() + ptrdiff_t(r));
+    for (size_t later = r; later < m_runs.size(); ++later) {
+      m_runs[later].begin -= run.end - run.begin;
+      m_runs[later].end -= run.end - run.begin;
+    }
+    --left;
   }
-  if (count->second == 0) {
-    m_runCounts.erase(count);
-    return;
-  }
-  std::erase_if(m_nodes, [&](const CNodeItem& item) { return item.documentNumber == position.documentNumber; });
-  m_runs.clear();
-  m_runCounts.clear();
-  for (size_t i = 0; i < m_nodes.size(); ++i) AddToRuns(i);
 }
 
 } // namespace XsltPrivate

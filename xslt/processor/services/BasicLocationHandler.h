@@ -30,11 +30,10 @@ public:
   void ForgetDocument(Dom::CNodeIdentity position) override;
 
 private:
+  // A run may keep thousands of documents, every node of each recorded: what
+  // the nodes of one entity share is kept once, in their run.
   struct CNodeItem {
-    uint32_t documentNumber;
     uint32_t nodeIndex;
-    int32_t publicId;  // index into m_publicIds, -1 for none
-    int32_t systemId;  // index into m_systemIds, -1 for none
     uint32_t line;
     uint32_t column;
   };
@@ -44,10 +43,13 @@ private:
     int32_t systemId;  // index into m_systemIds
   };
 
-  // Records of one document whose node indexes rise, as a parse makes
-  // them: m_nodes[begin, end). A location is found by a binary search.
+  // Records of one document and one entity whose node indexes rise, as a
+  // parse makes them: m_nodes[begin, end). A location is found by a binary
+  // search.
   struct CRun {
     uint32_t documentNumber;
+    int32_t publicId;  // index into m_publicIds, -1 for none
+    int32_t systemId;  // index into m_systemIds, -1 for none
     size_t begin;
     size_t end;
   };
@@ -55,11 +57,12 @@ private:
   // The ids of a table and their indexes: a run that loads many documents
   // has one system id per document.
   struct CIdTable {
-    std::vector<Core::String> ids;
-    std::unordered_map<Core::String, int32_t> indexes;
+    // The text is held once: the keys view the ids, which a deque never moves.
+    std::deque<Core::String> ids;
+    std::unordered_map<Core::StringView, int32_t> indexes;
   };
   static int32_t Intern(CIdTable& table, Core::StringView id);
-  void AddToRuns(size_t item);
+  void AddToRuns(uint32_t documentNumber, int32_t publicId, int32_t systemId);
 
   Core::XInterface<Xslt::CLocationHandler> m_parent;
   CIdTable m_publicIds;

@@ -87,19 +87,13 @@ namespace {
 // is the left operand unless nodeOnLeft is false.
 bool AnyNode(int32_t op, Xpath::CNodeSet* nodeSet, Core::StringView text, bool nodeOnLeft) {
   if (!nodeSet) return false;
-  Core::String s;
-  auto test = [&](const Dom::XNode& node) {
-    s.clear();
-    node->AppendStringValue(s);
-    return nodeOnLeft ? CPrivateValueCompareExtension::CompareStrings(op, s, text)
-                      : CPrivateValueCompareExtension::CompareStrings(op, text, s);
-  };
-  int32_t count = nodeSet->GetCount();
-  if (count == 0) return false;
-  if (count == 1) return test(nodeSet->GetFirstNode());
-  Core::XInterface<Xpath::CIterator> it = nodeSet->CreateIterator();
-  for (Dom::XNode node = it->GetNode(); node; it->Next(), node = it->GetNode())
-    if (test(node)) return true;
+  Core::String scratch;
+  for (auto it = nodeSet->CreateIterator(); Dom::XNode node = it->GetNode(); it->Next()) {
+    Core::StringView s = Xpath::CValueConverter::NodeToStringView(node, scratch);
+    if (nodeOnLeft ? CPrivateValueCompareExtension::CompareStrings(op, s, text)
+                   : CPrivateValueCompareExtension::CompareStrings(op, text, s))
+      return true;
+  }
   return false;
 }
 
@@ -107,24 +101,35 @@ bool AnyNode(int32_t op, Xpath::CNodeSet* nodeSet, Core::StringView text, bool n
 // ordering operators.
 bool AnyNodeNumber(int32_t op, Xpath::CNodeSet* nodeSet, Xpath::CNumber number, bool nodeOnLeft) {
   if (!nodeSet) return false;
-  Core::String s;
+  Core::String scratch;
   for (auto it = nodeSet->CreateIterator(); Dom::XNode node = it->GetNode(); it->Next()) {
-    s.clear();
-    node->AppendStringValue(s);
-    Xpath::CNumber n = Xpath::CValueConverter::StringToNumber(s);
+    Xpath::CNumber n = Xpath::CValueConverter::StringToNumber(Xpath::CValueConverter::NodeToStringView(node, scratch));
     if (nodeOnLeft ? XpathPrivate::CompareNumbers(op, n, number) : XpathPrivate::CompareNumbers(op, number, n))
       return true;
   }
   return false;
 }
 
-// A script object without comparisons of its own compares as its own
-// accessors answer, as it does with every other operand: its string for =
-// and !=, its number for the ordering operators.
-bool CompareWithScriptObject(int32_t op, Xpath::CNodeSet* nodeSet, const Xpath::CValue& value, bool nodeOnLeft) {
+// The nodes against a value that compares as its text for = and != and as
+// its number for the ordering operators: a fragment, through what its
+// recording keeps, and a script object without comparisons of its own, as
+// its accessors answer (as it does with every other operand).
+template <class Text, class Number>
+bool CompareAsTextOrNumber(int32_t op, Xpath::CNodeSet* nodeSet, Text text, Number number, bool nodeOnLeft) {
   if (op == XpathPrivate::CompareEqual || op == XpathPrivate::CompareNotEqual)
-    return AnyNode(op, nodeSet, value.GetString(), nodeOnLeft);
-  return AnyNodeNumber(op, nodeSet, value.GetNumber(), nodeOnLeft);
+    return AnyNode(op, nodeSet, text(), nodeOnLeft);
+  return AnyNodeNumber(op, nodeSet, number(), nodeOnLeft);
+}
+
+bool CompareWithFragment(int32_t op, Xpath::CNodeSet* nodeSet, const CEventRecording& recording, bool nodeOnLeft) {
+  return CompareAsTextOrNumber(
+      op, nodeSet, [&] { return Core::StringView(recording.GetStringValue()); },
+      [&] { return recording.GetNumber(); }, nodeOnLeft);
+}
+
+bool CompareWithScriptObject(int32_t op, Xpath::CNodeSet* nodeSet, const Xpath::CValue& value, bool nodeOnLeft) {
+  return CompareAsTextOrNumber(
+      op, nodeSet, [&] { return value.GetString(); }, [&] { return value.GetNumber(); }, nodeOnLeft);
 }
 
 [[noreturn]] void ThrowNotSupported() {
@@ -136,7 +141,7 @@ bool CompareWithScriptObject(int32_t op, Xpath::CNodeSet* nodeSet, const Xpath::
 bool CPrivateValueCompareExtension::CompareNodeSetWithValue(Xpath::CContext* context, int32_t op,
                                                             const Xpath::CValue& left, const Xpath::CValue& right) {
   if (auto* fragment = CResultTreeFragmentValue::From(right))
-    return AnyNode(op, left.GetNodeSet(), fragment->GetRecording().GetStringValue(), true);
+    return CompareWithFragment(op, left.GetNodeSet(), fragment->GetRecording(), true);
   if (auto* extension = Find(right.GetType())) return extension->CompareNodeSetWithValue(context, op, left, right);
   if (right.GetType() == Xpath::CValue::ScriptObjectType)
     return CompareWithScriptObject(op, left.GetNodeSet(), right, true);
@@ -146,7 +151,7 @@ bool CPrivateValueCompareExtension::CompareNodeSetWithValue(Xpath::CContext* con
 bool CPrivateValueCompareExtension::CompareValueWithNodeSet(Xpath::CContext* context, int32_t op,
                                                             const Xpath::CValue& left, const Xpath::CValue& right) {
   if (auto* fragment = CResultTreeFragmentValue::From(left))
-    return AnyNode(op, right.GetNodeSet(), fragment->GetRecording().GetStringValue(), false);
+    return CompareWithFragment(op, right.GetNodeSet(), fragment->GetRecording(), false);
   if (auto* extension = Find(left.GetType())) return extension->CompareValueWithNodeSet(context, op, left, right);
   if (left.GetType() == Xpath::CValue::ScriptObjectType)
     return CompareWithScriptObject(op, right.GetNodeSet(), left, false);

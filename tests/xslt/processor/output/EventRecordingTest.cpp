@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "tests/xslt/processor/OutputTestSupport.h"
 #include "xslt/processor/output/EventRecording.h"
@@ -79,6 +81,61 @@ TEST(EventRecording, StringValueAndNumber) {
       EXPECT_TRUE(n.IsNaN()) << c.script;
     else
       EXPECT_EQ(n.GetValue(), c.number) << c.script;
+  }
+}
+
+// The string value and number are kept once the recording has ended; a
+// recording that is still open, or begun again, is read anew.
+TEST(EventRecording, KeptValuesFollowTheRecording) {
+  CEventRecording r;
+  r.Begin();
+  r.Characters(u"1", 1, false);
+  r.GetStringValue();
+  r.StartElement(u"e", u"");
+  r.Characters(u"2", 1, false);
+  r.EndElement();
+  r.End();
+  EXPECT_EQ(Core::ToUtf8(r.GetStringValue()), "12");
+  EXPECT_EQ(r.GetNumber().GetValue(), 12);
+  EXPECT_EQ(&r.GetStringValue(), &r.GetStringValue());
+
+  r.Begin();
+  r.Characters(u"x", 1, false);
+  r.End();
+  EXPECT_EQ(Core::ToUtf8(r.GetStringValue()), "x");
+  EXPECT_TRUE(r.GetNumber().IsNaN());
+
+  r.Begin();
+  r.End();
+  EXPECT_EQ(Core::ToUtf8(r.GetStringValue()), "");
+  EXPECT_TRUE(r.GetNumber().IsNaN());
+}
+
+// Recordings written inside one another, in turn and abandoned while open
+// reuse the blocks of those before them: each still reads back its own.
+TEST(EventRecording, NestedAndSuccessiveRecordingsStayApart) {
+  auto outer = std::make_unique<CEventRecording>();
+  outer->Begin();
+  outer->Characters(u"outer ", 6, false);
+  std::vector<std::unique_ptr<CEventRecording>> inner;
+  for (int i = 0; i < 20; ++i) {
+    inner.push_back(std::make_unique<CEventRecording>());
+    inner.back()->Begin();
+    Core::String text = Pattern(size_t(i) * 700);
+    inner.back()->Characters(text.data(), int32_t(text.size()), false);
+    if (i % 3 == 0) {
+      inner.pop_back();  // abandoned before its end
+      continue;
+    }
+    inner.back()->End();
+    if (i % 4 == 0) inner.erase(inner.begin());
+  }
+  outer->Characters(u"end", 3, false);
+  outer->End();
+  EXPECT_EQ(Core::ToUtf8(outer->GetStringValue()), "outer end");
+  for (const auto& r : inner) {
+    size_t n = size_t(r->GetUnitCount() - 7);  // start; characters: opcode, flag, length; end
+    EXPECT_EQ(r->GetStringValue(), Pattern(n));
   }
 }
 

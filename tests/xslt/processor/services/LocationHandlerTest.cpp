@@ -70,10 +70,24 @@ TEST(BasicLocationHandler, ForgottenDocumentKeepsItsBaseUris) {
   handler.RecordLocation({7, 0}, u"", u"file:///a.xml", 1, 0);
   handler.RecordLocation({7, 1}, u"", u"file:///a.xml", 2, 0);
   handler.RecordLocation({8, 1}, u"", u"file:///b.xml", 3, 0);
+  handler.RecordLocation({8, 2}, u"-//E//EN", u"file:///e.xml", 4, 6);
+  // The forgotten document's records lie among the other's.
+  handler.RecordLocation({7, 2}, u"", u"file:///a.xml", 3, 0);
+  handler.RecordLocation({8, 3}, u"", u"file:///b.xml", 5, 0);
   handler.ForgetDocument({7, 99});
   EXPECT_FALSE(Locate(handler, {7, 1}).known);
+  EXPECT_FALSE(Locate(handler, {7, 2}).known);
   EXPECT_EQ(BaseUri(handler, {7, 1}), "file:///a.xml");
   EXPECT_EQ(Locate(handler, {8, 1}).line, 3);
+  EXPECT_EQ(Locate(handler, {8, 3}).line, 5);
+  EXPECT_EQ(Locate(handler, {8, 3}).systemId, "file:///b.xml");
+  Core::String publicId, systemId;
+  int32_t line, column;
+  ASSERT_TRUE(handler.GetLocation({8, 2}, publicId, systemId, line, column));
+  EXPECT_EQ(publicId, u"-//E//EN");
+  EXPECT_EQ(systemId, u"file:///e.xml");
+  EXPECT_EQ(line, 4);
+  EXPECT_EQ(column, 6);
 }
 
 TEST(BasicLocationHandler, FindsEveryRecordOfLargeAndInterleavedDocuments) {

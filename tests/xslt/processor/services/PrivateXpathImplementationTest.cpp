@@ -69,7 +69,7 @@ public:
 class XpathImplementationTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    m_document = m_trees.Build(u"<r><n>10</n><n>3</n><w>word</w></r>");
+    m_document = m_trees.Build(u"<r><n k='5'>10</n><n k='k5'>3</n><w>word</w><m>1<i>0</i></m></r>");
     m_implementation = Core::Make<XsltPrivate::CPrivateXpathImplementation>(
         Core::Make<Xpath::CBasicNodeArrayFactory>().Get());
     m_variables = Core::Make<CVariables>();
@@ -77,6 +77,7 @@ protected:
     m_variables->values[u"f5"] = Fragment(u"E a | A x | T 9 | /A | T 5 | /E").Get();
     m_variables->values[u"f10"] = Fragment(u"T 1 | C | T 7 | /C | T 0").Get();
     m_variables->values[u"fword"] = Fragment(u"T word").Get();
+    m_variables->values[u"fk5"] = Fragment(u"E b | T k | E c | T 5 | /E | /E").Get();
     m_variables->values[u"script"] = Core::Make<CForeignValue>(200, u"obj").Get();
     m_variables->values[u"scriptword"] = Core::Make<CForeignValue>(200, u"word").Get();
     m_variables->values[u"impostor"] = Core::Make<CForeignValue>(100, u"impostor").Get();
@@ -140,14 +141,38 @@ TEST_F(XpathImplementationTest, FragmentConversionsAndComparisons) {
       {"$fword >= //w", "false"},
       {"//none = $f5", "false"},
       {"//none != $f5", "false"},
+      // Attribute nodes compare by their own text, elements and the root by
+      // the text of all their descendants; the fragment's text joins that
+      // of its nested elements.
+      {"//@k = $fk5", "true"},
+      {"//@k = $f5", "true"},
+      {"(//@k)[2] = $f5", "false"},
+      {"$fk5 != //@k", "true"},
+      {"$fk5 = (//@k)[1]", "false"},
+      {"//@k < $f10", "true"},
+      {"//m = $f10", "true"},
+      {"$f10 = //m/text()", "false"},
+      {"/ = $f10", "false"},
+      {"//i <= $empty", "false"},
+      {"//n = $empty", "false"},
+      {"//n != $empty", "true"},
       // Other comparisons convert the fragment.
       {"$f5 = 5", "true"},
       {"$f5 = '5'", "true"},
       {"$empty = false()", "false"},
       {"$f10 = $f10", "true"},
       {"$f5 < $f10", "true"},
+      {"$fk5 = 'k5'", "true"},
+      {"$empty = ''", "true"},
+      {"$empty = 0", "false"},
+      {"$empty != $empty", "false"},
+      {"$fk5 + 1", "NaN"},
+      {"$f10 * 2 + number($f10)", "30"},
+      {"not($empty)", "false"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Evaluate(c.expression), c.result) << c.expression;
+  // Twice: the second round reads what the fragments kept from the first.
+  for (int round = 0; round < 2; ++round)
+    for (const auto& c : cases) EXPECT_EQ(Evaluate(c.expression), c.result) << c.expression << " " << round;
 }
 
 // Values are read as fragments only when they are fragments: another kind
