@@ -64,4 +64,19 @@ bool CProcessingInstructionNodeTest::Match(Xpath::CContext*, const Dom::CNode* n
 
 bool CNodeNodeTest::Match(Xpath::CContext*, const Dom::CNode*) const { return true; }
 
+// Only those two classes claim their kinds among the engine's tests; the kind
+// is read first, as it costs less than asking for the class.
+const Core::String* TestPrefix(const Xpath::CNodeTest* test) {
+  int32_t kind = test->GetKind();
+  if (kind == Xpath::CNodeTest::QName) {
+    auto* name = dynamic_cast<const CNameNodeTest*>(test);
+    return name && !name->GetPrefix().empty() ? &name->GetPrefix() : nullptr;
+  }
+  if (kind == Xpath::CNodeTest::NamespaceWildcard) {
+    auto* space = dynamic_cast<const CNamespaceNodeTest*>(test);
+    return space ? &space->GetPrefix() : nullptr;
+  }
+  return nullptr;
+}
+
 } // namespace XpathPrivate

@@ -110,4 +110,8 @@ public:
 // Xpath::CXpathException 13 when it is not declared.
 Core::String ResolvePrefix(Xpath::CContext* context, const Core::String& prefix);
 
+// The prefix a name test or a namespace test must resolve, null for any
+// other test or an unprefixed name.
+const Core::String* TestPrefix(const Xpath::CNodeTest* test);
+
 } // namespace XpathPrivate

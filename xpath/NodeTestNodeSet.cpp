@@ -1,0 +1,104 @@
+#include "xpath/NodeTestNodeSet.h"
+
+#include "xpath/CommonNodeSet.h"
+#include "xpath/Context.h"
+
+namespace XpathPrivate {
+
+using Core::XInterface;
+using Xpath::CContext;
+using Xpath::CIterator;
+using Xpath::CNodeSet;
+using Xpath::CValue;
+
+namespace {
+
+class CNodeTestNodeSet final : public CCommonNodeSet {
+public:
+  CNodeTestNodeSet(CContext* context, const XInterface<CNodeSet>& source, const XInterface<Xpath::CNodeTest>& test)
+      : m_context(context), m_source(source), m_test(test) {}
+
+  bool IsDocumentOrder() override { return m_source->IsDocumentOrder(); }
+  bool IsReverseOrder() override { return m_source->IsReverseOrder(); }
+  // The test itself raises only for a prefix the context does not declare.
+  bool MayRaise() override {
+    if (m_mayRaise < 0) m_mayRaise = m_source->MayRaise() || !PrefixDeclared() ? 1 : 0;
+    return m_mayRaise == 1;
+  }
+  XInterface<CIterator> CreateIterator() override;
+
+  XInterface<CContext> m_context;
+  XInterface<CNodeSet> m_source;
+  XInterface<Xpath::CNodeTest> m_test;
+
+private:
+  bool PrefixDeclared() const {
+    const Core::String* prefix = TestPrefix(m_test.Get());
+    if (!prefix) return true;
+    Xpath::CNamespaceDeclarationSet* namespaces = m_context->GetNamespaceDeclarationSet();
+    Core::String uri;
+    return namespaces && namespaces->GetNamespaceUri(*prefix, uri);
+  }
+
+  int8_t m_mayRaise = -1;
+};
+
+class CNodeTestIterator final : public CCommonIterator {
+public:
+  explicit CNodeTestIterator(CNodeTestNodeSet* nodeSet)
+      : CCommonIterator(nodeSet),
+        m_owner(nodeSet),
+        m_source(nodeSet->m_source->CreateIterator()),
+        m_common(m_source->AsCommon()) {
+    Seek();
+    m_position = m_node ? 1 : 0;
+  }
+
+  void Next() override {
+    if (!m_node) return;
+    m_source->Next();
+    Seek();
+    m_position = m_node ? m_position + 1 : 0;
+  }
+
+private:
+  // Most sources are our own iterators: their current node is read in
+  // place, without a handle made and dropped for every node passed over.
+  void Seek() {
+    if (m_common) {
+      for (;;) {
+        Dom::CNode* node = m_common->CurrentNode().Get();
+        if (!node || m_owner->m_test->Match(m_owner->m_context.Get(), node)) {
+          m_node = node;
+          return;
+        }
+        m_source->Next();
+      }
+    }
+    for (;;) {
+      Dom::XNode node = m_source->GetNode();
+      if (!node || m_owner->m_test->Match(m_owner->m_context.Get(), node.Get())) {
+        m_node = std::move(node);
+        return;
+      }
+      m_source->Next();
+    }
+  }
+
+  CNodeTestNodeSet* m_owner;
+  XInterface<CIterator> m_source;
+  CCommonIterator* m_common;  // m_source when it is one of ours
+};
+
+XInterface<CIterator> CNodeTestNodeSet::CreateIterator() { return new CNodeTestIterator(this); }
+
+} // namespace
+
+XInterface<CNodeSet> CreateNodeTestNodeSet(CContext* context, const XInterface<CNodeSet>& source,
+                                           const XInterface<Xpath::CNodeTest>& nodeTest) {
+  // node() keeps every node.
+  if (nodeTest->GetKind() == Xpath::CNodeTest::Node) return source;
+  return new CNodeTestNodeSet(context, source, nodeTest);
+}
+
+} // namespace XpathPrivate
