@@ -13,18 +13,30 @@
 //              writing $acc: time and memory should grow linearly
 //   tokenizer  a named template splitting a string of 20000 tokens, one
 //              level per token, with substring-before and substring-after
+//   beside xsltproc, when it is on the PATH (CPU time of each process, the
+//   best of three, and kelto's time as a ratio of xsltproc's; outputs
+//   compared):
+//   predicate  from each of 2500 sibling sections (every other one without
+//              an id), count(/*/*[P]) for ten predicates P: 6 million
+//              predicate tests each
+//   running    sum(preceding-sibling::row/age) from each of 4000 rows
 //
 //   bench_transform [MB]      (40 by default)
+//   bench_transform beside [KELTO]
+//                             only the runs beside xsltproc, by the program
+//                             KELTO when given (another build, say)
 //
 // The files are written to a temporary folder, removed at the end. Nothing
 // asserts on time.
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "bench/ChildRun.h"
@@ -152,6 +164,44 @@ void WriteFlat(const fs::path& path, int count) {
   out << "</r>\n";
 }
 
+// n sibling sections, the odd ones without an id.
+void WriteSections(const fs::path& path, int n) {
+  std::ofstream out(path, std::ios::binary);
+  out << "<book>\n";
+  for (int i = 0; i < n; ++i) {
+    out << "<section" << (i % 2 ? std::string() : " id=\"s" + std::to_string(i) + "\"") << "><title>t" << i
+        << "</title><para>p</para></section>\n";
+  }
+  out << "</book>\n";
+}
+
+void WriteRows(const fs::path& path, int n) {
+  std::ofstream out(path, std::ios::binary);
+  out << "<rows>\n";
+  for (int i = 0; i < n; ++i) out << "<row><name>r" << i << "</name><age>" << (i * 37) % 90 << "</age></row>\n";
+  out << "</rows>\n";
+}
+
+const char* const kPredicates[] = {
+    "title", "@id", "not(@id)", "count(*)=2", "last() > 0", "title='t5'", "position() > 0",
+    "true()", "string(title)", "1=1",
+};
+
+// count(select) for each node of each, comma-separated.
+std::string CountEachStylesheet(const std::string& each, const std::string& select) {
+  std::string escaped;
+  for (char c : select) {
+    if (c == '<') escaped += "&lt;";
+    else if (c == '>') escaped += "&gt;";
+    else if (c == '"') escaped += "&quot;";
+    else escaped += c;
+  }
+  return "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>\n"
+         "<xsl:output method='text'/>\n"
+         "<xsl:template match='/'><xsl:for-each select='" + each + "'><xsl:value-of select=\"" + escaped +
+         "\"/><xsl:text>,</xsl:text></xsl:for-each></xsl:template>\n</xsl:stylesheet>\n";
+}
+
 void Write(const fs::path& path, const char* text) { std::ofstream(path, std::ios::binary) << text; }
 
 Core::String Url(const fs::path& path) { return Core::FromUtf8("file://" + path.string()); }
@@ -183,12 +233,73 @@ void Measure(const char* label, const fs::path& document, const fs::path& styles
   std::fflush(stdout);
 }
 
+bool SameFile(const fs::path& a, const fs::path& b) {
+  std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+  std::string s((std::istreambuf_iterator<char>(x)), std::istreambuf_iterator<char>());
+  std::string t((std::istreambuf_iterator<char>(y)), std::istreambuf_iterator<char>());
+  return s == t;
+}
+
+// The transformation in a child of this process and by xsltproc, three times
+// each, alternating.
+void MeasureBeside(const std::string& label, const fs::path& document, const fs::path& stylesheet,
+                   const fs::path& folder, const char* program) {
+  fs::path ours = folder / "ours.txt", theirs = folder / "theirs.txt";
+  std::string stylesheetPath = stylesheet.string(), documentPath = document.string(), oursPath = ours.string();
+  const char* argv[] = {"xsltproc", stylesheetPath.c_str(), documentPath.c_str(), nullptr};
+  const char* programArgv[] = {program, documentPath.c_str(), stylesheetPath.c_str(), oursPath.c_str(), nullptr};
+  double best = 1e9, bestTheirs = 1e9;
+  for (int run = 0; run < 3; ++run) {
+    Bench::CChildRun kelto = program ? Bench::RunProgram(programArgv, "/dev/null")
+                                     : Bench::RunInChild(label.c_str(), [&] {
+                                         Core::XInterface<Xslt::CBasicXsltImplementation> implementation(
+                                             new Xslt::CBasicXsltImplementation());
+                                         Core::XInterface<Xslt::CProcessor> processor(
+                                             new Xslt::CProcessor(implementation.Get()));
+                                         processor->SetSourceUri(Url(document));
+                                         processor->SetStylesheetUri(Url(stylesheet));
+                                         processor->SetOutputUri(Url(ours));
+                                         processor->Process();
+                                       });
+    Bench::CChildRun xsltproc = Bench::RunProgram(argv, theirs.c_str());
+    if (!kelto.completed || !xsltproc.completed) {
+      std::printf("%-28s %s failed\n", label.c_str(), kelto.completed ? "xsltproc" : "kelto");
+      return;
+    }
+    best = std::min(best, kelto.cpuSeconds);
+    bestTheirs = std::min(bestTheirs, xsltproc.cpuSeconds);
+  }
+  std::printf("%-28s %8.3f s %8.3f s  %5.2fx%s\n", label.c_str(), best, bestTheirs, best / bestTheirs,
+              SameFile(ours, theirs) ? "" : "  OUTPUTS DIFFER");
+  std::fflush(stdout);
+}
+
+void Beside(const fs::path& folder, const char* program = nullptr) {
+  std::printf("%-28s %10s %10s  %6s\n", "beside xsltproc", "kelto", "xsltproc", "ratio");
+  WriteSections(folder / "sections.xml", 2500);
+  for (const char* predicate : kPredicates) {
+    std::string select = std::string("count(/*/*[") + predicate + "])";
+    Write(folder / "predicate.xsl", CountEachStylesheet("/*/section", select).c_str());
+    MeasureBeside(std::string("predicate [") + predicate + "]", folder / "sections.xml", folder / "predicate.xsl",
+                  folder, program);
+  }
+  WriteRows(folder / "rows.xml", 4000);
+  Write(folder / "running.xsl", CountEachStylesheet("/*/row", "sum(preceding-sibling::row/age)").c_str());
+  MeasureBeside("running sum 4000", folder / "rows.xml", folder / "running.xsl", folder, program);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-  double megabytes = argc > 1 ? std::atof(argv[1]) : 40;
+  bool besideOnly = argc > 1 && std::string(argv[1]) == "beside";
+  double megabytes = argc > 1 && !besideOnly ? std::atof(argv[1]) : 40;
   fs::path folder = fs::temp_directory_path() / ("kelto-bench-transform-" + std::to_string(::getpid()));
   fs::create_directories(folder);
+  if (besideOnly) {
+    Beside(folder, argc > 2 ? argv[2] : nullptr);
+    fs::remove_all(folder);
+    return 0;
+  }
   WriteCatalog(folder / "catalog.xml", megabytes);
   Write(folder / "identity.xsl", kIdentity);
   Write(folder / "select.xsl", kSelect);
@@ -214,6 +325,7 @@ int main(int argc, char** argv) {
   WriteTokens(folder / "tokens.xml", 20000);
   Write(folder / "tokenizer.xsl", kTokenizer);
   Measure("tokenizer 20000", folder / "tokens.xml", folder / "tokenizer.xsl", folder / "out.txt", kDeepStack);
+  Beside(folder);
   fs::remove_all(folder);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "xpath/Context.h"
+#include "xpath/CoreFunctionTable.h"
 #include "xpath/OperatorExpr.h"
 #include "xpath/PathExpr.h"
 #include "xpath/PrimaryExpr.h"
@@ -17,14 +18,6 @@ using Xpath::CNodeSet;
 using Xpath::CValue;
 
 namespace {
-
-bool IsCoreFunction(const CFunctionCallExpr& call, std::initializer_list<const char16_t*> names) {
-  if (!call.GetPrefix().empty()) return false;
-  for (const char16_t* name : names) {
-    if (call.GetLocalName() == name) return true;
-  }
-  return false;
-}
 
 // True when the value of expr cannot depend on the context position or
 // size: no position() or last() outside the predicates of inner steps, and
@@ -52,13 +45,7 @@ bool IsPositionFree(const Xpath::CExpr* expr) {
   }
   if (auto* call = dynamic_cast<const CFunctionCallExpr*>(expr)) {
     // The host answers core names with the core functions.
-    if (!IsCoreFunction(*call, {u"count", u"id", u"local-name", u"namespace-uri", u"name", u"string", u"concat",
-                                u"starts-with", u"contains", u"substring-before", u"substring-after",
-                                u"substring", u"string-length", u"normalize-space", u"translate", u"boolean",
-                                u"not", u"true", u"false", u"lang", u"number", u"sum", u"floor", u"ceiling",
-                                u"round"})) {
-      return false;
-    }
+    if (!call->GetCore() || call->GetCore()->ReadsPositionOrSize()) return false;
     for (const XInterface<Xpath::CExpr>& argument : call->GetArguments()) {
       if (!IsPositionFree(argument.Get())) return false;
     }
@@ -101,7 +88,8 @@ bool IsConstantNumber(const Xpath::CExpr* expr, Xpath::CNumber& out, int depth =
 
 bool IsPositionCall(const Xpath::CExpr* expr) {
   auto* call = dynamic_cast<const CFunctionCallExpr*>(expr);
-  return call && call->GetArguments().empty() && IsCoreFunction(*call, {u"position"});
+  return call && call->GetArguments().empty() && call->GetCore() &&
+         call->GetCore()->context == ECoreContext::Position;
 }
 
 // A bound as a last position: none below 1, and the 32-bit positions never
@@ -109,34 +97,6 @@ bool IsPositionCall(const Xpath::CExpr* expr) {
 int32_t ClampPosition(double last) {
   if (!(last >= 1)) return 0;
   return last >= INT32_MAX ? INT32_MAX : static_cast<int32_t>(last);
-}
-
-struct CCoreSignature {
-  const char16_t* name;
-  size_t minArguments;
-  size_t maxArguments;
-  bool nodeSetArgument;
-};
-
-// The core functions: their argument counts and whether their argument must
-// be a node set. Any other call may fail.
-const CCoreSignature CoreSignatures[] = {
-    {u"last", 0, 0, false},          {u"position", 0, 0, false},         {u"count", 1, 1, true},
-    {u"id", 1, 1, false},            {u"local-name", 0, 1, true},        {u"namespace-uri", 0, 1, true},
-    {u"name", 0, 1, true},           {u"string", 0, 1, false},           {u"concat", 2, SIZE_MAX, false},
-    {u"starts-with", 2, 2, false},   {u"contains", 2, 2, false},         {u"substring-before", 2, 2, false},
-    {u"substring-after", 2, 2, false}, {u"substring", 2, 3, false},      {u"string-length", 0, 1, false},
-    {u"normalize-space", 0, 1, false}, {u"translate", 3, 3, false},      {u"boolean", 1, 1, false},
-    {u"not", 1, 1, false},           {u"true", 0, 0, false},             {u"false", 0, 0, false},
-    {u"lang", 1, 1, false},          {u"number", 0, 1, false},           {u"sum", 1, 1, true},
-    {u"floor", 1, 1, false},         {u"ceiling", 1, 1, false},          {u"round", 1, 1, false},
-};
-
-const CCoreSignature* FindCoreSignature(Core::StringView name) {
-  for (const CCoreSignature& signature : CoreSignatures) {
-    if (name == signature.name) return &signature;
-  }
-  return nullptr;
 }
 
 // True when the value of expr is a node set whenever its evaluation succeeds
@@ -147,11 +107,9 @@ bool IsNodeSetExpr(const Xpath::CExpr* expr, CRaiseConditions& conditions) {
     return true;
   }
   if (auto* call = dynamic_cast<const CFunctionCallExpr*>(expr)) {
-    if (IsCoreFunction(*call, {u"id"})) return true;
+    if (call->GetCore()) return call->GetCore()->resultType == CValue::NodeSetType;
     // Another function without arguments may be a fixed one of the host.
-    if (!call->GetPrefix().empty() || !call->GetArguments().empty() || FindCoreSignature(call->GetLocalName())) {
-      return false;
-    }
+    if (!call->GetPrefix().empty() || !call->GetArguments().empty()) return false;
     conditions.AddFixedFunction(call->GetLocalName(), true);
     return true;
   }
@@ -244,9 +202,9 @@ bool IsErrorFree(const Xpath::CExpr* expr, CRaiseConditions& conditions) {
   if (auto* call = dynamic_cast<const CFunctionCallExpr*>(expr)) {
     if (!call->GetPrefix().empty()) return false;
     const auto& arguments = call->GetArguments();
-    if (const CCoreSignature* signature = FindCoreSignature(call->GetLocalName())) {
-      if (arguments.size() < signature->minArguments || arguments.size() > signature->maxArguments) return false;
-      if (signature->nodeSetArgument && !arguments.empty() && !IsNodeSetExpr(arguments[0].Get(), conditions)) {
+    if (const CCoreFunction* core = call->GetCore()) {
+      if (!core->AcceptsCount(arguments.size())) return false;
+      if (core->nodeSetArgument && !arguments.empty() && !IsNodeSetExpr(arguments[0].Get(), conditions)) {
         return false;
       }
       for (const XInterface<Xpath::CExpr>& argument : arguments) {
@@ -353,8 +311,7 @@ bool IsPositionFreeTest(const Xpath::CExpr* expr) {
   neverNumber = neverNumber || dynamic_cast<const Xpath::CPathExpr*>(expr) || dynamic_cast<const CUnionExpr*>(expr) ||
                 dynamic_cast<const CLiteralExpr*>(expr);
   if (auto* call = dynamic_cast<const CFunctionCallExpr*>(expr)) {
-    neverNumber = IsCoreFunction(*call, {u"not", u"boolean", u"true", u"false", u"lang", u"contains", u"starts-with",
-                                         u"string", u"concat", u"normalize-space", u"id"});
+    neverNumber = call->GetCore() && call->GetCore()->resultType != CValue::NumberType;
   }
   return neverNumber && IsPositionFree(expr);
 }

@@ -17,7 +17,7 @@ namespace {
 
 // The host answers core names with the core functions.
 bool IsCoreCall(const CFunctionCallExpr* call, const char16_t* name, size_t arguments) {
-  return call && call->GetPrefix().empty() && call->GetArguments().size() == arguments && call->GetLocalName() == name;
+  return call && call->GetCore() && call->GetArguments().size() == arguments && call->GetLocalName() == name;
 }
 
 // The step alone of a relative path (self::x, ., a name), or null.
@@ -45,7 +45,7 @@ enum EName { LocalName, QualifiedName, NamespaceUri };
 // name, or false for any other expression.
 bool IsNameOfContextNode(const Xpath::CExpr* expr, EName& name) {
   auto* call = dynamic_cast<const CFunctionCallExpr*>(expr);
-  if (!call || !call->GetPrefix().empty()) return false;
+  if (!call || !call->GetCore()) return false;
   const std::vector<XInterface<Xpath::CExpr>>& arguments = call->GetArguments();
   if (arguments.size() > 1 || (arguments.size() == 1 && !IsContextNode(arguments[0].Get()))) return false;
   const Core::String& function = call->GetLocalName();
