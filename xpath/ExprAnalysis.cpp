@@ -55,37 +55,6 @@ bool IsPositionFree(const Xpath::CExpr* expr) {
          dynamic_cast<const CVariableReferenceExpr*>(expr);
 }
 
-// The value of expr when it is a number known without a context: number
-// literals under unary minus and arithmetic, a few levels deep.
-bool IsConstantNumber(const Xpath::CExpr* expr, Xpath::CNumber& out, int depth = 0) {
-  if (depth > 8) return false;
-  if (auto* number = dynamic_cast<const CNumberExpr*>(expr)) {
-    out = number->GetValue();
-    return true;
-  }
-  if (auto* unary = dynamic_cast<const CUnaryExpr*>(expr)) {
-    if (!IsConstantNumber(unary->GetOperand().Get(), out, depth + 1)) return false;
-    out = -out;
-    return true;
-  }
-  bool additive = dynamic_cast<const CAdditiveExpr*>(expr);
-  if (!additive && !dynamic_cast<const CMultiplicativeExpr*>(expr)) return false;
-  auto* binary = static_cast<const CBinaryExpr*>(expr);
-  Xpath::CNumber a, b;
-  if (!IsConstantNumber(binary->GetLeft().Get(), a, depth + 1) ||
-      !IsConstantNumber(binary->GetRight().Get(), b, depth + 1)) {
-    return false;
-  }
-  switch (binary->GetCode() + (additive ? 0 : 2)) {
-  case 0: out = a + b; break;
-  case 1: out = a - b; break;
-  case 2: out = a * b; break;
-  case 3: out = a / b; break;
-  default: out = a % b; break;
-  }
-  return true;
-}
-
 bool IsPositionCall(const Xpath::CExpr* expr) {
   auto* call = dynamic_cast<const CFunctionCallExpr*>(expr);
   return call && call->GetArguments().empty() && call->GetCore() &&
@@ -128,6 +97,35 @@ bool IsStepErrorFree(const Xpath::CStepExpr& step, CRaiseConditions& conditions)
 }
 
 } // namespace
+
+bool IsConstantNumber(const Xpath::CExpr* expr, Xpath::CNumber& out, int depth) {
+  if (depth > 8) return false;
+  if (auto* number = dynamic_cast<const CNumberExpr*>(expr)) {
+    out = number->GetValue();
+    return true;
+  }
+  if (auto* unary = dynamic_cast<const CUnaryExpr*>(expr)) {
+    if (!IsConstantNumber(unary->GetOperand().Get(), out, depth + 1)) return false;
+    out = -out;
+    return true;
+  }
+  bool additive = dynamic_cast<const CAdditiveExpr*>(expr);
+  if (!additive && !dynamic_cast<const CMultiplicativeExpr*>(expr)) return false;
+  auto* binary = static_cast<const CBinaryExpr*>(expr);
+  Xpath::CNumber a, b;
+  if (!IsConstantNumber(binary->GetLeft().Get(), a, depth + 1) ||
+      !IsConstantNumber(binary->GetRight().Get(), b, depth + 1)) {
+    return false;
+  }
+  switch (binary->GetCode() + (additive ? 0 : 2)) {
+  case 0: out = a + b; break;
+  case 1: out = a - b; break;
+  case 2: out = a * b; break;
+  case 3: out = a / b; break;
+  default: out = a % b; break;
+  }
+  return true;
+}
 
 int32_t LastKeptPosition(const Xpath::CExpr* expr) {
   Xpath::CNumber n;

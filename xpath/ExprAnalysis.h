@@ -9,6 +9,7 @@
 #include "core/Interface.h"
 #include "xpath/Context.h"
 #include "xpath/Expr.h"
+#include "xpath/Number.h"
 
 namespace Xpath {
 class CPredicate;
@@ -81,6 +82,10 @@ bool IsPositionFreeTest(const Xpath::CExpr* expr);
 // error once the conditions added hold. Functions outside the core library
 // may fail; so may a value that is not a node set where one is required.
 bool IsErrorFree(const Xpath::CExpr* expr, CRaiseConditions& conditions);
+
+// The value of expr when it is a number known without a context: number
+// literals under unary minus and arithmetic, a few levels deep.
+bool IsConstantNumber(const Xpath::CExpr* expr, Xpath::CNumber& out, int depth = 0);
 
 // The greatest position a predicate of expr keeps, or -1 when that is not
 // known without evaluating it.
