@@ -127,6 +127,21 @@ bool IsConstantNumber(const Xpath::CExpr* expr, Xpath::CNumber& out, int depth) 
   return true;
 }
 
+bool IsConstantExpr(const Xpath::CExpr* expr, int depth) {
+  if (depth > 32) return false;
+  if (dynamic_cast<const CLiteralExpr*>(expr) || dynamic_cast<const CNumberExpr*>(expr)) return true;
+  if (auto* unary = dynamic_cast<const CUnaryExpr*>(expr)) return IsConstantExpr(unary->GetOperand().Get(), depth + 1);
+  if (auto* binary = dynamic_cast<const CBinaryExpr*>(expr)) {
+    return IsConstantExpr(binary->GetLeft().Get(), depth + 1) && IsConstantExpr(binary->GetRight().Get(), depth + 1);
+  }
+  auto* call = dynamic_cast<const CFunctionCallExpr*>(expr);
+  if (!call || !call->GetCore() || !call->GetCore()->IsContextFree(call->GetArguments().size())) return false;
+  for (const XInterface<Xpath::CExpr>& argument : call->GetArguments()) {
+    if (!IsConstantExpr(argument.Get(), depth + 1)) return false;
+  }
+  return true;
+}
+
 int32_t LastKeptPosition(const Xpath::CExpr* expr) {
   Xpath::CNumber n;
   if (IsConstantNumber(expr, n)) {

@@ -87,6 +87,10 @@ bool IsErrorFree(const Xpath::CExpr* expr, CRaiseConditions& conditions);
 // literals under unary minus and arithmetic, a few levels deep.
 bool IsConstantNumber(const Xpath::CExpr* expr, Xpath::CNumber& out, int depth = 0);
 
+// True when expr is made of literals, numbers, operators and the core
+// functions that read nothing of the context: its value never changes.
+bool IsConstantExpr(const Xpath::CExpr* expr, int depth = 0);
+
 // The greatest position a predicate of expr keeps, or -1 when that is not
 // known without evaluating it.
 int32_t LastKeptPosition(const Xpath::CExpr* expr);

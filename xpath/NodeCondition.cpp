@@ -288,23 +288,6 @@ private:
   Xpath::CNumber m_number;
 };
 
-// An expression of literals, numbers, operators and the core functions that
-// read nothing of the context: its value never changes.
-bool IsConstant(const Xpath::CExpr* expr, int depth) {
-  if (depth > MaxDepth) return false;
-  if (dynamic_cast<const CLiteralExpr*>(expr) || dynamic_cast<const CNumberExpr*>(expr)) return true;
-  if (auto* unary = dynamic_cast<const CUnaryExpr*>(expr)) return IsConstant(unary->GetOperand().Get(), depth + 1);
-  if (auto* binary = dynamic_cast<const CBinaryExpr*>(expr)) {
-    return IsConstant(binary->GetLeft().Get(), depth + 1) && IsConstant(binary->GetRight().Get(), depth + 1);
-  }
-  auto* call = dynamic_cast<const CFunctionCallExpr*>(expr);
-  if (!call || !call->GetCore() || !call->GetCore()->IsContextFree(call->GetArguments().size())) return false;
-  for (const XInterface<Xpath::CExpr>& argument : call->GetArguments()) {
-    if (!IsConstant(argument.Get(), depth + 1)) return false;
-  }
-  return true;
-}
-
 // A constant, evaluated once. A whole predicate that is a number keeps the
 // node at that position; any other value converts to a boolean. An
 // evaluation that fails is not kept, so that it fails again.
@@ -312,17 +295,19 @@ class CConstantCondition final : public CNodeCondition {
 public:
   CConstantCondition(const Xpath::CExpr* expr, bool positional) : m_expr(expr), m_positional(positional) {}
   bool Test(CContext* context, const Dom::CNode*) const override {
-    if (!m_value) m_value = m_expr->Evaluate(context);
-    if (m_positional && m_value->GetType() == CValue::NumberType) {
-      return m_value->GetNumber() == Xpath::CNumber(context->GetPosition());
+    if (m_boolean >= 0) return m_boolean == 1;
+    XInterface<CValue> value = m_expr->Evaluate(context);
+    if (m_positional && value->GetType() == CValue::NumberType) {
+      return value->GetNumber() == Xpath::CNumber(context->GetPosition());
     }
-    return Xpath::CValueConverter(context).ToBoolean(*m_value);
+    m_boolean = Xpath::CValueConverter(context).ToBoolean(*value) ? 1 : 0;
+    return m_boolean == 1;
   }
 
 private:
   const Xpath::CExpr* m_expr;
   bool m_positional;
-  mutable XInterface<CValue> m_value;
+  mutable int8_t m_boolean = -1;  // the value as a boolean, once known
 };
 
 // position() or last() without arguments: which, or false for another
@@ -376,7 +361,7 @@ std::unique_ptr<CNodeCondition> ConditionOf(const Xpath::CExpr* expr, int depth)
   // A whole predicate that is a constant number is a position, which the
   // general evaluation compares without reading the node.
   Xpath::CNumber position;
-  if (IsConstant(expr, depth) && (depth > 0 || !IsConstantNumber(expr, position))) {
+  if (IsConstantExpr(expr) && (depth > 0 || !IsConstantNumber(expr, position))) {
     return std::make_unique<CConstantCondition>(expr, depth == 0);
   }
   if (auto* equality = dynamic_cast<const CEqualityExpr*>(expr)) return ComparisonOf(equality, equality->GetCode());

@@ -319,8 +319,26 @@ XInterface<CNodeSet> CStepExpr::CreateNodeSet(CContext* context, const Dom::XNod
   XInterface<CNodeSet> nodeSet = m_axis->CreateNodeSet(node);
   nodeSet = XpathPrivate::CreateNodeTestNodeSet(context, nodeSet, m_nodeTest);
   if (m_predicates.empty()) return nodeSet;
+  if (const CPredicateList* effective = Effective(context)) {
+    if (effective->empty()) return nodeSet;
+    size_t errorFreeLevels = errorFree ? effective->size() : m_effectiveLeadingCheck.Count(context, *effective);
+    return XpathPrivate::CreatePredicateNodeSet(context, nodeSet, this, *effective, true, errorFreeLevels);
+  }
   size_t errorFreeLevels = errorFree ? m_predicates.size() : m_leadingCheck.Count(context, m_predicates);
   return XpathPrivate::CreatePredicateNodeSet(context, nodeSet, this, m_predicates, true, errorFreeLevels);
+}
+
+const CPredicateList* CStepExpr::Effective(CContext* context) const {
+  if (!m_effective && context->GetFunctionLibrary()) {
+    // Leaving out a predicate that keeps every node changes no position
+    // the others see.
+    auto effective = std::make_unique<CPredicateList>();
+    for (const XInterface<CPredicate>& predicate : m_predicates) {
+      if (!predicate->KeepsAll(context)) effective->push_back(predicate);
+    }
+    m_effective = std::move(effective);
+  }
+  return m_effective.get();
 }
 
 XInterface<CValue> CStepExpr::Evaluate(CContext* context) const {

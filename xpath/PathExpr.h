@@ -44,6 +44,12 @@ public:
   // A number is compared with the context position; any other value is
   // converted to a boolean.
   bool Test(CContext* context) const;
+  // The same, node the context node.
+  bool Test(CContext* context, const Dom::CNode* node) const;
+  // True when the predicate is a constant that keeps every node, so that a
+  // step may leave it out; worked out once, with the first context that has
+  // a function library.
+  bool KeepsAll(CContext* context) const;
   const Core::XInterface<CExpr>& GetExpr() const { return m_expr; }
   // The greatest context position the predicate can keep, known without a
   // context for a constant number and for position() compared with one
@@ -54,6 +60,7 @@ public:
 private:
   Core::XInterface<CExpr> m_expr;
   int32_t m_lastPosition;
+  mutable int8_t m_keepsAll;  // -1 until known
   XpathPrivate::COperandSite m_site;
   // The expression as a test of the context node, when it is one.
   std::unique_ptr<XpathPrivate::CNodeCondition> m_condition;
@@ -79,11 +86,17 @@ public:
   Core::XInterface<CNodeSet> CreateNodeSet(CContext* context, const Dom::XNode& node, bool errorFree = false) const;
 
 private:
+  // The predicates that are not constants keeping every node, worked out at
+  // the first evaluation that can tell; null until then.
+  const CPredicateList* Effective(CContext* context) const;
+
   Core::XInterface<CAxis> m_axis;
   Core::XInterface<CNodeTest> m_nodeTest;
   CPredicateList m_predicates;
+  mutable std::unique_ptr<CPredicateList> m_effective;
   XpathPrivate::CKeptOperandsCheck m_keptCheck;
   XpathPrivate::CLeadingRaiseCheck m_leadingCheck;
+  XpathPrivate::CLeadingRaiseCheck m_effectiveLeadingCheck;
 };
 
 class CPathExpr : public CExpr {

@@ -120,6 +120,7 @@ public:
       if (m_chain->m_predicates[level]->GetLastPosition() == 0 && !m_chain->SourceMayRaise()) return;
     }
     m_source = m_chain->m_source->CreateIterator();
+    m_common = m_source->AsCommon();
     // The first predicate sees the source iterator itself.
     m_firstContext = new CContext(m_chain->m_context.Get(), m_source.Get());
     m_levelCount = levels;
@@ -165,7 +166,9 @@ private:
     const Xpath::CPredicateList& predicates = m_chain->m_predicates;
     size_t levels = m_levelCount;
     for (;;) {
-      Dom::XNode node = m_source->GetNode();
+      // Our own sources are read in place, without a handle per node.
+      Dom::XNode held;
+      Dom::CNode* node = m_common ? m_common->CurrentNode().Get() : (held = m_source->GetNode()).Get();
       if (!node) {
         m_node = nullptr;
         return;
@@ -179,10 +182,10 @@ private:
           ++later.view->m_position;
           context = later.context.Get();
         }
-        if (!predicates[level]->Test(context)) break;
+        if (!predicates[level]->Test(context, node)) break;
       }
       if (level == levels) {
-        m_node = std::move(node);
+        m_node = node;
         return;
       }
       if (Done()) {
@@ -204,6 +207,7 @@ private:
   size_t m_stops;  // the levels that may stop this iterator's walk
   size_t m_levelCount = 0;  // 0 when the source is not walked at all
   XInterface<CIterator> m_source;
+  CCommonIterator* m_common = nullptr;  // m_source when it is one of ours
   XInterface<CContext> m_firstContext;
   std::vector<CLevel> m_later;
 };
@@ -239,7 +243,7 @@ int32_t CPredicateChain::GetCount(size_t level) {
     for (Dom::XNode& node : m_kept) {
       view->m_node = node;
       ++view->m_position;
-      if (m_predicates[i]->Test(context.Get())) kept.push_back(std::move(node));
+      if (m_predicates[i]->Test(context.Get(), node.Get())) kept.push_back(std::move(node));
     }
     view->m_node = nullptr;
     m_kept = std::move(kept);
@@ -286,9 +290,30 @@ using Core::XInterface;
 CPredicate::CPredicate(const XInterface<CExpr>& expr)
     : m_expr(expr),
       m_lastPosition(XpathPrivate::LastKeptPosition(expr.Get())),
+      m_keepsAll(-1),
       m_condition(XpathPrivate::CNodeCondition::Of(expr.Get())) {}
 
 CPredicate::~CPredicate() { XpathPrivate::ReleaseExpr(m_expr); }
+
+bool CPredicate::KeepsAll(CContext* context) const {
+  if (m_keepsAll < 0) {
+    m_keepsAll = 0;
+    if (XpathPrivate::IsConstantExpr(m_expr.Get())) {
+      try {
+        XInterface<CValue> value = m_expr->Evaluate(context);
+        m_keepsAll = value->GetType() != CValue::NumberType && CValueConverter(context).ToBoolean(*value) ? 1 : 0;
+      } catch (const Core::IException&) {
+        // Left to fail where it is tested.
+      }
+    }
+  }
+  return m_keepsAll == 1;
+}
+
+bool CPredicate::Test(CContext* context, const Dom::CNode* node) const {
+  if (m_condition && context->GetFunctionLibrary()) return m_condition->Test(context, node);
+  return Test(context);
+}
 
 bool CPredicate::Test(CContext* context) const {
   // Without a function library the calls fail as the general evaluation
