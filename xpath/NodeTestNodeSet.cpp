@@ -13,22 +13,37 @@ using Xpath::CValue;
 
 namespace {
 
+// The nodes of a source that pass the test, or the children of a parent
+// that pass it: those are walked in place, with no axis between.
 class CNodeTestNodeSet final : public CCommonNodeSet {
 public:
   CNodeTestNodeSet(CContext* context, const XInterface<CNodeSet>& source, const XInterface<Xpath::CNodeTest>& test)
       : m_context(context), m_source(source), m_test(test) {}
+  CNodeTestNodeSet(CContext* context, const Dom::XNode& parent, const XInterface<Xpath::CNodeTest>& test)
+      : m_context(context), m_parent(parent), m_test(test) {}
 
-  bool IsDocumentOrder() override { return m_source->IsDocumentOrder(); }
-  bool IsReverseOrder() override { return m_source->IsReverseOrder(); }
+  bool IsDocumentOrder() override { return !m_source || m_source->IsDocumentOrder(); }
+  bool IsReverseOrder() override { return m_source && m_source->IsReverseOrder(); }
   // The test itself raises only for a prefix the context does not declare.
   bool MayRaise() override {
-    if (m_mayRaise < 0) m_mayRaise = m_source->MayRaise() || !PrefixDeclared() ? 1 : 0;
+    if (m_mayRaise < 0) m_mayRaise = (m_source && m_source->MayRaise()) || !PrefixDeclared() ? 1 : 0;
     return m_mayRaise == 1;
+  }
+  int32_t GetCount() override {
+    if (m_count < 0 && m_parent) {
+      int32_t count = 0;
+      for (Dom::CNode* child = m_parent->FirstChild(); child; child = child->NextSibling()) {
+        if (m_test->Match(m_context.Get(), child)) ++count;
+      }
+      m_count = count;
+    }
+    return CCommonNodeSet::GetCount();
   }
   XInterface<CIterator> CreateIterator() override;
 
   XInterface<CContext> m_context;
-  XInterface<CNodeSet> m_source;
+  XInterface<CNodeSet> m_source;  // null for the children of m_parent
+  Dom::XNode m_parent;
   XInterface<Xpath::CNodeTest> m_test;
 
 private:
@@ -45,23 +60,34 @@ private:
 
 class CNodeTestIterator final : public CCommonIterator {
 public:
-  explicit CNodeTestIterator(CNodeTestNodeSet* nodeSet)
-      : CCommonIterator(nodeSet),
-        m_owner(nodeSet),
-        m_source(nodeSet->m_source->CreateIterator()),
-        m_common(m_source->AsCommon()) {
-    Seek();
+  explicit CNodeTestIterator(CNodeTestNodeSet* nodeSet) : CCommonIterator(nodeSet), m_owner(nodeSet) {
+    if (nodeSet->m_source) {
+      m_source = nodeSet->m_source->CreateIterator();
+      m_common = m_source->AsCommon();
+      Seek();
+    } else {
+      SeekChild(nodeSet->m_parent->FirstChild());
+    }
     m_position = m_node ? 1 : 0;
   }
 
   void Next() override {
     if (!m_node) return;
-    m_source->Next();
-    Seek();
+    if (m_source) {
+      m_source->Next();
+      Seek();
+    } else {
+      SeekChild(m_node->NextSibling());
+    }
     m_position = m_node ? m_position + 1 : 0;
   }
 
 private:
+  void SeekChild(Dom::CNode* node) {
+    while (node && !m_owner->m_test->Match(m_owner->m_context.Get(), node)) node = node->NextSibling();
+    m_node = node;
+  }
+
   // Most sources are our own iterators: their current node is read in
   // place, without a handle made and dropped for every node passed over.
   void Seek() {
@@ -87,7 +113,7 @@ private:
 
   CNodeTestNodeSet* m_owner;
   XInterface<CIterator> m_source;
-  CCommonIterator* m_common;  // m_source when it is one of ours
+  CCommonIterator* m_common = nullptr;  // m_source when it is one of ours
 };
 
 XInterface<CIterator> CNodeTestNodeSet::CreateIterator() { return new CNodeTestIterator(this); }
@@ -99,6 +125,11 @@ XInterface<CNodeSet> CreateNodeTestNodeSet(CContext* context, const XInterface<C
   // node() keeps every node.
   if (nodeTest->GetKind() == Xpath::CNodeTest::Node) return source;
   return new CNodeTestNodeSet(context, source, nodeTest);
+}
+
+XInterface<CNodeSet> CreateChildNodeTestNodeSet(CContext* context, const Dom::XNode& parent,
+                                                const XInterface<Xpath::CNodeTest>& nodeTest) {
+  return new CNodeTestNodeSet(context, parent, nodeTest);
 }
 
 } // namespace XpathPrivate

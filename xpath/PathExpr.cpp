@@ -316,8 +316,12 @@ using Core::XInterface;
 
 XInterface<CNodeSet> CStepExpr::CreateNodeSet(CContext* context, const Dom::XNode& node, bool errorFree) const {
   if (!node) return new XpathPrivate::CSingleNodeSet(Dom::XNode());
-  XInterface<CNodeSet> nodeSet = m_axis->CreateNodeSet(node);
-  nodeSet = XpathPrivate::CreateNodeTestNodeSet(context, nodeSet, m_nodeTest);
+  XInterface<CNodeSet> nodeSet;
+  if (GetAxisCode() == CAxis::Child && m_nodeTest->GetKind() != CNodeTest::Node) {
+    nodeSet = XpathPrivate::CreateChildNodeTestNodeSet(context, node, m_nodeTest);
+  } else {
+    nodeSet = XpathPrivate::CreateNodeTestNodeSet(context, m_axis->CreateNodeSet(node), m_nodeTest);
+  }
   if (m_predicates.empty()) return nodeSet;
   if (const CPredicateList* effective = Effective(context)) {
     if (effective->empty()) return nodeSet;
