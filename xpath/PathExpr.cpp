@@ -38,6 +38,15 @@ struct CPathParts {
   bool errorFree;  // no part of the path raises
 
   size_t Size() const { return steps->size() + (start ? 1 : 0); }
+  // The node test of level when its step is a child step without predicates
+  // that tests more than node(), else null.
+  const Xpath::CNodeTest* ChildTestAt(size_t level) const {
+    if (start && level-- == 0) return nullptr;
+    const Xpath::CStepExpr& step = *(*steps)[level];
+    if (step.GetAxisCode() != Xpath::CAxis::Child || !step.GetPredicates().empty()) return nullptr;
+    const Xpath::CNodeTest* test = step.GetNodeTest().Get();
+    return test->GetKind() == Xpath::CNodeTest::Node ? nullptr : test;
+  }
   // The node set of level from node (null for level 0: the path's context).
   XInterface<CNodeSet> Open(size_t level, const Dom::XNode& node) const {
     if (start) {
@@ -184,21 +193,23 @@ class CGenericPathNodeSet final : public CCommonNodeSet {
 public:
   CGenericPathNodeSet(CPathParts parts, bool mayRaise) : m_parts(std::move(parts)), m_mayRaise(mayRaise) {}
 
+  // Counting needs no order: the nodes are sorted only for an iterator.
   int32_t GetCount() override {
-    Compute();
+    Collect();
     return static_cast<int32_t>(m_result.size());
   }
   bool MayRaise() override { return m_mayRaise; }
   // Without errors to surface, the walk may stop at the first node that
   // reaches the last level.
   bool HasNodes() override {
-    if (m_computed || m_mayRaise) return GetCount() > 0;
+    if (m_collected || m_mayRaise) return GetCount() > 0;
     return Walk(nullptr);
   }
   XInterface<CIterator> CreateIterator() override;
 
 private:
   friend class CGenericPathIterator;
+  void Collect();
   void Compute();
   // Collects the nodes of the last level into result, or with no result
   // answers whether there is one.
@@ -206,7 +217,8 @@ private:
 
   CPathParts m_parts;
   bool m_mayRaise;
-  bool m_computed = false;
+  bool m_collected = false;
+  bool m_computed = false;  // collected and sorted
   std::vector<Dom::XNode> m_result;
 };
 
@@ -239,10 +251,16 @@ XInterface<CIterator> CGenericPathNodeSet::CreateIterator() {
   return new CGenericPathIterator(this);
 }
 
+void CGenericPathNodeSet::Collect() {
+  if (m_collected) return;
+  Walk(&m_result);
+  m_collected = true;
+}
+
 void CGenericPathNodeSet::Compute() {
   if (m_computed) return;
-  std::vector<Dom::XNode> result;
-  Walk(&result);
+  Collect();
+  std::vector<Dom::XNode>& result = m_result;
   Xpath::CDataSet* dataSet = m_parts.context->GetDataSet();
   auto before = [dataSet](const Dom::XNode& a, const Dom::XNode& b) { return dataSet->CompareDocumentOrder(a, b) < 0; };
   auto after = [dataSet](const Dom::XNode& a, const Dom::XNode& b) { return dataSet->CompareDocumentOrder(a, b) > 0; };
@@ -251,7 +269,6 @@ void CGenericPathNodeSet::Compute() {
     if (std::is_sorted(result.begin(), result.end(), after)) std::reverse(result.begin(), result.end());
     else std::sort(result.begin(), result.end(), before);
   }
-  m_result = std::move(result);
   m_computed = true;
 }
 
@@ -274,6 +291,7 @@ bool CGenericPathNodeSet::Walk(std::vector<Dom::XNode>* result) {
     XInterface<CIterator> iterator;
     bool moved;
   };
+  const Xpath::CNodeTest* lastChildTest = size > 1 ? m_parts.ChildTestAt(size - 1) : nullptr;
   std::vector<CFrame> stack;
   stack.reserve(size);  // one frame per level at most
   stack.push_back({0, m_parts.Open(0, Dom::XNode())->CreateIterator(), true});
@@ -295,6 +313,16 @@ bool CGenericPathNodeSet::Walk(std::vector<Dom::XNode>* result) {
     }
     if ((levels[level + 1] & CWalkShape::NeedsChildren) && !node->FirstChild()) continue;
     if ((levels[level + 1] & CWalkShape::NeedsElement) && node->GetNodeType() != Dom::ELEMENT_NODE) continue;
+    if (level + 2 == size && lastChildTest) {
+      // The last level's children are taken in place, without a node set.
+      for (Dom::CNode* child = node->FirstChild(); child; child = child->NextSibling()) {
+        if (!lastChildTest->Match(m_parts.context.Get(), child)) continue;
+        if (!(levels[level + 1] & CWalkShape::Distinct) && !seen[level + 1].Insert(child)) continue;
+        if (!result) return true;
+        result->push_back(child);
+      }
+      continue;
+    }
     XInterface<CIterator> next = m_parts.Open(level + 1, node)->CreateIterator();
     stack.push_back({level + 1, std::move(next), true});
   }
