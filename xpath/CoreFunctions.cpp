@@ -303,9 +303,7 @@ KELTO_CORE_FUNCTION(CSumFunction) {
   CNumber sum(0.0);
   Core::String text;
   for (XInterface<Xpath::CIterator> it = nodeSet->CreateIterator(); Dom::XNode node = it->GetNode(); it->Next()) {
-    text.clear();
-    node->AppendStringValue(text);
-    sum = sum + CValueConverter::StringToNumber(text);
+    sum = sum + CValueConverter::StringToNumber(CValueConverter::NodeToStringView(node.Get(), text));
   }
   return Number(sum);
 }

@@ -170,19 +170,6 @@ bool LocalStepOf(const Xpath::CExpr* expr, CLocalStep& out) {
   return true;
 }
 
-// The string value of a node, read in place where it is stored whole.
-Core::StringView StringValueOf(const Dom::CNode* node, Core::String& scratch) {
-  int32_t type = node->GetNodeType();
-  if (type != Dom::ELEMENT_NODE && type != Dom::DOCUMENT_NODE && type != Dom::DOCUMENT_FRAGMENT_NODE) {
-    return node->ValueView();
-  }
-  const Dom::CNode* child = node->FirstChild();
-  if (child && !child->NextSibling() && child->GetNodeType() == Dom::TEXT_NODE) return child->ValueView();
-  scratch.clear();
-  node->AppendStringValue(scratch);
-  return scratch;
-}
-
 class CExistsCondition final : public CNodeCondition {
 public:
   explicit CExistsCondition(CLocalStep step) : m_step(step) {}
@@ -202,7 +189,7 @@ public:
     bool result = false;
     Core::String scratch;
     m_step.Any(context, node, [&](const Dom::CNode* first) {
-      result = !StringValueOf(first, scratch).empty();
+      result = !Xpath::CValueConverter::NodeToStringView(first, scratch).empty();
       return true;
     });
     return result;
@@ -239,10 +226,10 @@ public:
       bool equal = m_op == CompareEqual;
       Core::StringView text = m_literal->GetText();
       return m_step.Any(context, node,
-                        [&](const Dom::CNode* item) { return (StringValueOf(item, scratch) == text) == equal; });
+                        [&](const Dom::CNode* item) { return (Xpath::CValueConverter::NodeToStringView(item, scratch) == text) == equal; });
     }
     return m_step.Any(context, node, [&](const Dom::CNode* item) {
-      return CompareNumbers(m_op, Xpath::CValueConverter::StringToNumber(StringValueOf(item, scratch)), m_number);
+      return CompareNumbers(m_op, Xpath::CValueConverter::StringToNumber(Xpath::CValueConverter::NodeToStringView(item, scratch)), m_number);
     });
   }
 

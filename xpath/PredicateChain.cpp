@@ -216,6 +216,8 @@ XInterface<CIterator> CPredicateNodeSet::CreateIterator() { return new CPredicat
 
 int32_t CPredicateChain::GetCount(size_t level) {
   if (m_counts[level] >= 0) return m_counts[level];
+  // The source counts itself, often without a walk.
+  if (level == 0) return m_counts[0] = m_source->GetCount();
   if (m_firstStop >= 0 && static_cast<size_t>(m_firstStop) < level) {
     // Known positions: walking the level stops where they run out.
     int32_t n = 0;
