@@ -211,6 +211,16 @@ TEST_F(EvalPaths, PredicatesAndPaths) {
       {u"//*[b][2]", "a"},
       {u"/r//*[@id]/b[1]", "b b"},
       {u".//b[string(d) = '']", "b b b"},
+      // a collected path's last child step, taken in place: each node once,
+      // counted and summed without an order and listed in document order
+      {u"//b/d/../../b", "b b"},
+      {u"count(/r/a/b/../b)", "number 3"},
+      {u"/r/a[2]/preceding-sibling::*/b", "b b"},
+      {u"count(//b/ancestor::*/b)", "number 3"},
+      {u"sum(//f/ancestor::*/@id) = 0", "boolean true"},
+      {u"count(//*/q:e)", "number 1"},
+      {u"//*/d:f", "f"},
+      {u"boolean(//d/ancestor::*/c)", "boolean true"},
   };
   for (const auto& c : cases) EXPECT_EQ(Eval(c.text), c.expected) << Core::ToUtf8(c.text);
 }
