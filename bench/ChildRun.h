@@ -25,6 +25,19 @@ inline double CpuSeconds(const rusage& usage) {
          double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// Waits for the child and reads what it cost.
+inline CChildRun Reap(pid_t child, std::chrono::steady_clock::time_point start) {
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  CChildRun run;
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.completed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  run.cpuSeconds = CpuSeconds(usage);
+  run.peakKilobytes = long(usage.ru_maxrss);
+  return run;
+}
+
 template <class Body>
 CChildRun RunInChild(const char* label, Body body) {
   auto start = std::chrono::steady_clock::now();
@@ -39,15 +52,7 @@ CChildRun RunInChild(const char* label, Body body) {
     }
     _exit(0);
   }
-  int status = 0;
-  rusage usage{};
-  wait4(child, &status, 0, &usage);
-  CChildRun run;
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  run.completed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  run.cpuSeconds = CpuSeconds(usage);
-  run.peakKilobytes = long(usage.ru_maxrss);
-  return run;
+  return Reap(child, start);
 }
 
 // Runs a program with its standard output to a file; completed is false
@@ -61,15 +66,7 @@ inline CChildRun RunProgram(const char* const* argv, const char* output) {
     execvp(argv[0], const_cast<char* const*>(argv));
     _exit(127);
   }
-  int status = 0;
-  rusage usage{};
-  wait4(child, &status, 0, &usage);
-  CChildRun run;
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  run.cpuSeconds = CpuSeconds(usage);
-  run.completed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  run.peakKilobytes = long(usage.ru_maxrss);
-  return run;
+  return Reap(child, start);
 }
 
 } // namespace Bench

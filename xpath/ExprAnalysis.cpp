@@ -13,8 +13,6 @@ namespace XpathPrivate {
 
 using Core::XInterface;
 using Xpath::CContext;
-using Xpath::CIterator;
-using Xpath::CNodeSet;
 using Xpath::CValue;
 
 namespace {

@@ -199,17 +199,6 @@ private:
   CLocalStep m_step;
 };
 
-// The operator with its operands swapped: a < b as b > a.
-int32_t Swapped(int32_t op) {
-  switch (op) {
-  case CompareLess: return CompareGreater;
-  case CompareGreater: return CompareLess;
-  case CompareLessOrEqual: return CompareGreaterOrEqual;
-  case CompareGreaterOrEqual: return CompareLessOrEqual;
-  default: return op;
-  }
-}
-
 // A node set compared with a string literal or a constant number: true when
 // one node's string value compares so. Strings compare as strings under =
 // and !=, as numbers otherwise; numbers always as numbers.
@@ -319,7 +308,7 @@ std::unique_ptr<CNodeCondition> ComparisonOf(const CBinaryExpr* binary, int32_t 
   for (int side = 0; side < 2; ++side) {
     const Xpath::CExpr* subject = side == 0 ? binary->GetLeft().Get() : binary->GetRight().Get();
     const Xpath::CExpr* other = side == 0 ? binary->GetRight().Get() : binary->GetLeft().Get();
-    int32_t ordered = side == 0 ? op : Swapped(op);
+    int32_t ordered = side == 0 ? op : Mirror(op);
     auto* literal = dynamic_cast<const CLiteralExpr*>(other);
     Xpath::CNumber number;
     if (!literal && !IsConstantNumber(other, number)) continue;

@@ -9,7 +9,6 @@ using Core::XInterface;
 using Xpath::CContext;
 using Xpath::CIterator;
 using Xpath::CNodeSet;
-using Xpath::CValue;
 
 namespace {
 

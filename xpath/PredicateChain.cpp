@@ -14,9 +14,7 @@ namespace XpathPrivate {
 
 using Core::XInterface;
 using Xpath::CContext;
-using Xpath::CIterator;
 using Xpath::CNodeSet;
-using Xpath::CValue;
 
 namespace {
 
@@ -82,7 +80,7 @@ public:
     if (m_chain->m_counts[m_level] >= 0 || MayRaise()) return GetCount() > 0;
     return static_cast<bool>(GetFirstNode());
   }
-  XInterface<CIterator> CreateIterator() override;
+  XInterface<Xpath::CIterator> CreateIterator() override;
 
   XInterface<CPredicateChain> m_chain;
   size_t m_level;
@@ -91,7 +89,7 @@ public:
 // The current node list one predicate of a chain sees: the node under test,
 // its position among the nodes that reached this predicate, and those
 // nodes as its node set.
-class CLevelIterator final : public CIterator {
+class CLevelIterator final : public Xpath::CIterator {
 public:
   CLevelIterator(CPredicateChain* chain, size_t level) : m_chain(chain), m_level(level) {}
 
@@ -206,13 +204,13 @@ private:
   CPredicateChain* m_chain;
   size_t m_stops;  // the levels that may stop this iterator's walk
   size_t m_levelCount = 0;  // 0 when the source is not walked at all
-  XInterface<CIterator> m_source;
+  XInterface<Xpath::CIterator> m_source;
   CCommonIterator* m_common = nullptr;  // m_source when it is one of ours
   XInterface<CContext> m_firstContext;
   std::vector<CLevel> m_later;
 };
 
-XInterface<CIterator> CPredicateNodeSet::CreateIterator() { return new CPredicateIterator(this); }
+XInterface<Xpath::CIterator> CPredicateNodeSet::CreateIterator() { return new CPredicateIterator(this); }
 
 int32_t CPredicateChain::GetCount(size_t level) {
   if (m_counts[level] >= 0) return m_counts[level];
@@ -222,7 +220,7 @@ int32_t CPredicateChain::GetCount(size_t level) {
     // Known positions: walking the level stops where they run out.
     int32_t n = 0;
     XInterface<CNodeSet> nodeSet = new CPredicateNodeSet(this, level);
-    for (XInterface<CIterator> it = nodeSet->CreateIterator(); it->GetNode(); it->Next()) ++n;
+    for (XInterface<Xpath::CIterator> it = nodeSet->CreateIterator(); it->GetNode(); it->Next()) ++n;
     m_counts[level] = n;
     return n;
   }
@@ -231,7 +229,7 @@ int32_t CPredicateChain::GetCount(size_t level) {
   // instead of one pass per level and per predicate before it.
   if (m_keptLevel < 0 || static_cast<size_t>(m_keptLevel) > level) {
     m_kept.clear();
-    for (XInterface<CIterator> it = m_source->CreateIterator(); Dom::XNode node = it->GetNode(); it->Next()) {
+    for (XInterface<Xpath::CIterator> it = m_source->CreateIterator(); Dom::XNode node = it->GetNode(); it->Next()) {
       m_kept.push_back(std::move(node));
     }
     m_keptLevel = 0;
@@ -266,11 +264,11 @@ XInterface<CNodeSet> CreatePredicateNodeSet(CContext* context, const XInterface<
   return new CPredicateNodeSet(chain.Get(), predicates.size());
 }
 
-XInterface<CValue> CFilterExpr::Evaluate(CContext* outer) const {
+XInterface<Xpath::CValue> CFilterExpr::Evaluate(CContext* outer) const {
   if (m_predicates.empty()) return m_primary->Evaluate(outer);
   XInterface<CContext> scope = CEvaluationCache::Scope(outer, m_keptCheck.Needed(this, outer));
   CContext* context = scope.Get();
-  XInterface<CValue> value = m_primary->Evaluate(context);
+  XInterface<Xpath::CValue> value = m_primary->Evaluate(context);
   XInterface<CNodeSet> source = RequireNodeSet(*value);
   bool predicatesMayRaise = m_raiseCheck.MayRaise(context, [this](CRaiseConditions& conditions) {
     for (const XInterface<Xpath::CPredicate>& predicate : m_predicates) {
@@ -302,8 +300,8 @@ bool CPredicate::KeepsAll(CContext* context) const {
     m_keepsAll = 0;
     if (XpathPrivate::IsConstantExpr(m_expr.Get())) {
       try {
-        XInterface<CValue> value = m_expr->Evaluate(context);
-        m_keepsAll = value->GetType() != CValue::NumberType && CValueConverter(context).ToBoolean(*value) ? 1 : 0;
+        XInterface<Xpath::CValue> value = m_expr->Evaluate(context);
+        m_keepsAll = value->GetType() != Xpath::CValue::NumberType && CValueConverter(context).ToBoolean(*value) ? 1 : 0;
       } catch (const Core::IException&) {
         // Left to fail where it is tested.
       }
@@ -321,8 +319,8 @@ bool CPredicate::Test(CContext* context) const {
   // Without a function library the calls fail as the general evaluation
   // makes them.
   if (m_condition && context->GetFunctionLibrary()) return m_condition->Test(context, context->GetNode().Get());
-  XInterface<CValue> value = m_site.Evaluate(m_expr.Get(), context);
-  if (value->GetType() == CValue::NumberType) return value->GetNumber() == CNumber(context->GetPosition());
+  XInterface<Xpath::CValue> value = m_site.Evaluate(m_expr.Get(), context);
+  if (value->GetType() == Xpath::CValue::NumberType) return value->GetNumber() == CNumber(context->GetPosition());
   return CValueConverter(context).ToBoolean(*value);
 }
 

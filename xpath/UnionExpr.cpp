@@ -9,16 +9,14 @@ namespace XpathPrivate {
 
 using Core::XInterface;
 using Xpath::CContext;
-using Xpath::CIterator;
 using Xpath::CNodeSet;
-using Xpath::CValue;
 
 namespace {
 
 class CUnionNodeSet final : public CCommonNodeSet {
 public:
   explicit CUnionNodeSet(CContext* context) : m_context(context) {}
-  XInterface<CIterator> CreateIterator() override;
+  XInterface<Xpath::CIterator> CreateIterator() override;
   bool MayRaise() override {
     for (const XInterface<CNodeSet>& operand : m_operands) {
       if (operand->MayRaise()) return true;
@@ -79,11 +77,11 @@ public:
 
 private:
   Xpath::CDataSet* m_dataSet;
-  std::vector<XInterface<CIterator>> m_iterators;
+  std::vector<XInterface<Xpath::CIterator>> m_iterators;
   std::vector<Dom::XNode> m_heads;
 };
 
-XInterface<CIterator> CUnionNodeSet::CreateIterator() { return new CUnionIterator(this); }
+XInterface<Xpath::CIterator> CUnionNodeSet::CreateIterator() { return new CUnionIterator(this); }
 
 // An operand that is not in document order (a host's node set) is put in
 // order first, since the union merges ordered sequences.
@@ -91,7 +89,7 @@ XInterface<CNodeSet> InDocumentOrder(CContext* context, CNodeSet* nodeSet) {
   if (nodeSet->IsDocumentOrder()) return nodeSet;
   XInterface<Xpath::CNodeArray> array =
       context->GetXpathImplementation()->GetNodeArrayFactory()->CreateNodeArray(context->GetDataSet());
-  for (XInterface<CIterator> it = nodeSet->CreateIterator(); Dom::XNode node = it->GetNode(); it->Next()) {
+  for (XInterface<Xpath::CIterator> it = nodeSet->CreateIterator(); Dom::XNode node = it->GetNode(); it->Next()) {
     array->Insert(node);
   }
   return new CArrayNodeSet(array.Get());
@@ -99,13 +97,13 @@ XInterface<CNodeSet> InDocumentOrder(CContext* context, CNodeSet* nodeSet) {
 
 } // namespace
 
-XInterface<CValue> CUnionExpr::Evaluate(CContext* outer) const {
+XInterface<Xpath::CValue> CUnionExpr::Evaluate(CContext* outer) const {
   // One cache for the operands, which often share their kept operands.
   XInterface<CContext> scope = CEvaluationCache::Scope(outer, m_keptCheck.Needed(this, outer));
   CContext* context = scope.Get();
   XInterface<CUnionNodeSet> nodeSet = new CUnionNodeSet(context);
   for (const XInterface<Xpath::CExpr>& operand : m_operands) {
-    XInterface<CValue> value = operand->Evaluate(context);
+    XInterface<Xpath::CValue> value = operand->Evaluate(context);
     nodeSet->m_operands.push_back(InDocumentOrder(context, RequireNodeSet(*value)));
   }
   return new Xpath::CNodeSetValue(XInterface<CNodeSet>(nodeSet));
