@@ -12,37 +12,49 @@ using Xpath::CNodeSet;
 
 namespace {
 
-// The nodes of a source that pass the test, or the children of a parent
-// that pass it: those are walked in place, with no axis between.
+// The nodes of a source that pass the test, or the children or siblings of
+// a node that pass it: those are walked in place, with no axis between.
 class CNodeTestNodeSet final : public CCommonNodeSet {
 public:
   CNodeTestNodeSet(CContext* context, const XInterface<CNodeSet>& source, const XInterface<Xpath::CNodeTest>& test)
       : m_context(context), m_source(source), m_test(test) {}
-  CNodeTestNodeSet(CContext* context, const Dom::XNode& parent, const XInterface<Xpath::CNodeTest>& test)
-      : m_context(context), m_parent(parent), m_test(test) {}
+  CNodeTestNodeSet(CContext* context, const Dom::XNode& origin, ESiblingWalk walk,
+                   const XInterface<Xpath::CNodeTest>& test)
+      : m_context(context), m_origin(origin), m_walk(walk), m_test(test) {}
 
-  bool IsDocumentOrder() override { return !m_source || m_source->IsDocumentOrder(); }
-  bool IsReverseOrder() override { return m_source && m_source->IsReverseOrder(); }
+  bool IsDocumentOrder() override { return m_source ? m_source->IsDocumentOrder() : m_walk != PrecedingSiblings; }
+  bool IsReverseOrder() override { return m_source ? m_source->IsReverseOrder() : m_walk == PrecedingSiblings; }
   // The test itself raises only for a prefix the context does not declare.
   bool MayRaise() override {
     if (m_mayRaise < 0) m_mayRaise = (m_source && m_source->MayRaise()) || !PrefixDeclared() ? 1 : 0;
     return m_mayRaise == 1;
   }
   int32_t GetCount() override {
-    if (m_count < 0 && m_parent) {
+    if (m_count < 0 && !m_source) {
       int32_t count = 0;
-      for (Dom::CNode* child = m_parent->FirstChild(); child; child = child->NextSibling()) {
-        if (m_test->Match(m_context.Get(), child)) ++count;
+      for (Dom::CNode* node = First(); node; node = Step(node)) {
+        if (m_test->Match(m_context.Get(), node)) ++count;
       }
       m_count = count;
     }
     return CCommonNodeSet::GetCount();
   }
+  Dom::CNode* First() const {
+    switch (m_walk) {
+    case Children: return m_origin->FirstChild();
+    case FollowingSiblings: return m_origin->NextSibling();
+    default: return m_origin->PreviousSibling();
+    }
+  }
+  Dom::CNode* Step(Dom::CNode* node) const {
+    return m_walk == PrecedingSiblings ? node->PreviousSibling() : node->NextSibling();
+  }
   XInterface<CIterator> CreateIterator() override;
 
   XInterface<CContext> m_context;
-  XInterface<CNodeSet> m_source;  // null for the children of m_parent
-  Dom::XNode m_parent;
+  XInterface<CNodeSet> m_source;  // null for a walk from m_origin
+  Dom::XNode m_origin;
+  ESiblingWalk m_walk = Children;
   XInterface<Xpath::CNodeTest> m_test;
 
 private:
@@ -65,7 +77,7 @@ public:
       m_common = m_source->AsCommon();
       Seek();
     } else {
-      SeekChild(nodeSet->m_parent->FirstChild());
+      SeekInPlace(nodeSet->First());
     }
     m_position = m_node ? 1 : 0;
   }
@@ -76,14 +88,14 @@ public:
       m_source->Next();
       Seek();
     } else {
-      SeekChild(m_node->NextSibling());
+      SeekInPlace(m_owner->Step(m_node.Get()));
     }
     m_position = m_node ? m_position + 1 : 0;
   }
 
 private:
-  void SeekChild(Dom::CNode* node) {
-    while (node && !m_owner->m_test->Match(m_owner->m_context.Get(), node)) node = node->NextSibling();
+  void SeekInPlace(Dom::CNode* node) {
+    while (node && !m_owner->m_test->Match(m_owner->m_context.Get(), node)) node = m_owner->Step(node);
     m_node = node;
   }
 
@@ -126,9 +138,9 @@ XInterface<CNodeSet> CreateNodeTestNodeSet(CContext* context, const XInterface<C
   return new CNodeTestNodeSet(context, source, nodeTest);
 }
 
-XInterface<CNodeSet> CreateChildNodeTestNodeSet(CContext* context, const Dom::XNode& parent,
-                                                const XInterface<Xpath::CNodeTest>& nodeTest) {
-  return new CNodeTestNodeSet(context, parent, nodeTest);
+XInterface<CNodeSet> CreateSiblingNodeTestNodeSet(CContext* context, const Dom::XNode& origin, ESiblingWalk walk,
+                                                  const XInterface<Xpath::CNodeTest>& nodeTest) {
+  return new CNodeTestNodeSet(context, origin, walk, nodeTest);
 }
 
 } // namespace XpathPrivate

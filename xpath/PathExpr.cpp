@@ -345,8 +345,14 @@ using Core::XInterface;
 XInterface<CNodeSet> CStepExpr::CreateNodeSet(CContext* context, const Dom::XNode& node, bool errorFree) const {
   if (!node) return new XpathPrivate::CSingleNodeSet(Dom::XNode());
   XInterface<CNodeSet> nodeSet;
-  if (GetAxisCode() == CAxis::Child && m_nodeTest->GetKind() != CNodeTest::Node) {
-    nodeSet = XpathPrivate::CreateChildNodeTestNodeSet(context, node, m_nodeTest);
+  int32_t axis = GetAxisCode();
+  bool sibling = axis == CAxis::Child || axis == CAxis::FollowingSibling || axis == CAxis::PrecedingSibling;
+  if (sibling && m_nodeTest->GetKind() != CNodeTest::Node) {
+    using XpathPrivate::ESiblingWalk;
+    ESiblingWalk walk = axis == CAxis::Child              ? ESiblingWalk::Children
+                        : axis == CAxis::FollowingSibling ? ESiblingWalk::FollowingSiblings
+                                                          : ESiblingWalk::PrecedingSiblings;
+    nodeSet = XpathPrivate::CreateSiblingNodeTestNodeSet(context, node, walk, m_nodeTest);
   } else {
     nodeSet = XpathPrivate::CreateNodeTestNodeSet(context, m_axis->CreateNodeSet(node), m_nodeTest);
   }
