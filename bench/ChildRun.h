@@ -16,15 +16,32 @@ namespace Bench {
 struct CChildRun {
   bool completed = false;  // false: the failure is on standard error
   double seconds = 0;
-  double cpuSeconds = 0;  // user + system
+  double cpuSeconds = 0;  // user and system time of the child
   long peakKilobytes = 0;
 };
 
+inline double CpuSeconds(const rusage& usage) {
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Waits for the child and reads what it cost.
+inline CChildRun Reap(pid_t child, std::chrono::steady_clock::time_point start) {
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  CChildRun run;
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.completed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  run.cpuSeconds = CpuSeconds(usage);
+  run.peakKilobytes = long(usage.ru_maxrss);
+  return run;
+}
+
 template <class Body>
 CChildRun RunInChild(const char* label, Body body) {
-  // What is still buffered would be written by the child as well.
-  std::fflush(nullptr);
   auto start = std::chrono::steady_clock::now();
+  std::fflush(stdout);  // the child must not write it again
   pid_t child = fork();
   if (child == 0) {
     try {
@@ -35,16 +52,21 @@ CChildRun RunInChild(const char* label, Body body) {
     }
     _exit(0);
   }
-  int status = 0;
-  rusage usage{};
-  wait4(child, &status, 0, &usage);
-  CChildRun run;
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  run.completed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                   double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-  run.peakKilobytes = long(usage.ru_maxrss);
-  return run;
+  return Reap(child, start);
+}
+
+// Runs a program with its standard output to a file; completed is false
+// when it cannot be started or fails.
+inline CChildRun RunProgram(const char* const* argv, const char* output) {
+  auto start = std::chrono::steady_clock::now();
+  std::fflush(stdout);
+  pid_t child = fork();
+  if (child == 0) {
+    if (!std::freopen(output, "wb", stdout) || !std::freopen("/dev/null", "wb", stderr)) _exit(127);
+    execvp(argv[0], const_cast<char* const*>(argv));
+    _exit(127);
+  }
+  return Reap(child, start);
 }
 
 } // namespace Bench

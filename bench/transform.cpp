@@ -18,13 +18,20 @@
 //   documents  16000 documents of about 1 KB each (records, or paragraphs
 //              of text) read through document() and kept to the end of the
 //              run: the memory one small document costs
+//   predicate  from each of 2500 sibling sections (every other one without
+//              an id), count(/*/*[P]) for ten predicates P: 6 million
+//              predicate tests each
+//   running    sum(preceding-sibling::row/age) from each of 4000 rows
 //
-// The last two run beside xsltproc when it is on the PATH (best CPU time
-// of three alternating runs each, and peak memory) and print kelto's
-// figures as ratios of its.
+// The last four run beside xsltproc when it is on the PATH (best CPU time
+// of three alternating runs each, and peak memory for the documents) and
+// print kelto's figures as ratios of its, flagging outputs that differ.
 //
 //   bench_transform [MB [WORKLOAD...]]   (40 MB by default; every workload,
 //                                         or those whose labels start so)
+//   bench_transform beside [KELTO]       only the runs beside xsltproc, by
+//                                         the program KELTO when given
+//                                         (another build, say)
 //
 // The files are written to a temporary folder, removed at the end. Nothing
 // asserts on time.
@@ -218,6 +225,44 @@ void WriteDocuments(const fs::path& folder, int count, bool text) {
   index << "</files>\n";
 }
 
+// n sibling sections, the odd ones without an id.
+void WriteSections(const fs::path& path, int n) {
+  std::ofstream out(path, std::ios::binary);
+  out << "<book>\n";
+  for (int i = 0; i < n; ++i) {
+    out << "<section" << (i % 2 ? std::string() : " id=\"s" + std::to_string(i) + "\"") << "><title>t" << i
+        << "</title><para>p</para></section>\n";
+  }
+  out << "</book>\n";
+}
+
+void WriteRows(const fs::path& path, int n) {
+  std::ofstream out(path, std::ios::binary);
+  out << "<rows>\n";
+  for (int i = 0; i < n; ++i) out << "<row><name>r" << i << "</name><age>" << (i * 37) % 90 << "</age></row>\n";
+  out << "</rows>\n";
+}
+
+const char* const kPredicates[] = {
+    "title", "@id", "not(@id)", "count(*)=2", "last() > 0", "title='t5'", "position() > 0",
+    "true()", "string(title)", "1=1",
+};
+
+// count(select) for each node of each, comma-separated.
+std::string CountEachStylesheet(const std::string& each, const std::string& select) {
+  std::string escaped;
+  for (char c : select) {
+    if (c == '<') escaped += "&lt;";
+    else if (c == '>') escaped += "&gt;";
+    else if (c == '"') escaped += "&quot;";
+    else escaped += c;
+  }
+  return "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>\n"
+         "<xsl:output method='text'/>\n"
+         "<xsl:template match='/'><xsl:for-each select='" + each + "'><xsl:value-of select=\"" + escaped +
+         "\"/><xsl:text>,</xsl:text></xsl:for-each></xsl:template>\n</xsl:stylesheet>\n";
+}
+
 void Write(const fs::path& path, const char* text) { std::ofstream(path, std::ios::binary) << text; }
 
 Core::String Url(const fs::path& path) { return Core::FromUtf8("file://" + path.string()); }
@@ -272,9 +317,12 @@ bool SameContent(const fs::path& a, const fs::path& b) {
   return std::string(std::istreambuf_iterator<char>(x), {}) == std::string(std::istreambuf_iterator<char>(y), {});
 }
 
+fs::path g_program;  // the kelto program given on the command line
+
 // The kelto program built beside the benchmarks: timed beside xsltproc, it
 // runs with the program's own allocator, as a user sees it.
 fs::path KeltoProgram() {
+  if (!g_program.empty()) return g_program;
   std::error_code error;
   fs::path program = fs::read_symlink("/proc/self/exe", error).parent_path().parent_path() / "kelto";
   return !error && fs::exists(program) ? program : fs::path();
@@ -282,15 +330,11 @@ fs::path KeltoProgram() {
 
 // One run of a program, quiet, or a run that did not complete when it cannot
 // be started.
-Bench::CChildRun RunProgram(const char* label, const std::vector<std::string>& arguments) {
-  return Bench::RunInChild(label, [&] {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr)) _exit(126);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  });
+Bench::CChildRun RunProgram(const std::vector<std::string>& arguments) {
+  std::vector<const char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  argv.push_back(nullptr);
+  return Bench::RunProgram(argv.data(), "/dev/null");
 }
 
 // kelto and xsltproc in turn, three times each: the best CPU time of each
@@ -309,7 +353,7 @@ void MeasureBeside(const char* label, const fs::path& document, const fs::path& 
   for (int i = 0; i < 3; ++i) {
     Bench::CChildRun run =
         program.empty() ? RunKelto(label, document, stylesheet, output)
-                        : RunProgram(label, {program.string(), document.string(), stylesheet.string(), output.string()});
+                        : RunProgram({program.string(), document.string(), stylesheet.string(), output.string()});
     if (!run.completed) {
       std::printf("%-24s failed\n", label);
       return;
@@ -317,7 +361,7 @@ void MeasureBeside(const char* label, const fs::path& document, const fs::path& 
     keltoCpu = std::min(keltoCpu, run.cpuSeconds);
     keltoPeak = std::max(keltoPeak, run.peakKilobytes);
     if (!peer) continue;
-    run = RunProgram("xsltproc", {"xsltproc", "-o", output.string() + ".xsltproc", stylesheet.string(), document.string()});
+    run = RunProgram({"xsltproc", "-o", output.string() + ".xsltproc", stylesheet.string(), document.string()});
     peer = run.completed;
     peerCpu = std::min(peerCpu, run.cpuSeconds);
     peerPeak = std::max(peerPeak, run.peakKilobytes);
@@ -335,13 +379,45 @@ void MeasureBeside(const char* label, const fs::path& document, const fs::path& 
   std::fflush(stdout);
 }
 
+// The workloads that run only beside xsltproc.
+void Beside(const fs::path& folder) {
+  WriteSections(folder / "sections.xml", 2500);
+  for (const char* predicate : kPredicates) {
+    std::string label = std::string("predicate [") + predicate + "]";
+    if (!Selected(label.c_str())) continue;
+    Write(folder / "predicate.xsl", CountEachStylesheet("/*/section", "count(/*/*[" + std::string(predicate) + "])").c_str());
+    MeasureBeside(label.c_str(), folder / "sections.xml", folder / "predicate.xsl", folder / "out.txt");
+  }
+  WriteRows(folder / "rows.xml", 4000);
+  Write(folder / "running.xsl", CountEachStylesheet("/*/row", "sum(preceding-sibling::row/age)").c_str());
+  MeasureBeside("running sum 4000", folder / "rows.xml", folder / "running.xsl", folder / "out.txt");
+  WriteKeyed(folder / "keyed.xml", 2000);
+  Write(folder / "fragment.xsl", kFragment);
+  MeasureBeside("fragment compare 2000", folder / "keyed.xml", folder / "fragment.xsl", folder / "out.txt");
+  const int kDocumentCount = 16000;
+  Write(folder / "documents.xsl", kDocuments);
+  for (bool text : {false, true}) {
+    const char* label = text ? "documents of text 16000" : "documents 16000";
+    if (!Selected(label)) continue;
+    WriteDocuments(folder, kDocumentCount, text);
+    MeasureBeside(label, folder / "index.xml", folder / "documents.xsl", folder / "out.txt", kDocumentCount);
+  }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-  double megabytes = argc > 1 ? std::atof(argv[1]) : 40;
-  for (int i = 2; i < argc; ++i) g_selected.emplace_back(argv[i]);
+  bool besideOnly = argc > 1 && std::string(argv[1]) == "beside";
+  if (besideOnly && argc > 2) g_program = argv[2];
+  double megabytes = argc > 1 && !besideOnly ? std::atof(argv[1]) : 40;
+  for (int i = 2; i < argc && !besideOnly; ++i) g_selected.emplace_back(argv[i]);
   fs::path folder = fs::temp_directory_path() / ("kelto-bench-transform-" + std::to_string(::getpid()));
   fs::create_directories(folder);
+  if (besideOnly) {
+    Beside(folder);
+    fs::remove_all(folder);
+    return 0;
+  }
   WriteCatalog(folder / "catalog.xml", megabytes);
   Write(folder / "identity.xsl", kIdentity);
   Write(folder / "select.xsl", kSelect);
@@ -367,17 +443,7 @@ int main(int argc, char** argv) {
   WriteTokens(folder / "tokens.xml", 20000);
   Write(folder / "tokenizer.xsl", kTokenizer);
   Measure("tokenizer 20000", folder / "tokens.xml", folder / "tokenizer.xsl", folder / "out.txt", kDeepStack);
-  WriteKeyed(folder / "keyed.xml", 2000);
-  Write(folder / "fragment.xsl", kFragment);
-  MeasureBeside("fragment compare 2000", folder / "keyed.xml", folder / "fragment.xsl", folder / "out.txt");
-  const int kDocumentCount = 16000;
-  Write(folder / "documents.xsl", kDocuments);
-  for (bool text : {false, true}) {
-    const char* label = text ? "documents of text 16000" : "documents 16000";
-    if (!Selected(label)) continue;
-    WriteDocuments(folder, kDocumentCount, text);
-    MeasureBeside(label, folder / "index.xml", folder / "documents.xsl", folder / "out.txt", kDocumentCount);
-  }
+  Beside(folder);
   fs::remove_all(folder);
   return 0;
 }

@@ -148,6 +148,7 @@ public:
   EFixedCall GetFixedCall(Core::StringView uri, Core::StringView name) override {
     return uri.empty() && name == u"current" ? FixedNodeSet : Varying;
   }
+  bool AnswersCoreNames() override { return true; }
 
   Dom::XNode current;
 

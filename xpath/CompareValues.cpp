@@ -31,17 +31,6 @@ bool CompareStrings(int32_t op, const Core::String& a, const Core::String& b) {
   return CompareNumbers(op, CValueConverter::StringToNumber(a), CValueConverter::StringToNumber(b));
 }
 
-// The operator with its operands swapped: a op b is b Mirror(op) a.
-int32_t Mirror(int32_t op) {
-  switch (op) {
-  case CompareLess: return CompareGreater;
-  case CompareGreater: return CompareLess;
-  case CompareLessOrEqual: return CompareGreaterOrEqual;
-  case CompareGreaterOrEqual: return CompareLessOrEqual;
-  default: return op;
-  }
-}
-
 // Walks a node set one node at a time. The iterator moves on only when the
 // next node is asked for, so a lazily evaluated set is never walked further
 // than the comparison has reached.
@@ -212,6 +201,16 @@ private:
 };
 
 } // namespace
+
+int32_t Mirror(int32_t op) {
+  switch (op) {
+  case CompareLess: return CompareGreater;
+  case CompareGreater: return CompareLess;
+  case CompareLessOrEqual: return CompareGreaterOrEqual;
+  case CompareGreaterOrEqual: return CompareLessOrEqual;
+  default: return op;
+  }
+}
 
 bool CompareNumbers(int32_t op, CNumber a, CNumber b) {
   switch (op) {

@@ -49,6 +49,10 @@ public:
   virtual EFixedCall GetFixedCall(Core::StringView /*namespaceUri*/, Core::StringView /*localName*/) {
     return Varying;
   }
+  // True when the library answers every core function's name, without a
+  // namespace URI, with that core function: the engine then calls them
+  // without asking.
+  virtual bool AnswersCoreNames() { return false; }
 };
 
 class CNamespaceDeclarationSet : public Core::CInterface {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "xpath/CoreFunctionTable.h"
 #include "xpath/EvaluationCache.h"
 #include "xpath/OperatorExpr.h"
 #include "xpath/PathExpr.h"
@@ -20,29 +21,12 @@ bool IsFixedCall(const CFunctionCallExpr& call, Xpath::CFunctionLibrary* functio
          functions->GetFixedCall(Core::StringView(), call.GetLocalName()) != Xpath::CFunctionLibrary::Varying;
 }
 
-// The core functions whose value depends on their arguments alone. The
-// host answers core names with the core functions. Without arguments the
-// string and name functions read the context node; last(), position(),
-// lang() and id() always read the context. The fixed functions of the
-// host read nothing of it.
+// Core functions that read nothing of the context but their arguments. The
+// host answers core names with the core functions; its fixed functions read
+// nothing of the context either.
 bool IsContextFreeCall(const CFunctionCallExpr& call, Xpath::CFunctionLibrary* functions) {
-  if (!call.GetPrefix().empty()) return false;
-  static const char16_t* const always[] = {
-      u"count",   u"concat", u"starts-with", u"contains", u"substring-before", u"substring-after",
-      u"substring", u"translate", u"boolean", u"not",   u"true", u"false", u"sum", u"floor", u"ceiling", u"round",
-  };
-  static const char16_t* const withArgument[] = {
-      u"local-name", u"namespace-uri", u"name", u"string", u"string-length", u"normalize-space", u"number",
-  };
-  const Core::String& name = call.GetLocalName();
-  for (const char16_t* n : always) {
-    if (name == n) return true;
-  }
-  if (call.GetArguments().empty()) return IsFixedCall(call, functions);
-  for (const char16_t* n : withArgument) {
-    if (name == n) return true;
-  }
-  return false;
+  if (const CCoreFunction* core = call.GetCore()) return core->IsContextFree(call.GetArguments().size());
+  return call.GetArguments().empty() && IsFixedCall(call, functions);
 }
 
 bool IsKept(EDependence d) { return d == ContextFree || d == DocumentDependent; }

@@ -1,6 +1,6 @@
-// The 27 core functions and their library. Every function checks its
-// argument count first (error 16), then the node-set arguments (error 17),
-// converts the others by the XPath rules and returns a new value.
+// The 27 core functions, their table and their library. The table checks
+// every call's argument count first (error 16), then the node-set argument
+// (error 17); the bodies convert the others by the XPath rules.
 #include <algorithm>
 #include <limits>
 #include <vector>
@@ -8,7 +8,7 @@
 #include "core/StringHelpers.h"
 #include "xml/tree/Dom.h"
 #include "xpath/CommonNodeSet.h"
-#include "xpath/Function.h"
+#include "xpath/CoreFunctionTable.h"
 #include "xpath/NodeArray.h"
 #include "xpath/ValueConverter.h"
 #include "xpath/XpathException.h"
@@ -25,19 +25,8 @@ using Xpath::CXpathException;
 
 namespace {
 
-void CheckCount(const CArgumentList& arguments, size_t min, size_t max, const char16_t* name) {
-  if (arguments.size() < min || arguments.size() > max) throw CXpathException(CXpathException::InvalidArgumentCount, name);
-}
-
-Xpath::CNodeSet* NodeSetArgument(const CValue& value, const char16_t* name) {
-  if (value.GetType() != CValue::NodeSetType || !value.GetNodeSet()) {
-    throw CXpathException(CXpathException::InvalidArgumentType, name, u"1");
-  }
-  return value.GetNodeSet();
-}
-
 XInterface<CValue> Number(CNumber n) { return new Xpath::CNumberValue(n); }
-XInterface<CValue> Boolean(bool b) { return new Xpath::CBooleanValue(b); }
+XInterface<CValue> Boolean(bool b) { return BooleanValue(b); }
 XInterface<CValue> MakeString(Core::String s) { return new Xpath::CStringValue(std::move(s)); }
 
 // The string of the only argument, or of the context node without one.
@@ -65,9 +54,9 @@ XInterface<CValue> PartOf(const CValue& value, Core::StringView text, size_t off
 }
 
 // The node of the optional node-set argument, or the context node.
-Dom::XNode NodeArgument(CContext* context, const CArgumentList& arguments, const char16_t* name) {
+Dom::XNode NodeArgument(CContext* context, const CArgumentList& arguments) {
   if (arguments.empty()) return context->GetNode();
-  return NodeSetArgument(*arguments[0], name)->GetFirstNode();
+  return arguments[0]->GetNodeSet()->GetFirstNode();
 }
 
 struct CCharacter {
@@ -99,32 +88,24 @@ void LookUpIds(Xpath::CDataSet* dataSet, Xpath::CNodeArray* array, const Dom::XN
   }
 }
 
-#define KELTO_CORE_FUNCTION(Class)                                                              \
-  class Class final : public Xpath::CFunction {                                                 \
-  public:                                                                                       \
-    XInterface<CValue> Evaluate(CContext* context, const CArgumentList& arguments) override;   \
-  };                                                                                            \
-  XInterface<CValue> Class::Evaluate([[maybe_unused]] CContext* context, const CArgumentList& arguments)
+#define KELTO_CORE_FUNCTION(Name) \
+  XInterface<CValue> Name([[maybe_unused]] CContext* context, [[maybe_unused]] const CArgumentList& arguments)
 
 // ---- node-set functions -----------------------------------------------------
 
 KELTO_CORE_FUNCTION(CLastFunction) {
-  CheckCount(arguments, 0, 0, u"last");
   return Number(context->GetSize());
 }
 
 KELTO_CORE_FUNCTION(CPositionFunction) {
-  CheckCount(arguments, 0, 0, u"position");
   return Number(context->GetPosition());
 }
 
 KELTO_CORE_FUNCTION(CCountFunction) {
-  CheckCount(arguments, 1, 1, u"count");
-  return Number(NodeSetArgument(*arguments[0], u"count")->GetCount());
+  return Number(arguments[0]->GetNodeSet()->GetCount());
 }
 
 KELTO_CORE_FUNCTION(CIdFunction) {
-  CheckCount(arguments, 1, 1, u"id");
   Xpath::CDataSet* dataSet = context->GetDataSet();
   XInterface<Xpath::CNodeArray> array =
       context->GetXpathImplementation()->GetNodeArrayFactory()->CreateNodeArray(dataSet);
@@ -143,27 +124,23 @@ KELTO_CORE_FUNCTION(CIdFunction) {
 }
 
 KELTO_CORE_FUNCTION(CLocalNameFunction) {
-  CheckCount(arguments, 0, 1, u"local-name");
-  Dom::XNode node = NodeArgument(context, arguments, u"local-name");
+  Dom::XNode node = NodeArgument(context, arguments);
   return MakeString(node ? Core::String(node->LocalNameView()) : Core::String());
 }
 
 KELTO_CORE_FUNCTION(CNamespaceUriFunction) {
-  CheckCount(arguments, 0, 1, u"namespace-uri");
-  Dom::XNode node = NodeArgument(context, arguments, u"namespace-uri");
+  Dom::XNode node = NodeArgument(context, arguments);
   return MakeString(node ? Core::String(node->NamespaceUriView()) : Core::String());
 }
 
 KELTO_CORE_FUNCTION(CNameFunction) {
-  CheckCount(arguments, 0, 1, u"name");
-  Dom::XNode node = NodeArgument(context, arguments, u"name");
+  Dom::XNode node = NodeArgument(context, arguments);
   return MakeString(node ? node->GetNodeName() : Core::String());
 }
 
 // ---- string functions -----------------------------------------------------
 
 KELTO_CORE_FUNCTION(CStringFunction) {
-  CheckCount(arguments, 0, 1, u"string");
   if (!arguments.empty() && AsStringValue(*arguments[0])) return arguments[0];
   return MakeString(StringArgument(context, arguments));
 }
@@ -172,7 +149,6 @@ KELTO_CORE_FUNCTION(CStringFunction) {
 // argument that is a string grows into the result (see Append), so that
 // concat($s, ...) repeated level by level copies $s only now and then.
 KELTO_CORE_FUNCTION(CConcatFunction) {
-  CheckCount(arguments, 2, SIZE_MAX, u"concat");
   CValueConverter converter(context);
   constexpr size_t kInline = 8;
   size_t count = arguments.size();
@@ -199,7 +175,6 @@ KELTO_CORE_FUNCTION(CConcatFunction) {
 }
 
 KELTO_CORE_FUNCTION(CStartsWithFunction) {
-  CheckCount(arguments, 2, 2, u"starts-with");
   CValueConverter converter(context);
   Core::String scratchS, scratchT;
   Core::StringView s = converter.ToStringView(*arguments[0], scratchS);
@@ -208,7 +183,6 @@ KELTO_CORE_FUNCTION(CStartsWithFunction) {
 }
 
 KELTO_CORE_FUNCTION(CContainsFunction) {
-  CheckCount(arguments, 2, 2, u"contains");
   CValueConverter converter(context);
   Core::String scratchS, scratchT;
   Core::StringView s = converter.ToStringView(*arguments[0], scratchS);
@@ -217,7 +191,6 @@ KELTO_CORE_FUNCTION(CContainsFunction) {
 }
 
 KELTO_CORE_FUNCTION(CSubstringBeforeFunction) {
-  CheckCount(arguments, 2, 2, u"substring-before");
   CValueConverter converter(context);
   Core::String scratchS, scratchT;
   Core::StringView s = converter.ToStringView(*arguments[0], scratchS);
@@ -228,7 +201,6 @@ KELTO_CORE_FUNCTION(CSubstringBeforeFunction) {
 }
 
 KELTO_CORE_FUNCTION(CSubstringAfterFunction) {
-  CheckCount(arguments, 2, 2, u"substring-after");
   CValueConverter converter(context);
   Core::String scratchS, scratchT;
   Core::StringView s = converter.ToStringView(*arguments[0], scratchS);
@@ -242,7 +214,6 @@ KELTO_CORE_FUNCTION(CSubstringAfterFunction) {
 // only as far as they lie: substring($s, 2) in a recursion looks at one unit
 // of $s per level, not at all of it.
 KELTO_CORE_FUNCTION(CSubstringFunction) {
-  CheckCount(arguments, 2, 3, u"substring");
   CValueConverter converter(context);
   Core::String scratch;
   Core::StringView s = converter.ToStringView(*arguments[0], scratch);
@@ -263,13 +234,11 @@ KELTO_CORE_FUNCTION(CSubstringFunction) {
 }
 
 KELTO_CORE_FUNCTION(CStringLengthFunction) {
-  CheckCount(arguments, 0, 1, u"string-length");
   Core::String scratch;
   return Number(static_cast<double>(Core::CountCharacters(StringArgumentView(context, arguments, scratch))));
 }
 
 KELTO_CORE_FUNCTION(CNormalizeSpaceFunction) {
-  CheckCount(arguments, 0, 1, u"normalize-space");
   Core::String scratch;
   Core::StringView s = StringArgumentView(context, arguments, scratch);
   Core::String result;
@@ -288,7 +257,6 @@ KELTO_CORE_FUNCTION(CNormalizeSpaceFunction) {
 }
 
 KELTO_CORE_FUNCTION(CTranslateFunction) {
-  CheckCount(arguments, 3, 3, u"translate");
   CValueConverter converter(context);
   Core::String scratchS, scratchFrom, scratchTo;
   Core::StringView s = converter.ToStringView(*arguments[0], scratchS);
@@ -320,27 +288,22 @@ KELTO_CORE_FUNCTION(CTranslateFunction) {
 // ---- boolean and number functions -------------------------------------------
 
 KELTO_CORE_FUNCTION(CBooleanFunction) {
-  CheckCount(arguments, 1, 1, u"boolean");
   return Boolean(CValueConverter(context).ToBoolean(*arguments[0]));
 }
 
 KELTO_CORE_FUNCTION(CNotFunction) {
-  CheckCount(arguments, 1, 1, u"not");
   return Boolean(!CValueConverter(context).ToBoolean(*arguments[0]));
 }
 
 KELTO_CORE_FUNCTION(CTrueFunction) {
-  CheckCount(arguments, 0, 0, u"true");
   return Boolean(true);
 }
 
 KELTO_CORE_FUNCTION(CFalseFunction) {
-  CheckCount(arguments, 0, 0, u"false");
   return Boolean(false);
 }
 
 KELTO_CORE_FUNCTION(CLangFunction) {
-  CheckCount(arguments, 1, 1, u"lang");
   const Dom::CNode* language = nullptr;
   Dom::XNode start = context->GetNode();
   for (const Dom::CNode* node = start.Get(); node && !language; node = node->Parent()) {
@@ -364,78 +327,115 @@ KELTO_CORE_FUNCTION(CLangFunction) {
 }
 
 KELTO_CORE_FUNCTION(CNumberFunction) {
-  CheckCount(arguments, 0, 1, u"number");
   if (!arguments.empty()) return Number(CValueConverter(context).ToNumber(*arguments[0]));
   return Number(CValueConverter::StringToNumber(StringArgument(context, arguments)));
 }
 
 KELTO_CORE_FUNCTION(CSumFunction) {
-  CheckCount(arguments, 1, 1, u"sum");
-  Xpath::CNodeSet* nodeSet = NodeSetArgument(*arguments[0], u"sum");
+  Xpath::CNodeSet* nodeSet = arguments[0]->GetNodeSet();
   CNumber sum(0.0);
   Core::String text;
   for (XInterface<Xpath::CIterator> it = nodeSet->CreateIterator(); Dom::XNode node = it->GetNode(); it->Next()) {
-    text.clear();
-    node->AppendStringValue(text);
-    sum = sum + CValueConverter::StringToNumber(text);
+    sum = sum + CValueConverter::StringToNumber(CValueConverter::NodeToStringView(node.Get(), text));
   }
   return Number(sum);
 }
 
 KELTO_CORE_FUNCTION(CFloorFunction) {
-  CheckCount(arguments, 1, 1, u"floor");
   return Number(CValueConverter(context).ToNumber(*arguments[0]).Floor());
 }
 
 KELTO_CORE_FUNCTION(CCeilingFunction) {
-  CheckCount(arguments, 1, 1, u"ceiling");
   return Number(CValueConverter(context).ToNumber(*arguments[0]).Ceiling());
 }
 
 KELTO_CORE_FUNCTION(CRoundFunction) {
-  CheckCount(arguments, 1, 1, u"round");
   return Number(CValueConverter(context).ToNumber(*arguments[0]).Round());
 }
 
 #undef KELTO_CORE_FUNCTION
 
+using C = ECoreContext;
+constexpr size_t Any = CCoreFunction::AnyCount;
+constexpr int32_t NodeSet = CValue::NodeSetType, Bool = CValue::BooleanType, Num = CValue::NumberType,
+                  Str = CValue::StringType;
+
+// In the order the library registers them.
+const CCoreFunction CoreFunctions[] = {
+    {u"last", 0, 0, false, Num, C::Size, CLastFunction},
+    {u"position", 0, 0, false, Num, C::Position, CPositionFunction},
+    {u"count", 1, 1, true, Num, C::None, CCountFunction},
+    {u"id", 1, 1, false, NodeSet, C::Node, CIdFunction},
+    {u"local-name", 0, 1, true, Str, C::NodeWithoutArgument, CLocalNameFunction},
+    {u"namespace-uri", 0, 1, true, Str, C::NodeWithoutArgument, CNamespaceUriFunction},
+    {u"name", 0, 1, true, Str, C::NodeWithoutArgument, CNameFunction},
+    {u"string", 0, 1, false, Str, C::NodeWithoutArgument, CStringFunction},
+    {u"concat", 2, Any, false, Str, C::None, CConcatFunction},
+    {u"starts-with", 2, 2, false, Bool, C::None, CStartsWithFunction},
+    {u"contains", 2, 2, false, Bool, C::None, CContainsFunction},
+    {u"substring-before", 2, 2, false, Str, C::None, CSubstringBeforeFunction},
+    {u"substring-after", 2, 2, false, Str, C::None, CSubstringAfterFunction},
+    {u"substring", 2, 3, false, Str, C::None, CSubstringFunction},
+    {u"string-length", 0, 1, false, Num, C::NodeWithoutArgument, CStringLengthFunction},
+    {u"normalize-space", 0, 1, false, Str, C::NodeWithoutArgument, CNormalizeSpaceFunction},
+    {u"translate", 3, 3, false, Str, C::None, CTranslateFunction},
+    {u"boolean", 1, 1, false, Bool, C::None, CBooleanFunction},
+    {u"not", 1, 1, false, Bool, C::None, CNotFunction},
+    {u"true", 0, 0, false, Bool, C::None, CTrueFunction},
+    {u"false", 0, 0, false, Bool, C::None, CFalseFunction},
+    {u"lang", 1, 1, false, Bool, C::Node, CLangFunction},
+    {u"number", 0, 1, false, Num, C::NodeWithoutArgument, CNumberFunction},
+    {u"sum", 1, 1, true, Num, C::None, CSumFunction},
+    {u"floor", 1, 1, false, Num, C::None, CFloorFunction},
+    {u"ceiling", 1, 1, false, Num, C::None, CCeilingFunction},
+    {u"round", 1, 1, false, Num, C::None, CRoundFunction},
+};
+
+// A core function as the library hands it out.
+class CCoreFunctionObject final : public Xpath::CFunction {
+public:
+  explicit CCoreFunctionObject(const CCoreFunction& row) : m_row(row) {}
+  XInterface<CValue> Evaluate(CContext* context, const CArgumentList& arguments) override {
+    return m_row.Call(context, arguments);
+  }
+
+private:
+  const CCoreFunction& m_row;
+};
+
 } // namespace
+
+XInterface<CValue> CCoreFunction::Call(CContext* context, const CArgumentList& arguments) const {
+  if (!AcceptsCount(arguments.size())) throw CXpathException(CXpathException::InvalidArgumentCount, name);
+  if (nodeSetArgument && !arguments.empty() &&
+      (arguments[0]->GetType() != CValue::NodeSetType || !arguments[0]->GetNodeSet())) {
+    throw CXpathException(CXpathException::InvalidArgumentType, name, u"1");
+  }
+  return body(context, arguments);
+}
+
+const CCoreFunction* FindCoreFunction(Core::StringView name) {
+  for (const CCoreFunction& row : CoreFunctions) {
+    if (name == row.name) return &row;
+  }
+  return nullptr;
+}
+
+XInterface<CValue> BooleanValue(bool value) {
+  // Never released: values are counted, and these two serve every result.
+  static const XInterface<CValue> values[] = {new Xpath::CBooleanValue(false), new Xpath::CBooleanValue(true)};
+  return values[value ? 1 : 0];
+}
 
 } // namespace XpathPrivate
 
 namespace Xpath {
 
 CCoreFunctionLibrary::CCoreFunctionLibrary() {
-  using namespace XpathPrivate;
-  AddFunction(u"last", new CLastFunction());
-  AddFunction(u"position", new CPositionFunction());
-  AddFunction(u"count", new CCountFunction());
-  AddFunction(u"id", new CIdFunction());
-  AddFunction(u"local-name", new CLocalNameFunction());
-  AddFunction(u"namespace-uri", new CNamespaceUriFunction());
-  AddFunction(u"name", new CNameFunction());
-  AddFunction(u"string", new CStringFunction());
-  AddFunction(u"concat", new CConcatFunction());
-  AddFunction(u"starts-with", new CStartsWithFunction());
-  AddFunction(u"contains", new CContainsFunction());
-  AddFunction(u"substring-before", new CSubstringBeforeFunction());
-  AddFunction(u"substring-after", new CSubstringAfterFunction());
-  AddFunction(u"substring", new CSubstringFunction());
-  AddFunction(u"string-length", new CStringLengthFunction());
-  AddFunction(u"normalize-space", new CNormalizeSpaceFunction());
-  AddFunction(u"translate", new CTranslateFunction());
-  AddFunction(u"boolean", new CBooleanFunction());
-  AddFunction(u"not", new CNotFunction());
-  AddFunction(u"true", new CTrueFunction());
-  AddFunction(u"false", new CFalseFunction());
-  AddFunction(u"lang", new CLangFunction());
-  AddFunction(u"number", new CNumberFunction());
-  AddFunction(u"sum", new CSumFunction());
-  AddFunction(u"floor", new CFloorFunction());
-  AddFunction(u"ceiling", new CCeilingFunction());
-  AddFunction(u"round", new CRoundFunction());
+  for (const XpathPrivate::CCoreFunction& row : XpathPrivate::CoreFunctions) {
+    AddFunction(row.name, new XpathPrivate::CCoreFunctionObject(row));
+  }
 }
-
 CCoreFunctionLibrary::~CCoreFunctionLibrary() {
   while (!m_items.empty()) m_items.pop_back();
 }

@@ -33,6 +33,7 @@ public:
   // Only names without a namespace URI are core functions.
   bool HasFunction(Core::StringView namespaceUri, Core::StringView localName) override;
   Core::XInterface<CFunction> GetFunction(Core::StringView namespaceUri, Core::StringView localName) override;
+  bool AnswersCoreNames() override { return true; }
 
 private:
   std::vector<CFunctionItem> m_items;

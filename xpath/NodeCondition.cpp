@@ -2,10 +2,13 @@
 
 #include "xpath/CompareValues.h"
 #include "xpath/ContextDependence.h"
+#include "xpath/CoreFunctionTable.h"
+#include "xpath/ExprAnalysis.h"
 #include "xpath/OperatorExpr.h"
 #include "xpath/PathExpr.h"
 #include "xpath/PrimaryExpr.h"
 #include "xpath/Value.h"
+#include "xpath/ValueConverter.h"
 
 namespace XpathPrivate {
 
@@ -17,7 +20,7 @@ namespace {
 
 // The host answers core names with the core functions.
 bool IsCoreCall(const CFunctionCallExpr* call, const char16_t* name, size_t arguments) {
-  return call && call->GetPrefix().empty() && call->GetArguments().size() == arguments && call->GetLocalName() == name;
+  return call && call->GetCore() && call->GetArguments().size() == arguments && call->GetLocalName() == name;
 }
 
 // The step alone of a relative path (self::x, ., a name), or null.
@@ -45,7 +48,7 @@ enum EName { LocalName, QualifiedName, NamespaceUri };
 // name, or false for any other expression.
 bool IsNameOfContextNode(const Xpath::CExpr* expr, EName& name) {
   auto* call = dynamic_cast<const CFunctionCallExpr*>(expr);
-  if (!call || !call->GetPrefix().empty()) return false;
+  if (!call || !call->GetCore()) return false;
   const std::vector<XInterface<Xpath::CExpr>>& arguments = call->GetArguments();
   if (arguments.size() > 1 || (arguments.size() == 1 && !IsContextNode(arguments[0].Get()))) return false;
   const Core::String& function = call->GetLocalName();
@@ -132,6 +135,193 @@ private:
 // long chains without recursion.
 constexpr int MaxDepth = 32;
 
+// ---- steps of the context node ----------------------------------------------
+
+// A child or attribute step without predicates, walked from the node in
+// place, in document order, as its axis gives it.
+struct CLocalStep {
+  const Xpath::CNodeTest* test;
+  bool attribute;
+
+  // True when visit(node) is true for a node of the step; the walk stops there.
+  template <class F>
+  bool Any(CContext* context, const Dom::CNode* node, F visit) const {
+    if (attribute) {
+      int32_t count = node->AttributeCount();
+      for (int32_t i = 0; i < count; ++i) {
+        const Dom::CNode* item = node->AttributeAt(i);
+        if (test->Match(context, item) && visit(item)) return true;
+      }
+      return false;
+    }
+    for (const Dom::CNode* child = node->FirstChild(); child; child = child->NextSibling()) {
+      if (test->Match(context, child) && visit(child)) return true;
+    }
+    return false;
+  }
+};
+
+bool LocalStepOf(const Xpath::CExpr* expr, CLocalStep& out) {
+  const Xpath::CStepExpr* step = OnlyStep(expr);
+  if (!step) return false;
+  int32_t axis = step->GetAxisCode();
+  if (axis != Xpath::CAxis::Child && axis != Xpath::CAxis::Attribute) return false;
+  out = {step->GetNodeTest().Get(), axis == Xpath::CAxis::Attribute};
+  return true;
+}
+
+class CExistsCondition final : public CNodeCondition {
+public:
+  explicit CExistsCondition(CLocalStep step) : m_step(step) {}
+  bool Test(CContext* context, const Dom::CNode* node) const override {
+    return m_step.Any(context, node, [](const Dom::CNode*) { return true; });
+  }
+
+private:
+  CLocalStep m_step;
+};
+
+// string(step) as a boolean: the first node's string value is not empty.
+class CFirstStringCondition final : public CNodeCondition {
+public:
+  explicit CFirstStringCondition(CLocalStep step) : m_step(step) {}
+  bool Test(CContext* context, const Dom::CNode* node) const override {
+    bool result = false;
+    Core::String scratch;
+    m_step.Any(context, node, [&](const Dom::CNode* first) {
+      result = !Xpath::CValueConverter::NodeToStringView(first, scratch).empty();
+      return true;
+    });
+    return result;
+  }
+
+private:
+  CLocalStep m_step;
+};
+
+// A node set compared with a string literal or a constant number: true when
+// one node's string value compares so. Strings compare as strings under =
+// and !=, as numbers otherwise; numbers always as numbers.
+class CStepValueCondition final : public CNodeCondition {
+public:
+  // op with the step on the left.
+  CStepValueCondition(CLocalStep step, int32_t op, const CLiteralExpr* literal, Xpath::CNumber number)
+      : m_step(step), m_op(op), m_literal(literal),
+        m_number(literal ? Xpath::CValueConverter::StringToNumber(literal->GetText()) : number) {}
+
+  bool Test(CContext* context, const Dom::CNode* node) const override {
+    Core::String scratch;
+    if (m_literal && m_op <= CompareNotEqual) {
+      bool equal = m_op == CompareEqual;
+      Core::StringView text = m_literal->GetText();
+      return m_step.Any(context, node,
+                        [&](const Dom::CNode* item) { return (Xpath::CValueConverter::NodeToStringView(item, scratch) == text) == equal; });
+    }
+    return m_step.Any(context, node, [&](const Dom::CNode* item) {
+      return CompareNumbers(m_op, Xpath::CValueConverter::StringToNumber(Xpath::CValueConverter::NodeToStringView(item, scratch)), m_number);
+    });
+  }
+
+private:
+  CLocalStep m_step;
+  int32_t m_op;
+  const CLiteralExpr* m_literal;
+  Xpath::CNumber m_number;
+};
+
+class CCountCondition final : public CNodeCondition {
+public:
+  // op with the count on the left.
+  CCountCondition(CLocalStep step, int32_t op, Xpath::CNumber number) : m_step(step), m_op(op), m_number(number) {}
+  bool Test(CContext* context, const Dom::CNode* node) const override {
+    int32_t count = 0;
+    m_step.Any(context, node, [&](const Dom::CNode*) {
+      ++count;
+      return false;
+    });
+    return CompareNumbers(m_op, Xpath::CNumber(count), m_number);
+  }
+
+private:
+  CLocalStep m_step;
+  int32_t m_op;
+  Xpath::CNumber m_number;
+};
+
+// position() or last() compared with a constant number.
+class CContextNumberCondition final : public CNodeCondition {
+public:
+  // op with the call on the left.
+  CContextNumberCondition(bool size, int32_t op, Xpath::CNumber number) : m_size(size), m_op(op), m_number(number) {}
+  bool Test(CContext* context, const Dom::CNode*) const override {
+    int32_t value = m_size ? context->GetSize() : context->GetPosition();
+    return CompareNumbers(m_op, Xpath::CNumber(value), m_number);
+  }
+
+private:
+  bool m_size;
+  int32_t m_op;
+  Xpath::CNumber m_number;
+};
+
+// A constant, evaluated once. A whole predicate that is a number keeps the
+// node at that position; any other value converts to a boolean. An
+// evaluation that fails is not kept, so that it fails again.
+class CConstantCondition final : public CNodeCondition {
+public:
+  CConstantCondition(const Xpath::CExpr* expr, bool positional) : m_expr(expr), m_positional(positional) {}
+  bool Test(CContext* context, const Dom::CNode*) const override {
+    if (m_boolean >= 0) return m_boolean == 1;
+    XInterface<CValue> value = m_expr->Evaluate(context);
+    if (m_positional && value->GetType() == CValue::NumberType) {
+      return value->GetNumber() == Xpath::CNumber(context->GetPosition());
+    }
+    m_boolean = Xpath::CValueConverter(context).ToBoolean(*value) ? 1 : 0;
+    return m_boolean == 1;
+  }
+
+private:
+  const Xpath::CExpr* m_expr;
+  bool m_positional;
+  mutable int8_t m_boolean = -1;  // the value as a boolean, once known
+};
+
+// position() or last() without arguments: which, or false for another
+// expression.
+bool IsContextNumberCall(const Xpath::CExpr* expr, bool& size) {
+  auto* call = dynamic_cast<const CFunctionCallExpr*>(expr);
+  if (!call || !call->GetCore() || !call->GetArguments().empty()) return false;
+  ECoreContext reads = call->GetCore()->context;
+  size = reads == ECoreContext::Size;
+  return size || reads == ECoreContext::Position;
+}
+
+// count(step) for a local step.
+bool IsLocalCount(const Xpath::CExpr* expr, CLocalStep& step) {
+  auto* call = dynamic_cast<const CFunctionCallExpr*>(expr);
+  return IsCoreCall(call, u"count", 1) && LocalStepOf(call->GetArguments()[0].Get(), step);
+}
+
+// A comparison of a local step, count(step), position() or last() with a
+// literal or a constant number (either side), or null.
+std::unique_ptr<CNodeCondition> ComparisonOf(const CBinaryExpr* binary, int32_t op) {
+  for (int side = 0; side < 2; ++side) {
+    const Xpath::CExpr* subject = side == 0 ? binary->GetLeft().Get() : binary->GetRight().Get();
+    const Xpath::CExpr* other = side == 0 ? binary->GetRight().Get() : binary->GetLeft().Get();
+    int32_t ordered = side == 0 ? op : Mirror(op);
+    auto* literal = dynamic_cast<const CLiteralExpr*>(other);
+    Xpath::CNumber number;
+    if (!literal && !IsConstantNumber(other, number)) continue;
+    CLocalStep step;
+    if (LocalStepOf(subject, step)) return std::make_unique<CStepValueCondition>(step, ordered, literal, number);
+    if (literal) number = Xpath::CValueConverter::StringToNumber(literal->GetText());
+    if (IsLocalCount(subject, step)) return std::make_unique<CCountCondition>(step, ordered, number);
+    bool size;
+    if (IsContextNumberCall(subject, size)) return std::make_unique<CContextNumberCondition>(size, ordered, number);
+  }
+  return nullptr;
+}
+
 std::unique_ptr<CNodeCondition> ConditionOf(const Xpath::CExpr* expr, int depth) {
   if (depth > MaxDepth) return nullptr;
   if (auto* equality = dynamic_cast<const CEqualityExpr*>(expr)) {
@@ -143,10 +333,24 @@ std::unique_ptr<CNodeCondition> ConditionOf(const Xpath::CExpr* expr, int depth)
     if (IsNameOfContextNode(equality->GetRight().Get(), name)) {
       return std::make_unique<CNameComparison>(name, equal, false, equality->GetLeft().Get());
     }
-    return nullptr;
+  }
+  // A whole predicate that is a constant number is a position, which the
+  // general evaluation compares without reading the node.
+  Xpath::CNumber position;
+  if (IsConstantExpr(expr) && (depth > 0 || !IsConstantNumber(expr, position))) {
+    return std::make_unique<CConstantCondition>(expr, depth == 0);
+  }
+  if (auto* equality = dynamic_cast<const CEqualityExpr*>(expr)) return ComparisonOf(equality, equality->GetCode());
+  if (auto* relational = dynamic_cast<const CRelationalExpr*>(expr)) {
+    return ComparisonOf(relational, relational->GetCode() + CompareLess);
   }
   if (const Xpath::CNodeTest* test = SelfTest(expr)) return std::make_unique<CSelfCondition>(test);
+  CLocalStep step;
+  if (LocalStepOf(expr, step)) return std::make_unique<CExistsCondition>(step);
   auto* call = dynamic_cast<const CFunctionCallExpr*>(expr);
+  if (IsCoreCall(call, u"string", 1) && LocalStepOf(call->GetArguments()[0].Get(), step)) {
+    return std::make_unique<CFirstStringCondition>(step);
+  }
   if (IsCoreCall(call, u"not", 1) || IsCoreCall(call, u"boolean", 1)) {
     std::unique_ptr<CNodeCondition> operand = ConditionOf(call->GetArguments()[0].Get(), depth + 1);
     if (!operand || call->GetLocalName() == u"boolean") return operand;

@@ -1,9 +1,12 @@
 #pragma once
-// Predicates that read nothing of the context but its node: a name of the
-// node compared with a string (local-name() = 'x', name(.) != $n), a node
-// test on the self axis (self::x), and not, and, or over these. They are
-// tested on the node in place, where the general evaluation would build a
-// value for every call, name and literal of every node tested.
+// Predicates tested on the context node in place, where the general
+// evaluation would build a value for every call, name, literal and path of
+// every node tested: a name of the node compared with a string
+// (local-name() = 'x', name(.) != $n), a node test on the self axis
+// (self::x), a child or attribute step (title, @id), its string value or
+// count compared with a literal or a constant number (title = 't5',
+// count(*) > 2), string(step), position() or last() compared with a
+// constant number, a constant (1 = 1, true()), and not, and, or over these.
 #include <memory>
 
 #include "xml/tree/Dom.h"

@@ -31,11 +31,16 @@ bool CNamespaceNodeTest::Match(Xpath::CContext* context, const Dom::CNode* node)
   return node->NamespaceUriView() == ResolvePrefix(context, m_prefix);
 }
 
+CNameNodeTest::CNameNodeTest(Core::String prefix, Core::String localName)
+    : m_prefix(std::move(prefix)), m_localName(std::move(localName)), m_hash(Dom::HashName(m_localName, {})) {}
+
 // Elements and attributes, nearly every node a name test meets, are read
 // straight from their name record.
 bool CNameNodeTest::Match(Xpath::CContext* context, const Dom::CNode* node) const {
   Core::StringView localName, namespaceUri;
   if (const Dom::CName* name = node->Name()) {
+    // An unprefixed name in no namespace is its own qualified name.
+    if (m_prefix.empty()) return name->hash == m_hash && name->namespaceUri.empty() && name->localName == m_localName;
     localName = name->localName;
     namespaceUri = name->namespaceUri;
   } else if (node->GetNodeType() == Dom::NAMESPACE_NODE) {
@@ -45,7 +50,16 @@ bool CNameNodeTest::Match(Xpath::CContext* context, const Dom::CNode* node) cons
   }
   if (localName != m_localName) return false;
   if (m_prefix.empty()) return namespaceUri.empty();
-  return namespaceUri == ResolvePrefix(context, m_prefix);
+  return namespaceUri == NamespaceUri(context);
+}
+
+const Core::String& CNameNodeTest::NamespaceUri(Xpath::CContext* context) const {
+  Xpath::CNamespaceDeclarationSet* namespaces = context ? context->GetNamespaceDeclarationSet() : nullptr;
+  if (!namespaces || namespaces != m_resolvedIn.Get()) {
+    m_uri = ResolvePrefix(context, m_prefix);
+    m_resolvedIn = namespaces;
+  }
+  return m_uri;
 }
 
 bool CCommentNodeTest::Match(Xpath::CContext*, const Dom::CNode* node) const {
@@ -63,5 +77,20 @@ bool CProcessingInstructionNodeTest::Match(Xpath::CContext*, const Dom::CNode* n
 }
 
 bool CNodeNodeTest::Match(Xpath::CContext*, const Dom::CNode*) const { return true; }
+
+// Only those two classes claim their kinds among the engine's tests; the kind
+// is read first, as it costs less than asking for the class.
+const Core::String* TestPrefix(const Xpath::CNodeTest* test) {
+  int32_t kind = test->GetKind();
+  if (kind == Xpath::CNodeTest::QName) {
+    auto* name = dynamic_cast<const CNameNodeTest*>(test);
+    return name && !name->GetPrefix().empty() ? &name->GetPrefix() : nullptr;
+  }
+  if (kind == Xpath::CNodeTest::NamespaceWildcard) {
+    auto* space = dynamic_cast<const CNamespaceNodeTest*>(test);
+    return space ? &space->GetPrefix() : nullptr;
+  }
+  return nullptr;
+}
 
 } // namespace XpathPrivate

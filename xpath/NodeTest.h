@@ -1,12 +1,13 @@
 #pragma once
 // Node tests of location steps: name tests (*, prefix:*, QName) and node-type
-// tests. Prefixes are resolved through the evaluation context each time a
+// tests. Prefixes are resolved through the evaluation context when a
 // candidate node needs it, so one compiled test serves any context.
 #include <cstdint>
 
 #include "core/Interface.h"
 #include "core/String.h"
 #include "xml/tree/Dom.h"
+#include "xpath/Context.h"
 
 namespace Xpath {
 
@@ -57,10 +58,11 @@ private:
   Core::String m_prefix;
 };
 
+// Names without a prefix are told apart by the hash of their name record
+// first; a prefix is resolved once per namespace declaration set.
 class CNameNodeTest final : public Xpath::CNodeTest {
 public:
-  CNameNodeTest(Core::String prefix, Core::String localName)
-      : m_prefix(std::move(prefix)), m_localName(std::move(localName)) {}
+  CNameNodeTest(Core::String prefix, Core::String localName);
   int32_t GetKind() const override { return QName; }
   bool Match(Xpath::CContext* context, const Dom::CNode* node) const override;
   using Xpath::CNodeTest::Match;
@@ -68,8 +70,14 @@ public:
   const Core::String& GetPrefix() const { return m_prefix; }
 
 private:
+  const Core::String& NamespaceUri(Xpath::CContext* context) const;
+
   Core::String m_prefix;
   Core::String m_localName;
+  uint32_t m_hash;  // of the name record of an unprefixed name
+  // The URI of the prefix in the declarations last asked.
+  mutable Core::XInterface<Xpath::CNamespaceDeclarationSet> m_resolvedIn;
+  mutable Core::String m_uri;
 };
 
 class CCommentNodeTest final : public Xpath::CNodeTest {
@@ -109,5 +117,9 @@ public:
 // The URI of a prefix in the context's namespace declarations; raises
 // Xpath::CXpathException 13 when it is not declared.
 Core::String ResolvePrefix(Xpath::CContext* context, const Core::String& prefix);
+
+// The prefix a name test or a namespace test must resolve, null for any
+// other test or an unprefixed name.
+const Core::String* TestPrefix(const Xpath::CNodeTest* test);
 
 } // namespace XpathPrivate

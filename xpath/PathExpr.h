@@ -12,73 +12,13 @@
 #include "xml/tree/Dom.h"
 #include "xpath/Axis.h"
 #include "xpath/ContextDependence.h"
+#include "xpath/ExprAnalysis.h"
 #include "xpath/Expr.h"
 #include "xpath/NodeCondition.h"
 #include "xpath/NodeSet.h"
 #include "xpath/NodeTest.h"
 
-namespace Xpath {
-class CPredicate;
-}
-
 namespace XpathPrivate {
-
-// What an expression that raises no error of its own still needs from the
-// context: its prefixes declared, its variables bound to values of the
-// four XPath types, a node set where one is required, and no node set that
-// may raise itself, and the functions it calls without arguments outside
-// the core library fixed functions of the host, of node sets where one is
-// required.
-class CRaiseConditions {
-public:
-  void AddPrefix(const Core::String& prefix);
-  void AddVariable(const Core::String& prefix, const Core::String& localName, bool nodeSet);
-  void AddFixedFunction(const Core::String& localName, bool nodeSet);
-  bool Hold(Xpath::CContext* context) const;
-
-private:
-  // A variable or a function.
-  struct CName {
-    Core::String prefix;
-    Core::String localName;
-    bool nodeSet;
-  };
-  static void Add(std::vector<CName>& names, const Core::String& prefix, const Core::String& localName, bool nodeSet);
-  std::vector<Core::String> m_prefixes;
-  std::vector<CName> m_variables;
-  std::vector<CName> m_functions;
-};
-
-// How many leading predicates of a list raise no error: worked out once
-// from the predicates, and their conditions checked at each evaluation.
-// Asked only of lists where a predicate of known positions follows one of
-// unknown positions, where knowing it lets a walk stop early.
-class CLeadingRaiseCheck {
-public:
-  size_t Count(Xpath::CContext* context, const std::vector<Core::XInterface<Xpath::CPredicate>>& predicates) const;
-
-private:
-  mutable int32_t m_count = -1;  // -1 until worked out
-  mutable CRaiseConditions m_conditions;
-};
-
-// Whether walking the nodes of an expression's value may raise an error:
-// worked out once from the expression, and its conditions checked at each
-// evaluation.
-class CRaiseCheck {
-public:
-  // analyse(conditions) tells whether the expression is free of errors when
-  // the conditions it adds hold.
-  template <class F>
-  bool MayRaise(Xpath::CContext* context, F analyse) const {
-    if (m_state < 0) m_state = analyse(m_conditions) ? 1 : 0;
-    return m_state == 0 || !m_conditions.Hold(context);
-  }
-
-private:
-  mutable int8_t m_state = -1;
-  mutable CRaiseConditions m_conditions;
-};
 
 // How a path's nodes are produced from one list of steps, read from the
 // steps alone: collected and sorted (general) or walked as nested
@@ -104,6 +44,12 @@ public:
   // A number is compared with the context position; any other value is
   // converted to a boolean.
   bool Test(CContext* context) const;
+  // The same, node the context node.
+  bool Test(CContext* context, const Dom::CNode* node) const;
+  // True when the predicate is a constant that keeps every node, so that a
+  // step may leave it out; worked out once, with the first context that has
+  // a function library.
+  bool KeepsAll(CContext* context) const;
   const Core::XInterface<CExpr>& GetExpr() const { return m_expr; }
   // The greatest context position the predicate can keep, known without a
   // context for a constant number and for position() compared with one
@@ -114,6 +60,7 @@ public:
 private:
   Core::XInterface<CExpr> m_expr;
   int32_t m_lastPosition;
+  mutable int8_t m_keepsAll;  // -1 until known
   XpathPrivate::COperandSite m_site;
   // The expression as a test of the context node, when it is one.
   std::unique_ptr<XpathPrivate::CNodeCondition> m_condition;
@@ -139,11 +86,17 @@ public:
   Core::XInterface<CNodeSet> CreateNodeSet(CContext* context, const Dom::XNode& node, bool errorFree = false) const;
 
 private:
+  // The predicates that are not constants keeping every node, worked out at
+  // the first evaluation that can tell; null until then.
+  const CPredicateList* Effective(CContext* context) const;
+
   Core::XInterface<CAxis> m_axis;
   Core::XInterface<CNodeTest> m_nodeTest;
   CPredicateList m_predicates;
+  mutable std::unique_ptr<CPredicateList> m_effective;
   XpathPrivate::CKeptOperandsCheck m_keptCheck;
   XpathPrivate::CLeadingRaiseCheck m_leadingCheck;
+  XpathPrivate::CLeadingRaiseCheck m_effectiveLeadingCheck;
 };
 
 class CPathExpr : public CExpr {
@@ -227,34 +180,8 @@ private:
   CKeptOperandsCheck m_keptCheck;
 };
 
-// True when a predicate of expr keeps the same nodes whatever the context
-// position and size: its value is never a number and never depends on them.
-bool IsPositionFreeTest(const Xpath::CExpr* expr);
-
-// True when evaluating expr, and walking the nodes of its value, raise no
-// error once the conditions added hold. Functions outside the core library
-// may fail; so may a value that is not a node set where one is required.
-bool IsErrorFree(const Xpath::CExpr* expr, CRaiseConditions& conditions);
-
 // The node set of a value that must be one; raises Xpath::CXpathException
 // when the value is of another type.
 Xpath::CNodeSet* RequireNodeSet(const Xpath::CValue& value);
-
-// The nodes of source that pass the node test.
-Core::XInterface<Xpath::CNodeSet> CreateNodeTestNodeSet(Xpath::CContext* context,
-                                                        const Core::XInterface<Xpath::CNodeSet>& source,
-                                                        const Core::XInterface<Xpath::CNodeTest>& nodeTest);
-
-// The nodes of source kept by the predicates in order; owner keeps the
-// predicate list alive. Each predicate sees positions among the nodes the
-// previous one kept. Long chains are filtered in one loop, not one nested
-// iterator per predicate. mayRaise false promises that neither the source
-// nor the predicates raise; errorFreeLevels is the number of leading
-// predicates known to raise nothing.
-Core::XInterface<Xpath::CNodeSet> CreatePredicateNodeSet(Xpath::CContext* context,
-                                                         const Core::XInterface<Xpath::CNodeSet>& source,
-                                                         const Core::CInterface* owner,
-                                                         const Xpath::CPredicateList& predicates,
-                                                         bool mayRaise = true, size_t errorFreeLevels = 0);
 
 } // namespace XpathPrivate

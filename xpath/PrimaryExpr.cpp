@@ -1,6 +1,7 @@
 #include "xpath/PrimaryExpr.h"
 
 #include "xpath/Context.h"
+#include "xpath/CoreFunctionTable.h"
 #include "xpath/Function.h"
 #include "xpath/NodeTest.h"
 #include "xpath/Value.h"
@@ -32,9 +33,18 @@ XInterface<CValue> CVariableReferenceExpr::Evaluate(CContext* context) const {
   return value;
 }
 
-XInterface<CValue> CLiteralExpr::Evaluate(CContext*) const { return new Xpath::CStringValue(m_text); }
+CLiteralExpr::CLiteralExpr(Core::String text) : m_text(std::move(text)), m_value(new Xpath::CStringValue(m_text)) {}
 
-XInterface<CValue> CNumberExpr::Evaluate(CContext*) const { return new Xpath::CNumberValue(m_value); }
+XInterface<CValue> CLiteralExpr::Evaluate(CContext*) const { return m_value; }
+
+CNumberExpr::CNumberExpr(Xpath::CNumber value) : m_number(value), m_value(new Xpath::CNumberValue(value)) {}
+
+XInterface<CValue> CNumberExpr::Evaluate(CContext*) const { return m_value; }
+
+CFunctionCallExpr::CFunctionCallExpr(Core::String prefix, Core::String localName)
+    : m_prefix(std::move(prefix)), m_localName(std::move(localName)) {
+  if (m_prefix.empty()) m_core = FindCoreFunction(m_localName);
+}
 
 CFunctionCallExpr::~CFunctionCallExpr() {
   while (!m_arguments.empty()) {
@@ -44,15 +54,20 @@ CFunctionCallExpr::~CFunctionCallExpr() {
 }
 
 XInterface<CValue> CFunctionCallExpr::Evaluate(CContext* context) const {
-  Core::String uri = NamespaceOf(context, m_prefix);
   Xpath::CFunctionLibrary* library = context->GetFunctionLibrary();
+  if (m_core && library && library->AnswersCoreNames()) return m_core->Call(context, EvaluateArguments(context));
+  Core::String uri = NamespaceOf(context, m_prefix);
   XInterface<Xpath::CFunction> function;
   if (library) function = library->GetFunction(uri, m_localName);
   if (!function) throw CXpathException(CXpathException::FunctionNotFound, m_prefix, m_localName, uri);
+  return function->Evaluate(context, EvaluateArguments(context));
+}
+
+Xpath::CArgumentList CFunctionCallExpr::EvaluateArguments(CContext* context) const {
   Xpath::CArgumentList arguments;
   arguments.reserve(m_arguments.size());
   for (size_t i = 0; i < m_arguments.size(); ++i) arguments.push_back(m_sites[i].Evaluate(m_arguments[i].Get(), context));
-  return function->Evaluate(context, arguments);
+  return arguments;
 }
 
 } // namespace XpathPrivate

@@ -7,9 +7,12 @@
 #include "core/String.h"
 #include "xpath/ContextDependence.h"
 #include "xpath/Expr.h"
+#include "xpath/Function.h"
 #include "xpath/Number.h"
 
 namespace XpathPrivate {
+
+struct CCoreFunction;
 
 class CVariableReferenceExpr final : public Xpath::CExpr {
 public:
@@ -24,30 +27,34 @@ private:
   Core::String m_localName;
 };
 
+// Literals keep their value: every evaluation hands out the same one.
 class CLiteralExpr final : public Xpath::CExpr {
 public:
-  explicit CLiteralExpr(Core::String text) : m_text(std::move(text)) {}
+  explicit CLiteralExpr(Core::String text);
   Core::XInterface<Xpath::CValue> Evaluate(Xpath::CContext* context) const override;
   const Core::String& GetText() const { return m_text; }
 
 private:
   Core::String m_text;
+  Core::XInterface<Xpath::CValue> m_value;
 };
 
 class CNumberExpr final : public Xpath::CExpr {
 public:
-  explicit CNumberExpr(Xpath::CNumber value) : m_value(value) {}
+  explicit CNumberExpr(Xpath::CNumber value);
   Core::XInterface<Xpath::CValue> Evaluate(Xpath::CContext* context) const override;
-  Xpath::CNumber GetValue() const { return m_value; }
+  Xpath::CNumber GetValue() const { return m_number; }
 
 private:
-  Xpath::CNumber m_value;
+  Xpath::CNumber m_number;
+  Core::XInterface<Xpath::CValue> m_value;
 };
 
+// A call of a core function's name without a prefix is bound to it here,
+// for hosts whose library answers core names with the core functions.
 class CFunctionCallExpr final : public Xpath::CExpr {
 public:
-  CFunctionCallExpr(Core::String prefix, Core::String localName)
-      : m_prefix(std::move(prefix)), m_localName(std::move(localName)) {}
+  CFunctionCallExpr(Core::String prefix, Core::String localName);
   ~CFunctionCallExpr() override;
 
   void AddArgument(const Core::XInterface<Xpath::CExpr>& argument) {
@@ -57,12 +64,17 @@ public:
   const Core::String& GetPrefix() const { return m_prefix; }
   const Core::String& GetLocalName() const { return m_localName; }
   const std::vector<Core::XInterface<Xpath::CExpr>>& GetArguments() const { return m_arguments; }
+  // The core function the call names, or null.
+  const CCoreFunction* GetCore() const { return m_core; }
 
   Core::XInterface<Xpath::CValue> Evaluate(Xpath::CContext* context) const override;
 
 private:
+  Xpath::CArgumentList EvaluateArguments(Xpath::CContext* context) const;
+
   Core::String m_prefix;
   Core::String m_localName;
+  const CCoreFunction* m_core = nullptr;
   std::vector<Core::XInterface<Xpath::CExpr>> m_arguments;
   std::vector<COperandSite> m_sites;
 };

@@ -26,6 +26,18 @@ CNumber CValueConverter::StringToNumber(Core::StringView text) {
   return n;
 }
 
+Core::StringView CValueConverter::NodeToStringView(const Dom::CNode* node, Core::String& scratch) {
+  int32_t type = node->GetNodeType();
+  if (type != Dom::ELEMENT_NODE && type != Dom::DOCUMENT_NODE && type != Dom::DOCUMENT_FRAGMENT_NODE) {
+    return node->ValueView();
+  }
+  const Dom::CNode* child = node->FirstChild();
+  if (child && !child->NextSibling() && child->GetNodeType() == Dom::TEXT_NODE) return child->ValueView();
+  scratch.clear();
+  node->AppendStringValue(scratch);
+  return scratch;
+}
+
 Core::String CValueConverter::NodeToString(const Dom::XNode& node) {
   Core::String text;
   if (node) node->AppendStringValue(text);
@@ -74,27 +86,14 @@ Core::StringView CValueConverter::ToStringView(const CValue& value, Core::String
   switch (value.GetType()) {
   case CValue::NodeSetType: {
     Dom::XNode node = value.GetNodeSet()->GetFirstNode();
-    return node ? NodeToStringView(node, scratch) : Core::StringView();
+    // The node's text lives as long as its document, which the value holds.
+    return node ? NodeToStringView(node.Get(), scratch) : Core::StringView();
   }
   case CValue::StringType:
     return TextOf(value, scratch);
   default:
     scratch = ToString(value);
     return scratch;
-  }
-}
-
-Core::StringView CValueConverter::NodeToStringView(const Dom::XNode& node, Core::String& scratch) {
-  switch (node->GetNodeType()) {
-  case Dom::DOCUMENT_NODE:
-  case Dom::DOCUMENT_FRAGMENT_NODE:
-  case Dom::ELEMENT_NODE:
-    scratch.clear();
-    node->AppendStringValue(scratch);
-    return scratch;
-  default:
-    // The node's own text, which lives as long as its document.
-    return node->ValueView();
   }
 }
 

@@ -4,6 +4,7 @@
 // host's conversion extension through the context.
 #include "core/Interface.h"
 #include "core/String.h"
+#include "xml/tree/Dom.h"
 #include "xpath/Context.h"
 #include "xpath/Number.h"
 #include "xpath/Value.h"
@@ -28,10 +29,10 @@ public:
   static CNumber StringToNumber(Core::StringView text);
   // The XPath string-value of a node.
   static Core::String NodeToString(const Dom::XNode& node);
-  // The same without a copy where the node holds its own text (attributes,
-  // text and the like); an element's or a root's is gathered into scratch.
-  // The view lives as long as the document and scratch.
-  static Core::StringView NodeToStringView(const Dom::XNode& node, Core::String& scratch);
+  // The same without a copy where the node holds it whole (its own text, or
+  // an element's one text child); anything else is gathered into scratch.
+  // The view lives as long as the node's document and scratch.
+  static Core::StringView NodeToStringView(const Dom::CNode* node, Core::String& scratch);
 
 private:
   Core::XInterface<CContext> m_context;

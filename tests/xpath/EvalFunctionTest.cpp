@@ -297,13 +297,18 @@ TEST_F(EvalFunctions, StringFunctionsOverLongStrings) {
   for (const auto& c : faceCases) EXPECT_EQ(Eval(c.text), c.expected) << Core::ToUtf8(c.text);
 }
 
-TEST_F(EvalFunctions, LiteralsGiveNewValuesEachTime) {
+// A literal hands out one value, which no function that takes it as an
+// argument changes: concat() grows its own copy of the text.
+TEST_F(EvalFunctions, LiteralsKeepTheirValue) {
   Core::XInterface<Xpath::CExpr> expr = XpathTest::Compile(u"'text'");
   auto context = m_host.MakeContext(m_document);
   auto a = expr->Evaluate(context.Get());
   auto b = expr->Evaluate(context.Get());
-  EXPECT_NE(a.Get(), b.Get());
-  EXPECT_EQ(a->GetString(), b->GetString());
+  EXPECT_EQ(a.Get(), b.Get());
+  Core::XInterface<Xpath::CExpr> twice = XpathTest::Compile(u"concat(concat('text', 'a'), concat('text', 'b'))");
+  EXPECT_EQ(twice->Evaluate(context.Get())->GetString(), u"textatextb");
+  EXPECT_EQ(twice->Evaluate(context.Get())->GetString(), u"textatextb");
+  EXPECT_EQ(a->GetString(), u"text");
 }
 
 } // namespace

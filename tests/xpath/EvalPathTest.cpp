@@ -55,6 +55,12 @@ TEST_F(EvalPaths, Axes) {
       {u"/r/a[1]/b[2]/d", u"ancestor::*[1]", "b"},
       {u"/r/a[1]/b[2]/d", u"ancestor::*[last()]", "r"},
       {u"/r/a[1]/b[2]", u"preceding-sibling::*[1]", "c"},
+      {u"/r/a[1]/b[2]", u"preceding-sibling::b[1]", "b"},
+      {u"/r/a[1]/b[2]", u"preceding-sibling::b[last()]", "b"},
+      {u"/r/a[1]/b[1]", u"following-sibling::b[1]/d", "d"},
+      {u"/r/a[2]", u"preceding-sibling::*[position() = last()]", "a"},
+      {u"/r/a[2]", u"count(preceding-sibling::node())", "number 2"},
+      {u"/r/a[1]/b[2]", u"count(preceding-sibling::text())", "number 0"},
       {u"/r/a[2]/b", u"preceding::*[1]", "d"},
       {u"/r/a[2]/b", u"preceding::*[2]", "b"},
       // a reverse step as a whole path yields document order
@@ -96,6 +102,7 @@ TEST_F(EvalPaths, FollowingFromAttributeAndNamespaceNodes) {
   EXPECT_EQ(Eval(u"following::node()", Node(u"/r/namespace::p")), "a b text c b d comment a b text ?pi p:e f");
   EXPECT_EQ(Eval(u"following::node()[1]", Node(u"/r/q:e/namespace::node()[name() = '']")), "f");
   EXPECT_EQ(Eval(u"following-sibling::node() | preceding-sibling::node()", Node(u"/r/a[1]/@x")), "");
+  EXPECT_EQ(Eval(u"following-sibling::* | preceding-sibling::*", Node(u"/r/a[1]/@x")), "");
   // preceding of an attribute skips its element, an ancestor
   EXPECT_EQ(Eval(u"preceding::node()", Node(u"/r/a[2]/@id")), "?top a b text c b d comment");
   EXPECT_EQ(Eval(u"parent::node() | ancestor::*", Node(u"/r/a[1]/@x")), "r a");
@@ -212,6 +219,16 @@ TEST_F(EvalPaths, PredicatesAndPaths) {
       {u"//*[b][2]", "a"},
       {u"/r//*[@id]/b[1]", "b b"},
       {u".//b[string(d) = '']", "b b b"},
+      // a collected path's last child step, taken in place: each node once,
+      // counted and summed without an order and listed in document order
+      {u"//b/d/../../b", "b b"},
+      {u"count(/r/a/b/../b)", "number 3"},
+      {u"/r/a[2]/preceding-sibling::*/b", "b b"},
+      {u"count(//b/ancestor::*/b)", "number 3"},
+      {u"sum(//f/ancestor::*/@id) = 0", "boolean true"},
+      {u"count(//*/q:e)", "number 1"},
+      {u"//*/d:f", "f"},
+      {u"boolean(//d/ancestor::*/c)", "boolean true"},
   };
   for (const auto& c : cases) EXPECT_EQ(Eval(c.text), c.expected) << Core::ToUtf8(c.text);
 }

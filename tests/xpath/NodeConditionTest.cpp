@@ -1,7 +1,9 @@
-// Predicates that read only the context node (its names compared with a
-// value, self::T, and not, and, or over these) are tested on the node in
-// place, without calling functions or building values; results and errors
-// stay those of the general evaluation.
+// Predicates that read only the context node and its position (its names
+// compared with a value, self::T, child and attribute steps, their values
+// and counts compared with constants, position() and last() compared with
+// constants, constants, and not, and, or over these) are tested on the node
+// in place, without calling functions or building values; results and
+// errors stay those of the general evaluation.
 #include <gtest/gtest.h>
 
 #include "xpath/support/EvalFixture.h"
@@ -22,14 +24,26 @@ protected:
     m_host.Namespaces().Declare(u"d", u"urn:d");
     m_host.Variables().Bind(u"", u"s", XpathTest::String(u"x"));
     m_host.Variables().Bind(u"", u"one", XpathTest::Number(1));
+    m_host.Variables().Bind(u"", u"t", XpathTest::Boolean(true));
     m_host.Variables().Bind(u"", u"values", Evaluate(u"//@p:c | /r/s", m_document));
   }
   ~NodeConditions() override {
-    for (const char16_t* name : {u"s", u"one", u"values"}) m_host.Variables().Bind(u"", name, nullptr);
+    for (const char16_t* name : {u"s", u"one", u"t", u"values"}) m_host.Variables().Bind(u"", name, nullptr);
   }
 
   // Every node of the document, attributes and namespace nodes included.
   static constexpr const char16_t* All = u"(//node() | //@* | //namespace::*)";
+
+  // The nodes of path[predicate], in place and as the general evaluation
+  // gives them ("and $t" leaves the predicate to it): equal, and expected
+  // unless null.
+  void ExpectSameNodes(const Core::String& path, const char16_t* predicate, const char* expected) {
+    std::string result = Eval(path + u"[" + predicate + u"]");
+    EXPECT_EQ(result, Eval(path + u"[(" + predicate + u") and $t]")) << Core::ToUtf8(predicate);
+    if (expected) {
+      EXPECT_EQ(result, expected) << Core::ToUtf8(path + u"[" + predicate + u"]");
+    }
+  }
 };
 
 TEST_F(NodeConditions, SameNodesAsTheGeneralEvaluation) {
@@ -86,17 +100,113 @@ TEST_F(NodeConditions, SameNodesAsTheGeneralEvaluation) {
       {u"self::* and local-name() = 'x'", "x p:x x p:x"},
       {u"not(self::x) and not(self::p:x) and local-name() = 'x'", "x"},
       {u"self::x or name() = 'a'", "@a x"},
+      // child and attribute steps, in their namespaces
+      {u"x", "r"},
+      {u"p:x", "r d"},
+      {u"d:x", "d"},
+      {u"@a", "r"},
+      {u"@n", ""},
+      {u"n", "r"},
+      {u"@p:c", "y"},
+      {u"@*", "r y"},
+      {u"*", "r d"},
+      {u"text()", "y n s"},
+      {u"node()", nullptr},
+      {u"none", ""},
+      {u"not(@*)", nullptr},
+      {u"not(*) and self::*", nullptr},
+      // their values against literals and constant numbers: strings as
+      // strings under = and !=, numbers as numbers, NaN equal to nothing
+      {u"n = 1", "r"},
+      {u"n = '1'", "r"},
+      {u"n = 1.0", "r"},
+      {u"n = '1.0'", ""},
+      {u"n != 1", ""},
+      {u"n < 2", "r"},
+      {u"2 > n", "r"},
+      {u"n >= '1'", "r"},
+      {u"'0' >= n", ""},
+      {u"n > 0 div 0", ""},
+      {u"n != 0 div 0", "r"},
+      {u"s = 'section'", "r"},
+      {u"'section' = s", "r"},
+      {u"s != 'section'", ""},
+      {u"s = 0 div 0", ""},
+      {u"* = 'text'", "r"},
+      {u"* != 'text'", "r d"},
+      {u"none = 'x'", ""},
+      {u"none != 'x'", ""},
+      {u"@a = 1", "r"},
+      {u"@a = '01'", ""},
+      {u"@a = 01", "r"},
+      {u"@p:b = 2", "r"},
+      {u"@p:c = 'x'", "y"},
+      {u"@* = 'x'", "y"},
+      {u"@* < 2", "r"},
+      {u"text() = 'section'", "s"},
+      // counts
+      {u"count(*) = 2", "d"},
+      {u"2 = count(*)", "d"},
+      {u"count(*) > 5", "r"},
+      {u"count(@*) = 2", "r"},
+      {u"3 < count(node())", "r"},
+      {u"count(none) = 0", nullptr},
+      {u"count(x) != 0", "r"},
+      {u"count(*) = 'a'", ""},
+      {u"count(*) != 0 div 0", nullptr},
+      {u"count(p:x) >= 1", "r d"},
+      // string(step)
+      {u"string(n)", "r"},
+      {u"string(x)", ""},
+      {u"string(@a)", "r"},
+      {u"string(@p:c)", "y"},
+      {u"string(*)", ""},
+      {u"not(string(text()))", nullptr},
+      // position() and last()
+      {u"position() = 2", nullptr},
+      {u"position() != 1", nullptr},
+      {u"position() > 0", nullptr},
+      {u"0 > position()", ""},
+      {u"position() = 1.5", ""},
+      {u"position() <= 0 div 0", ""},
+      {u"last() > 100", ""},
+      {u"last() < 100", nullptr},
+      {u"self::x and position() > 3", "x"},
+      // constants, positional only as a whole predicate
+      {u"1 = 1", nullptr},
+      {u"1 = 2", ""},
+      {u"true()", nullptr},
+      {u"not(false())", nullptr},
+      {u"''", ""},
+      {u"'0'", nullptr},
+      {u"0 div 0", ""},
+      {u"concat('a', 'b') = 'ab'", nullptr},
+      {u"self::x and 2", "x"},
+      {u"self::x or 0", "x"},
+      {u"self::x and 1 = 1", "x"},
   };
-  for (const auto& c : cases) {
-    Core::String text = Core::String(All) + u"[" + c.predicate + u"]";
-    // "and true()" leaves the predicate to the general evaluation
-    Core::String general = Core::String(All) + u"[(" + c.predicate + u") and true()]";
-    std::string result = Eval(text);
-    EXPECT_EQ(result, Eval(general)) << Core::ToUtf8(c.predicate);
-    if (c.expected) {
-      EXPECT_EQ(result, c.expected) << Core::ToUtf8(c.predicate);
-    }
-  }
+  for (const auto& c : cases) ExpectSameNodes(All, c.predicate, c.expected);
+}
+
+// Positions count among the nodes the predicates before kept, and along a
+// reverse axis nearest first.
+TEST_F(NodeConditions, PositionsAfterEarlierPredicates) {
+  struct Case {
+    const char16_t* path;
+    const char16_t* predicate;
+    const char* expected;
+  } cases[] = {
+      {u"/r/*[self::x or self::y or self::section]", u"position() = 2", "y"},
+      {u"/r/*[not(@*)]", u"position() > last() - 1 and last() = 7", nullptr},
+      {u"/r/*[not(@*)]", u"last() = 7", "x p:x d section sectioninfo n s"},
+      {u"/r/*[3]", u"position() = 1", "y"},
+      {u"/r/*[position() > 2]", u"position() <= 2", "y d"},
+      {u"/r/n/preceding-sibling::*", u"position() <= 2", "section sectioninfo"},
+      {u"/r/n/preceding-sibling::*", u"position() = last()", "x"},
+      {u"/r/n/preceding-sibling::*[count(*) = 2]", u"position() = 1", "d"},
+      {u"/r/s/ancestor-or-self::*", u"last() = 2 and position() = 2", "r"},
+  };
+  for (const auto& c : cases) ExpectSameNodes(c.path, c.predicate, c.expected);
 }
 
 TEST_F(NodeConditions, ErrorsOfTheGeneralEvaluation) {
@@ -129,6 +239,22 @@ TEST_F(NodeConditions, ErrorsOfTheGeneralEvaluation) {
       result += (result.empty() ? "" : " ") + std::string("error ") + std::to_string(e.GetCode());
     }
     EXPECT_EQ(result, c.expected) << Core::ToUtf8(c.text);
+  }
+}
+
+// A compiled name test resolves its prefix in the declarations of each
+// context it meets, in place and along an axis alike.
+TEST_F(NodeConditions, PrefixesFollowTheirDeclarations) {
+  XInterface<Xpath::CExpr> expr = XpathTest::Compile(u"concat(count(//p:x), count(//*[p:x]), count(//*[@p:c]))");
+  XpathTest::CTestHost other;
+  other.SetFunctionLibrary(new Xpath::CCoreFunctionLibrary());
+  other.Namespaces().Declare(u"p", u"urn:d");
+  XpathTest::CTestHost none;
+  none.SetFunctionLibrary(new Xpath::CCoreFunctionLibrary());
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(XpathTest::DescribeValue(*expr->Evaluate(m_host.MakeContext(m_document).Get())), "string 221");
+    EXPECT_EQ(XpathTest::DescribeValue(*expr->Evaluate(other.MakeContext(m_document).Get())), "string 110");
+    EXPECT_THROW(expr->Evaluate(none.MakeContext(m_document).Get()), Xpath::CXpathException);
   }
 }
 

@@ -60,6 +60,13 @@ CInstructionFactory::CNestingGuard::CNestingGuard(CInstructionFactory& factory, 
   ++m_factory.m_depth;
 }
 
+bool CInstructionFactory::IsInstructionName(Core::StringView localName) {
+  for (const CInstructionEntry& entry : kInstructions) {
+    if (localName == entry.localName) return true;
+  }
+  return false;
+}
+
 Core::XInterface<CInstruction> CInstructionFactory::Create(CStaticContext& context) {
   CNestingGuard guard(*this, context);
   Core::XInterface<CInstruction> instruction;

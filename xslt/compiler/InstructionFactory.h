@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/Interface.h"
+#include "core/String.h"
 #include "xslt/compiler/Instruction.h"
 
 namespace XsltPrivate {
@@ -24,6 +25,8 @@ public:
   // (xsl:fallback inside recognised content).
   Core::XInterface<CInstruction> Create(CStaticContext& context);
 
+  // Whether the local name is that of an XSLT instruction.
+  static bool IsInstructionName(Core::StringView localName);
   // False when the local name is not that of an XSLT instruction.
   bool CreateInstruction(Core::XInterface<CInstruction>& out, CStaticContext& context);
   // False when no extension package implements the element.

@@ -89,7 +89,7 @@ bool AnyNode(int32_t op, Xpath::CNodeSet* nodeSet, Core::StringView text, bool n
   if (!nodeSet) return false;
   Core::String scratch;
   for (auto it = nodeSet->CreateIterator(); Dom::XNode node = it->GetNode(); it->Next()) {
-    Core::StringView s = Xpath::CValueConverter::NodeToStringView(node, scratch);
+    Core::StringView s = Xpath::CValueConverter::NodeToStringView(node.Get(), scratch);
     if (nodeOnLeft ? CPrivateValueCompareExtension::CompareStrings(op, s, text)
                    : CPrivateValueCompareExtension::CompareStrings(op, text, s))
       return true;
@@ -103,7 +103,7 @@ bool AnyNodeNumber(int32_t op, Xpath::CNodeSet* nodeSet, Xpath::CNumber number, 
   if (!nodeSet) return false;
   Core::String scratch;
   for (auto it = nodeSet->CreateIterator(); Dom::XNode node = it->GetNode(); it->Next()) {
-    Xpath::CNumber n = Xpath::CValueConverter::StringToNumber(Xpath::CValueConverter::NodeToStringView(node, scratch));
+    Xpath::CNumber n = Xpath::CValueConverter::StringToNumber(Xpath::CValueConverter::NodeToStringView(node.Get(), scratch));
     if (nodeOnLeft ? XpathPrivate::CompareNumbers(op, n, number) : XpathPrivate::CompareNumbers(op, number, n))
       return true;
   }

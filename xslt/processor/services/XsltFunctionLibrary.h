@@ -59,6 +59,8 @@ public:
   // current(): the current node does not change while an expression is
   // evaluated.
   EFixedCall GetFixedCall(Core::StringView namespaceUri, Core::StringView localName) override;
+  // The core library is asked first.
+  bool AnswersCoreNames() override { return true; }
 
   CContext* GetContext() const { return m_context.Get(); }
 

@@ -7,6 +7,7 @@
 #include "core/Platform.h"
 #include "xpath/CommonNodeSet.h"
 #include "xpath/ValueConverter.h"
+#include "xslt/compiler/InstructionFactory.h"
 #include "xslt/compiler/NamespaceMap.h"
 #include "xslt/compiler/StylesheetElement.h"
 #include "xslt/processor/context/Context.h"
@@ -208,13 +209,9 @@ public:
     RequireCount(context, arguments, 1, 1, u"element-available");
     Core::String namespaceUri, localName;
     ResolveName(context, xpathContext, *arguments[0], namespaceUri, localName, true);
-    static const char16_t* const kInstructions[] = {
-        u"apply-imports", u"apply-templates", u"call-template", u"choose", u"copy", u"copy-of",
-        u"fallback", u"for-each", u"if", u"message", u"number", u"text", u"value-of", u"variable",
-        u"attribute", u"comment", u"element", u"processing-instruction"};
     bool available = false;
     if (namespaceUri == CContext::GetXsltNamespaceUri()) {
-      for (const char16_t* name : kInstructions) available = available || localName == name;
+      available = CInstructionFactory::IsInstructionName(localName);
     } else if (CNamespaceUriArray* extensions = context.GetCurrentStylesheetElement()->GetExtensionNamespaces()) {
       // A name in an extension namespace is an instruction only when a
       // package implements it.

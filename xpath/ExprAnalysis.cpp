@@ -1,0 +1,330 @@
+#include "xpath/ExprAnalysis.h"
+
+#include <algorithm>
+
+#include "xpath/Context.h"
+#include "xpath/CoreFunctionTable.h"
+#include "xpath/OperatorExpr.h"
+#include "xpath/PathExpr.h"
+#include "xpath/PrimaryExpr.h"
+#include "xpath/Value.h"
+
+namespace XpathPrivate {
+
+using Core::XInterface;
+using Xpath::CContext;
+using Xpath::CValue;
+
+namespace {
+
+// True when the value of expr cannot depend on the context position or
+// size: no position() or last() outside the predicates of inner steps, and
+// no function whose behaviour is unknown here.
+bool IsPositionFree(const Xpath::CExpr* expr) {
+  if (auto* binary = dynamic_cast<const CBinaryExpr*>(expr)) {
+    // Chains are walked along their left operands without recursion.
+    while (binary) {
+      if (!IsPositionFree(binary->GetRight().Get())) return false;
+      expr = binary->GetLeft().Get();
+      binary = dynamic_cast<const CBinaryExpr*>(expr);
+    }
+    return IsPositionFree(expr);
+  }
+  if (auto* unary = dynamic_cast<const CUnaryExpr*>(expr)) return IsPositionFree(unary->GetOperand().Get());
+  if (auto* path = dynamic_cast<const Xpath::CPathExpr*>(expr)) {
+    return !path->GetStart() || path->IsAbsolute() || IsPositionFree(path->GetStart().Get());
+  }
+  if (auto* filter = dynamic_cast<const CFilterExpr*>(expr)) return IsPositionFree(filter->GetPrimary().Get());
+  if (auto* unionExpr = dynamic_cast<const CUnionExpr*>(expr)) {
+    for (const XInterface<Xpath::CExpr>& operand : unionExpr->GetOperands()) {
+      if (!IsPositionFree(operand.Get())) return false;
+    }
+    return true;
+  }
+  if (auto* call = dynamic_cast<const CFunctionCallExpr*>(expr)) {
+    // The host answers core names with the core functions.
+    if (!call->GetCore() || call->GetCore()->ReadsPositionOrSize()) return false;
+    for (const XInterface<Xpath::CExpr>& argument : call->GetArguments()) {
+      if (!IsPositionFree(argument.Get())) return false;
+    }
+    return true;
+  }
+  return dynamic_cast<const CLiteralExpr*>(expr) || dynamic_cast<const CNumberExpr*>(expr) ||
+         dynamic_cast<const CVariableReferenceExpr*>(expr);
+}
+
+bool IsPositionCall(const Xpath::CExpr* expr) {
+  auto* call = dynamic_cast<const CFunctionCallExpr*>(expr);
+  return call && call->GetArguments().empty() && call->GetCore() &&
+         call->GetCore()->context == ECoreContext::Position;
+}
+
+// A bound as a last position: none below 1, and the 32-bit positions never
+// pass the top of their range.
+int32_t ClampPosition(double last) {
+  if (!(last >= 1)) return 0;
+  return last >= INT32_MAX ? INT32_MAX : static_cast<int32_t>(last);
+}
+
+// True when the value of expr is a node set whenever its evaluation succeeds
+// and the conditions added hold.
+bool IsNodeSetExpr(const Xpath::CExpr* expr, CRaiseConditions& conditions) {
+  if (auto* variable = dynamic_cast<const CVariableReferenceExpr*>(expr)) {
+    conditions.AddVariable(variable->GetPrefix(), variable->GetLocalName(), true);
+    return true;
+  }
+  if (auto* call = dynamic_cast<const CFunctionCallExpr*>(expr)) {
+    if (call->GetCore()) return call->GetCore()->resultType == CValue::NodeSetType;
+    // Another function without arguments may be a fixed one of the host.
+    if (!call->GetPrefix().empty() || !call->GetArguments().empty()) return false;
+    conditions.AddFixedFunction(call->GetLocalName(), true);
+    return true;
+  }
+  return dynamic_cast<const Xpath::CPathExpr*>(expr) || dynamic_cast<const CUnionExpr*>(expr) ||
+         dynamic_cast<const CFilterExpr*>(expr) || dynamic_cast<const CRootExpr*>(expr) ||
+         dynamic_cast<const Xpath::CStepExpr*>(expr);
+}
+
+bool IsStepErrorFree(const Xpath::CStepExpr& step, CRaiseConditions& conditions) {
+  const Xpath::CNodeTest* test = step.GetNodeTest().Get();
+  if (const Core::String* prefix = TestPrefix(test)) conditions.AddPrefix(*prefix);
+  for (const XInterface<Xpath::CPredicate>& predicate : step.GetPredicates()) {
+    if (!IsErrorFree(predicate->GetExpr().Get(), conditions)) return false;
+  }
+  return true;
+}
+
+} // namespace
+
+bool IsConstantNumber(const Xpath::CExpr* expr, Xpath::CNumber& out, int depth) {
+  if (depth > 8) return false;
+  if (auto* number = dynamic_cast<const CNumberExpr*>(expr)) {
+    out = number->GetValue();
+    return true;
+  }
+  if (auto* unary = dynamic_cast<const CUnaryExpr*>(expr)) {
+    if (!IsConstantNumber(unary->GetOperand().Get(), out, depth + 1)) return false;
+    out = -out;
+    return true;
+  }
+  bool additive = dynamic_cast<const CAdditiveExpr*>(expr);
+  if (!additive && !dynamic_cast<const CMultiplicativeExpr*>(expr)) return false;
+  auto* binary = static_cast<const CBinaryExpr*>(expr);
+  Xpath::CNumber a, b;
+  if (!IsConstantNumber(binary->GetLeft().Get(), a, depth + 1) ||
+      !IsConstantNumber(binary->GetRight().Get(), b, depth + 1)) {
+    return false;
+  }
+  switch (binary->GetCode() + (additive ? 0 : 2)) {
+  case 0: out = a + b; break;
+  case 1: out = a - b; break;
+  case 2: out = a * b; break;
+  case 3: out = a / b; break;
+  default: out = a % b; break;
+  }
+  return true;
+}
+
+bool IsConstantExpr(const Xpath::CExpr* expr, int depth) {
+  if (depth > 32) return false;
+  if (dynamic_cast<const CLiteralExpr*>(expr) || dynamic_cast<const CNumberExpr*>(expr)) return true;
+  if (auto* unary = dynamic_cast<const CUnaryExpr*>(expr)) return IsConstantExpr(unary->GetOperand().Get(), depth + 1);
+  if (auto* binary = dynamic_cast<const CBinaryExpr*>(expr)) {
+    return IsConstantExpr(binary->GetLeft().Get(), depth + 1) && IsConstantExpr(binary->GetRight().Get(), depth + 1);
+  }
+  auto* call = dynamic_cast<const CFunctionCallExpr*>(expr);
+  if (!call || !call->GetCore() || !call->GetCore()->IsContextFree(call->GetArguments().size())) return false;
+  for (const XInterface<Xpath::CExpr>& argument : call->GetArguments()) {
+    if (!IsConstantExpr(argument.Get(), depth + 1)) return false;
+  }
+  return true;
+}
+
+int32_t LastKeptPosition(const Xpath::CExpr* expr) {
+  Xpath::CNumber n;
+  if (IsConstantNumber(expr, n)) {
+    // Kept only where it equals the position.
+    return n.Floor() == n ? ClampPosition(n.GetValue()) : 0;
+  }
+  auto* binary = dynamic_cast<const CBinaryExpr*>(expr);
+  if (!binary) return -1;
+  bool equality = dynamic_cast<const CEqualityExpr*>(expr);
+  if (!equality && !dynamic_cast<const CRelationalExpr*>(expr)) return -1;
+  // Codes: = 0; < 0, > 1, <= 2, >= 3; as if position() stood on the left.
+  int32_t code = binary->GetCode();
+  bool left = IsPositionCall(binary->GetLeft().Get()) && IsConstantNumber(binary->GetRight().Get(), n);
+  if (!left) {
+    if (!IsPositionCall(binary->GetRight().Get()) || !IsConstantNumber(binary->GetLeft().Get(), n)) return -1;
+    if (!equality) code ^= 1;
+  }
+  if (equality) return code == 0 ? (n.Floor() == n ? ClampPosition(n.GetValue()) : 0) : -1;
+  if (n.IsNaN()) return 0;
+  switch (code) {
+  case 0: return n.IsPositiveInfinity() ? -1 : ClampPosition(n.Ceiling().GetValue() - 1);
+  case 2: return n.IsPositiveInfinity() ? -1 : ClampPosition(n.Floor().GetValue());
+  default: return -1;
+  }
+}
+
+bool IsErrorFree(const Xpath::CExpr* expr, CRaiseConditions& conditions) {
+  if (auto* binary = dynamic_cast<const CBinaryExpr*>(expr)) {
+    // Chains are walked along their left operands without recursion.
+    while (binary) {
+      if (!IsErrorFree(binary->GetRight().Get(), conditions)) return false;
+      expr = binary->GetLeft().Get();
+      binary = dynamic_cast<const CBinaryExpr*>(expr);
+    }
+    return IsErrorFree(expr, conditions);
+  }
+  if (auto* unary = dynamic_cast<const CUnaryExpr*>(expr)) return IsErrorFree(unary->GetOperand().Get(), conditions);
+  if (dynamic_cast<const CLiteralExpr*>(expr) || dynamic_cast<const CNumberExpr*>(expr) ||
+      dynamic_cast<const CRootExpr*>(expr)) {
+    return true;
+  }
+  if (auto* variable = dynamic_cast<const CVariableReferenceExpr*>(expr)) {
+    conditions.AddVariable(variable->GetPrefix(), variable->GetLocalName(), false);
+    return true;
+  }
+  if (auto* path = dynamic_cast<const Xpath::CPathExpr*>(expr)) {
+    const Xpath::CExpr* start = path->GetStart().Get();
+    if (start && !path->IsAbsolute() && !(IsNodeSetExpr(start, conditions) && IsErrorFree(start, conditions))) return false;
+    for (const XInterface<Xpath::CStepExpr>& step : path->GetSteps()) {
+      if (!IsStepErrorFree(*step, conditions)) return false;
+    }
+    return true;
+  }
+  if (auto* step = dynamic_cast<const Xpath::CStepExpr*>(expr)) return IsStepErrorFree(*step, conditions);
+  if (auto* filter = dynamic_cast<const CFilterExpr*>(expr)) {
+    const Xpath::CExpr* primary = filter->GetPrimary().Get();
+    if (!IsErrorFree(primary, conditions)) return false;
+    if (filter->GetPredicates().empty()) return true;
+    if (!IsNodeSetExpr(primary, conditions)) return false;
+    for (const XInterface<Xpath::CPredicate>& predicate : filter->GetPredicates()) {
+      if (!IsErrorFree(predicate->GetExpr().Get(), conditions)) return false;
+    }
+    return true;
+  }
+  if (auto* unionExpr = dynamic_cast<const CUnionExpr*>(expr)) {
+    for (const XInterface<Xpath::CExpr>& operand : unionExpr->GetOperands()) {
+      if (!IsNodeSetExpr(operand.Get(), conditions) || !IsErrorFree(operand.Get(), conditions)) return false;
+    }
+    return true;
+  }
+  if (auto* call = dynamic_cast<const CFunctionCallExpr*>(expr)) {
+    if (!call->GetPrefix().empty()) return false;
+    const auto& arguments = call->GetArguments();
+    if (const CCoreFunction* core = call->GetCore()) {
+      if (!core->AcceptsCount(arguments.size())) return false;
+      if (core->nodeSetArgument && !arguments.empty() && !IsNodeSetExpr(arguments[0].Get(), conditions)) {
+        return false;
+      }
+      for (const XInterface<Xpath::CExpr>& argument : arguments) {
+        if (!IsErrorFree(argument.Get(), conditions)) return false;
+      }
+      return true;
+    }
+    if (!arguments.empty()) return false;
+    conditions.AddFixedFunction(call->GetLocalName(), false);
+    return true;
+  }
+  return false;
+}
+
+size_t CLeadingRaiseCheck::Count(CContext* context, const Xpath::CPredicateList& predicates) const {
+  if (m_count < 0) {
+    // Only the predicates before the last one of known positions matter,
+    // and only when one of unknown positions comes before that.
+    size_t end = 0;
+    bool unknown = false;
+    for (size_t i = 0; i < predicates.size(); ++i) {
+      if (predicates[i]->GetLastPosition() < 0) unknown = true;
+      else if (unknown) end = i;
+    }
+    m_count = 0;
+    for (size_t i = 0; i < end; ++i) {
+      CRaiseConditions trial = m_conditions;
+      if (!IsErrorFree(predicates[i]->GetExpr().Get(), trial)) break;
+      m_conditions = std::move(trial);
+      ++m_count;
+    }
+  }
+  if (m_count == 0 || !m_conditions.Hold(context)) return 0;
+  return static_cast<size_t>(m_count);
+}
+
+void CRaiseConditions::AddPrefix(const Core::String& prefix) {
+  if (std::find(m_prefixes.begin(), m_prefixes.end(), prefix) == m_prefixes.end()) m_prefixes.push_back(prefix);
+}
+
+void CRaiseConditions::Add(std::vector<CName>& names, const Core::String& prefix, const Core::String& localName,
+                           bool nodeSet) {
+  for (CName& name : names) {
+    if (name.prefix == prefix && name.localName == localName) {
+      name.nodeSet = name.nodeSet || nodeSet;
+      return;
+    }
+  }
+  names.push_back({prefix, localName, nodeSet});
+}
+
+void CRaiseConditions::AddVariable(const Core::String& prefix, const Core::String& localName, bool nodeSet) {
+  Add(m_variables, prefix, localName, nodeSet);
+}
+
+void CRaiseConditions::AddFixedFunction(const Core::String& localName, bool nodeSet) {
+  Add(m_functions, Core::String(), localName, nodeSet);
+}
+
+bool CRaiseConditions::Hold(CContext* context) const {
+  if (!m_functions.empty()) {
+    Xpath::CFunctionLibrary* functions = context->GetFunctionLibrary();
+    for (const CName& function : m_functions) {
+      using Xpath::CFunctionLibrary;
+      CFunctionLibrary::EFixedCall call =
+          functions ? functions->GetFixedCall(Core::StringView(), function.localName) : CFunctionLibrary::Varying;
+      if (call == CFunctionLibrary::Varying || (function.nodeSet && call != CFunctionLibrary::FixedNodeSet)) {
+        return false;
+      }
+    }
+  }
+  Xpath::CNamespaceDeclarationSet* namespaces = context->GetNamespaceDeclarationSet();
+  Core::String uri;
+  for (const Core::String& prefix : m_prefixes) {
+    if (!namespaces || !namespaces->GetNamespaceUri(prefix, uri)) return false;
+  }
+  Xpath::CVariableBindingSet* bindings = context->GetVariableBindingSet();
+  for (const CName& variable : m_variables) {
+    uri.clear();
+    if (!variable.prefix.empty() && (!namespaces || !namespaces->GetNamespaceUri(variable.prefix, uri))) return false;
+    XInterface<CValue> value;
+    try {
+      if (bindings) value = bindings->PeekValue(uri, variable.localName);
+    } catch (const Core::IException&) {
+      // A host that fails to give the value now fails where the reference
+      // is evaluated, if it is.
+      return false;
+    }
+    if (!value) return false;
+    int32_t type = value->GetType();
+    if (type == CValue::NodeSetType) {
+      if (!value->GetNodeSet() || value->GetNodeSet()->MayRaise()) return false;
+    } else if (variable.nodeSet || type > CValue::StringType) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool IsPositionFreeTest(const Xpath::CExpr* expr) {
+  // A number would be compared with the position.
+  bool neverNumber = dynamic_cast<const CBinaryExpr*>(expr) && !dynamic_cast<const CAdditiveExpr*>(expr) &&
+                     !dynamic_cast<const CMultiplicativeExpr*>(expr);
+  neverNumber = neverNumber || dynamic_cast<const Xpath::CPathExpr*>(expr) || dynamic_cast<const CUnionExpr*>(expr) ||
+                dynamic_cast<const CLiteralExpr*>(expr);
+  if (auto* call = dynamic_cast<const CFunctionCallExpr*>(expr)) {
+    neverNumber = call->GetCore() && call->GetCore()->resultType != CValue::NumberType;
+  }
+  return neverNumber && IsPositionFree(expr);
+}
+
+} // namespace XpathPrivate

@@ -1,0 +1,146 @@
+#include "xpath/NodeTestNodeSet.h"
+
+#include "xpath/CommonNodeSet.h"
+#include "xpath/Context.h"
+
+namespace XpathPrivate {
+
+using Core::XInterface;
+using Xpath::CContext;
+using Xpath::CIterator;
+using Xpath::CNodeSet;
+
+namespace {
+
+// The nodes of a source that pass the test, or the children or siblings of
+// a node that pass it: those are walked in place, with no axis between.
+class CNodeTestNodeSet final : public CCommonNodeSet {
+public:
+  CNodeTestNodeSet(CContext* context, const XInterface<CNodeSet>& source, const XInterface<Xpath::CNodeTest>& test)
+      : m_context(context), m_source(source), m_test(test) {}
+  CNodeTestNodeSet(CContext* context, const Dom::XNode& origin, ESiblingWalk walk,
+                   const XInterface<Xpath::CNodeTest>& test)
+      : m_context(context), m_origin(origin), m_walk(walk), m_test(test) {}
+
+  bool IsDocumentOrder() override { return m_source ? m_source->IsDocumentOrder() : m_walk != PrecedingSiblings; }
+  bool IsReverseOrder() override { return m_source ? m_source->IsReverseOrder() : m_walk == PrecedingSiblings; }
+  // The test itself raises only for a prefix the context does not declare.
+  bool MayRaise() override {
+    if (m_mayRaise < 0) m_mayRaise = (m_source && m_source->MayRaise()) || !PrefixDeclared() ? 1 : 0;
+    return m_mayRaise == 1;
+  }
+  int32_t GetCount() override {
+    if (m_count < 0 && !m_source) {
+      int32_t count = 0;
+      for (Dom::CNode* node = First(); node; node = Step(node)) {
+        if (m_test->Match(m_context.Get(), node)) ++count;
+      }
+      m_count = count;
+    }
+    return CCommonNodeSet::GetCount();
+  }
+  Dom::CNode* First() const {
+    switch (m_walk) {
+    case Children: return m_origin->FirstChild();
+    case FollowingSiblings: return m_origin->NextSibling();
+    default: return m_origin->PreviousSibling();
+    }
+  }
+  Dom::CNode* Step(Dom::CNode* node) const {
+    return m_walk == PrecedingSiblings ? node->PreviousSibling() : node->NextSibling();
+  }
+  XInterface<CIterator> CreateIterator() override;
+
+  XInterface<CContext> m_context;
+  XInterface<CNodeSet> m_source;  // null for a walk from m_origin
+  Dom::XNode m_origin;
+  ESiblingWalk m_walk = Children;
+  XInterface<Xpath::CNodeTest> m_test;
+
+private:
+  bool PrefixDeclared() const {
+    const Core::String* prefix = TestPrefix(m_test.Get());
+    if (!prefix) return true;
+    Xpath::CNamespaceDeclarationSet* namespaces = m_context->GetNamespaceDeclarationSet();
+    Core::String uri;
+    return namespaces && namespaces->GetNamespaceUri(*prefix, uri);
+  }
+
+  int8_t m_mayRaise = -1;
+};
+
+class CNodeTestIterator final : public CCommonIterator {
+public:
+  explicit CNodeTestIterator(CNodeTestNodeSet* nodeSet) : CCommonIterator(nodeSet), m_owner(nodeSet) {
+    if (nodeSet->m_source) {
+      m_source = nodeSet->m_source->CreateIterator();
+      m_common = m_source->AsCommon();
+      Seek();
+    } else {
+      SeekInPlace(nodeSet->First());
+    }
+    m_position = m_node ? 1 : 0;
+  }
+
+  void Next() override {
+    if (!m_node) return;
+    if (m_source) {
+      m_source->Next();
+      Seek();
+    } else {
+      SeekInPlace(m_owner->Step(m_node.Get()));
+    }
+    m_position = m_node ? m_position + 1 : 0;
+  }
+
+private:
+  void SeekInPlace(Dom::CNode* node) {
+    while (node && !m_owner->m_test->Match(m_owner->m_context.Get(), node)) node = m_owner->Step(node);
+    m_node = node;
+  }
+
+  // Most sources are our own iterators: their current node is read in
+  // place, without a handle made and dropped for every node passed over.
+  void Seek() {
+    if (m_common) {
+      for (;;) {
+        Dom::CNode* node = m_common->CurrentNode().Get();
+        if (!node || m_owner->m_test->Match(m_owner->m_context.Get(), node)) {
+          m_node = node;
+          return;
+        }
+        m_source->Next();
+      }
+    }
+    for (;;) {
+      Dom::XNode node = m_source->GetNode();
+      if (!node || m_owner->m_test->Match(m_owner->m_context.Get(), node.Get())) {
+        m_node = std::move(node);
+        return;
+      }
+      m_source->Next();
+    }
+  }
+
+  CNodeTestNodeSet* m_owner;
+  XInterface<CIterator> m_source;
+  CCommonIterator* m_common = nullptr;  // m_source when it is one of ours
+};
+
+XInterface<CIterator> CNodeTestNodeSet::CreateIterator() { return new CNodeTestIterator(this); }
+
+} // namespace
+
+XInterface<CNodeSet> CreateNodeTestNodeSet(CContext* context, const XInterface<CNodeSet>& source,
+                                           const XInterface<Xpath::CNodeTest>& nodeTest) {
+  // node() keeps every node.
+  if (nodeTest->GetKind() == Xpath::CNodeTest::Node) return source;
+  return new CNodeTestNodeSet(context, source, nodeTest);
+}
+
+XInterface<CNodeSet> CreateSiblingNodeTestNodeSet(CContext* context, const Dom::XNode& origin, ESiblingWalk walk,
+                                                  const XInterface<Xpath::CNodeTest>& nodeTest) {
+  return new CNodeTestNodeSet(context, origin, walk, nodeTest);
+}
+
+} // namespace XpathPrivate
