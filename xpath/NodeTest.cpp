@@ -28,7 +28,7 @@ bool CWildcardNodeTest::Match(Xpath::CContext*, const Dom::CNode* node) const { 
 
 bool CNamespaceNodeTest::Match(Xpath::CContext* context, const Dom::CNode* node) const {
   if (!IsPrincipalType(node)) return false;
-  return node->NamespaceUriView() == ResolvePrefix(context, m_prefix);
+  return node->NamespaceUriView() == m_uri.Get(context, m_prefix);
 }
 
 CNameNodeTest::CNameNodeTest(Core::String prefix, Core::String localName)
@@ -50,13 +50,13 @@ bool CNameNodeTest::Match(Xpath::CContext* context, const Dom::CNode* node) cons
   }
   if (localName != m_localName) return false;
   if (m_prefix.empty()) return namespaceUri.empty();
-  return namespaceUri == NamespaceUri(context);
+  return namespaceUri == m_uri.Get(context, m_prefix);
 }
 
-const Core::String& CNameNodeTest::NamespaceUri(Xpath::CContext* context) const {
+const Core::String& CResolvedPrefix::Get(Xpath::CContext* context, const Core::String& prefix) const {
   Xpath::CNamespaceDeclarationSet* namespaces = context ? context->GetNamespaceDeclarationSet() : nullptr;
   if (!namespaces || namespaces != m_resolvedIn.Get()) {
-    m_uri = ResolvePrefix(context, m_prefix);
+    m_uri = ResolvePrefix(context, prefix);
     m_resolvedIn = namespaces;
   }
   return m_uri;

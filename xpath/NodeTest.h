@@ -39,6 +39,17 @@ public:
 
 namespace XpathPrivate {
 
+// A prefix's URI, resolved once per namespace declaration set: the set is
+// held, so that another set is never taken for it.
+class CResolvedPrefix {
+public:
+  const Core::String& Get(Xpath::CContext* context, const Core::String& prefix) const;
+
+private:
+  mutable Core::XInterface<Xpath::CNamespaceDeclarationSet> m_resolvedIn;
+  mutable Core::String m_uri;
+};
+
 class CWildcardNodeTest final : public Xpath::CNodeTest {
 public:
   int32_t GetKind() const override { return Wildcard; }
@@ -56,6 +67,7 @@ public:
 
 private:
   Core::String m_prefix;
+  CResolvedPrefix m_uri;
 };
 
 // Names without a prefix are told apart by the hash of their name record
@@ -70,14 +82,10 @@ public:
   const Core::String& GetPrefix() const { return m_prefix; }
 
 private:
-  const Core::String& NamespaceUri(Xpath::CContext* context) const;
-
   Core::String m_prefix;
   Core::String m_localName;
   uint32_t m_hash;  // of the name record of an unprefixed name
-  // The URI of the prefix in the declarations last asked.
-  mutable Core::XInterface<Xpath::CNamespaceDeclarationSet> m_resolvedIn;
-  mutable Core::String m_uri;
+  CResolvedPrefix m_uri;
 };
 
 class CCommentNodeTest final : public Xpath::CNodeTest {

@@ -245,15 +245,15 @@ TEST_F(NodeConditions, ErrorsOfTheGeneralEvaluation) {
 // A compiled name test resolves its prefix in the declarations of each
 // context it meets, in place and along an axis alike.
 TEST_F(NodeConditions, PrefixesFollowTheirDeclarations) {
-  XInterface<Xpath::CExpr> expr = XpathTest::Compile(u"concat(count(//p:x), count(//*[p:x]), count(//*[@p:c]))");
+  XInterface<Xpath::CExpr> expr = XpathTest::Compile(u"concat(count(//p:x), count(//*[p:x]), count(//*[@p:c]), count(//@p:*))");
   XpathTest::CTestHost other;
   other.SetFunctionLibrary(new Xpath::CCoreFunctionLibrary());
   other.Namespaces().Declare(u"p", u"urn:d");
   XpathTest::CTestHost none;
   none.SetFunctionLibrary(new Xpath::CCoreFunctionLibrary());
   for (int round = 0; round < 2; ++round) {
-    EXPECT_EQ(XpathTest::DescribeValue(*expr->Evaluate(m_host.MakeContext(m_document).Get())), "string 221");
-    EXPECT_EQ(XpathTest::DescribeValue(*expr->Evaluate(other.MakeContext(m_document).Get())), "string 110");
+    EXPECT_EQ(XpathTest::DescribeValue(*expr->Evaluate(m_host.MakeContext(m_document).Get())), "string 2212");
+    EXPECT_EQ(XpathTest::DescribeValue(*expr->Evaluate(other.MakeContext(m_document).Get())), "string 1100");
     EXPECT_THROW(expr->Evaluate(none.MakeContext(m_document).Get()), Xpath::CXpathException);
   }
 }
