@@ -312,8 +312,10 @@ private:
   }
 
   bool CompareGenerally(CContext* context, const Dom::CNode* node, const CValue& value, bool kept) const {
-    XInterface<CContext> own = new CContext(context, Dom::XNode(const_cast<Dom::CNode*>(node)));
-    XInterface<CValue> nodes = m_subject->Evaluate(own.Get());
+    // The walks that test in place keep the context on the node tested.
+    XInterface<CContext> own;
+    if (context->GetNode().Get() != node) own = new CContext(context, Dom::XNode(const_cast<Dom::CNode*>(node)));
+    XInterface<CValue> nodes = m_subject->Evaluate(own ? own.Get() : context);
     CEvaluationCache* cache = context->GetEvaluationCache();
     return m_stepFirst ? CompareValues(context, m_op, *nodes, value, cache, false, kept)
                        : CompareValues(context, Mirror(m_op), value, *nodes, cache, kept, false);
