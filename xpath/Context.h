@@ -87,6 +87,14 @@ class CValueCompareExtension : public Core::CInterface {
 public:
   virtual bool CompareNodeSetWithValue(CContext* context, int32_t op, const CValue& left, const CValue& right) = 0;
   virtual bool CompareValueWithNodeSet(CContext* context, int32_t op, const CValue& left, const CValue& right) = 0;
+  // True when every node compares with the value (on either side) under op
+  // as with a string: its string value against text under = and !=, its
+  // number against number otherwise; only the one op reads is given. False
+  // leaves the comparisons to the calls above.
+  virtual bool ComparesAsText(CContext* /*context*/, int32_t /*op*/, const CValue& /*value*/, Core::String& /*text*/,
+                              CNumber& /*number*/) {
+    return false;
+  }
 };
 
 class CXpathImplementation : public Core::CInterface {

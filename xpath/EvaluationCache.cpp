@@ -1,10 +1,18 @@
 #include "xpath/EvaluationCache.h"
 
+#include <atomic>
+
 namespace XpathPrivate {
 
 using Core::XInterface;
 using Xpath::CContext;
 using Xpath::CValue;
+
+namespace {
+std::atomic<uint64_t> s_serials{0};
+}
+
+CEvaluationCache::CEvaluationCache(bool lasting) : m_lasting(lasting), m_serial(++s_serials) {}
 
 XInterface<CValue> CEvaluationCache::GetValue(const Xpath::CExpr* expr, bool perDocument, CContext* context) {
   Dom::XNode node = context->GetNode();

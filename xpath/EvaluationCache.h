@@ -23,8 +23,11 @@ public:
   // lasting: the cache serves many evaluations (the tests of a pattern over
   // a run), between which variables may change; it keeps only operands that
   // read no variable.
-  explicit CEvaluationCache(bool lasting = false) : m_lasting(lasting) {}
+  explicit CEvaluationCache(bool lasting = false);
   bool IsLasting() const { return m_lasting; }
+  // Never the same for two caches of a process: what is worked out from the
+  // values kept here may be kept under it, and is never taken for another's.
+  uint64_t GetSerial() const { return m_serial; }
 
   // The value of expr, evaluated at the first request. perDocument: it
   // depends on the document of the context node (an absolute path), and is
@@ -45,6 +48,7 @@ private:
     Core::XInterface<Xpath::CValue> value;
   };
   bool m_lasting;
+  uint64_t m_serial;
   std::map<std::pair<const Xpath::CExpr*, const Dom::CNode*>, CKept> m_values;
   std::map<std::pair<const Xpath::CNodeSet*, int32_t>, std::unique_ptr<CNodeSetSummary>> m_summaries;
 };

@@ -3,6 +3,7 @@
 #include "xpath/CompareValues.h"
 #include "xpath/ContextDependence.h"
 #include "xpath/CoreFunctionTable.h"
+#include "xpath/EvaluationCache.h"
 #include "xpath/ExprAnalysis.h"
 #include "xpath/OperatorExpr.h"
 #include "xpath/PathExpr.h"
@@ -199,9 +200,24 @@ private:
   CLocalStep m_step;
 };
 
-// A node set compared with a string literal or a constant number: true when
-// one node's string value compares so. Strings compare as strings under =
-// and !=, as numbers otherwise; numbers always as numbers.
+// True when one node of the step compares with the value so (op with the
+// step on the left). Strings compare as strings under = and !=, as numbers
+// otherwise (number is then the text's); numbers always as numbers.
+bool StepMatches(const CLocalStep& step, CContext* context, const Dom::CNode* node, int32_t op, bool isText,
+                 Core::StringView text, Xpath::CNumber number) {
+  Core::String scratch;
+  if (isText && op <= CompareNotEqual) {
+    bool equal = op == CompareEqual;
+    return step.Any(context, node, [&](const Dom::CNode* item) {
+      return (Xpath::CValueConverter::NodeToStringView(item, scratch) == text) == equal;
+    });
+  }
+  return step.Any(context, node, [&](const Dom::CNode* item) {
+    return CompareNumbers(op, Xpath::CValueConverter::StringToNumber(Xpath::CValueConverter::NodeToStringView(item, scratch)), number);
+  });
+}
+
+// A node set compared with a string literal or a constant number.
 class CStepValueCondition final : public CNodeCondition {
 public:
   // op with the step on the left.
@@ -210,16 +226,8 @@ public:
         m_number(literal ? Xpath::CValueConverter::StringToNumber(literal->GetText()) : number) {}
 
   bool Test(CContext* context, const Dom::CNode* node) const override {
-    Core::String scratch;
-    if (m_literal && m_op <= CompareNotEqual) {
-      bool equal = m_op == CompareEqual;
-      Core::StringView text = m_literal->GetText();
-      return m_step.Any(context, node,
-                        [&](const Dom::CNode* item) { return (Xpath::CValueConverter::NodeToStringView(item, scratch) == text) == equal; });
-    }
-    return m_step.Any(context, node, [&](const Dom::CNode* item) {
-      return CompareNumbers(m_op, Xpath::CValueConverter::StringToNumber(Xpath::CValueConverter::NodeToStringView(item, scratch)), m_number);
-    });
+    return StepMatches(m_step, context, node, m_op, m_literal != nullptr,
+                       m_literal ? Core::StringView(m_literal->GetText()) : Core::StringView(), m_number);
   }
 
 private:
@@ -227,6 +235,100 @@ private:
   int32_t m_op;
   const CLiteralExpr* m_literal;
   Xpath::CNumber m_number;
+};
+
+// A node set compared with an operand whose value is the same all through
+// one evaluation of the enclosing expression (a variable, arithmetic over
+// variables and literals). The operand is read once per evaluation, by the
+// serial of its cache, and compared by its type: a string or a value the
+// host compares as a string as above, a number as a number, a boolean with
+// whether the step is empty. Node sets and values the host compares its
+// own way take the general comparison.
+class CStepOperandCondition final : public CNodeCondition {
+public:
+  CStepOperandCondition(CLocalStep step, int32_t op, bool stepFirst, const Xpath::CExpr* subject,
+                        const Xpath::CExpr* other)
+      : m_step(step), m_op(op), m_stepFirst(stepFirst), m_subject(subject), m_other(other) {}
+
+  bool Test(CContext* context, const Dom::CNode* node) const override {
+    CEvaluationCache* cache = context->GetEvaluationCache();
+    if (cache && cache->GetSerial() == m_serial) return Compare(context, node, m_operand);
+    bool kept;
+    XInterface<CValue> value = m_site.Evaluate(m_other, context, kept);
+    COperand operand;
+    if (!Read(context, *value, operand)) return CompareGenerally(context, node, *value, kept);
+    bool result = Compare(context, node, operand);
+    // Kept values come from the cache and stay for its whole life; whatever
+    // this evaluation made of them may stay as long. Only after the
+    // comparison, as an operand evaluated for the first time may have run
+    // this same condition for another evaluation.
+    if (kept) {
+      m_operand = std::move(operand);
+      m_serial = cache->GetSerial();
+    }
+    return result;
+  }
+
+private:
+  enum EKind : int8_t { Text, Number, Boolean };
+  struct COperand {
+    EKind kind = Text;
+    bool boolean = false;
+    Core::String text;
+    Xpath::CNumber number;
+  };
+
+  // False for a value that takes the general comparison.
+  bool Read(CContext* context, const CValue& value, COperand& out) const {
+    switch (value.GetType()) {
+    case CValue::NodeSetType: return false;
+    case CValue::BooleanType:
+      out.kind = Boolean;
+      out.boolean = value.GetBoolean();
+      return true;
+    case CValue::NumberType:
+      out.kind = Number;
+      out.number = value.GetNumber();
+      return true;
+    case CValue::StringType:
+      out.text = value.GetString();
+      out.number = Xpath::CValueConverter::StringToNumber(out.text);
+      return true;
+    default: {
+      Xpath::CXpathImplementation* host = context->GetXpathImplementation();
+      Xpath::CValueCompareExtension* compare = host ? host->GetValueCompareExtension() : nullptr;
+      return compare && compare->ComparesAsText(context, m_op, value, out.text, out.number);
+    }
+    }
+  }
+
+  bool Compare(CContext* context, const Dom::CNode* node, const COperand& operand) const {
+    if (operand.kind == Boolean) {
+      bool any = m_step.Any(context, node, [](const Dom::CNode*) { return true; });
+      if (m_op <= CompareNotEqual) return (any == operand.boolean) == (m_op == CompareEqual);
+      return CompareNumbers(m_op, Xpath::CNumber(any ? 1 : 0), Xpath::CNumber(operand.boolean ? 1 : 0));
+    }
+    return StepMatches(m_step, context, node, m_op, operand.kind == Text, operand.text, operand.number);
+  }
+
+  bool CompareGenerally(CContext* context, const Dom::CNode* node, const CValue& value, bool kept) const {
+    // The walks that test in place keep the context on the node tested.
+    XInterface<CContext> own;
+    if (context->GetNode().Get() != node) own = new CContext(context, Dom::XNode(const_cast<Dom::CNode*>(node)));
+    XInterface<CValue> nodes = m_subject->Evaluate(own ? own.Get() : context);
+    CEvaluationCache* cache = context->GetEvaluationCache();
+    return m_stepFirst ? CompareValues(context, m_op, *nodes, value, cache, false, kept)
+                       : CompareValues(context, Mirror(m_op), value, *nodes, cache, kept, false);
+  }
+
+  CLocalStep m_step;
+  int32_t m_op;  // with the step on the left
+  bool m_stepFirst;
+  const Xpath::CExpr* m_subject;
+  const Xpath::CExpr* m_other;
+  COperandSite m_site;
+  mutable uint64_t m_serial = 0;  // of the cache m_operand was read from; 0 for none
+  mutable COperand m_operand;
 };
 
 class CCountCondition final : public CNodeCondition {
@@ -311,8 +413,13 @@ std::unique_ptr<CNodeCondition> ComparisonOf(const CBinaryExpr* binary, int32_t 
     int32_t ordered = side == 0 ? op : Mirror(op);
     auto* literal = dynamic_cast<const CLiteralExpr*>(other);
     Xpath::CNumber number;
-    if (!literal && !IsConstantNumber(other, number)) continue;
     CLocalStep step;
+    if (!literal && !IsConstantNumber(other, number)) {
+      if (DependenceOf(other) <= ContextFree && LocalStepOf(subject, step)) {
+        return std::make_unique<CStepOperandCondition>(step, ordered, side == 0, subject, other);
+      }
+      continue;
+    }
     if (LocalStepOf(subject, step)) return std::make_unique<CStepValueCondition>(step, ordered, literal, number);
     if (literal) number = Xpath::CValueConverter::StringToNumber(literal->GetText());
     if (IsLocalCount(subject, step)) return std::make_unique<CCountCondition>(step, ordered, number);

@@ -5,7 +5,8 @@
 // (local-name() = 'x', name(.) != $n), a node test on the self axis
 // (self::x), a child or attribute step (title, @id), its string value or
 // count compared with a literal or a constant number (title = 't5',
-// count(*) > 2), string(step), position() or last() compared with a
+// count(*) > 2), its string value compared with an operand fixed for the
+// evaluation (@key = $k), string(step), position() or last() compared with a
 // constant number, a constant (1 = 1, true()), and not, and, or over these.
 #include <memory>
 

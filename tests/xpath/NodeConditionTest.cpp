@@ -1,10 +1,13 @@
 // Predicates that read only the context node and its position (its names
 // compared with a value, self::T, child and attribute steps, their values
-// and counts compared with constants, position() and last() compared with
-// constants, constants, and not, and, or over these) are tested on the node
-// in place, without calling functions or building values; results and
-// errors stay those of the general evaluation.
+// and counts compared with constants or with operands fixed for the
+// evaluation, position() and last() compared with constants, constants,
+// and not, and, or over these) are tested on the node in place, without
+// calling functions or building values; results and errors stay those of
+// the general evaluation.
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include "xpath/support/EvalFixture.h"
 
@@ -26,9 +29,17 @@ protected:
     m_host.Variables().Bind(u"", u"one", XpathTest::Number(1));
     m_host.Variables().Bind(u"", u"t", XpathTest::Boolean(true));
     m_host.Variables().Bind(u"", u"values", Evaluate(u"//@p:c | /r/s", m_document));
+    m_host.Variables().Bind(u"", u"section", XpathTest::String(u"section"));
+    m_host.Variables().Bind(u"", u"empty", XpathTest::String(u""));
+    m_host.Variables().Bind(u"", u"nan", XpathTest::Number(std::numeric_limits<double>::quiet_NaN()));
+    m_host.Variables().Bind(u"", u"f", XpathTest::Boolean(false));
+    m_host.Variables().Bind(u"", u"none", Evaluate(u"/r/none", m_document));
+    m_host.Variables().Bind(u"", u"fragment", XpathTest::Fragment(u"x"));
   }
   ~NodeConditions() override {
-    for (const char16_t* name : {u"s", u"one", u"t", u"values"}) m_host.Variables().Bind(u"", name, nullptr);
+    for (const char16_t* name : {u"s", u"one", u"t", u"values", u"section", u"empty", u"nan", u"f", u"none", u"fragment"}) {
+      m_host.Variables().Bind(u"", name, nullptr);
+    }
   }
 
   // Every node of the document, attributes and namespace nodes included.
@@ -144,6 +155,55 @@ TEST_F(NodeConditions, SameNodesAsTheGeneralEvaluation) {
       {u"@* = 'x'", "y"},
       {u"@* < 2", "r"},
       {u"text() = 'section'", "s"},
+      // their values against operands fixed for the walk, by the operands'
+      // types, on either side
+      {u"n = $one", "r"},
+      {u"$one = n", "r"},
+      {u"n != $one", ""},
+      {u"$one != n", ""},
+      {u"n < $one + 1", "r"},
+      {u"$one > n", ""},
+      {u"n <= $one", "r"},
+      {u"$one >= n", "r"},
+      {u"n > -$one", "r"},
+      {u"n = $nan", ""},
+      {u"n != $nan", "r"},
+      {u"$nan >= n", ""},
+      {u"s = $section", "r"},
+      {u"$section = s", "r"},
+      {u"s != $section", ""},
+      {u"* = $section", "r"},
+      {u"* != $section", "r d"},
+      {u"@p:c = $s", "y"},
+      {u"$s = @*", "y"},
+      {u"@* != $s", "r"},
+      {u"@a < $s", ""},
+      {u"n >= concat($one, '')", "r"},
+      {u"@a = $empty", ""},
+      {u"@a != $empty", "r"},
+      {u"none = $empty", ""},
+      {u"none != $empty", ""},
+      {u"@p:c = string($values)", "y"},
+      {u"* = string(/r/s)", "r"},
+      // booleans: whether the step is empty
+      {u"* = $t", "r d"},
+      {u"$t = @*", "r y"},
+      {u"none = $t", ""},
+      {u"none = $f", nullptr},
+      {u"$f != @a", "r"},
+      {u"@a > $f", "r"},
+      {u"$t <= x", nullptr},
+      {u"n < $t", nullptr},
+      {u"* >= $f", nullptr},
+      // node sets and extension values, by the general comparison
+      {u"* = $values", "r"},
+      {u"@* = $values", "y"},
+      {u"$values != text()", nullptr},
+      {u"$values < n", ""},
+      {u"n = $none", ""},
+      {u"$none != @*", ""},
+      {u"@p:c = $fragment", "y"},
+      {u"$fragment != @*", nullptr},
       // counts
       {u"count(*) = 2", "d"},
       {u"2 = count(*)", "d"},
@@ -221,6 +281,10 @@ TEST_F(NodeConditions, ErrorsOfTheGeneralEvaluation) {
       {u"//*[self::y or self::q:x]", "error 13"},
       {u"/r/*[self::x or self::q:x]", "x error 13"},
       {u"//*[local-name() = $undefined]", "error 14"},
+      {u"//*[@a = $undefined]", "error 14"},
+      {u"//*[none != $undefined]", "error 14"},
+      {u"//*[$undefined < n]", "error 14"},
+      {u"//*[@a = $undefined + 1]", "error 14"},
       {u"//*[self::none and local-name() = $undefined]", ""},
       {u"//*[local-name() = q:f()]", "error 13"},
       {u"//*[local-name() = unknown()]", "error 15"},
@@ -256,6 +320,32 @@ TEST_F(NodeConditions, PrefixesFollowTheirDeclarations) {
     EXPECT_EQ(XpathTest::DescribeValue(*expr->Evaluate(other.MakeContext(m_document).Get())), "string 1100");
     EXPECT_THROW(expr->Evaluate(none.MakeContext(m_document).Get()), Xpath::CXpathException);
   }
+}
+
+// An operand fixed for one evaluation is read again at the next, with the
+// value its variables then have.
+TEST_F(NodeConditions, OperandsReadAtEachEvaluation) {
+  XInterface<Xpath::CExpr> expr = XpathTest::Compile(u"count(//*[@* = $v]) + 10 * count(//*[$v < n])");
+  struct Case {
+    XInterface<Xpath::CValue> value;
+    const char* expected;
+  } cases[] = {
+      {XpathTest::String(u"x"), "number 1"},
+      {XpathTest::Number(1), "number 1"},
+      {XpathTest::String(u"2"), "number 1"},
+      {XpathTest::Number(0), "number 10"},
+      {XpathTest::Boolean(true), "number 2"},
+      {XpathTest::Boolean(false), "number 19"},
+      {XpathTest::Fragment(u"x"), "number 1"},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& c : cases) {
+      m_host.Variables().Bind(u"", u"v", c.value);
+      EXPECT_EQ(XpathTest::DescribeValue(*expr->Evaluate(m_host.MakeContext(m_document).Get())), c.expected);
+    }
+  }
+  m_host.Variables().Bind(u"", u"v", nullptr);
+  EXPECT_THROW(expr->Evaluate(m_host.MakeContext(m_document).Get()), Xpath::CXpathException);
 }
 
 // Without a function library, the calls of a name predicate fail.

@@ -158,6 +158,21 @@ bool CPrivateValueCompareExtension::CompareValueWithNodeSet(Xpath::CContext* con
   ThrowNotSupported();
 }
 
+bool CPrivateValueCompareExtension::ComparesAsText(Xpath::CContext* context, int32_t op, const Xpath::CValue& value,
+                                                   Core::String& text, Xpath::CNumber& number) {
+  bool byText = op == XpathPrivate::CompareEqual || op == XpathPrivate::CompareNotEqual;
+  if (auto* fragment = CResultTreeFragmentValue::From(value)) {
+    if (byText) text = fragment->GetRecording().GetStringValue();
+    else number = fragment->GetRecording().GetNumber();
+    return true;
+  }
+  if (auto* extension = Find(value.GetType())) return extension->ComparesAsText(context, op, value, text, number);
+  if (value.GetType() != Xpath::CValue::ScriptObjectType) return false;
+  if (byText) text = value.GetString();
+  else number = value.GetNumber();
+  return true;
+}
+
 // ---- implementation -----------------------------------------------------
 
 CPrivateXpathImplementation::CPrivateXpathImplementation(Xpath::CNodeArrayFactory* nodeArrayFactory)

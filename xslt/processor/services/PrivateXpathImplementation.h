@@ -43,6 +43,8 @@ public:
                                const Xpath::CValue& right) override;
   bool CompareValueWithNodeSet(Xpath::CContext* context, int32_t op, const Xpath::CValue& left,
                                const Xpath::CValue& right) override;
+  bool ComparesAsText(Xpath::CContext* context, int32_t op, const Xpath::CValue& value, Core::String& text,
+                      Xpath::CNumber& number) override;
 
   void AddType(int32_t type, Xpath::CValueCompareExtension* extension);
 

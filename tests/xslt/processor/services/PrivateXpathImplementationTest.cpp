@@ -156,6 +156,15 @@ TEST_F(XpathImplementationTest, FragmentConversionsAndComparisons) {
       {"//i <= $empty", "false"},
       {"//n = $empty", "false"},
       {"//n != $empty", "true"},
+      // The same as predicates of child and attribute steps.
+      {"count(//*[@k = $fk5])", "1"},
+      {"count(//*[$f5 != @k])", "1"},
+      {"count(//*[@k < $f10])", "1"},
+      {"count(//*[n >= $f10])", "1"},
+      {"count(//*[$f5 > n])", "1"},
+      {"count(//*[text() = $f10])", "1"},
+      {"count(//*[i <= $empty])", "0"},
+      {"count(//*[@k != $empty])", "2"},
       // Other comparisons convert the fragment.
       {"$f5 = 5", "true"},
       {"$f5 = '5'", "true"},
@@ -200,6 +209,10 @@ TEST_F(XpathImplementationTest, OtherValueKindsAreNeverReadAsFragments) {
       {"//n <= $scriptword", "false"},
       {"//none != $script", "false"},
       {"$impostor < //n", "!Comparison not supported for extension data type"},
+      {"count(//*[w = $scriptword])", "1"},
+      {"count(//*[$script < n])", "1"},
+      {"count(//*[@k != $script])", "2"},
+      {"count(//*[@k = $impostor])", "!Comparison not supported for extension data type"},
   };
   for (const auto& c : unregistered) EXPECT_EQ(Evaluate(c.expression), c.result) << c.expression;
 
@@ -217,6 +230,8 @@ TEST_F(XpathImplementationTest, OtherValueKindsAreNeverReadAsFragments) {
       {"boolean($script)", "true"},
       {"//n = $script", "true"},
       {"$script = //n", "false"},
+      {"count(//*[n = $script])", "6"},
+      {"count(//*[$script = n])", "0"},
       {"string($f5)", "'5'"},
       {"string($impostor)", "'impostor'"},
       {"$impostor = //n", "!Comparison not supported for extension data type"},
