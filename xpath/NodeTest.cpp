@@ -28,7 +28,7 @@ bool CWildcardNodeTest::Match(Xpath::CContext*, const Dom::CNode* node) const { 
 
 bool CNamespaceNodeTest::Match(Xpath::CContext* context, const Dom::CNode* node) const {
   if (!IsPrincipalType(node)) return false;
-  return node->NamespaceUriView() == m_uri.Get(context, m_prefix);
+  return Core::SameText(node->NamespaceUriView(), m_uri.Get(context, m_prefix));
 }
 
 CNameNodeTest::CNameNodeTest(Core::String prefix, Core::String localName)
@@ -48,9 +48,9 @@ bool CNameNodeTest::Match(Xpath::CContext* context, const Dom::CNode* node) cons
   } else {
     return false;
   }
-  if (localName != m_localName) return false;
+  if (!Core::SameText(localName, m_localName)) return false;
   if (m_prefix.empty()) return namespaceUri.empty();
-  return namespaceUri == m_uri.Get(context, m_prefix);
+  return Core::SameText(namespaceUri, m_uri.Get(context, m_prefix));
 }
 
 const Core::String& CResolvedPrefix::Get(Xpath::CContext* context, const Core::String& prefix) const {

@@ -1,17 +1,10 @@
 #include "xslt/processor/services/BasicLocationHandler.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace XsltPrivate {
 
 namespace {
-
-// Every node of a parsed document is recorded, so the ids are compared as
-// memory, not unit by unit.
-bool SameText(Core::StringView a, Core::StringView b) {
-  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
-}
 
 // Positions compare as signed differences, document number first, as
 // document order does.
@@ -33,7 +26,7 @@ void CBasicLocationHandler::SetParent(const Core::XInterface<Xslt::CLocationHand
 // read) is asked for most.
 int32_t CBasicLocationHandler::Intern(CIdTable& table, Core::StringView id) {
   if (id.empty()) return -1;
-  if (!table.ids.empty() && SameText(table.ids.back(), id)) return int32_t(table.ids.size() - 1);
+  if (!table.ids.empty() && Core::SameText(table.ids.back(), id)) return int32_t(table.ids.size() - 1);
   auto found = table.indexes.find(id);
   if (found != table.indexes.end()) return found->second;
   int32_t index = int32_t(table.ids.size());
