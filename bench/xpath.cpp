@@ -243,6 +243,11 @@ void TimeEach(Xpath::CContext* top, CFunctions& functions, const Dom::XNode& doc
 } // namespace
 
 int main(int argc, char** argv) {
+  // An option is not a file name: the documents would be written under it.
+  if (argc > 2 || (argc > 1 && argv[1][0] == '-')) {
+    std::fprintf(stderr, "usage: bench_xpath [FILE]   (FILE keeps the generated document)\n");
+    return 2;
+  }
   bool keep = argc > 1;
   std::string path = keep ? argv[1] : "bench_xpath_document.xml";
   const int joinSizes[] = {8000, 80000};
