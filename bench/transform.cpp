@@ -22,8 +22,11 @@
 //              an id), count(/*/*[P]) for ten predicates P: 6 million
 //              predicate tests each
 //   running    sum(preceding-sibling::row/age) from each of 4000 rows
+//   lookup     from each of 20000 items, the last entry of a table read by
+//              document() (60 locales of 100 entries) whose locale and key
+//              are the item's: ($t/locale[@lang = $l]/text[@key = $k])[last()]
 //
-// The last four run beside xsltproc when it is on the PATH (best CPU time
+// The last five run beside xsltproc when it is on the PATH (best CPU time
 // of three alternating runs each, and peak memory for the documents) and
 // print kelto's figures as ratios of its, flagging outputs that differ.
 //
@@ -236,6 +239,32 @@ void WriteSections(const fs::path& path, int n) {
   out << "</book>\n";
 }
 
+// A table of localised texts, and items naming an entry each.
+void WriteLookup(const fs::path& folder, int items) {
+  std::ofstream table(folder / "table.xml", std::ios::binary);
+  table << "<table>\n";
+  for (int l = 0; l < 60; ++l) {
+    table << "<locale lang='l" << l << "'>\n";
+    for (int k = 0; k < 100; ++k) table << "<text key='k" << k << "'>" << l << "." << k << "</text>\n";
+    table << "</locale>\n";
+  }
+  table << "</table>\n";
+  std::ofstream out(folder / "items.xml", std::ios::binary);
+  out << "<items>\n";
+  for (int i = 0; i < items; ++i) out << "<item lang='l" << (i * 7) % 60 << "' key='k" << (i * 13) % 100 << "'/>\n";
+  out << "</items>\n";
+}
+
+const char* kLookup =
+    "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>\n"
+    "<xsl:output method='text'/>\n"
+    "<xsl:variable name='table' select=\"document('table.xml')/table\"/>\n"
+    "<xsl:template match='/'><xsl:for-each select='items/item'>"
+    "<xsl:variable name='lang' select='string(@lang)'/><xsl:variable name='key' select='string(@key)'/>"
+    "<xsl:value-of select='($table/locale[@lang = $lang]/text[@key = $key])[last()]'/>,"
+    "</xsl:for-each></xsl:template>\n"
+    "</xsl:stylesheet>\n";
+
 void WriteRows(const fs::path& path, int n) {
   std::ofstream out(path, std::ios::binary);
   out << "<rows>\n";
@@ -391,6 +420,9 @@ void Beside(const fs::path& folder) {
   WriteRows(folder / "rows.xml", 4000);
   Write(folder / "running.xsl", CountEachStylesheet("/*/row", "sum(preceding-sibling::row/age)").c_str());
   MeasureBeside("running sum 4000", folder / "rows.xml", folder / "running.xsl", folder / "out.txt");
+  WriteLookup(folder, 20000);
+  Write(folder / "lookup.xsl", kLookup);
+  MeasureBeside("lookup 20000", folder / "items.xml", folder / "lookup.xsl", folder / "out.txt");
   WriteKeyed(folder / "keyed.xml", 2000);
   Write(folder / "fragment.xsl", kFragment);
   MeasureBeside("fragment compare 2000", folder / "keyed.xml", folder / "fragment.xsl", folder / "out.txt");

@@ -5,11 +5,13 @@
 #include "xpath/CoreFunctionTable.h"
 #include "xpath/EvaluationCache.h"
 #include "xpath/ExprAnalysis.h"
+#include "xpath/NodeTest.h"
 #include "xpath/OperatorExpr.h"
 #include "xpath/PathExpr.h"
 #include "xpath/PrimaryExpr.h"
 #include "xpath/Value.h"
 #include "xpath/ValueConverter.h"
+#include "xpath/XpathException.h"
 
 namespace XpathPrivate {
 
@@ -267,6 +269,36 @@ public:
       m_serial = cache->GetSerial();
     }
     return result;
+  }
+
+  bool AttributeKey(CContext* context, const Xpath::CNodeTest*& test, Core::String& text) const override {
+    if (m_op != CompareEqual || !m_step.attribute || m_step.test->GetKind() != Xpath::CNodeTest::QName ||
+        TestPrefix(m_step.test)) {
+      return false;
+    }
+    CEvaluationCache* cache = context->GetEvaluationCache();
+    if (!cache || cache->GetSerial() != m_serial) {
+      bool kept;
+      XInterface<CValue> value;
+      try {
+        value = m_site.Evaluate(m_other, context, kept);
+      } catch (const Xpath::CXpathException&) {
+        return false;
+      }
+      COperand operand;
+      if (!Read(context, *value, operand) || operand.kind != Text) return false;
+      if (!kept) {
+        text = std::move(operand.text);
+        test = m_step.test;
+        return true;
+      }
+      m_operand = std::move(operand);
+      m_serial = cache->GetSerial();
+    }
+    if (m_operand.kind != Text) return false;
+    text = m_operand.text;
+    test = m_step.test;
+    return true;
   }
 
 private:

@@ -13,6 +13,7 @@
 #include "xml/tree/Dom.h"
 #include "xpath/Context.h"
 #include "xpath/Expr.h"
+#include "xpath/NodeTest.h"
 
 namespace XpathPrivate {
 
@@ -27,6 +28,16 @@ public:
   // What the predicate's value converts to as a boolean, with node the
   // context node of context; errors as the general evaluation raises them.
   virtual bool Test(Xpath::CContext* context, const Dom::CNode* node) const = 0;
+
+  // For @name = operand (name without a prefix) whose operand is text in
+  // this evaluation: true, with the attribute's test and that text, so that
+  // a step may look its nodes up by value. False for any other shape, value
+  // or an operand that raises (the general evaluation then raises it where
+  // it would).
+  virtual bool AttributeKey(Xpath::CContext* /*context*/, const Xpath::CNodeTest*& /*test*/,
+                            Core::String& /*text*/) const {
+    return false;
+  }
 };
 
 } // namespace XpathPrivate

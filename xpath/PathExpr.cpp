@@ -359,6 +359,9 @@ XInterface<CNodeSet> CStepExpr::CreateNodeSet(CContext* context, const Dom::XNod
   if (m_predicates.empty()) return nodeSet;
   if (const CPredicateList* effective = Effective(context)) {
     if (effective->empty()) return nodeSet;
+    if (axis == CAxis::Child) {
+      if (XInterface<CNodeSet> indexed = IndexedChildren(context, node, *effective, errorFree)) return indexed;
+    }
     size_t errorFreeLevels = errorFree ? effective->size() : m_effectiveLeadingCheck.Count(context, *effective);
     return XpathPrivate::CreatePredicateNodeSet(context, nodeSet, this, *effective, true, errorFreeLevels);
   }
@@ -377,6 +380,27 @@ const CPredicateList* CStepExpr::Effective(CContext* context) const {
     m_effective = std::move(effective);
   }
   return m_effective.get();
+}
+
+XInterface<CNodeSet> CStepExpr::IndexedChildren(CContext* context, const Dom::XNode& node,
+                                                const CPredicateList& effective, bool errorFree) const {
+  const XpathPrivate::CNodeCondition* condition = effective[0]->GetCondition();
+  const CNodeTest* attributeTest = nullptr;
+  Core::String text;
+  if (!condition || !condition->AttributeKey(context, attributeTest, text)) return nullptr;
+  // A prefix the context does not declare raises at the first child walked.
+  if (const Core::String* prefix = XpathPrivate::TestPrefix(m_nodeTest.Get())) {
+    Xpath::CNamespaceDeclarationSet* namespaces = context->GetNamespaceDeclarationSet();
+    Core::String uri;
+    if (!namespaces || !namespaces->GetNamespaceUri(*prefix, uri)) return nullptr;
+  }
+  if (!m_childIndex) m_childIndex = std::make_unique<XpathPrivate::CChildIndexCache>();
+  XInterface<CNodeSet> picked = m_childIndex->Find(context, node.Get(), m_nodeTest.Get(), attributeTest, text);
+  if (!picked || effective.size() == 1) return picked;
+  if (!m_afterIndexed) m_afterIndexed = std::make_unique<CPredicateList>(effective.begin() + 1, effective.end());
+  size_t leading = errorFree ? effective.size() : m_effectiveLeadingCheck.Count(context, effective);
+  return XpathPrivate::CreatePredicateNodeSet(context, picked, this, *m_afterIndexed, true,
+                                              leading > 0 ? leading - 1 : 0);
 }
 
 XInterface<CValue> CStepExpr::Evaluate(CContext* context) const {

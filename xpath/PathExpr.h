@@ -11,6 +11,7 @@
 #include "core/Interface.h"
 #include "xml/tree/Dom.h"
 #include "xpath/Axis.h"
+#include "xpath/ChildIndex.h"
 #include "xpath/ContextDependence.h"
 #include "xpath/ExprAnalysis.h"
 #include "xpath/Expr.h"
@@ -56,6 +57,8 @@ public:
   // (0: it keeps none); -1 when unknown. Evaluating such a predicate never
   // raises, so a walk may stop once the positions pass it.
   int32_t GetLastPosition() const { return m_lastPosition; }
+  // The expression as a test of the context node, or null.
+  const XpathPrivate::CNodeCondition* GetCondition() const { return m_condition.get(); }
 
 private:
   Core::XInterface<CExpr> m_expr;
@@ -89,11 +92,17 @@ private:
   // The predicates that are not constants keeping every node, worked out at
   // the first evaluation that can tell; null until then.
   const CPredicateList* Effective(CContext* context) const;
+  // The children of node that the effective predicates keep, found through
+  // an index when the first one is @name = text; null when walked instead.
+  Core::XInterface<CNodeSet> IndexedChildren(CContext* context, const Dom::XNode& node,
+                                             const CPredicateList& effective, bool errorFree) const;
 
   Core::XInterface<CAxis> m_axis;
   Core::XInterface<CNodeTest> m_nodeTest;
   CPredicateList m_predicates;
   mutable std::unique_ptr<CPredicateList> m_effective;
+  mutable std::unique_ptr<CPredicateList> m_afterIndexed;  // the effective ones but the first
+  mutable std::unique_ptr<XpathPrivate::CChildIndexCache> m_childIndex;
   XpathPrivate::CKeptOperandsCheck m_keptCheck;
   XpathPrivate::CLeadingRaiseCheck m_leadingCheck;
   XpathPrivate::CLeadingRaiseCheck m_effectiveLeadingCheck;

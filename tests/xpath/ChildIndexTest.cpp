@@ -1,0 +1,125 @@
+// A child step whose first predicate compares an attribute with an operand
+// fixed for the evaluation (l:locale[@lang = $lang]) finds, from a parent it
+// has already walked, its children through an index of that attribute's
+// values; the nodes, their positions for later predicates and the errors
+// stay those of the general evaluation, whatever the operand is.
+#include <gtest/gtest.h>
+
+#include "xpath/support/EvalFixture.h"
+
+namespace {
+
+using Core::XInterface;
+using XpathTest::CEvalFixture;
+
+class ChildIndex : public CEvalFixture {
+protected:
+  ChildIndex() {
+    Load(u"<r xmlns:p='urn:p'>"
+         u"<l><e a='1' b='x'/><f a='1'/><e a='2'/><e/>text<e a='1' p:a='2'/><!--c--><e a=''/><p:e a='1'/>"
+         u"<e a=' 1'/><e a='1'>one</e></l>"
+         u"<m><e a='1'/></m></r>");
+    m_host.Namespaces().Declare(u"p", u"urn:p");
+    m_host.Variables().Bind(u"", u"t", XpathTest::Boolean(true));
+  }
+  ~ChildIndex() override {
+    m_host.Variables().Bind(u"", u"t", nullptr);
+    m_host.Variables().Bind(u"", u"v", nullptr);
+  }
+
+  std::string Run(const XInterface<Xpath::CExpr>& expr) {
+    try {
+      return XpathTest::DescribeValue(*expr->Evaluate(m_host.MakeContext(m_document).Get()));
+    } catch (const Xpath::CXpathException& e) {
+      return "error " + std::to_string(e.GetCode());
+    }
+  }
+};
+
+// Each path is compiled once and evaluated again and again with every
+// value of $v, as a stylesheet's lookup is; "and $t" keeps the general
+// evaluation for the expected nodes.
+TEST_F(ChildIndex, SameNodesAsTheGeneralEvaluation) {
+  const char16_t* const paths[][2] = {
+      {u"/r/l/e[@a = $v]", u"/r/l/e[(@a = $v) and $t]"},
+      {u"/r/l/e[$v = @a]", u"/r/l/e[($v = @a) and $t]"},
+      {u"/r/l/*[@a = $v]", u"/r/l/*[(@a = $v) and $t]"},
+      {u"/r/l/node()[@a = $v]", u"/r/l/node()[(@a = $v) and $t]"},
+      {u"/r/l/p:e[@a = $v]", u"/r/l/p:e[(@a = $v) and $t]"},
+      {u"/r/l/e[@a = $v][2]", u"/r/l/e[(@a = $v) and $t][2]"},
+      {u"/r/l/e[@a = $v][last()]", u"/r/l/e[(@a = $v) and $t][last()]"},
+      {u"/r/l/e[@a = $v][@b]", u"/r/l/e[(@a = $v) and $t][@b]"},
+      {u"/r/l/e[@a = $v][position() > 1]", u"/r/l/e[(@a = $v) and $t][position() > 1]"},
+      {u"(/r/l/e[@a = $v])[last()]", u"(/r/l/e[(@a = $v) and $t])[last()]"},
+      {u"/r/*/e[@a = $v]", u"/r/*/e[(@a = $v) and $t]"},
+      {u"/r/l/e[@p:a = $v]", u"/r/l/e[(@p:a = $v) and $t]"},
+      {u"/r/l/e[@a != $v]", u"/r/l/e[(@a != $v) and $t]"},
+      {u"count(/r/l/e[@a = $v])", u"count(/r/l/e[(@a = $v) and $t])"},
+  };
+  XInterface<Xpath::CValue> values[] = {
+      XpathTest::String(u"1"),  XpathTest::String(u"2"),    XpathTest::String(u""),
+      XpathTest::String(u"3"),  XpathTest::String(u" 1"),   XpathTest::Number(1),
+      XpathTest::Boolean(true), XpathTest::Fragment(u"1"),  Evaluate(u"/r/l/e/@a", m_document),
+      Evaluate(u"/r/none", m_document),
+  };
+  for (const auto& path : paths) {
+    XInterface<Xpath::CExpr> indexed = XpathTest::Compile(path[0]);
+    XInterface<Xpath::CExpr> general = XpathTest::Compile(path[1]);
+    for (int round = 0; round < 3; ++round) {
+      for (size_t i = 0; i < std::size(values); ++i) {
+        m_host.Variables().Bind(u"", u"v", values[i]);
+        EXPECT_EQ(Run(indexed), Run(general)) << Core::ToUtf8(path[0]) << " value " << i << " round " << round;
+      }
+    }
+  }
+}
+
+TEST_F(ChildIndex, KnownAnswers) {
+  XInterface<Xpath::CExpr> expr = XpathTest::Compile(u"/r/l/e[@a = $v]");
+  struct Case {
+    const char16_t* value;
+    const char* expected;
+  } cases[] = {
+      {u"1", "e e e"}, {u"2", "e"}, {u"", "e"}, {u"3", ""},
+  };
+  for (int round = 0; round < 3; ++round) {
+    for (const auto& c : cases) {
+      m_host.Variables().Bind(u"", u"v", XpathTest::String(c.value));
+      EXPECT_EQ(Run(expr), c.expected) << Core::ToUtf8(c.value);
+    }
+  }
+}
+
+// An operand that raises raises as the general evaluation does: at the
+// first node of the step, so not for a parent without such children.
+TEST_F(ChildIndex, ErrorsOfTheGeneralEvaluation) {
+  XInterface<Xpath::CExpr> expr = XpathTest::Compile(u"/r/l/e[@a = $v]");
+  XInterface<Xpath::CExpr> none = XpathTest::Compile(u"/r/l/none[@a = $v]");
+  m_host.Variables().Bind(u"", u"v", XpathTest::String(u"1"));
+  for (int round = 0; round < 3; ++round) EXPECT_EQ(Run(expr), "e e e");
+  m_host.Variables().Bind(u"", u"v", nullptr);
+  EXPECT_EQ(Run(expr), "error 14");
+  EXPECT_EQ(Run(none), "");
+  m_host.Variables().Bind(u"", u"v", XpathTest::String(u"2"));
+  EXPECT_EQ(Run(expr), "e");
+}
+
+// A compiled expression outlives the documents it indexed, and indexes
+// the documents it meets next on their own.
+TEST_F(ChildIndex, ExpressionOutlivesItsDocuments) {
+  XInterface<Xpath::CExpr> expr = XpathTest::Compile(u"count(/r/e[@a = $v])");
+  m_host.Variables().Bind(u"", u"v", XpathTest::String(u"1"));
+  struct Case {
+    const char16_t* markup;
+    const char* expected;
+  } cases[] = {{u"<r><e a='1'/><e a='2'/></r>", "number 1"}, {u"<r><e a='1'/><e a='1'/><e/></r>", "number 2"}};
+  for (const auto& c : cases) {
+    Dom::XNode document = m_trees.Build(c.markup);
+    for (int round = 0; round < 3; ++round) {
+      EXPECT_EQ(XpathTest::DescribeValue(*expr->Evaluate(m_host.MakeContext(document).Get())), c.expected);
+    }
+  }
+  expr = nullptr;
+}
+
+} // namespace
