@@ -17,8 +17,9 @@ namespace {
 // Nodes picked from an index, in document order, and their document.
 class CPickedNodeSet final : public CCommonNodeSet {
 public:
-  CPickedNodeSet(Dom::XNode document, std::vector<const Dom::CNode*> nodes)
-      : m_document(std::move(document)), m_nodes(std::move(nodes)) {
+  using CNodes = std::vector<const Dom::CNode*>;
+  CPickedNodeSet(Dom::XNode document, std::shared_ptr<const CNodes> nodes)
+      : m_document(std::move(document)), m_shared(std::move(nodes)), m_nodes(*m_shared) {
     m_count = int32_t(m_nodes.size());
   }
   bool MayRaise() override { return false; }
@@ -26,7 +27,8 @@ public:
   XInterface<Xpath::CIterator> CreateIterator() override;
 
   Dom::XNode m_document;
-  std::vector<const Dom::CNode*> m_nodes;
+  std::shared_ptr<const CNodes> m_shared;
+  const CNodes& m_nodes;
 };
 
 class CPickedIterator final : public CCommonIterator {
@@ -56,9 +58,7 @@ int32_t AttributeCountOf(const Dom::CNode* node) {
 CChildIndexCache::CChildIndexCache() = default;
 CChildIndexCache::~CChildIndexCache() = default;
 
-XInterface<Xpath::CNodeSet> CChildIndexCache::Find(Xpath::CContext* context, const Dom::CNode* parent,
-                                                   const Xpath::CNodeTest* test,
-                                                   const Xpath::CNodeTest* attributeTest, Core::StringView text) {
+CChildIndexCache::CEntry& CChildIndexCache::EntryOf(const Dom::CNode* parent) {
   const Dom::CNode* lastChild = parent->LastChild();
   CEntry* entry = nullptr;
   for (CEntry& candidate : m_entries) {
@@ -70,42 +70,65 @@ XInterface<Xpath::CNodeSet> CChildIndexCache::Find(Xpath::CContext* context, con
   if (!entry) {
     entry = &m_entries[m_next];
     m_next = (m_next + 1) % m_entries.size();
-    *entry = CEntry();
-    entry->document = parent->GetOwnerDocument();
-    entry->parent = parent;
+  } else if (entry->lastChild == lastChild && entry->lastAttributeCount == AttributeCountOf(lastChild)) {
+    return *entry;
   }
-  // A tree still being built only grows at its end.
-  if (entry->index && (entry->lastChild != lastChild || entry->lastAttributeCount != AttributeCountOf(lastChild))) {
-    entry->index.reset();
-    entry->lookups = 0;
-  }
-  if (!entry->index) {
-    if (++entry->lookups < 2) return nullptr;
+  *entry = CEntry();
+  entry->document = parent->GetOwnerDocument();
+  entry->parent = parent;
+  entry->lastChild = lastChild;
+  entry->lastAttributeCount = AttributeCountOf(lastChild);
+  return *entry;
+}
+
+XInterface<Xpath::CNodeSet> CChildIndexCache::FindByValue(Xpath::CContext* context, const Dom::CNode* parent,
+                                                          const Xpath::CNodeTest* test,
+                                                          const Xpath::CNodeTest* attributeTest,
+                                                          Core::StringView text) {
+  CEntry& entry = EntryOf(parent);
+  if (!entry.index) {
+    if (++entry.lookups < 2) return nullptr;
     auto index = std::make_unique<CIndex>();
-    Core::String scratch;
     for (const Dom::CNode* child = parent->FirstChild(); child; child = child->NextSibling()) {
       if (child->GetNodeType() != Dom::ELEMENT_NODE) continue;
       int32_t count = child->AttributeCount();
       for (int32_t i = 0; i < count; ++i) {
         const Dom::CNode* attribute = child->AttributeAt(i);
         if (!attributeTest->Match(context, attribute)) continue;
-        Core::StringView value = attribute->ValueView();
-        std::vector<const Dom::CNode*>& nodes = index->children[value];
+        std::vector<const Dom::CNode*>& nodes = index->children[attribute->ValueView()];
         if (nodes.empty() || nodes.back() != child) nodes.push_back(child);
       }
     }
-    entry->index = std::move(index);
-    entry->lastChild = lastChild;
-    entry->lastAttributeCount = AttributeCountOf(lastChild);
+    entry.index = std::move(index);
   }
-  std::vector<const Dom::CNode*> picked;
-  auto found = entry->index->children.find(text);
-  if (found != entry->index->children.end()) {
+  auto picked = std::make_shared<std::vector<const Dom::CNode*>>();
+  auto found = entry.index->children.find(text);
+  if (found != entry.index->children.end()) {
     for (const Dom::CNode* child : found->second) {
-      if (test->Match(context, child)) picked.push_back(child);
+      if (test->Match(context, child)) picked->push_back(child);
     }
   }
-  return new CPickedNodeSet(entry->document, std::move(picked));
+  return new CPickedNodeSet(entry.document, std::move(picked));
+}
+
+// Fewer nodes than this between a parent's first and last child are walked
+// faster than looked up.
+constexpr int32_t kFewChildren = 64;
+
+XInterface<Xpath::CNodeSet> CChildIndexCache::FindByName(Xpath::CContext* context, const Dom::CNode* parent,
+                                                         const Xpath::CNodeTest* test) {
+  const Dom::CNode* first = parent->FirstChild();
+  if (!first || Dom::NodeIndexOf(parent->LastChild()) - Dom::NodeIndexOf(first) < kFewChildren) return nullptr;
+  CEntry& entry = EntryOf(parent);
+  if (!entry.named) {
+    if (++entry.lookups < 2) return nullptr;
+    auto named = std::make_shared<std::vector<const Dom::CNode*>>();
+    for (const Dom::CNode* child = first; child; child = child->NextSibling()) {
+      if (test->Match(context, child)) named->push_back(child);
+    }
+    entry.named = std::move(named);
+  }
+  return new CPickedNodeSet(entry.document, entry.named);
 }
 
 } // namespace XpathPrivate

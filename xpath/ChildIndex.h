@@ -1,11 +1,15 @@
 #pragma once
-// Children of one parent found by the value of one attribute, for a child
-// step whose first predicate is @name = value with a text operand. Tables
-// of entries looked up over and over (a stylesheet's localised strings,
-// l:locale[@lang = $lang]/l:text[@key = $key]) are then not walked node by
-// node at every lookup. A step keeps the indexes of the few parents it
-// met last; a parent is indexed at its second lookup, so that a parent
-// met once costs no more than its walk.
+// Children of one parent found without walking its children again: those
+// that pass a child step's name test, for a parent with many children that
+// the step starts from over and over (title or docinfo from a document
+// element with thousands of sections), and those whose attribute has a
+// given value, for a child step whose first predicate is @name = value with
+// a text operand (tables of entries looked up again and again, a
+// stylesheet's localised strings: l:locale[@lang = $lang]/l:text[@key =
+// $key]). A step keeps what it found for the few parents it met last; a
+// parent is indexed at its second lookup, so that a parent met once costs no
+// more than its walk. Built trees never change: an entry is dropped only
+// when its parent gained children at its end, as a tree being built does.
 #include <array>
 #include <memory>
 #include <unordered_map>
@@ -29,9 +33,13 @@ public:
   // attributeTest (a name without prefix) has the value text, as a node set
   // in document order; null when parent is not indexed yet and is to be
   // walked.
-  Core::XInterface<Xpath::CNodeSet> Find(Xpath::CContext* context, const Dom::CNode* parent,
+  Core::XInterface<Xpath::CNodeSet> FindByValue(Xpath::CContext* context, const Dom::CNode* parent,
                                          const Xpath::CNodeTest* test, const Xpath::CNodeTest* attributeTest,
                                          Core::StringView text);
+  // The children of parent that pass test, a name without prefix; null when
+  // parent has few children or is not indexed yet.
+  Core::XInterface<Xpath::CNodeSet> FindByName(Xpath::CContext* context, const Dom::CNode* parent,
+                                               const Xpath::CNodeTest* test);
 
 private:
   struct CIndex;
@@ -41,8 +49,13 @@ private:
     const Dom::CNode* lastChild = nullptr;
     int32_t lastAttributeCount = 0;
     int32_t lookups = 0;
-    std::unique_ptr<CIndex> index;
+    std::unique_ptr<CIndex> index;  // by value
+    std::shared_ptr<const std::vector<const Dom::CNode*>> named;  // by name
   };
+
+  // The entry of parent, made anew (or again when parent has changed) with
+  // nothing found yet when it is not there.
+  CEntry& EntryOf(const Dom::CNode* parent);
 
   std::array<CEntry, 4> m_entries;
   size_t m_next = 0;

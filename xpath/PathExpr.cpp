@@ -347,21 +347,28 @@ XInterface<CNodeSet> CStepExpr::CreateNodeSet(CContext* context, const Dom::XNod
   XInterface<CNodeSet> nodeSet;
   int32_t axis = GetAxisCode();
   bool sibling = axis == CAxis::Child || axis == CAxis::FollowingSibling || axis == CAxis::PrecedingSibling;
-  if (sibling && m_nodeTest->GetKind() != CNodeTest::Node) {
+  if (axis == CAxis::Child && !m_predicates.empty()) {
+    const CPredicateList* effective = Effective(context);
+    if (effective && !effective->empty()) {
+      if (XInterface<CNodeSet> indexed = IndexedChildren(context, node, *effective, errorFree)) return indexed;
+    }
+  }
+  if (axis == CAxis::Child && IsPlainName()) {
+    if (!m_childIndex) m_childIndex = std::make_unique<XpathPrivate::CChildIndexCache>();
+    nodeSet = m_childIndex->FindByName(context, node.Get(), m_nodeTest.Get());
+  }
+  if (!nodeSet && sibling && m_nodeTest->GetKind() != CNodeTest::Node) {
     using XpathPrivate::ESiblingWalk;
     ESiblingWalk walk = axis == CAxis::Child              ? ESiblingWalk::Children
                         : axis == CAxis::FollowingSibling ? ESiblingWalk::FollowingSiblings
                                                           : ESiblingWalk::PrecedingSiblings;
     nodeSet = XpathPrivate::CreateSiblingNodeTestNodeSet(context, node, walk, m_nodeTest);
-  } else {
+  } else if (!nodeSet) {
     nodeSet = XpathPrivate::CreateNodeTestNodeSet(context, m_axis->CreateNodeSet(node), m_nodeTest);
   }
   if (m_predicates.empty()) return nodeSet;
   if (const CPredicateList* effective = Effective(context)) {
     if (effective->empty()) return nodeSet;
-    if (axis == CAxis::Child) {
-      if (XInterface<CNodeSet> indexed = IndexedChildren(context, node, *effective, errorFree)) return indexed;
-    }
     size_t errorFreeLevels = errorFree ? effective->size() : m_effectiveLeadingCheck.Count(context, *effective);
     return XpathPrivate::CreatePredicateNodeSet(context, nodeSet, this, *effective, true, errorFreeLevels);
   }
@@ -382,6 +389,13 @@ const CPredicateList* CStepExpr::Effective(CContext* context) const {
   return m_effective.get();
 }
 
+bool CStepExpr::IsPlainName() const {
+  if (m_plainName < 0) {
+    m_plainName = m_nodeTest->GetKind() == CNodeTest::QName && !XpathPrivate::TestPrefix(m_nodeTest.Get()) ? 1 : 0;
+  }
+  return m_plainName == 1;
+}
+
 XInterface<CNodeSet> CStepExpr::IndexedChildren(CContext* context, const Dom::XNode& node,
                                                 const CPredicateList& effective, bool errorFree) const {
   const XpathPrivate::CNodeCondition* condition = effective[0]->GetCondition();
@@ -395,7 +409,7 @@ XInterface<CNodeSet> CStepExpr::IndexedChildren(CContext* context, const Dom::XN
     if (!namespaces || !namespaces->GetNamespaceUri(*prefix, uri)) return nullptr;
   }
   if (!m_childIndex) m_childIndex = std::make_unique<XpathPrivate::CChildIndexCache>();
-  XInterface<CNodeSet> picked = m_childIndex->Find(context, node.Get(), m_nodeTest.Get(), attributeTest, text);
+  XInterface<CNodeSet> picked = m_childIndex->FindByValue(context, node.Get(), m_nodeTest.Get(), attributeTest, text);
   if (!picked || effective.size() == 1) return picked;
   if (!m_afterIndexed) m_afterIndexed = std::make_unique<CPredicateList>(effective.begin() + 1, effective.end());
   size_t leading = errorFree ? effective.size() : m_effectiveLeadingCheck.Count(context, effective);

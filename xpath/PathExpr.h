@@ -94,6 +94,8 @@ private:
   const CPredicateList* Effective(CContext* context) const;
   // The children of node that the effective predicates keep, found through
   // an index when the first one is @name = text; null when walked instead.
+  // A name test without prefix: what it passes is the same in every context.
+  bool IsPlainName() const;
   Core::XInterface<CNodeSet> IndexedChildren(CContext* context, const Dom::XNode& node,
                                              const CPredicateList& effective, bool errorFree) const;
 
@@ -103,6 +105,7 @@ private:
   mutable std::unique_ptr<CPredicateList> m_effective;
   mutable std::unique_ptr<CPredicateList> m_afterIndexed;  // the effective ones but the first
   mutable std::unique_ptr<XpathPrivate::CChildIndexCache> m_childIndex;
+  mutable int8_t m_plainName = -1;  // -1 until known
   XpathPrivate::CKeptOperandsCheck m_keptCheck;
   XpathPrivate::CLeadingRaiseCheck m_leadingCheck;
   XpathPrivate::CLeadingRaiseCheck m_effectiveLeadingCheck;

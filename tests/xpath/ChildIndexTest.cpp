@@ -122,4 +122,36 @@ TEST_F(ChildIndex, ExpressionOutlivesItsDocuments) {
   expr = nullptr;
 }
 
+// From a parent with many children, a name test's children are found
+// again without a walk: positions, later predicates and counts stay those
+// of the walk (node() keeps the walk), for that parent and for others.
+TEST_F(ChildIndex, ChildrenByName) {
+  Core::String markup = u"<r><big>";
+  for (int i = 0; i < 150; ++i) {
+    markup += i % 3 == 0 ? u"<a n='" + Core::FromUtf8(std::to_string(i)) + u"'/>" : Core::String(u"<b/>text");
+  }
+  markup += u"</big><small><a n='x'/><b/><a n='y'/></small></r>";
+  Load(markup);
+  const char16_t* const paths[][2] = {
+      {u"count(/r/big/a)", u"count(/r/big/node()[self::a])"},
+      {u"/r/big/a[1]/@n", u"/r/big/node()[self::a][1]/@n"},
+      {u"/r/big/a[last()]/@n", u"/r/big/node()[self::a][last()]/@n"},
+      {u"/r/big/a[17]/@n", u"/r/big/node()[self::a][17]/@n"},
+      {u"count(/r/big/a[@n > 100])", u"count(/r/big/node()[self::a][@n > 100])"},
+      {u"/r/big/a[@n > 100][2]/@n", u"/r/big/node()[self::a][@n > 100][2]/@n"},
+      {u"count(/r/*/a)", u"count(/r/*/node()[self::a])"},
+      {u"/r/small/a[2]/@n", u"/r/small/node()[self::a][2]/@n"},
+      {u"boolean(/r/big/c)", u"boolean(/r/big/node()[self::c])"},
+      {u"count(/r/big/b)", u"count(/r/big/node()[self::b])"},
+  };
+  for (const auto& path : paths) {
+    XInterface<Xpath::CExpr> named = XpathTest::Compile(path[0]);
+    XInterface<Xpath::CExpr> walked = XpathTest::Compile(path[1]);
+    std::string expected = Run(walked);
+    for (int round = 0; round < 4; ++round) EXPECT_EQ(Run(named), expected) << Core::ToUtf8(path[0]);
+  }
+  EXPECT_EQ(Run(XpathTest::Compile(u"count(/r/big/a)")), "number 50");
+  EXPECT_EQ(Run(XpathTest::Compile(u"string(/r/big/a[last()]/@n)")), "string 147");
+}
+
 } // namespace
