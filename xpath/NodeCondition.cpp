@@ -272,10 +272,8 @@ public:
   }
 
   bool AttributeKey(CContext* context, const Xpath::CNodeTest*& test, Core::String& text) const override {
-    if (m_op != CompareEqual || !m_step.attribute || m_step.test->GetKind() != Xpath::CNodeTest::QName ||
-        TestPrefix(m_step.test)) {
-      return false;
-    }
+    auto* name = dynamic_cast<const CNameNodeTest*>(m_step.test);
+    if (m_op != CompareEqual || !m_step.attribute || !name || !name->GetPrefix().empty()) return false;
     CEvaluationCache* cache = context->GetEvaluationCache();
     if (!cache || cache->GetSerial() != m_serial) {
       bool kept;

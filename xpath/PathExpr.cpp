@@ -391,7 +391,9 @@ const CPredicateList* CStepExpr::Effective(CContext* context) const {
 
 bool CStepExpr::IsPlainName() const {
   if (m_plainName < 0) {
-    m_plainName = m_nodeTest->GetKind() == CNodeTest::QName && !XpathPrivate::TestPrefix(m_nodeTest.Get()) ? 1 : 0;
+    // Our own test: another may read its context.
+    auto* name = dynamic_cast<const XpathPrivate::CNameNodeTest*>(m_nodeTest.Get());
+    m_plainName = name && name->GetPrefix().empty() ? 1 : 0;
   }
   return m_plainName == 1;
 }
