@@ -58,36 +58,46 @@ int32_t AttributeCountOf(const Dom::CNode* node) {
 CChildIndexCache::CChildIndexCache() = default;
 CChildIndexCache::~CChildIndexCache() = default;
 
-CChildIndexCache::CEntry& CChildIndexCache::EntryOf(const Dom::CNode* parent) {
-  const Dom::CNode* lastChild = parent->LastChild();
-  CEntry* entry = nullptr;
-  for (CEntry& candidate : m_entries) {
-    if (candidate.parent == parent) {
-      entry = &candidate;
-      break;
+CChildIndexCache::CEntry* CChildIndexCache::Seen(const Dom::CNode* parent) {
+  for (CEntry& entry : m_entries) {
+    if (entry.parent == parent) {
+      ++m_repeats;
+      return &entry;
     }
   }
-  if (!entry) {
-    entry = &m_entries[m_next];
-    m_next = (m_next + 1) % m_entries.size();
-  } else if (entry->lastChild == lastChild && entry->lastAttributeCount == AttributeCountOf(lastChild)) {
-    return *entry;
+  ++m_firstSights;
+  CEntry& entry = m_entries[m_next];
+  m_next = (m_next + 1) % m_entries.size();
+  // What an entry holds keeps its parent alive, so an address met again
+  // without it may be another node's: only a note that it was met.
+  if (entry.document) {
+    entry = CEntry();
+  } else {
+    entry.few = false;
   }
-  *entry = CEntry();
-  entry->document = parent->GetOwnerDocument();
-  entry->parent = parent;
-  entry->lastChild = lastChild;
-  entry->lastAttributeCount = AttributeCountOf(lastChild);
-  return *entry;
+  entry.parent = parent;
+  return nullptr;
+}
+
+void CChildIndexCache::Hold(CEntry& entry) {
+  const Dom::CNode* lastChild = entry.parent->LastChild();
+  if (entry.document && entry.lastChild == lastChild && entry.lastAttributeCount == AttributeCountOf(lastChild)) return;
+  entry.index.reset();
+  entry.named.reset();
+  entry.document = entry.parent->GetOwnerDocument();
+  entry.lastChild = lastChild;
+  entry.lastAttributeCount = AttributeCountOf(lastChild);
 }
 
 XInterface<Xpath::CNodeSet> CChildIndexCache::FindByValue(Xpath::CContext* context, const Dom::CNode* parent,
                                                           const Xpath::CNodeTest* test,
                                                           const Xpath::CNodeTest* attributeTest,
                                                           Core::StringView text) {
-  CEntry& entry = EntryOf(parent);
+  CEntry* seen = Seen(parent);
+  if (!seen) return nullptr;
+  CEntry& entry = *seen;
+  Hold(entry);
   if (!entry.index) {
-    if (++entry.lookups < 2) return nullptr;
     auto index = std::make_unique<CIndex>();
     for (const Dom::CNode* child = parent->FirstChild(); child; child = child->NextSibling()) {
       if (child->GetNodeType() != Dom::ELEMENT_NODE) continue;
@@ -117,11 +127,16 @@ constexpr int32_t kFewChildren = 64;
 
 XInterface<Xpath::CNodeSet> CChildIndexCache::FindByName(Xpath::CContext* context, const Dom::CNode* parent,
                                                          const Xpath::CNodeTest* test) {
+  CEntry* seen = Seen(parent);
+  if (!seen || seen->few) return nullptr;
+  CEntry& entry = *seen;
   const Dom::CNode* first = parent->FirstChild();
-  if (!first || Dom::NodeIndexOf(parent->LastChild()) - Dom::NodeIndexOf(first) < kFewChildren) return nullptr;
-  CEntry& entry = EntryOf(parent);
+  if (!entry.named && (!first || Dom::NodeIndexOf(parent->LastChild()) - Dom::NodeIndexOf(first) < kFewChildren)) {
+    entry.few = true;
+    return nullptr;
+  }
+  Hold(entry);
   if (!entry.named) {
-    if (++entry.lookups < 2) return nullptr;
     auto named = std::make_shared<std::vector<const Dom::CNode*>>();
     for (const Dom::CNode* child = first; child; child = child->NextSibling()) {
       if (test->Match(context, child)) named->push_back(child);

@@ -11,6 +11,7 @@
 // more than its walk. Built trees never change: an entry is dropped only
 // when its parent gained children at its end, as a tree being built does.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -40,6 +41,9 @@ public:
   // parent has few children or is not indexed yet.
   Core::XInterface<Xpath::CNodeSet> FindByName(Xpath::CContext* context, const Dom::CNode* parent,
                                                const Xpath::CNodeTest* test);
+  // False once the step has met thousands of parents and hardly any again:
+  // a walk over a whole document, which lookups would only slow.
+  bool WorthLookingUp() const { return m_firstSights < 4096 || m_repeats * 64 >= m_firstSights; }
 
 private:
   struct CIndex;
@@ -48,16 +52,22 @@ private:
     const Dom::CNode* parent = nullptr;
     const Dom::CNode* lastChild = nullptr;
     int32_t lastAttributeCount = 0;
-    int32_t lookups = 0;
+    bool few = false;  // too few children to index by name
     std::unique_ptr<CIndex> index;  // by value
     std::shared_ptr<const std::vector<const Dom::CNode*>> named;  // by name
   };
 
-  // The entry of parent, made anew (or again when parent has changed) with
-  // nothing found yet when it is not there.
-  CEntry& EntryOf(const Dom::CNode* parent);
+  // The entry of parent when it was met before, else null, parent then
+  // noted by its address alone: a parent met once costs no visit of its
+  // children.
+  CEntry* Seen(const Dom::CNode* parent);
+  // Keeps parent's document and drops what was found when its children
+  // changed.
+  void Hold(CEntry& entry);
 
   std::array<CEntry, 4> m_entries;
+  uint32_t m_firstSights = 0;
+  uint32_t m_repeats = 0;
   size_t m_next = 0;
 };
 

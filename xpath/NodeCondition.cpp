@@ -271,9 +271,13 @@ public:
     return result;
   }
 
-  bool AttributeKey(CContext* context, const Xpath::CNodeTest*& test, Core::String& text) const override {
+  bool MayGiveAttributeKey() const override {
     auto* name = dynamic_cast<const CNameNodeTest*>(m_step.test);
-    if (m_op != CompareEqual || !m_step.attribute || !name || !name->GetPrefix().empty()) return false;
+    return m_op == CompareEqual && m_step.attribute && name && name->GetPrefix().empty();
+  }
+
+  bool AttributeKey(CContext* context, const Xpath::CNodeTest*& test, Core::String& text) const override {
+    if (!MayGiveAttributeKey()) return false;
     CEvaluationCache* cache = context->GetEvaluationCache();
     if (!cache || cache->GetSerial() != m_serial) {
       bool kept;

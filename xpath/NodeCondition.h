@@ -34,6 +34,8 @@ public:
   // a step may look its nodes up by value. False for any other shape, value
   // or an operand that raises (the general evaluation then raises it where
   // it would).
+  // Whether AttributeKey can ever answer true, known from the shape alone.
+  virtual bool MayGiveAttributeKey() const { return false; }
   virtual bool AttributeKey(Xpath::CContext* /*context*/, const Xpath::CNodeTest*& /*test*/,
                             Core::String& /*text*/) const {
     return false;

@@ -347,15 +347,19 @@ XInterface<CNodeSet> CStepExpr::CreateNodeSet(CContext* context, const Dom::XNod
   XInterface<CNodeSet> nodeSet;
   int32_t axis = GetAxisCode();
   bool sibling = axis == CAxis::Child || axis == CAxis::FollowingSibling || axis == CAxis::PrecedingSibling;
-  if (axis == CAxis::Child && !m_predicates.empty()) {
+  if (axis == CAxis::Child && m_keyed != 0 && !m_predicates.empty()) {
     const CPredicateList* effective = Effective(context);
-    if (effective && !effective->empty()) {
+    if (effective && m_keyed < 0) {
+      const XpathPrivate::CNodeCondition* condition = effective->empty() ? nullptr : (*effective)[0]->GetCondition();
+      m_keyed = condition && condition->MayGiveAttributeKey() ? 1 : 0;
+    }
+    if (effective && m_keyed == 1) {
       if (XInterface<CNodeSet> indexed = IndexedChildren(context, node, *effective, errorFree)) return indexed;
     }
   }
-  if (axis == CAxis::Child && IsPlainName()) {
+  if (axis == CAxis::Child && IsPlainName() && node->FirstChild()) {
     if (!m_childIndex) m_childIndex = std::make_unique<XpathPrivate::CChildIndexCache>();
-    nodeSet = m_childIndex->FindByName(context, node.Get(), m_nodeTest.Get());
+    if (m_childIndex->WorthLookingUp()) nodeSet = m_childIndex->FindByName(context, node.Get(), m_nodeTest.Get());
   }
   if (!nodeSet && sibling && m_nodeTest->GetKind() != CNodeTest::Node) {
     using XpathPrivate::ESiblingWalk;

@@ -106,6 +106,7 @@ private:
   mutable std::unique_ptr<CPredicateList> m_afterIndexed;  // the effective ones but the first
   mutable std::unique_ptr<XpathPrivate::CChildIndexCache> m_childIndex;
   mutable int8_t m_plainName = -1;  // -1 until known
+  mutable int8_t m_keyed = -1;      // the first effective predicate may key an index; -1 until known
   XpathPrivate::CKeptOperandsCheck m_keptCheck;
   XpathPrivate::CLeadingRaiseCheck m_leadingCheck;
   XpathPrivate::CLeadingRaiseCheck m_effectiveLeadingCheck;
