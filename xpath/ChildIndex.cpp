@@ -83,6 +83,7 @@ void CChildIndexCache::Hold(CEntry& entry) {
   const Dom::CNode* lastChild = entry.parent->LastChild();
   if (entry.document && entry.lastChild == lastChild && entry.lastAttributeCount == AttributeCountOf(lastChild)) return;
   entry.index.reset();
+  entry.localNames.reset();
   entry.named.reset();
   entry.document = entry.parent->GetOwnerDocument();
   entry.lastChild = lastChild;
@@ -114,6 +115,29 @@ XInterface<Xpath::CNodeSet> CChildIndexCache::FindByValue(Xpath::CContext* conte
   auto picked = std::make_shared<std::vector<const Dom::CNode*>>();
   auto found = entry.index->children.find(text);
   if (found != entry.index->children.end()) {
+    for (const Dom::CNode* child : found->second) {
+      if (test->Match(context, child)) picked->push_back(child);
+    }
+  }
+  return new CPickedNodeSet(entry.document, std::move(picked));
+}
+
+XInterface<Xpath::CNodeSet> CChildIndexCache::FindByLocalName(Xpath::CContext* context, const Dom::CNode* parent,
+                                                              const Xpath::CNodeTest* test, Core::StringView text) {
+  CEntry* seen = Seen(parent);
+  if (!seen) return nullptr;
+  CEntry& entry = *seen;
+  Hold(entry);
+  if (!entry.localNames) {
+    auto index = std::make_unique<CIndex>();
+    for (const Dom::CNode* child = parent->FirstChild(); child; child = child->NextSibling()) {
+      if (child->GetNodeType() == Dom::ELEMENT_NODE) index->children[child->LocalNameView()].push_back(child);
+    }
+    entry.localNames = std::move(index);
+  }
+  auto picked = std::make_shared<std::vector<const Dom::CNode*>>();
+  auto found = entry.localNames->children.find(text);
+  if (found != entry.localNames->children.end()) {
     for (const Dom::CNode* child : found->second) {
       if (test->Match(context, child)) picked->push_back(child);
     }

@@ -6,7 +6,7 @@
 // given value, for a child step whose first predicate is @name = value with
 // a text operand (tables of entries looked up again and again, a
 // stylesheet's localised strings: l:locale[@lang = $lang]/l:text[@key =
-// $key]). A step keeps what it found for the few parents it met last; a
+// $key]), or whose local name is a given one (*[local-name() = $name]). A step keeps what it found for the few parents it met last; a
 // parent is indexed at its second lookup, so that a parent met once costs no
 // more than its walk. Built trees never change: an entry is dropped only
 // when its parent gained children at its end, as a tree being built does.
@@ -37,6 +37,10 @@ public:
   Core::XInterface<Xpath::CNodeSet> FindByValue(Xpath::CContext* context, const Dom::CNode* parent,
                                          const Xpath::CNodeTest* test, const Xpath::CNodeTest* attributeTest,
                                          Core::StringView text);
+  // The element children of parent that pass test and whose local name is
+  // text; null when parent is not indexed yet.
+  Core::XInterface<Xpath::CNodeSet> FindByLocalName(Xpath::CContext* context, const Dom::CNode* parent,
+                                                    const Xpath::CNodeTest* test, Core::StringView text);
   // The children of parent that pass test, a name without prefix; null when
   // parent has few children or is not indexed yet.
   Core::XInterface<Xpath::CNodeSet> FindByName(Xpath::CContext* context, const Dom::CNode* parent,
@@ -54,6 +58,7 @@ private:
     int32_t lastAttributeCount = 0;
     bool few = false;  // too few children to index by name
     std::unique_ptr<CIndex> index;  // by value
+    std::unique_ptr<CIndex> localNames;
     std::shared_ptr<const std::vector<const Dom::CNode*>> named;  // by name
   };
 

@@ -92,12 +92,34 @@ public:
                        : CompareValues(context, op, *value, *named, cache, kept, false);
   }
 
+  bool MayGiveNameKey() const override { return m_name == LocalName && m_equal; }
+
+  bool NameKey(CContext* context, Core::String& text) const override {
+    if (!MayGiveNameKey()) return false;
+    if (m_literal) {
+      text = m_literal->GetText();
+      return !text.empty();
+    }
+    if (m_dependence < 0) m_dependence = DependenceOf(m_other, context->GetFunctionLibrary());
+    if (m_dependence > ContextFree) return false;
+    XInterface<CValue> value;
+    try {
+      value = m_site.Evaluate(m_other, context);
+    } catch (const Xpath::CXpathException&) {
+      return false;
+    }
+    if (value->GetType() != CValue::StringType) return false;
+    text = static_cast<const Xpath::CStringValue&>(*value).GetText();
+    return !text.empty();
+  }
+
 private:
   EName m_name;
   bool m_equal;
   bool m_nameFirst;
   const Xpath::CExpr* m_other;
   const CLiteralExpr* m_literal;
+  mutable int8_t m_dependence = -1;  // of m_other, -1 until known
   COperandSite m_site;
 };
 

@@ -351,9 +351,15 @@ XInterface<CNodeSet> CStepExpr::CreateNodeSet(CContext* context, const Dom::XNod
     const CPredicateList* effective = Effective(context);
     if (effective && m_keyed < 0) {
       const XpathPrivate::CNodeCondition* condition = effective->empty() ? nullptr : (*effective)[0]->GetCondition();
-      m_keyed = condition && condition->MayGiveAttributeKey() ? 1 : 0;
+      // Only elements have the local name a name key gives.
+      int32_t kind = m_nodeTest->GetKind();
+      bool elements = kind == CNodeTest::QName || kind == CNodeTest::Wildcard || kind == CNodeTest::NamespaceWildcard;
+      m_keyed = !condition                                 ? 0
+                : condition->MayGiveAttributeKey()         ? 1
+                : elements && condition->MayGiveNameKey() ? 2
+                                                           : 0;
     }
-    if (effective && m_keyed == 1) {
+    if (effective && m_keyed > 0) {
       if (XInterface<CNodeSet> indexed = IndexedChildren(context, node, *effective, errorFree)) return indexed;
     }
   }
@@ -407,7 +413,9 @@ XInterface<CNodeSet> CStepExpr::IndexedChildren(CContext* context, const Dom::XN
   const XpathPrivate::CNodeCondition* condition = effective[0]->GetCondition();
   const CNodeTest* attributeTest = nullptr;
   Core::String text;
-  if (!condition || !condition->AttributeKey(context, attributeTest, text)) return nullptr;
+  if (m_keyed == 1 ? !condition->AttributeKey(context, attributeTest, text) : !condition->NameKey(context, text)) {
+    return nullptr;
+  }
   // A prefix the context does not declare raises at the first child walked.
   if (const Core::String* prefix = XpathPrivate::TestPrefix(m_nodeTest.Get())) {
     Xpath::CNamespaceDeclarationSet* namespaces = context->GetNamespaceDeclarationSet();
@@ -415,7 +423,10 @@ XInterface<CNodeSet> CStepExpr::IndexedChildren(CContext* context, const Dom::XN
     if (!namespaces || !namespaces->GetNamespaceUri(*prefix, uri)) return nullptr;
   }
   if (!m_childIndex) m_childIndex = std::make_unique<XpathPrivate::CChildIndexCache>();
-  XInterface<CNodeSet> picked = m_childIndex->FindByValue(context, node.Get(), m_nodeTest.Get(), attributeTest, text);
+  if (!m_childIndex->WorthLookingUp()) return nullptr;
+  XInterface<CNodeSet> picked =
+      m_keyed == 1 ? m_childIndex->FindByValue(context, node.Get(), m_nodeTest.Get(), attributeTest, text)
+                   : m_childIndex->FindByLocalName(context, node.Get(), m_nodeTest.Get(), text);
   if (!picked || effective.size() == 1) return picked;
   if (!m_afterIndexed) m_afterIndexed = std::make_unique<CPredicateList>(effective.begin() + 1, effective.end());
   size_t leading = errorFree ? effective.size() : m_effectiveLeadingCheck.Count(context, effective);

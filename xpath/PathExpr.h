@@ -93,7 +93,8 @@ private:
   // the first evaluation that can tell; null until then.
   const CPredicateList* Effective(CContext* context) const;
   // The children of node that the effective predicates keep, found through
-  // an index when the first one is @name = text; null when walked instead.
+  // an index when the first one is @name = text or local-name() = text; null
+  // when walked instead.
   // A name test without prefix: what it passes is the same in every context.
   bool IsPlainName() const;
   Core::XInterface<CNodeSet> IndexedChildren(CContext* context, const Dom::XNode& node,
@@ -106,7 +107,9 @@ private:
   mutable std::unique_ptr<CPredicateList> m_afterIndexed;  // the effective ones but the first
   mutable std::unique_ptr<XpathPrivate::CChildIndexCache> m_childIndex;
   mutable int8_t m_plainName = -1;  // -1 until known
-  mutable int8_t m_keyed = -1;      // the first effective predicate may key an index; -1 until known
+  // The first effective predicate may key an index: 1 by an attribute's
+  // value, 2 by local name, 0 not at all; -1 until known.
+  mutable int8_t m_keyed = -1;
   XpathPrivate::CKeptOperandsCheck m_keptCheck;
   XpathPrivate::CLeadingRaiseCheck m_leadingCheck;
   XpathPrivate::CLeadingRaiseCheck m_effectiveLeadingCheck;

@@ -1,8 +1,9 @@
-// A child step whose first predicate compares an attribute with an operand
-// fixed for the evaluation (l:locale[@lang = $lang]) finds, from a parent it
-// has already walked, its children through an index of that attribute's
-// values; the nodes, their positions for later predicates and the errors
-// stay those of the general evaluation, whatever the operand is.
+// A child step whose first predicate compares an attribute, or the local
+// name, with an operand fixed for the evaluation (l:locale[@lang = $lang],
+// *[local-name() = $name]) finds, from a parent it has already walked, its
+// children through an index of those values; the nodes, their positions for
+// later predicates and the errors stay those of the general evaluation,
+// whatever the operand is.
 #include <gtest/gtest.h>
 
 #include "xpath/support/EvalFixture.h"
@@ -17,7 +18,7 @@ protected:
   ChildIndex() {
     Load(u"<r xmlns:p='urn:p'>"
          u"<l><e a='1' b='x'/><f a='1'/><e a='2'/><e/>text<e a='1' p:a='2'/><!--c--><e a=''/><p:e a='1'/>"
-         u"<e a=' 1'/><e a='1'>one</e></l>"
+         u"<e a=' 1'/><e a='1'>one</e><?e pi?><g a='1'/></l>"
          u"<m><e a='1'/></m></r>");
     m_host.Namespaces().Declare(u"p", u"urn:p");
     m_host.Variables().Bind(u"", u"t", XpathTest::Boolean(true));
@@ -55,9 +56,23 @@ TEST_F(ChildIndex, SameNodesAsTheGeneralEvaluation) {
       {u"/r/l/e[@p:a = $v]", u"/r/l/e[(@p:a = $v) and $t]"},
       {u"/r/l/e[@a != $v]", u"/r/l/e[(@a != $v) and $t]"},
       {u"count(/r/l/e[@a = $v])", u"count(/r/l/e[(@a = $v) and $t])"},
+      // by local name
+      {u"/r/l/*[local-name() = $v]", u"/r/l/*[(local-name() = $v) and $t]"},
+      {u"/r/l/*[$v = local-name(.)][2]", u"/r/l/*[($v = local-name(.)) and $t][2]"},
+      {u"/r/l/*[local-name() = $v][@a = '1']", u"/r/l/*[(local-name() = $v) and $t][@a = '1']"},
+      {u"/r/l/p:*[local-name() = $v]", u"/r/l/p:*[(local-name() = $v) and $t]"},
+      {u"/r/l/e[local-name() = $v]", u"/r/l/e[(local-name() = $v) and $t]"},
+      {u"/r/l/node()[local-name() = $v]", u"/r/l/node()[(local-name() = $v) and $t]"},
+      {u"/r/l/processing-instruction()[local-name() = $v]",
+       u"/r/l/processing-instruction()[(local-name() = $v) and $t]"},
+      {u"/r/l/*[local-name() = concat($v, '')]", u"/r/l/*[(local-name() = concat($v, '')) and $t]"},
+      {u"/r/l/*[local-name() = 'g']", u"/r/l/*[(local-name() = 'g') and $t]"},
+      {u"/r/l/*[local-name() = name(..)]", u"/r/l/*[(local-name() = name(..)) and $t]"},
+      {u"/r/l/*[local-name() != $v]", u"/r/l/*[(local-name() != $v) and $t]"},
   };
   XInterface<Xpath::CValue> values[] = {
       XpathTest::String(u"1"),  XpathTest::String(u"2"),    XpathTest::String(u""),
+      XpathTest::String(u"e"),  XpathTest::String(u"g"),    XpathTest::String(u"l"),
       XpathTest::String(u"3"),  XpathTest::String(u" 1"),   XpathTest::Number(1),
       XpathTest::Boolean(true), XpathTest::Fragment(u"1"),  Evaluate(u"/r/l/e/@a", m_document),
       Evaluate(u"/r/none", m_document),
