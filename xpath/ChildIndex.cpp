@@ -1,45 +1,65 @@
 #include "xpath/ChildIndex.h"
 
 #include "xpath/CommonNodeSet.h"
-#include "xpath/ValueConverter.h"
 
 namespace XpathPrivate {
 
 using Core::XInterface;
 
-// Attribute values of a built tree stay where they are: the keys point at them.
+using CNodes = std::vector<const Dom::CNode*>;
+
+// Attribute values and names of a built tree stay where they are: the keys
+// point at them.
 struct CChildIndexCache::CIndex {
-  std::unordered_map<Core::StringView, std::vector<const Dom::CNode*>> children;
+  std::unordered_map<Core::StringView, std::shared_ptr<CNodes>> children;
+
+  CNodes& At(Core::StringView key) {
+    std::shared_ptr<CNodes>& nodes = children[key];
+    if (!nodes) nodes = std::make_shared<CNodes>();
+    return *nodes;
+  }
+  std::shared_ptr<const CNodes> Find(Core::StringView key) const {
+    auto found = children.find(key);
+    return found == children.end() ? nullptr : found->second;
+  }
 };
 
 namespace {
 
-// Nodes picked from an index, in document order, and their document.
+// Nodes picked from an index, in document order, with their document; those
+// that fail test (when there is one) are passed over as they are met, so that
+// a walk that stops early, at [1], tests no more of them.
 class CPickedNodeSet final : public CCommonNodeSet {
 public:
-  using CNodes = std::vector<const Dom::CNode*>;
-  CPickedNodeSet(Dom::XNode document, std::shared_ptr<const CNodes> nodes)
-      : m_document(std::move(document)), m_shared(std::move(nodes)), m_nodes(*m_shared) {
-    m_count = int32_t(m_nodes.size());
+  CPickedNodeSet(Dom::XNode document, std::shared_ptr<const CNodes> nodes, Xpath::CContext* context = nullptr,
+                 const XInterface<Xpath::CNodeTest>& test = nullptr)
+      : m_document(std::move(document)), m_nodes(std::move(nodes)), m_context(context), m_test(test) {
+    if (!m_nodes) m_count = 0;
+    else if (!m_test) m_count = int32_t(m_nodes->size());
   }
   bool MayRaise() override { return false; }
-  bool IsAtHand() override { return true; }
+  bool IsAtHand() override { return !m_test; }
   XInterface<Xpath::CIterator> CreateIterator() override;
 
   Dom::XNode m_document;
-  std::shared_ptr<const CNodes> m_shared;
-  const CNodes& m_nodes;
+  std::shared_ptr<const CNodes> m_nodes;  // null for none
+  XInterface<Xpath::CContext> m_context;
+  XInterface<Xpath::CNodeTest> m_test;  // null when every node passes
 };
 
 class CPickedIterator final : public CCommonIterator {
 public:
   explicit CPickedIterator(CPickedNodeSet* nodeSet) : CCommonIterator(nodeSet), m_owner(nodeSet) { Next(); }
   void Next() override {
-    if (m_index < m_owner->m_nodes.size()) {
-      Advance(Dom::XNode(const_cast<Dom::CNode*>(m_owner->m_nodes[m_index++])));
-    } else {
-      Advance(Dom::XNode());
+    const CNodes* nodes = m_owner->m_nodes.get();
+    while (nodes && m_index < nodes->size()) {
+      const Dom::CNode* node = (*nodes)[m_index++];
+      if (!m_owner->m_test || m_owner->m_test->Match(m_owner->m_context.Get(), node)) {
+        Advance(Dom::XNode(const_cast<Dom::CNode*>(node)));
+        return;
+      }
     }
+    Advance(Dom::XNode());
   }
 
 private:
@@ -91,7 +111,7 @@ void CChildIndexCache::Hold(CEntry& entry) {
 }
 
 XInterface<Xpath::CNodeSet> CChildIndexCache::FindByValue(Xpath::CContext* context, const Dom::CNode* parent,
-                                                          const Xpath::CNodeTest* test,
+                                                          const XInterface<Xpath::CNodeTest>& test,
                                                           const Xpath::CNodeTest* attributeTest,
                                                           Core::StringView text) {
   CEntry* seen = Seen(parent);
@@ -106,24 +126,18 @@ XInterface<Xpath::CNodeSet> CChildIndexCache::FindByValue(Xpath::CContext* conte
       for (int32_t i = 0; i < count; ++i) {
         const Dom::CNode* attribute = child->AttributeAt(i);
         if (!attributeTest->Match(context, attribute)) continue;
-        std::vector<const Dom::CNode*>& nodes = index->children[attribute->ValueView()];
+        CNodes& nodes = index->At(attribute->ValueView());
         if (nodes.empty() || nodes.back() != child) nodes.push_back(child);
       }
     }
     entry.index = std::move(index);
   }
-  auto picked = std::make_shared<std::vector<const Dom::CNode*>>();
-  auto found = entry.index->children.find(text);
-  if (found != entry.index->children.end()) {
-    for (const Dom::CNode* child : found->second) {
-      if (test->Match(context, child)) picked->push_back(child);
-    }
-  }
-  return new CPickedNodeSet(entry.document, std::move(picked));
+  return new CPickedNodeSet(entry.document, entry.index->Find(text), context, test);
 }
 
 XInterface<Xpath::CNodeSet> CChildIndexCache::FindByLocalName(Xpath::CContext* context, const Dom::CNode* parent,
-                                                              const Xpath::CNodeTest* test, Core::StringView text) {
+                                                              const XInterface<Xpath::CNodeTest>& test,
+                                                              Core::StringView text) {
   CEntry* seen = Seen(parent);
   if (!seen) return nullptr;
   CEntry& entry = *seen;
@@ -131,18 +145,14 @@ XInterface<Xpath::CNodeSet> CChildIndexCache::FindByLocalName(Xpath::CContext* c
   if (!entry.localNames) {
     auto index = std::make_unique<CIndex>();
     for (const Dom::CNode* child = parent->FirstChild(); child; child = child->NextSibling()) {
-      if (child->GetNodeType() == Dom::ELEMENT_NODE) index->children[child->LocalNameView()].push_back(child);
+      if (child->GetNodeType() == Dom::ELEMENT_NODE) index->At(child->LocalNameView()).push_back(child);
     }
     entry.localNames = std::move(index);
   }
-  auto picked = std::make_shared<std::vector<const Dom::CNode*>>();
-  auto found = entry.localNames->children.find(text);
-  if (found != entry.localNames->children.end()) {
-    for (const Dom::CNode* child : found->second) {
-      if (test->Match(context, child)) picked->push_back(child);
-    }
-  }
-  return new CPickedNodeSet(entry.document, std::move(picked));
+  // Elements of one local name pass a test of that name, or *, alike.
+  bool all = test->GetKind() == Xpath::CNodeTest::Wildcard;
+  return new CPickedNodeSet(entry.document, entry.localNames->Find(text), context,
+                            all ? XInterface<Xpath::CNodeTest>() : test);
 }
 
 // Fewer nodes than this between a parent's first and last child are walked
@@ -161,7 +171,7 @@ XInterface<Xpath::CNodeSet> CChildIndexCache::FindByName(Xpath::CContext* contex
   }
   Hold(entry);
   if (!entry.named) {
-    auto named = std::make_shared<std::vector<const Dom::CNode*>>();
+    auto named = std::make_shared<CNodes>();
     for (const Dom::CNode* child = first; child; child = child->NextSibling()) {
       if (test->Match(context, child)) named->push_back(child);
     }

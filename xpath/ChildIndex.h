@@ -35,12 +35,13 @@ public:
   // in document order; null when parent is not indexed yet and is to be
   // walked.
   Core::XInterface<Xpath::CNodeSet> FindByValue(Xpath::CContext* context, const Dom::CNode* parent,
-                                         const Xpath::CNodeTest* test, const Xpath::CNodeTest* attributeTest,
-                                         Core::StringView text);
+                                                const Core::XInterface<Xpath::CNodeTest>& test,
+                                                const Xpath::CNodeTest* attributeTest, Core::StringView text);
   // The element children of parent that pass test and whose local name is
   // text; null when parent is not indexed yet.
   Core::XInterface<Xpath::CNodeSet> FindByLocalName(Xpath::CContext* context, const Dom::CNode* parent,
-                                                    const Xpath::CNodeTest* test, Core::StringView text);
+                                                    const Core::XInterface<Xpath::CNodeTest>& test,
+                                                    Core::StringView text);
   // The children of parent that pass test, a name without prefix; null when
   // parent has few children or is not indexed yet.
   Core::XInterface<Xpath::CNodeSet> FindByName(Xpath::CContext* context, const Dom::CNode* parent,

@@ -425,8 +425,8 @@ XInterface<CNodeSet> CStepExpr::IndexedChildren(CContext* context, const Dom::XN
   if (!m_childIndex) m_childIndex = std::make_unique<XpathPrivate::CChildIndexCache>();
   if (!m_childIndex->WorthLookingUp()) return nullptr;
   XInterface<CNodeSet> picked =
-      m_keyed == 1 ? m_childIndex->FindByValue(context, node.Get(), m_nodeTest.Get(), attributeTest, text)
-                   : m_childIndex->FindByLocalName(context, node.Get(), m_nodeTest.Get(), text);
+      m_keyed == 1 ? m_childIndex->FindByValue(context, node.Get(), m_nodeTest, attributeTest, text)
+                   : m_childIndex->FindByLocalName(context, node.Get(), m_nodeTest, text);
   if (!picked || effective.size() == 1) return picked;
   if (!m_afterIndexed) m_afterIndexed = std::make_unique<CPredicateList>(effective.begin() + 1, effective.end());
   size_t leading = errorFree ? effective.size() : m_effectiveLeadingCheck.Count(context, effective);
