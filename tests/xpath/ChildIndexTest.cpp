@@ -69,6 +69,11 @@ TEST_F(ChildIndex, SameNodesAsTheGeneralEvaluation) {
       {u"/r/l/*[local-name() = 'g']", u"/r/l/*[(local-name() = 'g') and $t]"},
       {u"/r/l/*[local-name() = name(..)]", u"/r/l/*[(local-name() = name(..)) and $t]"},
       {u"/r/l/*[local-name() != $v]", u"/r/l/*[(local-name() != $v) and $t]"},
+      // the same parent met again and again within one evaluation
+      {u"/r/l/node()[count(../e[@a = $v]) = position() mod 4]",
+       u"/r/l/node()[count(../e[(@a = $v) and $t]) = position() mod 4]"},
+      {u"/r/l/node()[../*[local-name() = $v][2]/@a = @a]",
+       u"/r/l/node()[../*[(local-name() = $v) and $t][2]/@a = @a]"},
   };
   XInterface<Xpath::CValue> values[] = {
       XpathTest::String(u"1"),  XpathTest::String(u"2"),    XpathTest::String(u""),
