@@ -39,7 +39,7 @@ namespace {
 // copy the whole list for every block.
 template <class T>
 void MakeRoom(std::vector<T*>& blocks) {
-  if (blocks.size() == blocks.capacity()) blocks.reserve(blocks.empty() ? 16 : 2 * blocks.size());
+  if (blocks.size() == blocks.capacity()) blocks.reserve(blocks.empty() ? 2 : 2 * blocks.size());
 }
 
 } // namespace
