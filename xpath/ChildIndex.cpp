@@ -69,6 +69,19 @@ private:
 
 XInterface<Xpath::CIterator> CPickedNodeSet::CreateIterator() { return new CPickedIterator(this); }
 
+// The index in slot, made first by adding each element child of parent.
+template <class Index, class Add>
+const Index& Built(std::unique_ptr<Index>& slot, const Dom::CNode* parent, Add add) {
+  if (!slot) {
+    auto index = std::make_unique<Index>();
+    for (const Dom::CNode* child = parent->FirstChild(); child; child = child->NextSibling()) {
+      if (child->GetNodeType() == Dom::ELEMENT_NODE) add(*index, child);
+    }
+    slot = std::move(index);
+  }
+  return *slot;
+}
+
 int32_t AttributeCountOf(const Dom::CNode* node) {
   return node && node->GetNodeType() == Dom::ELEMENT_NODE ? node->AttributeCount() : 0;
 }
@@ -116,23 +129,17 @@ XInterface<Xpath::CNodeSet> CChildIndexCache::FindByValue(Xpath::CContext* conte
                                                           Core::StringView text) {
   CEntry* seen = Seen(parent);
   if (!seen) return nullptr;
-  CEntry& entry = *seen;
-  Hold(entry);
-  if (!entry.index) {
-    auto index = std::make_unique<CIndex>();
-    for (const Dom::CNode* child = parent->FirstChild(); child; child = child->NextSibling()) {
-      if (child->GetNodeType() != Dom::ELEMENT_NODE) continue;
-      int32_t count = child->AttributeCount();
-      for (int32_t i = 0; i < count; ++i) {
-        const Dom::CNode* attribute = child->AttributeAt(i);
-        if (!attributeTest->Match(context, attribute)) continue;
-        CNodes& nodes = index->At(attribute->ValueView());
-        if (nodes.empty() || nodes.back() != child) nodes.push_back(child);
-      }
+  Hold(*seen);
+  const CIndex& index = Built(seen->index, parent, [&](CIndex& into, const Dom::CNode* child) {
+    int32_t count = child->AttributeCount();
+    for (int32_t i = 0; i < count; ++i) {
+      const Dom::CNode* attribute = child->AttributeAt(i);
+      if (!attributeTest->Match(context, attribute)) continue;
+      CNodes& nodes = into.At(attribute->ValueView());
+      if (nodes.empty() || nodes.back() != child) nodes.push_back(child);
     }
-    entry.index = std::move(index);
-  }
-  return new CPickedNodeSet(entry.document, entry.index->Find(text), context, test);
+  });
+  return new CPickedNodeSet(seen->document, index.Find(text), context, test);
 }
 
 XInterface<Xpath::CNodeSet> CChildIndexCache::FindByLocalName(Xpath::CContext* context, const Dom::CNode* parent,
@@ -140,19 +147,13 @@ XInterface<Xpath::CNodeSet> CChildIndexCache::FindByLocalName(Xpath::CContext* c
                                                               Core::StringView text) {
   CEntry* seen = Seen(parent);
   if (!seen) return nullptr;
-  CEntry& entry = *seen;
-  Hold(entry);
-  if (!entry.localNames) {
-    auto index = std::make_unique<CIndex>();
-    for (const Dom::CNode* child = parent->FirstChild(); child; child = child->NextSibling()) {
-      if (child->GetNodeType() == Dom::ELEMENT_NODE) index->At(child->LocalNameView()).push_back(child);
-    }
-    entry.localNames = std::move(index);
-  }
+  Hold(*seen);
+  const CIndex& index = Built(seen->localNames, parent, [](CIndex& into, const Dom::CNode* child) {
+    into.At(child->LocalNameView()).push_back(child);
+  });
   // Elements of one local name pass a test of that name, or *, alike.
   bool all = test->GetKind() == Xpath::CNodeTest::Wildcard;
-  return new CPickedNodeSet(entry.document, entry.localNames->Find(text), context,
-                            all ? XInterface<Xpath::CNodeTest>() : test);
+  return new CPickedNodeSet(seen->document, index.Find(text), context, all ? XInterface<Xpath::CNodeTest>() : test);
 }
 
 // Fewer nodes than this between a parent's first and last child are walked
