@@ -10,6 +10,7 @@
 #include "xpath/CommonNodeSet.h"
 #include "xpath/CoreFunctionTable.h"
 #include "xpath/NodeArray.h"
+#include "xpath/NodeTest.h"
 #include "xpath/ValueConverter.h"
 #include "xpath/XpathException.h"
 
@@ -125,7 +126,7 @@ KELTO_CORE_FUNCTION(CIdFunction) {
 
 KELTO_CORE_FUNCTION(CLocalNameFunction) {
   Dom::XNode node = NodeArgument(context, arguments);
-  return MakeString(node ? Core::String(node->LocalNameView()) : Core::String());
+  return MakeString(node ? Core::String(XpathLocalName(node.Get())) : Core::String());
 }
 
 KELTO_CORE_FUNCTION(CNamespaceUriFunction) {

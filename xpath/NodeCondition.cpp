@@ -64,7 +64,7 @@ bool IsNameOfContextNode(const Xpath::CExpr* expr, EName& name) {
 
 Core::StringView NameOf(const Dom::CNode* node, EName name) {
   switch (name) {
-  case LocalName: return node->LocalNameView();
+  case LocalName: return XpathLocalName(node);
   case QualifiedName: return node->NodeNameView();
   default: return node->NamespaceUriView();
   }

@@ -130,4 +130,10 @@ Core::String ResolvePrefix(Xpath::CContext* context, const Core::String& prefix)
 // other test or an unprefixed name.
 const Core::String* TestPrefix(const Xpath::CNodeTest* test);
 
+// The local part of the node's expanded name, as local-name() gives it: a
+// processing instruction's is its target, a namespace node's its prefix.
+inline Core::StringView XpathLocalName(const Dom::CNode* node) {
+  return node->GetNodeType() == Dom::PROCESSING_INSTRUCTION_NODE ? node->NodeNameView() : node->LocalNameView();
+}
+
 } // namespace XpathPrivate

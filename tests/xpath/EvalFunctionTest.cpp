@@ -56,6 +56,8 @@ TEST_F(EvalFunctions, NodeSetFunctions) {
       {u"name(//comment())", "string #comment"},
       {u"name(/r/@*)", "string xml:lang"},
       {u"local-name(/r/*)", "string item"},
+      {u"local-name(/r/*[1]/namespace::p)", "string p"},
+      {u"namespace-uri(/r/*[1]/namespace::p)", "string "},
       {u"name()", "string #document"},
       {u"id('a  b\ta')", "p:item t"},
       {u"id('b a')", "p:item t"},

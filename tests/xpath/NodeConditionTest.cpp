@@ -62,10 +62,11 @@ TEST_F(NodeConditions, SameNodesAsTheGeneralEvaluation) {
     const char16_t* predicate;
     const char* expected;  // null: only compared with the general evaluation
   } cases[] = {
-      {u"local-name() = 'x'", "x p:x x p:x"},
-      {u"local-name(.) = 'x'", "x p:x x p:x"},
-      {u"'x' = local-name()", "x p:x x p:x"},
-      {u"local-name(self::node()) = 'x'", "x p:x x p:x"},
+      // a processing instruction's local name is its target (<?x data?>)
+      {u"local-name() = 'x'", "x p:x ?x x p:x"},
+      {u"local-name(.) = 'x'", "x p:x ?x x p:x"},
+      {u"'x' = local-name()", "x p:x ?x x p:x"},
+      {u"local-name(self::node()) = 'x'", "x p:x ?x x p:x"},
       {u"local-name() != 'x'", nullptr},
       {u"name() = 'p:x'", "p:x p:x"},
       {u"name(.) = 'x'", "x ?x x"},
@@ -79,9 +80,9 @@ TEST_F(NodeConditions, SameNodesAsTheGeneralEvaluation) {
       {u"namespace-uri(.) != ''", "@p:b p:x @p:c d x p:x"},
       {u"namespace-uri() = ''", nullptr},
       // values of other kinds compare by their own rules
-      {u"local-name() = $s", "x p:x x p:x"},
+      {u"local-name() = $s", "x p:x ?x x p:x"},
       {u"$s != local-name()", nullptr},
-      {u"local-name() = $values", "x p:x x p:x section"},
+      {u"local-name() = $values", "x p:x ?x x p:x section"},
       {u"$values = name()", "x ?x x section"},
       {u"local-name() != $values", nullptr},
       {u"local-name() = 1", ""},
@@ -109,7 +110,7 @@ TEST_F(NodeConditions, SameNodesAsTheGeneralEvaluation) {
       {u"self::x or self::y", "x y"},
       {u"self::x or self::y or self::section or local-name() = 'n'", "x y section n"},
       {u"self::* and local-name() = 'x'", "x p:x x p:x"},
-      {u"not(self::x) and not(self::p:x) and local-name() = 'x'", "x"},
+      {u"not(self::x) and not(self::p:x) and local-name() = 'x'", "?x x"},
       {u"self::x or name() = 'a'", "@a x"},
       // child and attribute steps, in their namespaces
       {u"x", "r"},
