@@ -267,17 +267,6 @@ int32_t CResultFile::Write(const uint8_t* buffer, int32_t count) {
   return int32_t(done);
 }
 
-bool CResultFile::WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = WriteSome(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= size_t(n);
-  }
-  return true;
-}
-
 // Replaces the content of the target with the whole of the source. Short of
 // space, what is already copied is freed in the source, which gives room
 // where both are on one file system.

@@ -61,7 +61,6 @@ private:
 
   bool Finish(bool place);
   bool TargetWasRead() const;
-  bool WriteAll(int fd, const char* data, size_t size);
   bool CopyInto(int source, int target);
   bool CopyIntoTarget(int source);
   bool GoOnInPlace();

@@ -82,10 +82,6 @@ const Index& Built(std::unique_ptr<Index>& slot, const Dom::CNode* parent, Add a
   return *slot;
 }
 
-int32_t AttributeCountOf(const Dom::CNode* node) {
-  return node && node->GetNodeType() == Dom::ELEMENT_NODE ? node->AttributeCount() : 0;
-}
-
 } // namespace
 
 CChildIndexCache::CChildIndexCache() = default;
@@ -113,14 +109,7 @@ CChildIndexCache::CEntry* CChildIndexCache::Seen(const Dom::CNode* parent) {
 }
 
 void CChildIndexCache::Hold(CEntry& entry) {
-  const Dom::CNode* lastChild = entry.parent->LastChild();
-  if (entry.document && entry.lastChild == lastChild && entry.lastAttributeCount == AttributeCountOf(lastChild)) return;
-  entry.index.reset();
-  entry.localNames.reset();
-  entry.named.reset();
-  entry.document = entry.parent->GetOwnerDocument();
-  entry.lastChild = lastChild;
-  entry.lastAttributeCount = AttributeCountOf(lastChild);
+  if (!entry.document) entry.document = entry.parent->GetOwnerDocument();
 }
 
 XInterface<Xpath::CNodeSet> CChildIndexCache::FindByValue(Xpath::CContext* context, const Dom::CNode* parent,

@@ -8,8 +8,8 @@
 // stylesheet's localised strings: l:locale[@lang = $lang]/l:text[@key =
 // $key]), or whose local name is a given one (*[local-name() = $name]). A step keeps what it found for the few parents it met last; a
 // parent is indexed at its second lookup, so that a parent met once costs no
-// more than its walk. Built trees never change: an entry is dropped only
-// when its parent gained children at its end, as a tree being built does.
+// more than its walk. Built trees never change, so what was found for a
+// parent holds as long as its document lives.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -55,8 +55,6 @@ private:
   struct CEntry {
     Dom::XNode document;  // counted: keeps the parent's address its own
     const Dom::CNode* parent = nullptr;
-    const Dom::CNode* lastChild = nullptr;
-    int32_t lastAttributeCount = 0;
     bool few = false;  // too few children to index by name
     std::unique_ptr<CIndex> index;  // by value
     std::unique_ptr<CIndex> localNames;
@@ -67,8 +65,7 @@ private:
   // noted by its address alone: a parent met once costs no visit of its
   // children.
   CEntry* Seen(const Dom::CNode* parent);
-  // Keeps parent's document and drops what was found when its children
-  // changed.
+  // Keeps the entry's parent alive, as what is found for it is kept.
   void Hold(CEntry& entry);
 
   std::array<CEntry, 4> m_entries;

@@ -272,55 +272,37 @@ class CStepOperandCondition final : public CNodeCondition {
 public:
   CStepOperandCondition(CLocalStep step, int32_t op, bool stepFirst, const Xpath::CExpr* subject,
                         const Xpath::CExpr* other)
-      : m_step(step), m_op(op), m_stepFirst(stepFirst), m_subject(subject), m_other(other) {}
+      : m_step(step), m_op(op), m_stepFirst(stepFirst), m_subject(subject), m_other(other),
+        m_keyable(IsKeyable(step, op)) {}
 
   bool Test(CContext* context, const Dom::CNode* node) const override {
     CEvaluationCache* cache = context->GetEvaluationCache();
     if (cache && cache->GetSerial() == m_serial) return Compare(context, node, m_operand);
+    COperand fresh;
+    XInterface<CValue> value;
     bool kept;
-    XInterface<CValue> value = m_site.Evaluate(m_other, context, kept);
-    COperand operand;
-    if (!Read(context, *value, operand)) return CompareGenerally(context, node, *value, kept);
-    bool result = Compare(context, node, operand);
-    // Kept values come from the cache and stay for its whole life; whatever
-    // this evaluation made of them may stay as long. Only after the
-    // comparison, as an operand evaluated for the first time may have run
-    // this same condition for another evaluation.
-    if (kept) {
-      m_operand = std::move(operand);
-      m_serial = cache->GetSerial();
-    }
-    return result;
+    const COperand* operand = ReadNow(context, fresh, value, kept);
+    return operand ? Compare(context, node, *operand) : CompareGenerally(context, node, *value, kept);
   }
 
-  bool MayGiveAttributeKey() const override {
-    auto* name = dynamic_cast<const CNameNodeTest*>(m_step.test);
-    return m_op == CompareEqual && m_step.attribute && name && name->GetPrefix().empty();
-  }
+  bool MayGiveAttributeKey() const override { return m_keyable; }
 
   bool AttributeKey(CContext* context, const Xpath::CNodeTest*& test, Core::String& text) const override {
-    if (!MayGiveAttributeKey()) return false;
+    if (!m_keyable) return false;
     CEvaluationCache* cache = context->GetEvaluationCache();
-    if (!cache || cache->GetSerial() != m_serial) {
-      bool kept;
+    const COperand* operand = cache && cache->GetSerial() == m_serial ? &m_operand : nullptr;
+    COperand fresh;
+    if (!operand) {
       XInterface<CValue> value;
+      bool kept;
       try {
-        value = m_site.Evaluate(m_other, context, kept);
+        operand = ReadNow(context, fresh, value, kept);
       } catch (const Xpath::CXpathException&) {
         return false;
       }
-      COperand operand;
-      if (!Read(context, *value, operand) || operand.kind != Text) return false;
-      if (!kept) {
-        text = std::move(operand.text);
-        test = m_step.test;
-        return true;
-      }
-      m_operand = std::move(operand);
-      m_serial = cache->GetSerial();
     }
-    if (m_operand.kind != Text) return false;
-    text = m_operand.text;
+    if (!operand || operand->kind != Text) return false;
+    text = operand->text;
     test = m_step.test;
     return true;
   }
@@ -333,6 +315,28 @@ private:
     Core::String text;
     Xpath::CNumber number;
   };
+
+  // @name = operand with a name without prefix: the attributes it keeps
+  // are found by their value.
+  static bool IsKeyable(const CLocalStep& step, int32_t op) {
+    auto* name = dynamic_cast<const CNameNodeTest*>(step.test);
+    return op == CompareEqual && step.attribute && name && name->GetPrefix().empty();
+  }
+
+  // The operand evaluated now and read into fresh, or null with its value
+  // when it takes the general comparison. Kept values come from the cache
+  // and stay for its whole life; whatever this evaluation made of them may
+  // stay as long, so the operand is read once per evaluation. It is stored
+  // only once evaluated, as evaluating it the first time may have run this
+  // same condition for another evaluation.
+  const COperand* ReadNow(CContext* context, COperand& fresh, XInterface<CValue>& value, bool& kept) const {
+    value = m_site.Evaluate(m_other, context, kept);
+    if (!Read(context, *value, fresh)) return nullptr;
+    if (!kept) return &fresh;
+    m_operand = std::move(fresh);
+    m_serial = context->GetEvaluationCache()->GetSerial();
+    return &m_operand;
+  }
 
   // False for a value that takes the general comparison.
   bool Read(CContext* context, const CValue& value, COperand& out) const {
@@ -383,6 +387,7 @@ private:
   const Xpath::CExpr* m_subject;
   const Xpath::CExpr* m_other;
   COperandSite m_site;
+  bool m_keyable;
   mutable uint64_t m_serial = 0;  // of the cache m_operand was read from; 0 for none
   mutable COperand m_operand;
 };

@@ -180,4 +180,16 @@ TEST_F(HostileStylesheet, ValuesUsedTwiceAtEveryLevelAreWorkedOutOnce) {
   EXPECT_NE(Result().find("<r>22</r>"), std::string::npos) << Result();
 }
 
+// Thousands of variables side by side in one template are told apart by
+// name at once, not pair by pair; a name used twice is still the error.
+TEST_F(HostileStylesheet, ManySiblingVariablesCompileInLinearTime) {
+  auto variables = [](int i) { return "<xsl:variable name='v" + std::to_string(i) + "' select='" + std::to_string(i) + "'/>"; };
+  std::string many = "<xsl:template name='never'>" + Repeat(100000, variables);
+  TestSupport::CProgramRun run = Run(many + "</xsl:template>\n<xsl:template match='/'><r/></xsl:template>\n", 0);
+  EXPECT_EQ(run.status, 0) << run.err;
+  run = Run(many + variables(5) + "</xsl:template>\n", 0);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("Duplicate variable name: '', 'v5'"), std::string::npos) << run.err;
+}
+
 } // namespace

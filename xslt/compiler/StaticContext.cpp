@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/Uri.h"
 #include "xml/tree/Names.h"
@@ -33,9 +34,24 @@ public:
   // One namespace map per namespace scope of the document: elements without
   // declarations of their own share their parent's scope.
   std::unordered_map<const Dom::CNamespaceScope*, XInterface<CNamespaceMap>> namespaceMaps;
-  // The local bindings visible at the element being compiled, innermost last.
+  // The local bindings visible at the element being compiled, innermost last,
+  // and their names, so that a template of thousands of variables is not
+  // checked pair by pair.
   std::vector<XInterface<CExpandedName>> localBindings;
+  std::unordered_set<Core::String> visibleNames;
 };
+
+namespace {
+
+// One string for an expanded name: no URI holds a NUL.
+Core::String NameKey(const CExpandedName& name) {
+  Core::String key = name.NamespaceUri();
+  key += u'\0';
+  key += name.LocalName();
+  return key;
+}
+
+} // namespace
 
 namespace {
 
@@ -395,11 +411,15 @@ XInterface<Xslt::CAvt> CStaticContext::CompileAvt(StringView text) {
 CStaticContext::CBindingScope::CBindingScope(CStaticContext& context)
     : m_context(context), m_size(context.m_module->localBindings.size()) {}
 
-CStaticContext::CBindingScope::~CBindingScope() { m_context.m_module->localBindings.resize(m_size); }
+CStaticContext::CBindingScope::~CBindingScope() {
+  CModule& module = *m_context.m_module;
+  for (size_t i = m_size; i < module.localBindings.size(); ++i) module.visibleNames.erase(NameKey(*module.localBindings[i]));
+  module.localBindings.resize(m_size);
+}
 
 void CStaticContext::DeclareLocalBinding(CExpandedName* name) {
-  for (const XInterface<CExpandedName>& visible : m_module->localBindings) {
-    if (visible->Equals(*name)) ThrowError(ErrorDuplicateVariableName, name->NamespaceUri(), name->LocalName());
+  if (!m_module->visibleNames.insert(NameKey(*name)).second) {
+    ThrowError(ErrorDuplicateVariableName, name->NamespaceUri(), name->LocalName());
   }
   m_module->localBindings.emplace_back(name);
 }

@@ -53,31 +53,11 @@ const CElementAttributes kElements[] = {
     {u"fallback", {}},
 };
 
-// An open-addressed table over a hash of the first and last units and the
-// length, with no two names of XSLT 1.0 in one slot: every XSLT element of
-// every module is looked up.
-constexpr size_t kSlots = 128;
-
-size_t SlotOf(Core::StringView name) { return (name.front() * 2u + name.back() * 22u + name.size()) % kSlots; }
-
-struct CElementTable {
-  const CElementAttributes* slots[kSlots] = {};
-  CElementTable() {
-    for (const CElementAttributes& entry : kElements) {
-      size_t slot = SlotOf(entry.element);
-      while (slots[slot]) slot = (slot + 1) % kSlots;
-      slots[slot] = &entry;
-    }
-  }
-};
-
 } // namespace
 
 const CAttributeNames* FindXsltAttributes(Core::StringView elementLocalName) {
-  static const CElementTable table;
-  if (elementLocalName.empty()) return nullptr;
-  for (size_t slot = SlotOf(elementLocalName); table.slots[slot]; slot = (slot + 1) % kSlots) {
-    if (table.slots[slot]->element == elementLocalName) return &table.slots[slot]->attributes;
+  for (const CElementAttributes& entry : kElements) {
+    if (entry.element == elementLocalName) return &entry.attributes;
   }
   return nullptr;
 }
