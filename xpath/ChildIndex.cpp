@@ -1,6 +1,7 @@
 #include "xpath/ChildIndex.h"
 
 #include "xpath/CommonNodeSet.h"
+#include "xpath/NodeTestNodeSet.h"
 
 namespace XpathPrivate {
 
@@ -26,25 +27,19 @@ struct CChildIndexCache::CIndex {
 
 namespace {
 
-// Nodes picked from an index, in document order, with their document; those
-// that fail test (when there is one) are passed over as they are met, so that
-// a walk that stops early, at [1], tests no more of them.
+// Nodes picked from an index, in document order, with their document.
 class CPickedNodeSet final : public CCommonNodeSet {
 public:
-  CPickedNodeSet(Dom::XNode document, std::shared_ptr<const CNodes> nodes, Xpath::CContext* context = nullptr,
-                 const XInterface<Xpath::CNodeTest>& test = nullptr)
-      : m_document(std::move(document)), m_nodes(std::move(nodes)), m_context(context), m_test(test) {
-    if (!m_nodes) m_count = 0;
-    else if (!m_test) m_count = int32_t(m_nodes->size());
+  CPickedNodeSet(Dom::XNode document, std::shared_ptr<const CNodes> nodes)
+      : m_document(std::move(document)), m_nodes(std::move(nodes)) {
+    m_count = m_nodes ? int32_t(m_nodes->size()) : 0;
   }
   bool MayRaise() override { return false; }
-  bool IsAtHand() override { return !m_test; }
+  bool IsAtHand() override { return true; }
   XInterface<Xpath::CIterator> CreateIterator() override;
 
   Dom::XNode m_document;
   std::shared_ptr<const CNodes> m_nodes;  // null for none
-  XInterface<Xpath::CContext> m_context;
-  XInterface<Xpath::CNodeTest> m_test;  // null when every node passes
 };
 
 class CPickedIterator final : public CCommonIterator {
@@ -52,14 +47,11 @@ public:
   explicit CPickedIterator(CPickedNodeSet* nodeSet) : CCommonIterator(nodeSet), m_owner(nodeSet) { Next(); }
   void Next() override {
     const CNodes* nodes = m_owner->m_nodes.get();
-    while (nodes && m_index < nodes->size()) {
-      const Dom::CNode* node = (*nodes)[m_index++];
-      if (!m_owner->m_test || m_owner->m_test->Match(m_owner->m_context.Get(), node)) {
-        Advance(Dom::XNode(const_cast<Dom::CNode*>(node)));
-        return;
-      }
+    if (nodes && m_index < nodes->size()) {
+      Advance(Dom::XNode(const_cast<Dom::CNode*>((*nodes)[m_index++])));
+    } else {
+      Advance(Dom::XNode());
     }
-    Advance(Dom::XNode());
   }
 
 private:
@@ -123,12 +115,16 @@ XInterface<Xpath::CNodeSet> CChildIndexCache::FindByValue(Xpath::CContext* conte
     int32_t count = child->AttributeCount();
     for (int32_t i = 0; i < count; ++i) {
       const Dom::CNode* attribute = child->AttributeAt(i);
-      if (!attributeTest->Match(context, attribute)) continue;
-      CNodes& nodes = into.At(attribute->ValueView());
-      if (nodes.empty() || nodes.back() != child) nodes.push_back(child);
+      // An unprefixed name is one attribute at most.
+      if (attributeTest->Match(context, attribute)) {
+        into.At(attribute->ValueView()).push_back(child);
+        break;
+      }
     }
   });
-  return new CPickedNodeSet(seen->document, index.Find(text), context, test);
+  // Those that fail the test are passed over as they are met, so that a walk
+  // that stops early, at [1], tests no more of them.
+  return CreateNodeTestNodeSet(context, new CPickedNodeSet(seen->document, index.Find(text)), test);
 }
 
 XInterface<Xpath::CNodeSet> CChildIndexCache::FindByLocalName(Xpath::CContext* context, const Dom::CNode* parent,
@@ -140,9 +136,9 @@ XInterface<Xpath::CNodeSet> CChildIndexCache::FindByLocalName(Xpath::CContext* c
   const CIndex& index = Built(seen->localNames, parent, [](CIndex& into, const Dom::CNode* child) {
     into.At(child->LocalNameView()).push_back(child);
   });
+  XInterface<Xpath::CNodeSet> picked = new CPickedNodeSet(seen->document, index.Find(text));
   // Elements of one local name pass a test of that name, or *, alike.
-  bool all = test->GetKind() == Xpath::CNodeTest::Wildcard;
-  return new CPickedNodeSet(seen->document, index.Find(text), context, all ? XInterface<Xpath::CNodeTest>() : test);
+  return test->GetKind() == Xpath::CNodeTest::Wildcard ? picked : CreateNodeTestNodeSet(context, picked, test);
 }
 
 // Fewer nodes than this between a parent's first and last child are walked

@@ -2,14 +2,15 @@
 // Children of one parent found without walking its children again: those
 // that pass a child step's name test, for a parent with many children that
 // the step starts from over and over (title or docinfo from a document
-// element with thousands of sections), and those whose attribute has a
-// given value, for a child step whose first predicate is @name = value with
-// a text operand (tables of entries looked up again and again, a
-// stylesheet's localised strings: l:locale[@lang = $lang]/l:text[@key =
-// $key]), or whose local name is a given one (*[local-name() = $name]). A step keeps what it found for the few parents it met last; a
-// parent is indexed at its second lookup, so that a parent met once costs no
-// more than its walk. Built trees never change, so what was found for a
-// parent holds as long as its document lives.
+// element with thousands of sections); those whose attribute has a given
+// value, for a child step whose first predicate is @name = value with a
+// text operand (tables of entries looked up again and again, a stylesheet's
+// localised strings: l:locale[@lang = $lang]/l:text[@key = $key]); and
+// those whose local name is a given one (*[local-name() = $name]). A step
+// keeps what it found for the few parents it met last; a parent is indexed
+// at its second lookup, so that a parent met once costs no more than its
+// walk. Built trees never change, so what was found for a parent holds as
+// long as its document lives.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -69,8 +70,8 @@ private:
   void Hold(CEntry& entry);
 
   std::array<CEntry, 4> m_entries;
-  uint32_t m_firstSights = 0;
-  uint32_t m_repeats = 0;
+  uint64_t m_firstSights = 0;
+  uint64_t m_repeats = 0;
   size_t m_next = 0;
 };
 

@@ -319,8 +319,7 @@ private:
   // @name = operand with a name without prefix: the attributes it keeps
   // are found by their value.
   static bool IsKeyable(const CLocalStep& step, int32_t op) {
-    auto* name = dynamic_cast<const CNameNodeTest*>(step.test);
-    return op == CompareEqual && step.attribute && name && name->GetPrefix().empty();
+    return op == CompareEqual && step.attribute && IsUnprefixedName(step.test);
   }
 
   // The operand evaluated now and read into fresh, or null with its value
@@ -352,7 +351,8 @@ private:
       return true;
     case CValue::StringType:
       out.text = value.GetString();
-      out.number = Xpath::CValueConverter::StringToNumber(out.text);
+      // = and != compare text with text.
+      if (m_op > CompareNotEqual) out.number = Xpath::CValueConverter::StringToNumber(out.text);
       return true;
     default: {
       Xpath::CXpathImplementation* host = context->GetXpathImplementation();

@@ -29,23 +29,23 @@ public:
   // context node of context; errors as the general evaluation raises them.
   virtual bool Test(Xpath::CContext* context, const Dom::CNode* node) const = 0;
 
+  // Whether AttributeKey, or NameKey, can ever answer true, known from the
+  // shape alone.
+  virtual bool MayGiveAttributeKey() const { return false; }
+  virtual bool MayGiveNameKey() const { return false; }
   // For @name = operand (name without a prefix) whose operand is text in
   // this evaluation: true, with the attribute's test and that text, so that
   // a step may look its nodes up by value. False for any other shape, value
   // or an operand that raises (the general evaluation then raises it where
   // it would).
-  // Whether AttributeKey, or NameKey, can ever answer true, known from the
-  // shape alone.
-  virtual bool MayGiveAttributeKey() const { return false; }
-  virtual bool MayGiveNameKey() const { return false; }
-  // For local-name() = operand whose operand is the same for every node and
-  // is a string that is not empty in this evaluation: true with that string,
-  // the local name of every element the predicate keeps.
-  virtual bool NameKey(Xpath::CContext* /*context*/, Core::String& /*text*/) const { return false; }
   virtual bool AttributeKey(Xpath::CContext* /*context*/, const Xpath::CNodeTest*& /*test*/,
                             Core::String& /*text*/) const {
     return false;
   }
+  // For local-name() = operand whose operand is the same for every node and
+  // is a string that is not empty in this evaluation: true with that string,
+  // the local name of every element the predicate keeps.
+  virtual bool NameKey(Xpath::CContext* /*context*/, Core::String& /*text*/) const { return false; }
 };
 
 } // namespace XpathPrivate

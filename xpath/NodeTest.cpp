@@ -93,4 +93,17 @@ const Core::String* TestPrefix(const Xpath::CNodeTest* test) {
   return nullptr;
 }
 
+bool PrefixDeclared(Xpath::CContext* context, const Xpath::CNodeTest* test) {
+  const Core::String* prefix = TestPrefix(test);
+  if (!prefix) return true;
+  Xpath::CNamespaceDeclarationSet* namespaces = context->GetNamespaceDeclarationSet();
+  Core::String uri;
+  return namespaces && namespaces->GetNamespaceUri(*prefix, uri);
+}
+
+bool IsUnprefixedName(const Xpath::CNodeTest* test) {
+  auto* name = dynamic_cast<const CNameNodeTest*>(test);
+  return name && name->GetPrefix().empty();
+}
+
 } // namespace XpathPrivate

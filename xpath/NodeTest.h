@@ -130,6 +130,14 @@ Core::String ResolvePrefix(Xpath::CContext* context, const Core::String& prefix)
 // other test or an unprefixed name.
 const Core::String* TestPrefix(const Xpath::CNodeTest* test);
 
+// True unless the test has a prefix that the context does not declare (a
+// walk would raise at the first node of its local name).
+bool PrefixDeclared(Xpath::CContext* context, const Xpath::CNodeTest* test);
+
+// One of the engine's own name tests, without a prefix: what it passes is
+// the same in every context (another test may read its context).
+bool IsUnprefixedName(const Xpath::CNodeTest* test);
+
 // The local part of the node's expanded name, as local-name() gives it: a
 // processing instruction's is its target, a namespace node's its prefix.
 inline Core::StringView XpathLocalName(const Dom::CNode* node) {

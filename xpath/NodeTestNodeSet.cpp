@@ -26,7 +26,9 @@ public:
   bool IsReverseOrder() override { return m_source ? m_source->IsReverseOrder() : m_walk == PrecedingSiblings; }
   // The test itself raises only for a prefix the context does not declare.
   bool MayRaise() override {
-    if (m_mayRaise < 0) m_mayRaise = (m_source && m_source->MayRaise()) || !PrefixDeclared() ? 1 : 0;
+    if (m_mayRaise < 0) {
+      m_mayRaise = (m_source && m_source->MayRaise()) || !PrefixDeclared(m_context.Get(), m_test.Get()) ? 1 : 0;
+    }
     return m_mayRaise == 1;
   }
   int32_t GetCount() override {
@@ -58,14 +60,6 @@ public:
   XInterface<Xpath::CNodeTest> m_test;
 
 private:
-  bool PrefixDeclared() const {
-    const Core::String* prefix = TestPrefix(m_test.Get());
-    if (!prefix) return true;
-    Xpath::CNamespaceDeclarationSet* namespaces = m_context->GetNamespaceDeclarationSet();
-    Core::String uri;
-    return namespaces && namespaces->GetNamespaceUri(*prefix, uri);
-  }
-
   int8_t m_mayRaise = -1;
 };
 

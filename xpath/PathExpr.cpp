@@ -347,6 +347,7 @@ XInterface<CNodeSet> CStepExpr::CreateNodeSet(CContext* context, const Dom::XNod
   XInterface<CNodeSet> nodeSet;
   int32_t axis = GetAxisCode();
   bool sibling = axis == CAxis::Child || axis == CAxis::FollowingSibling || axis == CAxis::PrecedingSibling;
+  bool consulted = false;
   if (axis == CAxis::Child && m_keyed != 0 && !m_predicates.empty()) {
     const CPredicateList* effective = Effective(context);
     if (effective && m_keyed < 0) {
@@ -360,10 +361,12 @@ XInterface<CNodeSet> CStepExpr::CreateNodeSet(CContext* context, const Dom::XNod
                                                            : 0;
     }
     if (effective && m_keyed > 0) {
-      if (XInterface<CNodeSet> indexed = IndexedChildren(context, node, *effective, errorFree)) return indexed;
+      XInterface<CNodeSet> indexed = IndexedChildren(context, node, *effective, errorFree, consulted);
+      if (indexed) return indexed;
     }
   }
-  if (axis == CAxis::Child && IsPlainName() && node->FirstChild()) {
+  // A parent the index met above is not met again as if it came back.
+  if (axis == CAxis::Child && !consulted && IsPlainName() && node->FirstChild()) {
     if (!m_childIndex) m_childIndex = std::make_unique<XpathPrivate::CChildIndexCache>();
     if (m_childIndex->WorthLookingUp()) nodeSet = m_childIndex->FindByName(context, node.Get(), m_nodeTest.Get());
   }
@@ -400,16 +403,15 @@ const CPredicateList* CStepExpr::Effective(CContext* context) const {
 }
 
 bool CStepExpr::IsPlainName() const {
-  if (m_plainName < 0) {
-    // Our own test: another may read its context.
-    auto* name = dynamic_cast<const XpathPrivate::CNameNodeTest*>(m_nodeTest.Get());
-    m_plainName = name && name->GetPrefix().empty() ? 1 : 0;
-  }
+  if (m_plainName < 0) m_plainName = XpathPrivate::IsUnprefixedName(m_nodeTest.Get()) ? 1 : 0;
   return m_plainName == 1;
 }
 
 XInterface<CNodeSet> CStepExpr::IndexedChildren(CContext* context, const Dom::XNode& node,
-                                                const CPredicateList& effective, bool errorFree) const {
+                                                const CPredicateList& effective, bool errorFree,
+                                                bool& consulted) const {
+  if (!m_childIndex) m_childIndex = std::make_unique<XpathPrivate::CChildIndexCache>();
+  if (!m_childIndex->WorthLookingUp()) return nullptr;
   const XpathPrivate::CNodeCondition* condition = effective[0]->GetCondition();
   const CNodeTest* attributeTest = nullptr;
   Core::String text;
@@ -417,13 +419,8 @@ XInterface<CNodeSet> CStepExpr::IndexedChildren(CContext* context, const Dom::XN
     return nullptr;
   }
   // A prefix the context does not declare raises at the first child walked.
-  if (const Core::String* prefix = XpathPrivate::TestPrefix(m_nodeTest.Get())) {
-    Xpath::CNamespaceDeclarationSet* namespaces = context->GetNamespaceDeclarationSet();
-    Core::String uri;
-    if (!namespaces || !namespaces->GetNamespaceUri(*prefix, uri)) return nullptr;
-  }
-  if (!m_childIndex) m_childIndex = std::make_unique<XpathPrivate::CChildIndexCache>();
-  if (!m_childIndex->WorthLookingUp()) return nullptr;
+  if (!XpathPrivate::PrefixDeclared(context, m_nodeTest.Get())) return nullptr;
+  consulted = true;
   XInterface<CNodeSet> picked =
       m_keyed == 1 ? m_childIndex->FindByValue(context, node.Get(), m_nodeTest, attributeTest, text)
                    : m_childIndex->FindByLocalName(context, node.Get(), m_nodeTest, text);

@@ -92,13 +92,14 @@ private:
   // The predicates that are not constants keeping every node, worked out at
   // the first evaluation that can tell; null until then.
   const CPredicateList* Effective(CContext* context) const;
-  // The children of node that the effective predicates keep, found through
-  // an index when the first one is @name = text or local-name() = text; null
-  // when walked instead.
   // A name test without prefix: what it passes is the same in every context.
   bool IsPlainName() const;
+  // The children of node that the effective predicates keep, found through
+  // an index when the first one is @name = text or local-name() = text; null
+  // when walked instead. consulted tells whether the index met node.
   Core::XInterface<CNodeSet> IndexedChildren(CContext* context, const Dom::XNode& node,
-                                             const CPredicateList& effective, bool errorFree) const;
+                                             const CPredicateList& effective, bool errorFree,
+                                             bool& consulted) const;
 
   Core::XInterface<CAxis> m_axis;
   Core::XInterface<CNodeTest> m_nodeTest;
