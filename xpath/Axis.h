@@ -34,6 +34,13 @@ public:
   virtual Core::XInterface<CNodeSet> CreateNodeSet(const Dom::XNode& node) const = 0;
 };
 
+// The node type that name tests on the axis match.
+inline int32_t PrincipalNodeType(int32_t axisCode) {
+  return axisCode == CAxis::Attribute   ? Dom::ATTRIBUTE_NODE
+         : axisCode == CAxis::Namespace ? Dom::NAMESPACE_NODE
+                                        : Dom::ELEMENT_NODE;
+}
+
 } // namespace Xpath
 
 namespace XpathPrivate {

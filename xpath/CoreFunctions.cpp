@@ -136,7 +136,7 @@ KELTO_CORE_FUNCTION(CNamespaceUriFunction) {
 
 KELTO_CORE_FUNCTION(CNameFunction) {
   Dom::XNode node = NodeArgument(context, arguments);
-  return MakeString(node ? node->GetNodeName() : Core::String());
+  return MakeString(node ? Core::String(XpathName(node.Get())) : Core::String());
 }
 
 // ---- string functions -----------------------------------------------------

@@ -65,7 +65,7 @@ bool IsNameOfContextNode(const Xpath::CExpr* expr, EName& name) {
 Core::StringView NameOf(const Dom::CNode* node, EName name) {
   switch (name) {
   case LocalName: return XpathLocalName(node);
-  case QualifiedName: return node->NodeNameView();
+  case QualifiedName: return XpathName(node);
   default: return node->NamespaceUriView();
   }
 }

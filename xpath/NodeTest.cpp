@@ -6,15 +6,6 @@
 
 namespace XpathPrivate {
 
-namespace {
-
-bool IsPrincipalType(const Dom::CNode* node) {
-  int32_t type = node->GetNodeType();
-  return type == Dom::ELEMENT_NODE || type == Dom::ATTRIBUTE_NODE || type == Dom::NAMESPACE_NODE;
-}
-
-} // namespace
-
 Core::String ResolvePrefix(Xpath::CContext* context, const Core::String& prefix) {
   Core::String uri;
   Xpath::CNamespaceDeclarationSet* namespaces = context ? context->GetNamespaceDeclarationSet() : nullptr;
@@ -24,19 +15,23 @@ Core::String ResolvePrefix(Xpath::CContext* context, const Core::String& prefix)
   return uri;
 }
 
-bool CWildcardNodeTest::Match(Xpath::CContext*, const Dom::CNode* node) const { return IsPrincipalType(node); }
+bool CWildcardNodeTest::Match(Xpath::CContext*, const Dom::CNode* node) const {
+  return node->GetNodeType() == m_principalType;
+}
 
 bool CNamespaceNodeTest::Match(Xpath::CContext* context, const Dom::CNode* node) const {
-  if (!IsPrincipalType(node)) return false;
+  if (node->GetNodeType() != m_principalType) return false;
   return Core::SameText(node->NamespaceUriView(), m_uri.Get(context, m_prefix));
 }
 
-CNameNodeTest::CNameNodeTest(Core::String prefix, Core::String localName)
-    : m_prefix(std::move(prefix)), m_localName(std::move(localName)), m_hash(Dom::HashName(m_localName, {})) {}
+CNameNodeTest::CNameNodeTest(Core::String prefix, Core::String localName, int32_t principalType)
+    : m_prefix(std::move(prefix)), m_localName(std::move(localName)), m_hash(Dom::HashName(m_localName, {})),
+      m_principalType(principalType) {}
 
 // Elements and attributes, nearly every node a name test meets, are read
 // straight from their name record.
 bool CNameNodeTest::Match(Xpath::CContext* context, const Dom::CNode* node) const {
+  if (node->GetNodeType() != m_principalType) return false;
   Core::StringView localName, namespaceUri;
   if (const Dom::CName* name = node->Name()) {
     // An unprefixed name in no namespace is its own qualified name.

@@ -50,16 +50,23 @@ private:
   mutable Core::String m_uri;
 };
 
+// Name tests match only nodes of their axis's principal node type (see
+// Xpath::PrincipalNodeType), given when the test is made.
 class CWildcardNodeTest final : public Xpath::CNodeTest {
 public:
+  explicit CWildcardNodeTest(int32_t principalType = Dom::ELEMENT_NODE) : m_principalType(principalType) {}
   int32_t GetKind() const override { return Wildcard; }
   bool Match(Xpath::CContext* context, const Dom::CNode* node) const override;
   using Xpath::CNodeTest::Match;
+
+private:
+  int32_t m_principalType;
 };
 
 class CNamespaceNodeTest final : public Xpath::CNodeTest {
 public:
-  explicit CNamespaceNodeTest(Core::String prefix) : m_prefix(std::move(prefix)) {}
+  explicit CNamespaceNodeTest(Core::String prefix, int32_t principalType = Dom::ELEMENT_NODE)
+      : m_prefix(std::move(prefix)), m_principalType(principalType) {}
   int32_t GetKind() const override { return NamespaceWildcard; }
   bool Match(Xpath::CContext* context, const Dom::CNode* node) const override;
   using Xpath::CNodeTest::Match;
@@ -67,6 +74,7 @@ public:
 
 private:
   Core::String m_prefix;
+  int32_t m_principalType;
   CResolvedPrefix m_uri;
 };
 
@@ -74,7 +82,7 @@ private:
 // first; a prefix is resolved once per namespace declaration set.
 class CNameNodeTest final : public Xpath::CNodeTest {
 public:
-  CNameNodeTest(Core::String prefix, Core::String localName);
+  CNameNodeTest(Core::String prefix, Core::String localName, int32_t principalType = Dom::ELEMENT_NODE);
   int32_t GetKind() const override { return QName; }
   bool Match(Xpath::CContext* context, const Dom::CNode* node) const override;
   using Xpath::CNodeTest::Match;
@@ -85,6 +93,7 @@ private:
   Core::String m_prefix;
   Core::String m_localName;
   uint32_t m_hash;  // of the name record of an unprefixed name
+  int32_t m_principalType;
   CResolvedPrefix m_uri;
 };
 
@@ -142,6 +151,21 @@ bool IsUnprefixedName(const Xpath::CNodeTest* test);
 // processing instruction's is its target, a namespace node's its prefix.
 inline Core::StringView XpathLocalName(const Dom::CNode* node) {
   return node->GetNodeType() == Dom::PROCESSING_INSTRUCTION_NODE ? node->NodeNameView() : node->LocalNameView();
+}
+
+// The node's expanded name as name() gives it: the qualified name of an
+// element or attribute, a processing instruction's target, a namespace
+// node's prefix; empty for the kinds that have no expanded name.
+inline Core::StringView XpathName(const Dom::CNode* node) {
+  switch (node->GetNodeType()) {
+  case Dom::ELEMENT_NODE:
+  case Dom::ATTRIBUTE_NODE:
+  case Dom::PROCESSING_INSTRUCTION_NODE:
+  case Dom::NAMESPACE_NODE:
+    return node->NodeNameView();
+  default:
+    return {};
+  }
 }
 
 } // namespace XpathPrivate

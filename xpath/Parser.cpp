@@ -229,7 +229,7 @@ void CParser::ParseSteps(Xpath::CPathExpr& path, bool stepRequired) {
 XInterface<Xpath::CStepExpr> CParser::ParseStep() {
   if (IsAbbreviatedStep()) return ParseAbbreviatedStep();
   XInterface<Xpath::CAxis> axis = ParseAxisSpecifier();
-  XInterface<Xpath::CNodeTest> test = ParseNodeTest();
+  XInterface<Xpath::CNodeTest> test = ParseNodeTest(Xpath::PrincipalNodeType(axis->GetAxisCode()));
   XInterface<Xpath::CStepExpr> step = Core::Make<Xpath::CStepExpr>(axis, test);
   while (Accept(TokenLeftBracket)) {
     step->AddPredicate(Core::Make<Xpath::CPredicate>(ParseExpr()));
@@ -280,16 +280,16 @@ XInterface<Xpath::CAxis> CParser::ParseAbbreviatedAxisSpecifier() {
   return Core::Make<CChildAxis>();
 }
 
-XInterface<Xpath::CNodeTest> CParser::ParseNodeTest() {
+XInterface<Xpath::CNodeTest> CParser::ParseNodeTest(int32_t principalType) {
   Core::String text;
   if (AcceptWithText(TokenNameTest, text)) {
     Core::String prefix, localName;
     SplitQName(text, prefix, localName);
     if (localName == u"*") {
-      if (prefix.empty()) return Core::Make<CWildcardNodeTest>();
-      return Core::Make<CNamespaceNodeTest>(std::move(prefix));
+      if (prefix.empty()) return Core::Make<CWildcardNodeTest>(principalType);
+      return Core::Make<CNamespaceNodeTest>(std::move(prefix), principalType);
     }
-    return Core::Make<CNameNodeTest>(std::move(prefix), std::move(localName));
+    return Core::Make<CNameNodeTest>(std::move(prefix), std::move(localName), principalType);
   }
   int32_t code;
   if (AcceptWithCode(TokenNodeType, code)) {

@@ -60,7 +60,8 @@ public:
   Core::XInterface<Xpath::CStepExpr> ParseAbbreviatedStep();
   Core::XInterface<Xpath::CAxis> ParseAxisSpecifier();
   Core::XInterface<Xpath::CAxis> ParseAbbreviatedAxisSpecifier();
-  Core::XInterface<Xpath::CNodeTest> ParseNodeTest();
+  // principalType: the node type name tests match (Xpath::PrincipalNodeType).
+  Core::XInterface<Xpath::CNodeTest> ParseNodeTest(int32_t principalType);
 
   CTokenizer& GetTokenizer() { return m_tokenizer; }
   CToken& GetCurrentToken() { return m_token; }

@@ -114,8 +114,23 @@ TEST_F(EvalPaths, NodeTests) {
     const char16_t* text;
     const char* expected;
   } cases[] = {
-      {u"/r/a[1]/@x", u"self::*", "@x"},
-      {u"/r/a[1]/@x", u"self::x", "@x"},
+      // name tests match the axis's principal node type: attributes only on
+      // the attribute axis, namespace nodes only on the namespace axis
+      {u"/r/a[1]/@x", u"self::*", ""},
+      {u"/r/a[1]/@x", u"self::x", ""},
+      {u"/r/a[1]/@x", u"self::node()", "@x"},
+      {u"/r/a[1]/@x", u"ancestor-or-self::*", "r a"},
+      {u"/r/a[1]/@x", u"ancestor-or-self::node()", "/ r a @x"},
+      {u"/r/a[1]/@x", u"descendant-or-self::*", ""},
+      {u"/r/a[1]/@x", u"descendant-or-self::node()", "@x"},
+      {u"/r/q:e/d:f/@q:z", u"self::q:*", ""},
+      {u"/r/q:e/d:f/@q:z", u"self::q:z", ""},
+      {u"/r/q:e/d:f", u"@*/self::node()", "@p:z"},
+      {u"/r/q:e/d:f", u"attribute::*", "@p:z"},
+      {u"/r/q:e/d:f", u"count(namespace::*/self::*)", "number 0"},
+      {u"/r/q:e/d:f", u"count(namespace::p/self::p)", "number 0"},
+      {u"/r/q:e/d:f", u"count(namespace::*/self::node())", "number 3"},
+      {u"/r/q:e/d:f", u"count(namespace::*/ancestor-or-self::*)", "number 3"},
       {u"/r/a[1]", u"self::*", "a"},
       {u"/r", u"p:e", "error 13"},
       {u"/r", u"q:e", "p:e"},
@@ -164,7 +179,8 @@ TEST_F(EvalPaths, NamespaceNodesMatchByPrefix) {
   EXPECT_EQ(Eval(u"count(namespace::node()[name() = ''])", f), "number 1");
   EXPECT_EQ(Eval(u"local-name(namespace::p)", f), "string p");
   EXPECT_EQ(Eval(u"name(namespace::p)", f), "string p");
-  EXPECT_EQ(Eval(u"namespace::p/self::p", f), "ns:p");
+  EXPECT_EQ(Eval(u"namespace::p/self::p", f), "");
+  EXPECT_EQ(Eval(u"namespace::p/self::node()", f), "ns:p");
   // The default namespace is declared on an ancestor; the node met through f is f's.
   EXPECT_EQ(Eval(u"namespace::node()[name() = '']/parent::*", f), "f");
 }

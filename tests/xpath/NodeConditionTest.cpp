@@ -72,8 +72,11 @@ TEST_F(NodeConditions, SameNodesAsTheGeneralEvaluation) {
       {u"name(.) = 'x'", "x ?x x"},
       // one namespace node of each of the eleven elements
       {u"name() = 'p'", "ns:p ns:p ns:p ns:p ns:p ns:p ns:p ns:p ns:p ns:p ns:p"},
-      {u"name() = '#text'", "text text text"},
-      {u"name() = '#comment'", "comment"},
+      // and the default namespace's node of d and its two children
+      {u"name() = ''", "text comment ns: ns: ns: text text"},
+      {u"not(name())", "text comment ns: ns: ns: text text"},
+      {u"name() != ''", nullptr},
+      {u"name() = '#text'", ""},
       {u"name() = 'p:b'", "@p:b"},
       {u"namespace-uri() = 'urn:p'", "@p:b p:x @p:c p:x"},
       {u"namespace-uri() = 'urn:d'", "d x"},
@@ -98,7 +101,9 @@ TEST_F(NodeConditions, SameNodesAsTheGeneralEvaluation) {
       {u"self::x", "x"},
       {u"self::p:x", "p:x p:x"},
       {u"self::d:x", "x"},
-      {u"self::p:*", "@p:b p:x @p:c p:x"},
+      // a name test on the self axis matches elements only
+      {u"self::p:*", "p:x p:x"},
+      {u"self::a", ""},
       {u"self::*", nullptr},
       {u"self::node()", nullptr},
       {u"self::text()", "text text text"},

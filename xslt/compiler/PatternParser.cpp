@@ -111,7 +111,7 @@ XInterface<CStepPattern> CPatternParser::ParseStepPattern() {
   if (axisCode != Xpath::CAxis::Child && axisCode != Xpath::CAxis::Attribute) {
     throw CPatternException(CPatternException::InvalidAxisName);
   }
-  XInterface<Xpath::CStepExpr> step = new Xpath::CStepExpr(axis, ResolveNodeTest(ParseNodeTest()));
+  XInterface<Xpath::CStepExpr> step = new Xpath::CStepExpr(axis, ResolveNodeTest(ParseNodeTest(Xpath::PrincipalNodeType(axisCode))));
   while (Accept(TokenLeftBracket)) {
     step->AddPredicate(new Xpath::CPredicate(ParseExpr()));
     Expect(TokenRightBracket, Xpath::CXpathException::MissingCloseBracket);

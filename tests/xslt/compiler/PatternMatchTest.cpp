@@ -333,7 +333,8 @@ TEST_F(PatternTest, InvariantOperandsAreWalkedOncePerDocument) {
   XInterface<Xpath::CPathExpr> path = new Xpath::CPathExpr(true);
   path->AddStep(new Xpath::CStepExpr(new XpathPrivate::CChildAxis(), new XpathPrivate::CNameNodeTest(u"", u"r")));
   path->AddStep(new Xpath::CStepExpr(new XpathPrivate::CChildAxis(), XInterface<Xpath::CNodeTest>(refs)));
-  path->AddStep(new Xpath::CStepExpr(new XpathPrivate::CAttributeAxis(), new XpathPrivate::CNameNodeTest(u"", u"id")));
+  path->AddStep(new Xpath::CStepExpr(new XpathPrivate::CAttributeAxis(),
+                                     new XpathPrivate::CNameNodeTest(u"", u"id", Dom::ATTRIBUTE_NODE)));
   XInterface<Xpath::CExpr> id;
   XpathPrivate::CParser().Parse(id, u"@id");
   XInterface<Xpath::CStepExpr> x =
