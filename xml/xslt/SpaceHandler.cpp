@@ -81,15 +81,20 @@ bool CSpaceHandler::AddRule(std::optional<Core::StringView> namespaceUri, std::o
 }
 
 bool CSpaceHandler::IsSpacePreserved(Core::StringView namespaceUri, Core::StringView localName) const {
+  // Import precedence first; at equal precedence the more specific test.
+  const CRule* best = nullptr;
+  auto consider = [&best](const CRule& rule) {
+    if (rule.present && (!best || rule.precedence > best->precedence)) best = &rule;
+  };
   int32_t n = FindSlot(m_namespaces, namespaceUri, Hash(namespaceUri));
   if (n >= 0) {
     const CNamespaceEntry& ns = m_namespaces[size_t(n)];
     int32_t l = FindSlot(ns.locals, localName, Hash(localName));
-    if (l >= 0) return ns.locals[size_t(l)].rule.preserve;
-    if (ns.rule.present) return ns.rule.preserve;
+    if (l >= 0) consider(ns.locals[size_t(l)].rule);
+    consider(ns.rule);
   }
-  if (m_anyElement.present) return m_anyElement.preserve;
-  return true;
+  consider(m_anyElement);
+  return best ? best->preserve : true;
 }
 
 } // namespace Xslt

@@ -25,7 +25,8 @@ public:
   bool AddRule(std::optional<Core::StringView> namespaceUri, std::optional<Core::StringView> localName,
                int32_t importPrecedence, bool preserve);
 
-  // The most specific rule decides, whatever the precedences; no rule keeps.
+  // The rule of highest import precedence decides, the most specific test
+  // among equals (a name, then prefix:*, then *); no rule keeps.
   bool IsSpacePreserved(Core::StringView namespaceUri, Core::StringView localName) const;
 
 private:

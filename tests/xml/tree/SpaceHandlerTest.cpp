@@ -18,29 +18,33 @@ TEST(SpaceHandler, WithoutRulesKeepsEverything) {
   EXPECT_TRUE(rules.IsSpacePreserved(u"urn:x", u"a"));
 }
 
-TEST(SpaceHandler, MostSpecificRuleDecidesWhateverThePrecedence) {
+TEST(SpaceHandler, ImportPrecedenceFirstThenTheMostSpecificTest) {
   CSpaceHandler rules;
   rules.AddRule(kAny, kAny, 1, false);                        // strip *
   rules.AddRule(StringView(), StringView(u"pre"), 1, true);  // preserve pre
   rules.AddRule(StringView(u"urn:k"), kAny, 0, true);        // preserve k:*, lower precedence
-  rules.AddRule(StringView(u"urn:k"), StringView(u"s"), 0, false);
+  rules.AddRule(StringView(u"urn:k"), StringView(u"s"), 0, true);
+  rules.AddRule(StringView(u"urn:m"), kAny, 1, true);        // preserve m:*
+  rules.AddRule(StringView(u"urn:m"), StringView(u"s"), 1, false);
+  rules.AddRule(StringView(u"urn:m"), StringView(u"old"), 0, false);
   struct Case {
     const char16_t* uri;
     const char16_t* local;
     bool preserved;
   } const cases[] = {
-      {u"", u"pre", true},       {u"", u"other", false},  {u"urn:x", u"pre", false},
-      {u"urn:k", u"pre", true},  {u"urn:k", u"s", false}, {u"urn:kk", u"a", false},
+      {u"", u"pre", true},       {u"", u"other", false},   {u"urn:x", u"pre", false},
+      {u"urn:k", u"pre", false}, {u"urn:k", u"s", false},  {u"urn:kk", u"a", false},
+      {u"urn:m", u"a", true},    {u"urn:m", u"s", false},  {u"urn:m", u"old", true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(rules.IsSpacePreserved(c.uri, c.local), c.preserved) << Core::ToUtf8(c.uri) << " " << Core::ToUtf8(c.local);
 
   // An imported module strips foo, the importing one preserves "*": the
-  // name rule still wins.
+  // importing module's rule wins.
   CSpaceHandler imported;
   imported.AddRule(StringView(), StringView(u"foo"), 1, false);
   imported.AddRule(kAny, kAny, 2, true);
-  EXPECT_FALSE(imported.IsSpacePreserved(u"", u"foo"));
+  EXPECT_TRUE(imported.IsSpacePreserved(u"", u"foo"));
   EXPECT_TRUE(imported.IsSpacePreserved(u"", u"bar"));
 }
 

@@ -312,7 +312,7 @@ TEST(StylesheetModule, SimplifiedStylesheetIsOneRootRule) {
   EXPECT_EQ(element->GetContent().GetSize(), 2);
 }
 
-TEST(StylesheetModule, MostSpecificSpaceRuleWinsOverImportPrecedence) {
+TEST(StylesheetModule, SpaceRulesFollowImportPrecedenceFirst) {
   CTempFolder folder;
   CCompileResult result =
       CompileFiles(folder, {{"m.xsl", Stylesheet(Import("a.xsl") + "<xsl:preserve-space elements='*'/>")},
@@ -321,8 +321,8 @@ TEST(StylesheetModule, MostSpecificSpaceRuleWinsOverImportPrecedence) {
   Xslt::CSpaceHandler* rules = result.Principal()->GetSpaceRules();
   ASSERT_NE(rules, nullptr);
   EXPECT_EQ(rules, result.Principal()->GetImports()[0]->GetSpaceRules());
-  EXPECT_FALSE(rules->IsSpacePreserved(u"", u"foo"));
-  EXPECT_FALSE(rules->IsSpacePreserved(u"urn:p", u"bar"));
+  EXPECT_TRUE(rules->IsSpacePreserved(u"", u"foo"));
+  EXPECT_TRUE(rules->IsSpacePreserved(u"urn:p", u"bar"));
   EXPECT_TRUE(rules->IsSpacePreserved(u"", u"bar"));
   EXPECT_TRUE(rules->IsSpacePreserved(u"urn:q", u"foo"));
 }

@@ -1,0 +1,4 @@
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform" xmlns:p="urn:p">
+<xsl:strip-space elements="para p:*"/>
+<xsl:preserve-space elements="keep"/>
+</xsl:stylesheet>
