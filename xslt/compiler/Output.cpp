@@ -1,5 +1,6 @@
 #include "xslt/compiler/Output.h"
 
+#include "xml/tree/QName.h"
 #include "xslt/compiler/StaticContext.h"
 #include "xslt/processor/services/XsltException.h"
 
@@ -10,6 +11,14 @@ namespace {
 enum : int32_t { Absent = -1, No = 0, Yes = 1 };
 const CEnumItem kYesNo[] = {{u"yes", Yes}, {u"no", No}, {nullptr, 0}};
 
+// In forwards-compatible mode a method 1.0 does not allow leaves the default
+// choice.
+bool IsIgnoredMethod(const CStaticContext& context, const Core::String& method) {
+  if (!context.IgnoresDisallowedValue(false)) return false;
+  if (method.find(u':') != Core::String::npos) return !Dom::IsQName(method);
+  return method != u"xml" && method != u"html" && method != u"text";
+}
+
 } // namespace
 
 void COutput::Compile(CStaticContext& context) {
@@ -17,7 +26,7 @@ void COutput::Compile(CStaticContext& context) {
   using Xslt::COutputOptions;
 
   Core::String method;
-  if (context.GetAttribute(u"method", method, false)) {
+  if (context.GetAttribute(u"method", method, false) && !IsIgnoredMethod(context, method)) {
     if (method.find(u':') != Core::String::npos) {
       context.RequireQName(u"method", method);
       if (Core::XInterface<CExpandedName> name = context.ResolveQName(method, false))

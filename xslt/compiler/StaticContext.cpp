@@ -259,6 +259,7 @@ bool CStaticContext::GetUriAttribute(StringView name, String& uri, bool required
 XInterface<CExpandedName> CStaticContext::GetQNameAttribute(StringView name, bool useDefault, bool required) {
   const Dom::CNode* attribute = FindRequiredAttribute(name, required);
   if (!attribute) return nullptr;
+  if (!Dom::IsQName(attribute->ValueView()) && IgnoresDisallowedValue(required)) return nullptr;
   RequireQName(name, attribute->ValueView());
   return ResolveQName(attribute->ValueView(), useDefault);
 }
@@ -292,15 +293,22 @@ bool CStaticContext::GetTokenListAttribute(StringView name, std::vector<String>&
 
 namespace {
 
-void ResolveQNameList(CStaticContext& context, StringView name, StringView value,
-                      std::vector<XInterface<CExpandedName>>& names, bool useDefault) {
+// False when the list is ignored: a token is no QName in forwards-compatible
+// mode.
+bool ResolveQNameList(CStaticContext& context, StringView name, StringView value,
+                      std::vector<XInterface<CExpandedName>>& names, bool useDefault, bool required) {
   std::vector<String> tokens;
   SplitTokens(value, tokens);
+  if (context.IgnoresDisallowedValue(required)) {
+    for (const String& token : tokens)
+      if (!Dom::IsQName(token)) return false;
+  }
   names.reserve(tokens.size());
   for (const String& token : tokens) {
     context.RequireQName(name, token);
     names.push_back(context.ResolveQName(token, useDefault));
   }
+  return true;
 }
 
 } // namespace
@@ -310,8 +318,7 @@ bool CStaticContext::GetQNameListAttribute(StringView name, std::vector<XInterfa
   names.clear();
   String value;
   if (!GetRequiredAttribute(name, value, required)) return false;
-  ResolveQNameList(*this, name, value, names, useDefault);
-  return true;
+  return ResolveQNameList(*this, name, value, names, useDefault, required);
 }
 
 bool CStaticContext::GetXsltQNameListAttribute(StringView localName, std::vector<XInterface<CExpandedName>>& names,
@@ -322,8 +329,7 @@ bool CStaticContext::GetXsltQNameListAttribute(StringView localName, std::vector
     if (required) ThrowError(ErrorMissingAttribute, localName);
     return false;
   }
-  ResolveQNameList(*this, localName, value, names, useDefault);
-  return true;
+  return ResolveQNameList(*this, localName, value, names, useDefault, required);
 }
 
 int32_t CStaticContext::GetEnumAttribute(StringView name, const CEnumItem* table, int32_t defaultValue,
@@ -333,6 +339,7 @@ int32_t CStaticContext::GetEnumAttribute(StringView name, const CEnumItem* table
   for (const CEnumItem* row = table; row->text; ++row) {
     if (value == row->text) return row->value;
   }
+  if (IgnoresDisallowedValue(required)) return defaultValue;
   ThrowError(ErrorInvalidAttributeValue, name, value);
 }
 
@@ -346,6 +353,7 @@ bool CStaticContext::GetNumberAttribute(StringView name, double& number, bool re
   if (!GetRequiredAttribute(name, value, required)) return false;
   Xpath::CNumber parsed;
   if (!Xpath::CNumber::FromString(value, parsed)) {
+    if (IgnoresDisallowedValue(required)) return false;
     number = 0;
     ThrowError(ErrorInvalidAttributeValue, name, value);
   }

@@ -89,6 +89,9 @@ public:
   bool IsExtensionElement() const { return m_isExtensionElement; }
   bool IsLiteralResultElement() const { return m_isLiteralResultElement; }
   bool IsForwardsCompatible() const { return m_forwardsCompatible; }
+  // In forwards-compatible mode an optional attribute whose value XSLT 1.0
+  // does not allow is ignored, as if absent.
+  bool IgnoresDisallowedValue(bool required) const { return m_forwardsCompatible && !required; }
   bool HasVersion() const { return m_hasVersion; }
   const Core::String& GetVersion() const { return m_version; }
   Core::String GetXsltNamespaceUri() const { return Core::String(XsltNamespaceUri); }

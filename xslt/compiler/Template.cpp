@@ -1,5 +1,6 @@
 #include "xslt/compiler/Template.h"
 
+#include "xml/tree/QName.h"
 #include "xslt/compiler/CompiledExpression.h"
 #include "xslt/compiler/StaticContext.h"
 #include "xslt/compiler/instructions/ResultInstructions.h"
@@ -14,7 +15,14 @@ void CTemplate::Compile(CStaticContext& context, CStylesheet* module) {
   ForbidVariables(context, u"match", false);
   m_name = context.GetQNameAttribute(u"name", false, false);
   m_hasPriority = context.GetNumberAttribute(u"priority", m_priority, false);
-  m_mode = context.GetQNameAttribute(u"mode", false, false);
+  Core::String mode;
+  if (context.IgnoresDisallowedValue(false) && context.GetAttribute(u"mode", mode) && !Dom::IsQName(mode)) {
+    // No QName equals this name: the rule is applied in no mode, the
+    // default one included.
+    m_mode = new CExpandedName(Core::String(), std::move(mode));
+  } else {
+    m_mode = context.GetQNameAttribute(u"mode", false, false);
+  }
 
   Dom::XNode element = context.GetNode();
   for (Dom::CNode* child = element->FirstChild(); child; child = child->NextSibling()) {

@@ -87,6 +87,62 @@ TEST(DeclarationCompile, StaticErrors) {
   for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.body), c.error) << c.body;
 }
 
+// Values XSLT 1.0 does not allow in optional attributes: error 6 in a 1.0
+// stylesheet, ignored in forwards-compatible mode. Required attributes and
+// undeclared prefixes stay errors in both.
+TEST(DeclarationCompile, ForwardsCompatibleModeIgnoresDisallowedValues) {
+  auto errorIn = [](const std::string& version, const std::string& body) {
+    CTempFolder folder;
+    std::string header = std::string("<xsl:stylesheet version='") + version + "' " + kXsl + " xmlns:p='urn:p'>\n";
+    CCompileResult result = CompileFiles(folder, {{"m.xsl", header + body + "\n</xsl:stylesheet>"}});
+    return result.failed ? std::to_string(result.reports.back().code) : std::string("compiled");
+  };
+  struct Case {
+    const char* body;
+    const char* inForwardsCompatibleMode;
+  } cases[] = {
+      {"<xsl:template match='a' mode='#all'/>", "compiled"},
+      {"<xsl:template match='a' priority='high'/>", "compiled"},
+      {"<xsl:template match='a' name='#t'/>", "compiled"},
+      {"<xsl:output method='xhtml'/>", "compiled"},
+      {"<xsl:output method='q:'/>", "compiled"},
+      {"<xsl:output indent='maybe' standalone='omit' omit-xml-declaration='1'/>", "compiled"},
+      {"<xsl:output cdata-section-elements='a :b'/>", "compiled"},
+      {"<xsl:decimal-format name='#f'/>", "compiled"},
+      {"<xsl:template match='a'><xsl:apply-templates mode='#current'/></xsl:template>", "compiled"},
+      {"<xsl:template match='a'><xsl:message terminate='maybe'/></xsl:template>", "compiled"},
+      {"<xsl:template match='a'><xsl:number level='all'/></xsl:template>", "compiled"},
+      {"<xsl:template match='a'><xsl:text disable-output-escaping='never'/></xsl:template>", "compiled"},
+      {"<xsl:template match='a'><out xsl:use-attribute-sets='#s'/></xsl:template>", "compiled"},
+      {"<xsl:template name='#t'/>", "5"},
+      {"<xsl:key name='#k' match='a' use='.'/>", "6"},
+      {"<xsl:template match='a'><xsl:call-template name='#t'/></xsl:template>", "6"},
+      {"<xsl:template match='a' mode='q:m'/>", "9"},
+      {"<xsl:output method='q:x'/>", "9"},
+  };
+  for (const Case& c : cases) {
+    std::string strict = errorIn("1.0", c.body);
+    if (std::string(c.inForwardsCompatibleMode) == "compiled") {
+      EXPECT_EQ(strict, "6") << c.body;
+    }
+    EXPECT_EQ(errorIn("2.0", c.body), c.inForwardsCompatibleMode) << c.body;
+  }
+
+  CTempFolder folder;
+  CCompileResult result = CompileFiles(
+      folder, {{"m.xsl", std::string("<xsl:stylesheet version='2.0' ") + kXsl +
+                             "><xsl:template match='a' mode='#all' priority='high'/>"
+                             "<xsl:output method='xhtml' indent='maybe' encoding='US-ASCII'/></xsl:stylesheet>"}});
+  ASSERT_FALSE(result.failed) << Core::ToUtf8(result.message);
+  // A mode that is no QName names no mode a 1.0 stylesheet can apply,
+  // the default mode included.
+  const CTemplate& rule = *result.Principal()->GetTemplates()[0];
+  ASSERT_NE(rule.GetMode(), nullptr);
+  EXPECT_FALSE(rule.HasPriority());
+  const Xslt::COutputOptions& output = result.Principal()->GetOutputs()[0]->GetSettings();
+  EXPECT_EQ(output.GetIsSetFlags(), Xslt::COutputOptions::kEncoding);
+}
+
 TEST(DeclarationCompile, Templates) {
   CTempFolder folder;
   CCompileResult result = CompileBody(

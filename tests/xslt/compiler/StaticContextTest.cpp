@@ -100,7 +100,11 @@ TEST(StaticContext, AttributeReaders) {
       u"xmlns:p='urn:p' xmlns='urn:default'", u"1.1"));
   XInterface<CStaticContext> c = f.ContextOf(doc, u"xsl:output");
 
-  CError e = f.Catch([&] { c->GetYesNoAttribute(u"indent", false); });
+  // Forwards-compatible mode ignores a value 1.0 does not allow only where
+  // the attribute is optional.
+  EXPECT_TRUE(c->GetYesNoAttribute(u"indent", true));
+  EXPECT_FALSE(c->GetYesNoAttribute(u"indent", false));
+  CError e = f.Catch([&] { c->GetYesNoAttribute(u"indent", false, true); });
   EXPECT_EQ(e.code, 6);  // a trailing space is no "yes"
   EXPECT_EQ(Utf8(e.arg1), "indent");
   EXPECT_EQ(Utf8(e.arg2), "yes ");
@@ -117,7 +121,9 @@ TEST(StaticContext, AttributeReaders) {
   double number = -1;
   EXPECT_TRUE(c->GetNumberAttribute(u"n", number));
   EXPECT_EQ(number, 12.5);
-  e = f.Catch([&] { c->GetNumberAttribute(u"bad", number); });
+  EXPECT_FALSE(c->GetNumberAttribute(u"bad", number));
+  EXPECT_EQ(number, 12.5);
+  e = f.Catch([&] { c->GetNumberAttribute(u"bad", number, true); });
   EXPECT_EQ(e.code, 6);
   EXPECT_EQ(number, 0);
   number = 7;
@@ -125,7 +131,8 @@ TEST(StaticContext, AttributeReaders) {
   EXPECT_EQ(number, 7);
 
   static const XsltPrivate::CEnumItem methods[] = {{u"xml", 1}, {u"html", 2}, {nullptr, 0}};
-  e = f.Catch([&] { c->GetEnumAttribute(u"method", methods, 0); });
+  EXPECT_EQ(c->GetEnumAttribute(u"method", methods, 0), 0);
+  e = f.Catch([&] { c->GetEnumAttribute(u"method", methods, 0, true); });
   EXPECT_EQ(e.code, 6);
   EXPECT_EQ(c->GetEnumAttribute(u"absent", methods, 2), 2);
 
