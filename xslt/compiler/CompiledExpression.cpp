@@ -55,23 +55,38 @@ bool NamesPrefix(Core::StringView text) {
   return false;
 }
 
-// Whether the text names a variable or, with keyCalls, calls key(). Text
-// that does not scan names neither: its syntax error is the parser's.
-bool RefersToVariables(Core::StringView text, bool keyCalls) {
-  bool mayCallKey = keyCalls && text.find(u"key") != Core::StringView::npos;
-  if (text.find(u'$') == Core::StringView::npos && !mayCallKey) return false;
+// Whether a token of the text passes the test. Text that does not scan
+// passes none: its syntax error is the parser's.
+template <class TTest>
+bool AnyToken(Core::StringView text, TTest test) {
   XpathPrivate::CTokenizer tokenizer;
   tokenizer.SetInput(text);
   XpathPrivate::CToken token;
   try {
     do {
       tokenizer.NextToken(token);
-      if (token.kind == XpathPrivate::TokenVariableReference) return true;
-      if (keyCalls && token.kind == XpathPrivate::TokenFunctionName && token.text == u"key") return true;
+      if (test(token)) return true;
     } while (token.kind != XpathPrivate::TokenEnd);
   } catch (const Xpath::CXpathException&) {
   }
   return false;
+}
+
+// Whether the text names a variable or, with keyCalls, calls key().
+bool RefersToVariables(Core::StringView text, bool keyCalls) {
+  bool mayCallKey = keyCalls && text.find(u"key") != Core::StringView::npos;
+  if (text.find(u'$') == Core::StringView::npos && !mayCallKey) return false;
+  return AnyToken(text, [keyCalls](const XpathPrivate::CToken& token) {
+    return token.kind == XpathPrivate::TokenVariableReference ||
+           (keyCalls && token.kind == XpathPrivate::TokenFunctionName && token.text == u"key");
+  });
+}
+
+bool CallsCurrent(Core::StringView text) {
+  if (text.find(u"current") == Core::StringView::npos) return false;
+  return AnyToken(text, [](const XpathPrivate::CToken& token) {
+    return token.kind == XpathPrivate::TokenFunctionName && token.text == u"current";
+  });
 }
 
 } // namespace
@@ -126,8 +141,12 @@ XInterface<Xpath::CExpr> CStaticContext::CompileExpressionAttribute(StringView n
 
 XInterface<CPattern> CStaticContext::CompilePatternAttribute(StringView name, const char16_t* defaultText,
                                                             bool required) {
-  if (const Dom::CNode* attribute = FindRequiredAttribute(name, required))
-    return CompilePattern(*this, attribute->ValueView());
+  if (const Dom::CNode* attribute = FindRequiredAttribute(name, required)) {
+    XInterface<CPattern> pattern = CompilePattern(*this, attribute->ValueView());
+    // current() names the node being processed, which a pattern has not.
+    if (CallsCurrent(attribute->ValueView())) ThrowError(ErrorInvalidAttributeValue, name, attribute->ValueView());
+    return pattern;
+  }
   if (defaultText) return CompilePattern(*this, defaultText);
   return nullptr;
 }

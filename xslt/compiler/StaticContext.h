@@ -126,6 +126,7 @@ public:
   Core::XInterface<Xpath::CExpr> CompileExpressionAttribute(Core::StringView name,
                                                             const char16_t* defaultText = nullptr,
                                                             bool required = false);
+  // A pattern that calls current() is static error 6.
   Core::XInterface<CPattern> CompilePatternAttribute(Core::StringView name, const char16_t* defaultText = nullptr,
                                                      bool required = false);
   Core::XInterface<Xslt::CAvt> CompileAvtAttribute(Core::StringView name, const char16_t* defaultText = nullptr,

@@ -122,6 +122,27 @@ void RegisterAttributeSets(CContext& root, CStylesheet& principal) {
     const auto& sets = module.GetAttributeSets();
     for (int32_t i = sets.GetSize(); i-- > 0;) table->Add(sets[i].Get());
   });
+  // A circular chain is an error whether or not anything uses the sets; it
+  // is reported at the first declaration of the set it comes back to.
+  std::vector<uint8_t> state;
+  CMergedAttributeSet* cycle = nullptr;
+  VisitModules(principal, [&](CStylesheet& module) {
+    const auto& sets = module.GetAttributeSets();
+    for (int32_t i = 0, n = sets.GetSize(); i < n && !cycle; ++i) {
+      CExpandedName* name = sets[i]->GetName();
+      cycle = table->FindCycle(table->Find(name->NamespaceUri(), name->LocalName()), state);
+    }
+  });
+  if (!cycle) return;
+  VisitModules(principal, [&](CStylesheet& module) {
+    const auto& sets = module.GetAttributeSets();
+    for (int32_t i = 0, n = sets.GetSize(); i < n; ++i) {
+      CAttributeSet* declaration = sets[i].Get();
+      if (declaration->GetName()->Equals(cycle->GetNamespaceUri(), cycle->GetLocalName()))
+        ThrowAt(root, declaration, CXsltException::CircularAttributeSets, cycle->GetNamespaceUri(),
+                cycle->GetLocalName());
+    }
+  });
 }
 
 // A name may be declared in several modules only with the same symbols; the

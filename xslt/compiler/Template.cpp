@@ -37,7 +37,8 @@ void CTemplate::Compile(CStaticContext& context, CStylesheet* module) {
     }
   }
 
-  if (!m_match && !m_name) context.ThrowError(Xslt::CXsltException::MissingAttribute, u"match");
+  // A mode selects among rules that match.
+  if (!m_match && (!m_name || m_mode)) context.ThrowError(Xslt::CXsltException::MissingAttribute, u"match");
 }
 
 void CTemplate::CompileRootTemplate(CStaticContext& rootContext, CStylesheet* module) {

@@ -73,6 +73,21 @@ TEST(DeclarationCompile, StaticErrors) {
        "6 Invalid attribute value: 'use' \n'key(\"j\", .)' at xsl:key line 2"},
       {"<xsl:key name='k' match='a[p:key(1)]' use='.'/>", "compiled"},
       {"<xsl:template match='key(\"k\", \"v\")'/>", "compiled"},
+      // A template without a match has no mode; no pattern calls current(),
+      // not even in a key's match.
+      {"<xsl:template name='t' mode='m'/>", "5 Missing attribute: 'match' at xsl:template line 2"},
+      {"<xsl:template match='a[current()]'/>",
+       "6 Invalid attribute value: 'match' \n'a[current()]' at xsl:template line 2"},
+      {"<xsl:template match='a|b[@x = current( )/@y]'/>",
+       "6 Invalid attribute value: 'match' \n'a|b[@x = current( )/@y]' at xsl:template line 2"},
+      {"<xsl:key name='k' match='a[current()/@x]' use='.'/>",
+       "6 Invalid attribute value: 'match' \n'a[current()/@x]' at xsl:key line 2"},
+      {"<xsl:template match='a'>\n<xsl:number count='b[current()]'/></xsl:template>",
+       "6 Invalid attribute value: 'count' \n'b[current()]' at xsl:number line 3"},
+      {"<xsl:template match='a'>\n<xsl:number from='b[. = current()]'/></xsl:template>",
+       "6 Invalid attribute value: 'from' \n'b[. = current()]' at xsl:number line 3"},
+      {"<xsl:key name='k' match='a' use='current()'/>", "compiled"},
+      {"<xsl:template match='a[p:current() or \"current()\" or current]'/>", "compiled"},
       // A local binding may take the name of a global, or of one in another
       // template.
       {"<xsl:param name='p'/><xsl:template match='a'><xsl:param name='p'/><xsl:variable name='q'/></xsl:template>"

@@ -115,4 +115,35 @@ void CAttributeSetTable::ResolveAll() {
   for (const Core::XInterface<CMergedAttributeSet>& set : m_sets) set->LowerStamp();
 }
 
+CMergedAttributeSet* CAttributeSetTable::FindCycle(const CMergedAttributeSet* start,
+                                                  std::vector<uint8_t>& state) const {
+  enum : uint8_t { Unseen, Followed, Done };
+  state.resize(m_sets.size(), Unseen);
+  int32_t first = m_index.Find(start->GetNamespaceUri(), start->GetLocalName());
+  if (first < 0 || state[size_t(first)] != Unseen) return nullptr;
+  // Walked with a stack of its own: a chain of sets may be long.
+  struct CFrame {
+    size_t set;
+    size_t next;  // the next of its used sets to follow
+  };
+  std::vector<CFrame> path{{size_t(first), 0}};
+  state[size_t(first)] = Followed;
+  while (!path.empty()) {
+    CFrame& frame = path.back();
+    const auto& used = m_sets[frame.set]->GetUsedSets();
+    if (frame.next == used.size()) {
+      state[frame.set] = Done;
+      path.pop_back();
+      continue;
+    }
+    const CExpandedName& name = *used[frame.next++];
+    int32_t i = m_index.Find(name.NamespaceUri(), name.LocalName());
+    if (i < 0 || state[size_t(i)] == Done) continue;
+    if (state[size_t(i)] == Followed) return m_sets[size_t(i)].Get();
+    state[size_t(i)] = Followed;
+    path.push_back({size_t(i), 0});
+  }
+  return nullptr;
+}
+
 } // namespace XsltPrivate

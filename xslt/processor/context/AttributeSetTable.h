@@ -73,6 +73,10 @@ public:
   CMergedAttributeSet* Find(Core::StringView namespaceUri, Core::StringView localName) const;
   // Lowers every set's stamp by one: the next module read has lower precedence.
   void ResolveAll();
+  // The set at which the sets used from start, directly or not, come back
+  // to one they were reached through; null when they do not. state keeps
+  // between calls which sets are known to lead to no such set.
+  CMergedAttributeSet* FindCycle(const CMergedAttributeSet* start, std::vector<uint8_t>& state) const;
 
 private:
   CExpandedNameIndex m_index;
