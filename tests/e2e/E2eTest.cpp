@@ -18,6 +18,7 @@
 //                 {work} and {output} replaced as in args)
 //   program       a test tool of tests/tools to run instead of kelto (for
 //                 kelto_ext: kelto with the test extension package)
+//   environment   NAME=VALUE settings for the run, one a line
 //
 // Adding a case adds a folder, not code.
 #include <gtest/gtest.h>
@@ -108,6 +109,7 @@ TEST_P(E2e, Case) {
     program = (fs::path(KELTO_TOOLS_DIR) / Lines(text).front()).string();
   TestSupport::CRunOptions options;
   options.directory = work.string();
+  if (ReadFile(source / "environment", text)) options.environment = Lines(text);
   TestSupport::CProgramRun run = TestSupport::RunProgram(program, arguments, options);
   int expectedStatus = ReadFile(source / "status", text) ? std::stoi(text) : 0;
   EXPECT_EQ(run.status, expectedStatus) << run.err;

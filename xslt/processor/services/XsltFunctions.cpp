@@ -189,7 +189,8 @@ public:
                                            const Xpath::CArgumentList& arguments) override {
     RequireCount(context, arguments, 1, 1, u"system-property");
     Core::String namespaceUri, localName;
-    ResolveName(context, xpathContext, *arguments[0], namespaceUri, localName, true);
+    // As in XPath, an unprefixed name is in no namespace.
+    ResolveName(context, xpathContext, *arguments[0], namespaceUri, localName, false);
     Core::String value;
     if (namespaceUri.empty()) {
       if (!Core::GetEnvironmentValue(localName, value)) value.clear();
