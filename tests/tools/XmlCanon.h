@@ -126,6 +126,8 @@ public:
   void ProcessingInstruction(Core::StringView target, Core::StringView data) override {
     m_next->ProcessingInstruction(target, data);
   }
+  void StartInternalSubset() override { m_next->StartInternalSubset(); }
+  void EndInternalSubset() override { m_next->EndInternalSubset(); }
 
 private:
   Core::XInterface<Sxp::IDocumentHandler> m_next;

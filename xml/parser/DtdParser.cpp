@@ -21,6 +21,7 @@ void CParser::ParseDoctype() {
   }
   m_dtd = std::move(dtd);
   if (Accept(T::TokLBracket)) {
+    if (m_doc) m_doc->StartInternalSubset();
     for (bool more = true; more;) {
       switch (Kind()) {
       case T::TokSpace:
@@ -52,6 +53,7 @@ void CParser::ParseDoctype() {
         more = false;
       }
     }
+    if (m_doc) m_doc->EndInternalSubset();
     Expect(T::TokRBracket, ErrorMissingDeclClose);
     Accept(T::TokSpace);
   }

@@ -58,6 +58,10 @@ public:
   virtual void EndCdata() = 0;
   virtual void SkippedEntity(Core::StringView name) = 0;
   virtual void ProcessingInstruction(Core::StringView target, Core::StringView data) = 0;
+  // Around the internal subset of the document type declaration: the
+  // comments and processing instructions between them are the subset's.
+  virtual void StartInternalSubset() {}
+  virtual void EndInternalSubset() {}
 };
 
 // Attribute type codes of AttributeDeclaration.

@@ -351,7 +351,8 @@ void CXdmDocumentHandler::Characters(const char16_t* units, int32_t count) {
   if (!m_attribute && !m_namespaceNode) {
     CloseStartTag();
     if (!m_comment) {
-      if (count <= 0) return;
+      // A comment of the internal subset gets no node, nor its text.
+      if (count <= 0 || m_inInternalSubset) return;
       m_textPending = true;
     }
   }
@@ -396,6 +397,7 @@ void CXdmDocumentHandler::EndElement() {
 }
 
 void CXdmDocumentHandler::StartComment() {
+  if (m_inInternalSubset) return;
   CloseStartTag();
   FlushText();
   auto* comment = AllocateRecord<CCommentNode>(COMMENT_KIND);
@@ -418,6 +420,7 @@ void CXdmDocumentHandler::EndComment() {
 }
 
 void CXdmDocumentHandler::ProcessingInstruction(StringView target, StringView data) {
+  if (m_inInternalSubset) return;
   CloseStartTag();
   FlushText();
   auto* pi = AllocateRecord<CProcessingInstructionNode>(PROCESSING_INSTRUCTION_KIND);

@@ -41,6 +41,9 @@ public:
   void EndCdata() override {}
   void SkippedEntity(Core::StringView) override {}
   void ProcessingInstruction(Core::StringView target, Core::StringView data) override;
+  // The tree holds no comment or processing instruction of the subset.
+  void StartInternalSubset() override { m_inInternalSubset = true; }
+  void EndInternalSubset() override { m_inInternalSubset = false; }
 
 private:
   template <class T>
@@ -82,6 +85,7 @@ private:
   Dom::CNamespaceNode* m_namespaceNode = nullptr;
   Dom::CCommentNode* m_comment = nullptr;
   bool m_textPending = false;
+  bool m_inInternalSubset = false;
   char16_t* m_runStart = nullptr;
   bool m_runAllSpace = true;
   Dom::CNamespaceScope* m_scope = nullptr;

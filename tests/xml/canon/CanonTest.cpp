@@ -57,9 +57,9 @@ TEST(XmlCanon, CountIsTheNumberOfNodes) {
   ASSERT_TRUE(Uri::FileNameToUrl(Core::FromUtf8(file.string()), url));
   std::string written, message;
   ASSERT_EQ(XmlCanon::Canonicalise(url, true, [&](std::string_view s) { written += s; }, message), 0);
-  // The document, the comment of the internal subset, doc with three
-  // attributes, two items with four each.
-  EXPECT_EQ(written, "16\n");
+  // The document, doc with three attributes, two items with four each; the
+  // comment of the internal subset is no node.
+  EXPECT_EQ(written, "15\n");
 }
 
 TEST(XmlCanon, MissingFileCannotBeAccessed) {

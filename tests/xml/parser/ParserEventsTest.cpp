@@ -138,6 +138,22 @@ TEST(ParserEvents, LongDefaultValueComesInOneCall) {
 
 TEST(ParserEvents, CommentsAndPisOfTheInternalSubsetComeBeforeTheRoot) {
   EXPECT_EQ(Events("<!DOCTYPE a [<!--c--><?p d?>]><a/>"), "L SD SC C:c EC P:p:d S:a E ED L0");
+  // Bounded, so that a tree can leave them out; only a subset has bounds.
+  struct Case {
+    const char* document;
+    const char* events;
+  } cases[] = {
+      {"<!--a--><!DOCTYPE a [<!--c--><!ELEMENT a ANY><?p d?>]><?q?><a/>",
+       "L SD SC C:a EC SI SC C:c EC P:p:d EI P:q: S:a E ED L0"},
+      {"<!DOCTYPE a []><a/>", "L SD SI EI S:a E ED L0"},
+      {"<!DOCTYPE a SYSTEM 'a.dtd'><!--c--><a/>", "L SD SC C:c EC S:a E ED L0"},
+  };
+  for (const Case& c : cases) {
+    Core::XInterface<CRecorder> r = Core::Make<CRecorder>();
+    r->subsetBounds = true;
+    ASSERT_TRUE(ParseBytes(c.document, "", r.Get()).ok) << c.document;
+    EXPECT_EQ(r->log, c.events) << c.document;
+  }
 }
 
 TEST(ParserEvents, EpilogTextFailsAfterEndDocument) {

@@ -17,12 +17,14 @@ using TestSupport::CMemoryStream;
 
 // Events as space-separated words: L (locator set), L0 (locator cleared),
 // SD, ED, S:name, E, A:name, EA, C:text, SC, EC, SX, EX (CDATA),
-// K:name (skipped entity), P:target:data.
+// K:name (skipped entity), P:target:data; with subsetBounds, SI and EI
+// around the internal subset.
 class CRecorder : public Sxp::IDocumentHandler {
 public:
   std::string log;
   std::vector<int32_t> counts;  // of every Characters call
   bool keepText = true;
+  bool subsetBounds = false;
   int32_t elements = 0;
 
   void SetDocumentLocator(Sxp::ILocator* locator) override { Add(locator ? "L" : "L0"); }
@@ -46,6 +48,12 @@ public:
   void SkippedEntity(Core::StringView name) override { Add("K:" + Core::ToUtf8(name)); }
   void ProcessingInstruction(Core::StringView target, Core::StringView data) override {
     Add("P:" + Core::ToUtf8(target) + ":" + Core::ToUtf8(data));
+  }
+  void StartInternalSubset() override {
+    if (subsetBounds) Add("SI");
+  }
+  void EndInternalSubset() override {
+    if (subsetBounds) Add("EI");
   }
 
 private:

@@ -46,6 +46,15 @@ TEST(ParsedTree, ParserEventsBuildTheExpectedTree) {
   EXPECT_EQ(location->locatorCalls, (std::vector<bool>{true, false}));
 }
 
+TEST(ParsedTree, CommentsAndPisOfTheInternalSubsetAreNoNodes) {
+  KeltoTest::CTreeFixture trees;
+  XNode doc = Parse(trees, u"<!--a--><!DOCTYPE d [<!-- c --><!ELEMENT d ANY><?p x?>]><?q y?><!--b--><d>foo</d>");
+  std::u16string kinds;
+  for (Dom::CNode* child = doc->FirstChild(); child; child = child->NextSibling())
+    kinds += child->GetNodeName() + u"=" + child->GetNodeValue() + u";";
+  EXPECT_EQ(kinds, u"#comment=a;q=y;#comment=b;d=;");
+}
+
 TEST(ParsedTree, StylesheetWhitespaceAndUndeclaredPrefixes) {
   KeltoTest::CTreeFixture trees;
   Core::XInterface<Xslt::CSpaceHandler> rules(new XsltPrivate::CStylesheetSpaceHandler());

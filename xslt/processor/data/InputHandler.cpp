@@ -50,6 +50,8 @@ public:
   void ProcessingInstruction(Core::StringView target, Core::StringView data) override {
     m_target->ProcessingInstruction(target, data);
   }
+  void StartInternalSubset() override { m_target->StartInternalSubset(); }
+  void EndInternalSubset() override { m_target->EndInternalSubset(); }
 
   XsltPrivate::CXmlParseException UndeclaredPrefix() const {
     return XsltPrivate::CXmlParseException(u"Undeclared namespace prefix in element '" + m_name + u"'", m_publicId,
