@@ -14,7 +14,7 @@ const CEnumItem kYesNo[] = {{u"yes", Yes}, {u"no", No}, {nullptr, 0}};
 // In forwards-compatible mode a method 1.0 does not allow leaves the default
 // choice.
 bool IsIgnoredMethod(const CStaticContext& context, const Core::String& method) {
-  if (!context.IgnoresDisallowedValue(false)) return false;
+  if (!context.IsForwardsCompatible()) return false;
   if (method.find(u':') != Core::String::npos) return !Dom::IsQName(method);
   return method != u"xml" && method != u"html" && method != u"text";
 }

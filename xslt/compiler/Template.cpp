@@ -16,7 +16,7 @@ void CTemplate::Compile(CStaticContext& context, CStylesheet* module) {
   m_name = context.GetQNameAttribute(u"name", false, false);
   m_hasPriority = context.GetNumberAttribute(u"priority", m_priority, false);
   Core::String mode;
-  if (context.IgnoresDisallowedValue(false) && context.GetAttribute(u"mode", mode) && !Dom::IsQName(mode)) {
+  if (context.IsForwardsCompatible() && context.GetAttribute(u"mode", mode) && !Dom::IsQName(mode)) {
     // No QName equals this name: the rule is applied in no mode, the
     // default one included.
     m_mode = new CExpandedName(Core::String(), std::move(mode));
