@@ -63,6 +63,7 @@ void COutputElementStack::Reset() {
   root.ownsTable = false;
   root.preserveSpace = false;
   root.nextPrefix = 1;
+  root.nextGivenPrefix = 1;
   m_depth = 0;
   m_declarationsChanged = false;
   m_startTagPending = false;
@@ -88,66 +89,77 @@ COutputNamespaceTable& COutputElementStack::PrivateTable() {
   return *frame.table;
 }
 
+bool COutputElementStack::NameUses(Core::StringView prefix) const {
+  if (m_elementNamed && prefix == Core::StringView(m_name).substr(0, m_elementPrefixLength)) return true;
+  return !m_attributePrefixes.empty() && m_attributePrefixes.find(prefix) != m_attributePrefixes.end();
+}
+
+bool COutputElementStack::TakePrefix(Core::StringView prefix, Core::StringView uri) {
+  CElementItem& frame = m_frames[m_depth];
+  int32_t found = frame.table->FindByPrefix(prefix);
+  if (found >= 0 && frame.table->GetUri(found) == uri) return true;
+  if (!IsDeclarable(prefix, uri)) return false;
+  // Bound to another URI: a binding of this start tag stays, and so does one
+  // from above that a name of the tag relies on; any other is bound anew.
+  if (found >= 0 && ((frame.ownsTable && frame.table->IsDeclaredHere(found)) || NameUses(prefix))) return false;
+  PrivateTable().Set(prefix, uri);
+  return true;
+}
+
 void COutputElementStack::ChooseName(Core::StringView uri, Core::StringView qualifiedName, bool attribute,
                                      Core::String& out) {
-  Core::StringView localName = Dom::SplitQName(qualifiedName).localName;
+  auto [prefix, localName] = Dom::SplitQName(qualifiedName);
   out.clear();
-  if (attribute && uri.empty()) {
+  if (uri.empty()) {
+    // An element in no namespace where a default namespace is in force
+    // undeclares it; no attribute name relies on the default.
+    if (!attribute) {
+      const COutputNamespaceTable& table = *m_frames[m_depth].table;
+      int32_t found = table.FindByPrefix(u"");
+      if (found >= 0 && !table.GetUri(found).empty()) PrivateTable().Set(u"", u"");
+    }
     out.assign(localName);
+    return;
+  }
+  auto compose = [&](Core::StringView chosen) {
+    out.assign(chosen);
+    if (!out.empty()) out += u':';
+    out.append(localName);
+  };
+  if ((!attribute || !prefix.empty()) && TakePrefix(prefix, uri)) {
+    compose(prefix);
     return;
   }
   CElementItem& frame = m_frames[m_depth];
-  // An earlier attribute of the start tag in the same namespace gave its
-  // prefix: a binding made since (a default namespace, a rebound prefix)
-  // must not give the tag a second attribute of one expanded name.
-  if (attribute) {
-    auto earlier = m_attributePrefixes.find(uri);
-    if (earlier != m_attributePrefixes.end()) {
-      out.assign(earlier->second);
-      out += u':';
-      out.append(localName);
-      return;
-    }
-  }
-  int32_t found = frame.table->FindByUri(uri);
+  // An attribute never takes the default namespace.
+  int32_t found = attribute ? frame.table->FindPrefixedByUri(uri) : frame.table->FindByUri(uri);
   if (found >= 0) {
-    Core::StringView prefix = frame.table->GetPrefix(found);
-    if (!prefix.empty()) {
-      out.assign(prefix);
-      out += u':';
-      out.append(localName);
-      return;
-    }
-    if (!attribute) {
-      out.assign(localName);
-      return;
-    }
-  }
-  if (uri.empty()) {
-    // An element in no namespace where a default namespace is in force
-    // undeclares it.
-    PrivateTable().Set(u"", u"");
-    out.assign(localName);
+    compose(frame.table->GetPrefix(found));
     return;
   }
+  // A prefix is made: the one given with a number, or "ns" with a number
+  // when none was given or it is reserved.
+  bool reserved = prefix.size() >= 3 && (prefix[0] | 0x20) == u'x' && (prefix[1] | 0x20) == u'm' &&
+                  (prefix[2] | 0x20) == u'l';
+  bool given = !prefix.empty() && !reserved;
+  int32_t& next = given ? frame.nextGivenPrefix : frame.nextPrefix;
   COutputNamespaceTable& table = PrivateTable();
-  // The prefix the name came with, when nothing binds it yet: binding it
-  // here disturbs no other name.
-  Core::StringView hint = Dom::SplitQName(qualifiedName).prefix;
-  if (!hint.empty() && IsDeclarable(hint, uri) && table.FindByPrefix(hint) < 0) {
-    table.Set(hint, uri);
-    out.assign(qualifiedName);
-    return;
-  }
-  // A generated prefix never takes over a prefix the result already binds.
   do {
-    out.assign(u"__");
-    AppendNumber(out, frame.nextPrefix++);
-    out.append(u"__");
+    out.assign(given ? prefix : Core::StringView(u"ns"));
+    AppendNumber(out, next++);
   } while (table.FindByPrefix(out) >= 0);
   table.Set(out, uri);
   out += u':';
   out.append(localName);
+}
+
+void COutputElementStack::NameElement() {
+  if (m_elementNamed) return;
+  CElementItem& frame = m_frames[m_depth];
+  ChooseName(frame.namespaceUri, frame.qualifiedName, false, m_name);
+  size_t colon = m_name.find(u':');
+  m_elementPrefixLength = colon == Core::String::npos ? 0 : colon;
+  m_elementNamed = true;
 }
 
 void COutputElementStack::FlushStartTag() {
@@ -157,7 +169,7 @@ void COutputElementStack::FlushStartTag() {
   CElementItem& frame = m_frames[m_depth];
   Core::StringView local = Dom::SplitQName(frame.qualifiedName).localName;
   bool preserve = frame.preserveSpace || (local == u"text" && frame.namespaceUri == kXsltNamespace);
-  ChooseName(frame.namespaceUri, frame.qualifiedName, false, m_name);
+  NameElement();
   bool cdata = m_options && m_options->IsCdataSectionElement(frame.namespaceUri, local);
   m_handler->StartElement(m_name, preserve, cdata);
   if (m_declarationsChanged) {
@@ -224,9 +236,11 @@ void COutputElementStack::StartElement(Core::StringView qualifiedName, Core::Str
   frame.ownsTable = false;
   frame.preserveSpace = parent.preserveSpace;
   frame.nextPrefix = parent.nextPrefix;
+  frame.nextGivenPrefix = parent.nextGivenPrefix;
   m_declarationsChanged = false;
   m_attributes.Clear();
   if (!m_attributePrefixes.empty()) m_attributePrefixes.clear();
+  m_elementNamed = false;
   m_startTagPending = true;
 }
 
@@ -260,10 +274,19 @@ void COutputElementStack::StartAttribute(Core::StringView qualifiedName, Core::S
                            Core::String(namespaceUri));
   }
   Core::StringView local = Dom::SplitQName(qualifiedName).localName;
-  ChooseName(namespaceUri, qualifiedName, true, m_pendingName);
-  Core::StringView prefix = Dom::SplitQName(m_pendingName).prefix;
-  if (!prefix.empty() && m_attributePrefixes.find(namespaceUri) == m_attributePrefixes.end())
-    m_attributePrefixes.emplace(namespaceUri, prefix);
+  NameElement();
+  // An attribute of the expanded name given before keeps its name.
+  m_pendingAttribute = m_attributes.Find(namespaceUri, local);
+  if (m_pendingAttribute >= 0) {
+    m_pendingName.assign(m_attributes.GetName(m_pendingAttribute));
+  } else {
+    ChooseName(namespaceUri, qualifiedName, true, m_pendingName);
+    Core::StringView prefix = Dom::SplitQName(m_pendingName).prefix;
+    // The xml prefix can never be bound again.
+    if (!prefix.empty() && prefix != u"xml" && m_attributePrefixes.find(prefix) == m_attributePrefixes.end())
+      m_attributePrefixes.emplace(prefix);
+  }
+  m_pendingUri.assign(namespaceUri);
   m_text.clear();
   m_collect = ECollect::kAttribute;
   m_collectingXmlSpace = local == u"space" && namespaceUri == kXmlNamespace;
@@ -276,7 +299,10 @@ void COutputElementStack::EndAttribute() {
     return;
   }
   if (EndRefused() || m_collect != ECollect::kAttribute) return;
-  m_attributes.Set(m_pendingName, m_text);
+  if (m_pendingAttribute >= 0)
+    m_attributes.SetValue(m_pendingAttribute, m_text);
+  else
+    m_attributes.Add(m_pendingName, m_pendingUri, m_text);
   if (m_collectingXmlSpace) m_frames[m_depth].preserveSpace = m_text == u"preserve";
   m_collectingXmlSpace = false;
   m_collect = ECollect::kNone;
@@ -308,12 +334,9 @@ void COutputElementStack::EndNamespace() {
   if (!m_startTagPending || !IsDeclarable(m_pendingName, m_text)) return;
   const COutputNamespaceTable& inForce = *m_frames[m_depth].table;
   int32_t found = inForce.FindByPrefix(m_pendingName);
-  if (found >= 0) {
-    if (inForce.GetUri(found) == m_text) return;
-    // An attribute's prefix keeps the URI the attribute was named with.
-    auto taken = m_attributePrefixes.find(inForce.GetUri(found));
-    if (taken != m_attributePrefixes.end() && taken->second == m_pendingName) return;
-  }
+  if (found >= 0 && inForce.GetUri(found) == m_text) return;
+  // A name of the start tag keeps the URI it was named with.
+  if (NameUses(m_pendingName)) return;
   PrivateTable().Set(m_pendingName, m_text);
 }
 

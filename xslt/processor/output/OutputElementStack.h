@@ -6,16 +6,16 @@
 // characters; processing instructions) and the stack turns them into the
 // finished events of an output handler: it keeps the newest start tag open
 // until its content begins, so attributes and namespace nodes can still join
-// it; collects the text of attributes, namespace nodes and comments; chooses
-// every prefix from the bindings in scope, declaring or generating prefixes
-// where needed; tracks xml:space; and marks CDATA-section elements.
+// it; collects the text of attributes, namespace nodes and comments; keeps
+// the prefix of every element and attribute name where it can, declaring it
+// or making another where needed; tracks xml:space; and marks CDATA-section elements.
 //
 // A stack made over an event recording only records the events, unprocessed;
 // everything above happens when the recording is replayed into a writing stack.
 #include <cstdint>
 #include <memory>
 #include <functional>
-#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/Interface.h"
@@ -95,7 +95,7 @@ public:
   void StartDocument();
   // A start tag still pending is not sent.
   void EndDocument();
-  // Only the local part of the qualified name counts; the prefix is chosen here.
+  // The prefix of the name is kept where the bindings allow it (see ChooseName).
   void StartElement(Core::StringView qualifiedName, Core::StringView namespaceUri);
   void EndElement();
   // Throws COutputException kMisplacedAttribute when no start tag is pending
@@ -134,15 +134,29 @@ private:
     std::unique_ptr<COutputNamespaceTable> privateTable;
     bool ownsTable = false;
     bool preserveSpace = false;
+    // The numbers the next made prefixes take: "ns" and a given prefix count
+    // apart. A child goes on from its parent's, so no made prefix hides one
+    // made above it.
     int32_t nextPrefix = 1;
+    int32_t nextGivenPrefix = 1;
   };
 
   void Reset();
   void FlushStartTag();
-  // The qualified name for (URI, local name) in the innermost frame. Where
-  // no prefix in force binds the URI, the prefix of the name as given is
-  // declared when it is free, else one is generated.
+  // Names the pending element, once: before its first attribute or when its
+  // start tag is sent.
+  void NameElement();
+  // The qualified name for (URI, local name) in the innermost frame. The
+  // prefix given is kept unless the start tag binds it to another URI, or a
+  // name of the tag relies on its binding above; an element without a prefix
+  // takes the default namespace on the same terms. Else a prefix in scope
+  // for the URI is taken, or one is made.
   void ChooseName(Core::StringView uri, Core::StringView qualifiedName, bool attribute, Core::String& out);
+  // Whether the prefix can name the URI on the pending start tag; binds it
+  // there when it must.
+  bool TakePrefix(Core::StringView prefix, Core::StringView uri);
+  // Whether a name already given to the pending start tag uses the prefix.
+  bool NameUses(Core::StringView prefix) const;
   // The innermost frame's own table, made from the one in force on first use.
   COutputNamespaceTable& PrivateTable();
 
@@ -173,15 +187,21 @@ private:
   // being collected.
   Core::String m_pendingName;
   Core::String m_text;
-  // Scratch for chosen element names.
+  // The chosen name of the pending element, once named.
   Core::String m_name;
-  // The prefix each namespace took for the pending start tag's attributes:
-  // one per URI, and a prefix that keeps its URI until the tag is sent.
+  bool m_elementNamed = false;
+  size_t m_elementPrefixLength = 0;
+  // The namespace URI and place in the attribute table (or -1) of the
+  // attribute being collected.
+  Core::String m_pendingUri;
+  int32_t m_pendingAttribute = -1;
+  // The prefixes the pending start tag's attributes were named with: their
+  // bindings may not change until the tag is sent.
   struct CViewHash {
     using is_transparent = void;
     size_t operator()(Core::StringView text) const { return std::hash<Core::StringView>()(text); }
   };
-  std::unordered_map<Core::String, Core::String, CViewHash, std::equal_to<>> m_attributePrefixes;
+  std::unordered_set<Core::String, CViewHash, std::equal_to<>> m_attributePrefixes;
 
   // Refused nodes still open, innermost last: whether each drops its text.
   std::vector<bool> m_refused;

@@ -25,17 +25,22 @@ int32_t COutputNamespaceTable::FindByPrefix(Core::StringView prefix) const {
   return -1;
 }
 
-int32_t COutputNamespaceTable::FindByUri(Core::StringView uri) const {
+int32_t COutputNamespaceTable::FindByUri(Core::StringView uri) const { return FindUri(uri, false); }
+
+int32_t COutputNamespaceTable::FindPrefixedByUri(Core::StringView uri) const { return FindUri(uri, true); }
+
+int32_t COutputNamespaceTable::FindUri(Core::StringView uri, bool prefixed) const {
   int32_t hash = Core::HashName(uri);
+  auto matches = [&](const CItem& item) { return View(item.uri) == uri && !(prefixed && item.prefix.length == 0); };
   if (m_byUri) {
     int32_t first = -1;
     auto [from, to] = m_byUri->equal_range(hash);
     for (auto it = from; it != to; ++it)
-      if ((first < 0 || it->second < first) && View(m_items[it->second].uri) == uri) first = it->second;
+      if ((first < 0 || it->second < first) && matches(m_items[it->second])) first = it->second;
     return first;
   }
   for (size_t i = 0; i < m_items.size(); ++i)
-    if (m_items[i].uri.hash == hash && View(m_items[i].uri) == uri) return static_cast<int32_t>(i);
+    if (m_items[i].uri.hash == hash && matches(m_items[i])) return static_cast<int32_t>(i);
   return -1;
 }
 
@@ -99,28 +104,38 @@ COutputAttributeTable::CText COutputAttributeTable::Store(Core::StringView text)
   return t;
 }
 
-int32_t COutputAttributeTable::Find(Core::StringView name, int32_t hash) const {
+int32_t COutputAttributeTable::Hash(Core::StringView uri, Core::StringView localName) {
+  int32_t hash = Core::HashName(localName);
+  if (uri.empty()) return hash;
+  return static_cast<int32_t>((static_cast<uint32_t>(hash) * 31u + static_cast<uint32_t>(Core::HashName(uri))) &
+                              0x7fffffffu);
+}
+
+int32_t COutputAttributeTable::Find(Core::StringView uri, Core::StringView localName) const {
+  int32_t hash = Hash(uri, localName);
+  auto matches = [&](const CItem& item) {
+    Core::StringView name = View(item.name);
+    return name.substr(item.local) == localName && View(item.uri) == uri;
+  };
   if (m_indexed) {
     auto [from, to] = m_index.equal_range(hash);
     for (auto it = from; it != to; ++it)
-      if (View(m_items[it->second].name) == name) return it->second;
+      if (matches(m_items[it->second])) return it->second;
     return -1;
   }
   for (size_t i = 0; i < m_items.size(); ++i)
-    if (m_items[i].hash == hash && View(m_items[i].name) == name) return static_cast<int32_t>(i);
+    if (m_items[i].hash == hash && matches(m_items[i])) return static_cast<int32_t>(i);
   return -1;
 }
 
-void COutputAttributeTable::Set(Core::StringView name, Core::StringView value) {
-  int32_t hash = Core::HashName(name);
-  int32_t i = Find(name, hash);
-  if (i >= 0) {
-    m_items[i].value = Store(value);
-    return;
-  }
+void COutputAttributeTable::Add(Core::StringView name, Core::StringView uri, Core::StringView value) {
+  size_t colon = name.find(u':');
+  uint32_t local = colon == Core::StringView::npos ? 0 : static_cast<uint32_t>(colon + 1);
+  int32_t hash = Hash(uri, name.substr(local));
   CText n = Store(name);
+  CText u = Store(uri);
   CText v = Store(value);
-  m_items.push_back(CItem{n, v, hash});
+  m_items.push_back(CItem{n, u, v, local, hash});
   int32_t position = static_cast<int32_t>(m_items.size() - 1);
   if (m_indexed) {
     m_index.emplace(hash, position);

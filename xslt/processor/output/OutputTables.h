@@ -20,6 +20,8 @@ public:
   // Position of the first binding, in the order bindings were first made,
   // whose URI is the given one, or -1.
   int32_t FindByUri(Core::StringView uri) const;
+  // The same among bindings of a non-empty prefix.
+  int32_t FindPrefixedByUri(Core::StringView uri) const;
   // Binds the prefix: a new binding goes to the end, a changed one keeps its
   // place. Either is marked declared here unless declare is false; binding a
   // prefix to the URI it has changes nothing.
@@ -49,6 +51,7 @@ private:
   Core::StringView View(const CText& t) const { return Core::StringView(m_pool.data() + t.position, t.length); }
   CText Store(Core::StringView text);
   void BuildIndexes();
+  int32_t FindUri(Core::StringView uri, bool prefixed) const;
 
   std::vector<CItem> m_items;
   Core::String m_pool;
@@ -59,8 +62,13 @@ private:
 
 class COutputAttributeTable {
 public:
-  // A name set again gets the new value and keeps its first place.
-  void Set(Core::StringView name, Core::StringView value);
+  // Position of the attribute of the expanded name, or -1.
+  int32_t Find(Core::StringView uri, Core::StringView localName) const;
+  // A new attribute at the end; its local name is the part of name after the
+  // first colon. No attribute of its expanded name may be in the table.
+  void Add(Core::StringView name, Core::StringView uri, Core::StringView value);
+  // The attribute keeps its name and place.
+  void SetValue(int32_t i, Core::StringView value) { m_items[i].value = Store(value); }
   void Clear();
 
   int32_t GetCount() const { return static_cast<int32_t>(m_items.size()); }
@@ -74,14 +82,17 @@ private:
   };
   struct CItem {
     CText name;
+    CText uri;
     CText value;
+    // Where the local name starts in the name.
+    uint32_t local;
     int32_t hash;
   };
   static constexpr size_t kIndexFrom = 16;
 
   Core::StringView View(const CText& t) const { return Core::StringView(m_pool.data() + t.position, t.length); }
   CText Store(Core::StringView text);
-  int32_t Find(Core::StringView name, int32_t hash) const;
+  static int32_t Hash(Core::StringView uri, Core::StringView localName);
 
   std::vector<CItem> m_items;
   Core::String m_pool;

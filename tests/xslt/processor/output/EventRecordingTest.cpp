@@ -50,7 +50,7 @@ TEST(EventRecording, StringsAcrossBlocks) {
       r.Replay(*stack);
       stack->EndDocument();
       std::string t = Core::ToUtf8(text);
-      std::string attribute = n == 0 ? "" : " xmlns:__1__=" + t + " @__1__:" + t + "=";
+      std::string attribute = n == 0 ? "" : " xmlns:ns1=" + t + " @ns1:" + t + "=";
       if (n == 0) attribute = " @=";
       EXPECT_EQ(log->log, "[ <" + Core::ToUtf8(name) + attribute + " (" + t + ") / ]") << shift << " " << n;
     }

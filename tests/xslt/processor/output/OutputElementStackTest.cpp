@@ -29,60 +29,80 @@ TEST(OutputElementStack, PrefixChoiceAndGeneratedPrefixes) {
       {"E a | /E", "<a/>"},
       {"E p:a urn:p | N p | T urn:p | /N | /E", "<p:a xmlns:p=\"urn:p\"/>"},
       {"E a urn:d | N | T urn:d | /N | /E", "<a xmlns=\"urn:d\"/>"},
-      // A binding in scope for the URI wins over the caller's prefix.
-      {"E a | N p | T urn:p | /N | E q:b urn:p | /E | /E", "<a xmlns:p=\"urn:p\"><p:b/></a>"},
-      // No binding: the caller's prefix is declared when nothing binds it yet.
+      // The caller's prefix is kept, and declared, even where another prefix
+      // in scope binds the URI: content may name things by it.
+      {"E a | N p | T urn:p | /N | E q:b urn:p | /E | /E", "<a xmlns:p=\"urn:p\"><q:b xmlns:q=\"urn:p\"/></a>"},
+      {"E xs:schema urn:xs | N xs | T urn:xs | /N | E xsd:element urn:xs | A type | T xsd:string | /A | /E | /E",
+       "<xs:schema xmlns:xs=\"urn:xs\"><xsd:element xmlns:xsd=\"urn:xs\" type=\"xsd:string\"/></xs:schema>"},
       {"E p:a urn:p | /E", "<p:a xmlns:p=\"urn:p\"/>"},
       {"E a | A q:x urn:q | T 1 | /A | A r:y urn:r | T 2 | /A | /E",
        "<a xmlns:q=\"urn:q\" xmlns:r=\"urn:r\" q:x=\"1\" r:y=\"2\"/>"},
-      // Else a prefix is generated and declared, numbered per element: the
-      // caller's prefix is bound, here or above, or may not be declared.
-      {"E q:a urn:1 | A q:x urn:2 | T 1 | /A | E q:b urn:3 | /E | /E",
-       "<__1__:a xmlns:q=\"urn:2\" xmlns:__1__=\"urn:1\" q:x=\"1\"><__2__:b xmlns:__2__=\"urn:3\"/></__1__:a>"},
-      {"E a | A xmlns:x urn:q | T 1 | /A | A xml:y urn:r | T 2 | /A | /E",
-       "<a xmlns:__1__=\"urn:q\" xmlns:__2__=\"urn:r\" __1__:x=\"1\" __2__:y=\"2\"/>"},
+      // A prefix bound above to another URI is bound again on the element.
+      {"E p:a urn:1 | E p:b urn:2 | A p:x urn:2 | /A | /E | /E",
+       "<p:a xmlns:p=\"urn:1\"><p:b xmlns:p=\"urn:2\" p:x=\"\"/></p:a>"},
+      {"E p:a urn:1 | E b | A p:x urn:2 | T 1 | /A | /E | /E",
+       "<p:a xmlns:p=\"urn:1\"><b xmlns:p=\"urn:2\" p:x=\"1\"/></p:a>"},
+      // An unprefixed element in a namespace takes it as the default, even
+      // where a prefix binds it.
+      {"E q:x urn:u | N q | T urn:u | /N | E a urn:u | /E | /E", "<q:x xmlns:q=\"urn:u\"><a xmlns=\"urn:u\"/></q:x>"},
+      {"E a urn:1 | E b urn:2 | E c urn:1 | /E | /E | /E",
+       "<a xmlns=\"urn:1\"><b xmlns=\"urn:2\"><c xmlns=\"urn:1\"/></b></a>"},
+      // The element is named first; an attribute whose prefix the start tag
+      // already binds to another URI takes the prefix with a number.
+      {"E p:a urn:1 | A p:x urn:2 | T 1 | /A | E p:b urn:3 | /E | /E",
+       "<p:a xmlns:p=\"urn:1\" xmlns:p1=\"urn:2\" p1:x=\"1\"><p:b xmlns:p=\"urn:3\"/></p:a>"},
+      {"E a | N p | T urn:1 | /N | E p:b urn:2 | A p:x urn:3 | T 1 | /A | /E | /E",
+       "<a xmlns:p=\"urn:1\"><p:b xmlns:p=\"urn:2\" xmlns:p1=\"urn:3\" p1:x=\"1\"/></a>"},
+      {"E a | N xsd | T urn:u | /N | A xsd:x urn:q | T 1 | /A | /E",
+       "<a xmlns:xsd=\"urn:u\" xmlns:xsd1=\"urn:q\" xsd1:x=\"1\"/>"},
+      // Without a prefix of its own, or with one that is reserved, an attribute
+      // takes a prefix in scope for its URI, else "ns" with a number.
+      {"E a | A xmlns:x urn:q | T 1 | /A | A xml:y urn:r | T 2 | /A | A z urn:s | T 3 | /A | /E",
+       "<a xmlns:ns1=\"urn:q\" xmlns:ns2=\"urn:r\" xmlns:ns3=\"urn:s\" ns1:x=\"1\" ns2:y=\"2\" ns3:z=\"3\"/>"},
+      {"E a | A x urn:q | T 1 | /A | E b urn:q | A y urn:q | T 2 | /A | /E | /E",
+       "<a xmlns:ns1=\"urn:q\" ns1:x=\"1\"><b xmlns=\"urn:q\" ns1:y=\"2\"/></a>"},
+      {"E a urn:d | N | T urn:d | /N | N p | T urn:d | /N | A x urn:d | T 1 | /A | /E",
+       "<a xmlns=\"urn:d\" xmlns:p=\"urn:d\" p:x=\"1\"/>"},
       // A child continues from its parent's next number; siblings start from the same one.
       {"E a | A x urn:q | T 1 | /A | E b | A y urn:r | T 2 | /A | /E | E c | A z urn:s | T 3 | /A | /E | /E",
-       "<a xmlns:__1__=\"urn:q\" __1__:x=\"1\"><b xmlns:__2__=\"urn:r\" __2__:y=\"2\"/>"
-       "<c xmlns:__2__=\"urn:s\" __2__:z=\"3\"/></a>"},
-      // A generated prefix in scope is used again for its URI.
-      {"E a | A x urn:q | T 1 | /A | E b urn:q | A y urn:q | T 2 | /A | /E | /E",
-       "<a xmlns:__1__=\"urn:q\" __1__:x=\"1\"><__1__:b __1__:y=\"2\"/></a>"},
-      // A generated prefix skips a number that the result already binds.
-      {"E a | N __1__ | T urn:u | /N | A x urn:q | T 1 | /A | /E",
-       "<a xmlns:__1__=\"urn:u\" xmlns:__2__=\"urn:q\" __2__:x=\"1\"/>"},
-      // Bound both as the default and to a prefix: the element takes the binding
-      // made first in the table; an attribute never takes the default namespace.
-      {"E a urn:d | N | T urn:d | /N | N p | T urn:d | /N | A x urn:d | T 1 | /A | /E",
-       "<a xmlns=\"urn:d\" xmlns:p=\"urn:d\" xmlns:__1__=\"urn:d\" __1__:x=\"1\"/>"},
+       "<a xmlns:ns1=\"urn:q\" ns1:x=\"1\"><b xmlns:ns2=\"urn:r\" ns2:y=\"2\"/>"
+       "<c xmlns:ns2=\"urn:s\" ns2:z=\"3\"/></a>"},
+      // "ns" and a given prefix are numbered apart.
+      {"E a | A x urn:q | T 1 | /A | E p:b urn:1 | A p:y urn:2 | T 2 | /A | /E | /E",
+       "<a xmlns:ns1=\"urn:q\" ns1:x=\"1\"><p:b xmlns:p=\"urn:1\" xmlns:p1=\"urn:2\" p1:y=\"2\"/></a>"},
+      // A made prefix skips a number that the result already binds.
+      {"E a | N ns1 | T urn:u | /N | A x urn:q | T 1 | /A | /E",
+       "<a xmlns:ns1=\"urn:u\" xmlns:ns2=\"urn:q\" ns2:x=\"1\"/>"},
       // A namespace node that binds the prefix to the URI in scope declares nothing.
       {"E a | N p | T urn:p | /N | E b | N p | T urn:p | /N | /E | /E", "<a xmlns:p=\"urn:p\"><b/></a>"},
-      // A prefix rebound on a child: the child's own name moves to a generated prefix.
+      // The start tag binds the element's prefix or the default otherwise: the
+      // element takes a made prefix.
       {"E a | N p | T urn:1 | /N | E p:b urn:1 | N p | T urn:2 | /N | /E | /E",
-       "<a xmlns:p=\"urn:1\"><__1__:b xmlns:p=\"urn:2\" xmlns:__1__=\"urn:1\"/></a>"},
+       "<a xmlns:p=\"urn:1\"><p1:b xmlns:p=\"urn:2\" xmlns:p1=\"urn:1\"/></a>"},
+      {"E a urn:u | N | T urn:v | /N | /E", "<ns1:a xmlns=\"urn:v\" xmlns:ns1=\"urn:u\"/>"},
+      {"E xml:a urn:x | /E", "<ns1:a xmlns:ns1=\"urn:x\"/>"},
+      {"E a http://www.w3.org/XML/1998/namespace | /E", "<xml:a/>"},
       {"E a | A xml:lang http://www.w3.org/XML/1998/namespace | T en | /A | /E", "<a xml:lang=\"en\"/>"},
       // An element in no namespace under a default namespace undeclares it.
       {"E a urn:d | N | T urn:d | /N | E b | /E | E c urn:d | /E | /E",
        "<a xmlns=\"urn:d\"><b xmlns=\"\"/><c/></a>"},
-      // Below it, an element in the default namespace is named as any element
-      // whose URI no binding in scope has; its namespace node would restore the default.
       {"E a urn:d | N | T urn:d | /N | E b | E c urn:d | /E | /E | /E",
-       "<a xmlns=\"urn:d\"><b xmlns=\"\"><__1__:c xmlns:__1__=\"urn:d\"/></b></a>"},
-      {"E a urn:d | N | T urn:d | /N | E b | E c urn:d | N | T urn:d | /N | /E | /E | /E",
        "<a xmlns=\"urn:d\"><b xmlns=\"\"><c xmlns=\"urn:d\"/></b></a>"},
       // A namespace node that would move an element in no namespace into the
       // default namespace is overridden.
       {"E a | N | T urn:d | /N | /E", "<a xmlns=\"\"/>"},
       // A namespace node after the start tag was sent is ignored: nothing below
       // it may rely on a binding the output never declared.
-      {"E a | T x | N p | T urn:p | /N | E b urn:p | /E | /E", "<a>x<__1__:b xmlns:__1__=\"urn:p\"/></a>"},
-      {"N p | T urn:p | /N | E b urn:p | /E", "<__1__:b xmlns:__1__=\"urn:p\"/>"},
-      // A namespace node that would rebind the prefix of an attribute already
-      // given is ignored; one for a prefix no attribute uses is not.
+      {"E a | T x | N p | T urn:p | /N | E p:b urn:p | /E | /E", "<a>x<p:b xmlns:p=\"urn:p\"/></a>"},
+      {"N p | T urn:p | /N | E b urn:p | /E", "<b xmlns=\"urn:p\"/>"},
+      // A namespace node that would rebind the prefix of a name the start tag
+      // already gave is ignored; one for a prefix no name uses is not.
       {"E a | N p | T urn:1 | /N | E b | A p:x urn:1 | T 1 | /A | N p | T urn:2 | /N | /E | /E",
        "<a xmlns:p=\"urn:1\"><b p:x=\"1\"/></a>"},
-      {"E a | A x urn:1 | T 1 | /A | N __1__ | T urn:2 | /N | N q | T urn:2 | /N | /E",
-       "<a xmlns:__1__=\"urn:1\" xmlns:q=\"urn:2\" __1__:x=\"1\"/>"},
+      {"E a | A x urn:1 | T 1 | /A | N ns1 | T urn:2 | /N | N q | T urn:2 | /N | /E",
+       "<a xmlns:ns1=\"urn:1\" xmlns:q=\"urn:2\" ns1:x=\"1\"/>"},
+      {"E p:a urn:1 | A x | T 1 | /A | N p | T urn:2 | /N | /E", "<p:a xmlns:p=\"urn:1\" x=\"1\"/>"},
+      {"E a urn:1 | A x | /A | N | T urn:2 | /N | /E", "<a xmlns=\"urn:1\" x=\"\"/>"},
       {"E a | N p | T urn:1 | /N | E b | A x | T 1 | /A | N p | T urn:2 | /N | /E | /E",
        "<a xmlns:p=\"urn:1\"><b xmlns:p=\"urn:2\" x=\"1\"/></a>"},
       // Bindings no start tag may carry are ignored.
@@ -95,13 +115,15 @@ TEST(OutputElementStack, Attributes) {
   RunTable({
       // The last value wins, in the first one's place.
       {"E a | A x | T 1 | /A | A y | T 2 | /A | A x | T 3 | /A | /E", "<a x=\"3\" y=\"2\"/>"},
-      {"E a | A p:x urn:q | T 1 | /A | A r:x urn:q | T 2 | /A | /E", "<a xmlns:p=\"urn:q\" p:x=\"2\"/>"},
+      // Of one expanded name whatever the prefixes; the first name stays.
+      {"E a | A p:x urn:q | T 1 | /A | A r:x urn:q | T 2 | /A | A r:y urn:q | T 3 | /A | /E",
+       "<a xmlns:p=\"urn:q\" xmlns:r=\"urn:q\" p:x=\"2\" r:y=\"3\"/>"},
       // The same expanded name again after a binding that would name it
       // otherwise: the default namespace, or a prefix rebound to its URI.
       {"E a urn:d | N | T urn:d | /N | A x urn:d | T 1 | /A | A x urn:d | T 2 | /A | /E",
-       "<a xmlns=\"urn:d\" xmlns:__1__=\"urn:d\" __1__:x=\"2\"/>"},
+       "<a xmlns=\"urn:d\" xmlns:ns1=\"urn:d\" ns1:x=\"2\"/>"},
       {"E a | N q | T urn:2 | /N | E b | A x urn:1 | T 1 | /A | N q | T urn:1 | /N | A x urn:1 | T 2 | /A | /E | /E",
-       "<a xmlns:q=\"urn:2\"><b xmlns:q=\"urn:1\" xmlns:__1__=\"urn:1\" __1__:x=\"2\"/></a>"},
+       "<a xmlns:q=\"urn:2\"><b xmlns:q=\"urn:1\" xmlns:ns1=\"urn:1\" ns1:x=\"2\"/></a>"},
       {"E a | A x | /A | /E", "<a x=\"\"/>"},
       {"E a | A x | T 1 | T 2 | /A | T t | /E", "<a x=\"12\">t</a>"},
       // Namespace declarations come before the attributes, whatever the order of the events.
