@@ -21,7 +21,8 @@ void CMergedAttributeSet::Merge(CAttributeSet* declaration) {
     m_usedSetStamps.push_back(m_stamp);
   }
   for (int32_t i = 0, n = declaration->GetAttributeCount(); i < n; ++i)
-    m_attributes.push_back(CAttributeItem{declaration->GetAttribute(i), m_stamp});
+    m_attributes.push_back(CAttributeItem{declaration->GetAttribute(i), m_stamp, m_declarations});
+  ++m_declarations;
 }
 
 void CMergedAttributeSet::Output(CContext& context) {
@@ -42,7 +43,7 @@ void CMergedAttributeSet::Output(CContext& context) {
   // precedence are written first: a higher one then replaces what they gave
   // (the output element stack keeps an attribute's last value), through its
   // used sets as well as its own attributes.
-  std::unordered_map<Core::String, int32_t> written;  // name -> stamp of the item that wrote it
+  std::unordered_map<Core::String, CWritten> written;
   size_t usedEnd = m_usedSets.size(), itemEnd = m_attributes.size();
   while (usedEnd > 0 || itemEnd > 0) {
     int32_t stamp = INT32_MAX;
@@ -66,7 +67,7 @@ void CMergedAttributeSet::Output(CContext& context) {
 }
 
 void CMergedAttributeSet::WriteAttribute(CContext& context, const CAttributeItem& item,
-                                         std::unordered_map<Core::String, int32_t>& written) const {
+                                         std::unordered_map<Core::String, CWritten>& written) const {
   Core::String qualifiedName, namespaceUri;
   Core::XInterface<CContext> child(new CContext(context, item.attribute.Get(), true));
   if (!item.attribute->EvaluateName(*child, qualifiedName, namespaceUri)) {
@@ -78,16 +79,24 @@ void CMergedAttributeSet::WriteAttribute(CContext& context, const CAttributeItem
   key += u'\0';
   key += namespaceUri;
   auto found = written.find(key);
-  // Two declarations of one precedence clash: the first written stands.
-  if (found != written.end() && found->second == item.stamp) {
-    child->ReportError(Xslt::CXsltException::DuplicateAttributeName, namespaceUri, localPart);
+  // Two declarations of one precedence clash. The declaration pass merges a
+  // module's declarations from the last, so the first written, the later
+  // declaration's, stands.
+  if (found != written.end() && found->second.stamp == item.stamp &&
+      found->second.declaration != item.declaration) {
+    if (!found->second.reported)
+      child->ReportError(Xslt::CXsltException::DuplicateAttributeName, namespaceUri, localPart);
+    found->second.reported = true;
     child->EndScope();
     return;
   }
   child->StartAttribute(qualifiedName, namespaceUri);
   item.attribute->WriteValue(*child);
   child->EndAttribute();
-  written[std::move(key)] = item.stamp;
+  if (found != written.end())
+    found->second = CWritten{item.stamp, item.declaration, false};
+  else
+    written.emplace(std::move(key), CWritten{item.stamp, item.declaration, false});
   child->EndScope();
 }
 

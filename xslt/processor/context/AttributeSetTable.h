@@ -5,7 +5,8 @@
 // module read earlier in the declaration pass, which reads the principal
 // module first); when a set writes two attributes of one name, the one of
 // higher import precedence wins, also over what a lower one gets through its
-// used sets, and two of equal precedence are an error.
+// used sets; within one declaration the later wins, and two declarations of
+// equal precedence are an error.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -26,6 +27,8 @@ public:
   struct CAttributeItem {
     Core::XInterface<CAttribute> attribute;
     int32_t stamp;
+    // Which merged declaration gave it, counted from 0.
+    int32_t declaration;
   };
 
   CMergedAttributeSet(Core::StringView namespaceUri, Core::StringView localName);
@@ -48,11 +51,17 @@ public:
   const std::vector<CAttributeItem>& GetAttributes() const { return m_attributes; }
 
 private:
-  // Writes one attribute unless one of the same precedence already wrote the
-  // name (recoverable error 29); written maps each name to the stamp of the
-  // item that wrote it.
+  struct CWritten {
+    int32_t stamp;
+    int32_t declaration;
+    bool reported;
+  };
+  // Writes one attribute unless another declaration of the same precedence
+  // already wrote the name (recoverable error 29, reported once a name);
+  // within one declaration a later attribute replaces an earlier one. written
+  // maps each name to the item that wrote it.
   void WriteAttribute(CContext& context, const CAttributeItem& item,
-                      std::unordered_map<Core::String, int32_t>& written) const;
+                      std::unordered_map<Core::String, CWritten>& written) const;
 
   Core::String m_namespaceUri;
   Core::String m_localName;
@@ -60,6 +69,7 @@ private:
   std::vector<int32_t> m_usedSetStamps;  // one for each used set
   std::vector<CAttributeItem> m_attributes;
   int32_t m_stamp = 10000;
+  int32_t m_declarations = 0;
   bool m_writing = false;
 };
 
