@@ -157,11 +157,12 @@ void CHtmlOutputHandler::WriteDoctype() {
   PutLineEnd();
 }
 
-void CHtmlOutputHandler::StartElement(Core::StringView name, bool noIndent, bool cdata) {
+void CHtmlOutputHandler::StartElement(Core::StringView name, bool noIndent, bool) {
   CloseStartTag();
-  CloseCdata();
   Indent();
-  CItem& item = Push(name, noIndent, cdata);
+  // CDATA sections belong to the xml method: a browser reads one in HTML as
+  // a bogus comment and loses its text.
+  CItem& item = Push(name, noIndent, false);
   item.html = name.find(u':') == Core::StringView::npos;
   if (item.html) {
     uint8_t flags = Lookup(kElements, name);
@@ -181,7 +182,6 @@ void CHtmlOutputHandler::StartElement(Core::StringView name, bool noIndent, bool
 
 void CHtmlOutputHandler::EndElement() {
   if (m_top == 0) return; // nothing open to end
-  CloseCdata();
   m_indentLevel -= kIndentStep;
   CItem& item = Top();
   if (m_startTagOpen) {
@@ -229,22 +229,11 @@ void CHtmlOutputHandler::Characters(const char16_t* units, int32_t count, bool) 
   CloseStartTag();
   if (count <= 0) return;
   m_mayIndent = false;
-  if (!m_cdataOpen) {
-    const CItem& item = Top();
-    if (!item.cdata) {
-      PutEscaped(units, count, item.rawText ? EEscape::kNone : EEscape::kText);
-      return;
-    }
-    Put(u"<![CDATA[");
-    ResetCdataBrackets();
-    m_cdataOpen = true;
-  }
-  m_cdataOpen = PutCdata(units, count);
+  PutEscaped(units, count, Top().rawText ? EEscape::kNone : EEscape::kText);
 }
 
 void CHtmlOutputHandler::ProcessingInstruction(Core::StringView target, Core::StringView data) {
   CloseStartTag();
-  CloseCdata();
   Indent();
   Put(u"<?");
   PutVerbatim(target);

@@ -1,6 +1,7 @@
 #pragma once
 // The HTML serialiser: the XML writer's mechanics with HTML's empty elements,
-// raw script and style text, boolean and URI attributes and the META element.
+// raw script and style text, boolean and URI attributes and the META element,
+// and no CDATA sections.
 #include "xml/writer/XmlOutputHandler.h"
 
 namespace XsltPrivate {

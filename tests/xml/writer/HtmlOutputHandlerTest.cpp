@@ -152,6 +152,22 @@ TEST(HtmlWriter, TextScriptAndProcessingInstructions) {
             "<?t d><?t><?t a? >b><!--c- - --></div>");
 }
 
+// CDATA sections belong to the xml method: a browser reads one in HTML as a
+// bogus comment. An element flagged for them gets its text escaped as usual.
+TEST(HtmlWriter, NoCdataSections) {
+  EXPECT_EQ(Serialise<Html>(
+                [](Xslt::COutputHandler& h) {
+                  h.StartElement(u"pre", false, true);
+                  Text(h, u"a<b]]>");
+                  h.StartElement(u"x:code", false, true);
+                  Text(h, u"1 & 2");
+                  h.EndElement();
+                  h.EndElement();
+                },
+                NoIndent().Get()),
+            "<pre>a&lt;b]]&gt;<x:code>1 &amp; 2</x:code></pre>");
+}
+
 TEST(HtmlWriter, DocumentTypeDeclaration) {
   struct Case {
     const char16_t* publicId;
