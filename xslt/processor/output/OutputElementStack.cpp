@@ -275,18 +275,19 @@ void COutputElementStack::StartAttribute(Core::StringView qualifiedName, Core::S
   }
   Core::StringView local = Dom::SplitQName(qualifiedName).localName;
   NameElement();
-  // An attribute of the expanded name given before keeps its name.
-  m_pendingAttribute = m_attributes.Find(namespaceUri, local);
-  if (m_pendingAttribute >= 0) {
-    m_pendingName.assign(m_attributes.GetName(m_pendingAttribute));
-  } else {
+  // An attribute of the expanded name given before keeps its name and place.
+  int32_t hash;
+  m_pendingAttribute = m_attributes.Find(namespaceUri, local, hash);
+  if (m_pendingAttribute < 0 && namespaceUri.empty()) {
+    m_pendingAttribute = m_attributes.Add(local, namespaceUri, hash);
+  } else if (m_pendingAttribute < 0) {
     ChooseName(namespaceUri, qualifiedName, true, m_pendingName);
     Core::StringView prefix = Dom::SplitQName(m_pendingName).prefix;
     // The xml prefix can never be bound again.
     if (!prefix.empty() && prefix != u"xml" && m_attributePrefixes.find(prefix) == m_attributePrefixes.end())
       m_attributePrefixes.emplace(prefix);
+    m_pendingAttribute = m_attributes.Add(m_pendingName, namespaceUri, hash);
   }
-  m_pendingUri.assign(namespaceUri);
   m_text.clear();
   m_collect = ECollect::kAttribute;
   m_collectingXmlSpace = local == u"space" && namespaceUri == kXmlNamespace;
@@ -299,10 +300,7 @@ void COutputElementStack::EndAttribute() {
     return;
   }
   if (EndRefused() || m_collect != ECollect::kAttribute) return;
-  if (m_pendingAttribute >= 0)
-    m_attributes.SetValue(m_pendingAttribute, m_text);
-  else
-    m_attributes.Add(m_pendingName, m_pendingUri, m_text);
+  m_attributes.SetValue(m_pendingAttribute, m_text);
   if (m_collectingXmlSpace) m_frames[m_depth].preserveSpace = m_text == u"preserve";
   m_collectingXmlSpace = false;
   m_collect = ECollect::kNone;

@@ -183,17 +183,15 @@ private:
   bool m_startTagPending = false;
   ECollect m_collect = ECollect::kNone;
   bool m_collectingXmlSpace = false;
-  // The chosen name of the attribute, or the prefix of the namespace node,
-  // being collected.
+  // The prefix of the namespace node being collected; scratch for the chosen
+  // name of an attribute.
   Core::String m_pendingName;
   Core::String m_text;
   // The chosen name of the pending element, once named.
   Core::String m_name;
   bool m_elementNamed = false;
   size_t m_elementPrefixLength = 0;
-  // The namespace URI and place in the attribute table (or -1) of the
-  // attribute being collected.
-  Core::String m_pendingUri;
+  // The place in the attribute table of the attribute being collected.
   int32_t m_pendingAttribute = -1;
   // The prefixes the pending start tag's attributes were named with: their
   // bindings may not change until the tag is sent.

@@ -111,11 +111,10 @@ int32_t COutputAttributeTable::Hash(Core::StringView uri, Core::StringView local
                               0x7fffffffu);
 }
 
-int32_t COutputAttributeTable::Find(Core::StringView uri, Core::StringView localName) const {
-  int32_t hash = Hash(uri, localName);
+int32_t COutputAttributeTable::Find(Core::StringView uri, Core::StringView localName, int32_t& hash) const {
+  hash = Hash(uri, localName);
   auto matches = [&](const CItem& item) {
-    Core::StringView name = View(item.name);
-    return name.substr(item.local) == localName && View(item.uri) == uri;
+    return View(item.name).substr(item.local) == localName && View(item.uri) == uri;
   };
   if (m_indexed) {
     auto [from, to] = m_index.equal_range(hash);
@@ -128,14 +127,12 @@ int32_t COutputAttributeTable::Find(Core::StringView uri, Core::StringView local
   return -1;
 }
 
-void COutputAttributeTable::Add(Core::StringView name, Core::StringView uri, Core::StringView value) {
+int32_t COutputAttributeTable::Add(Core::StringView name, Core::StringView uri, int32_t hash) {
   size_t colon = name.find(u':');
   uint32_t local = colon == Core::StringView::npos ? 0 : static_cast<uint32_t>(colon + 1);
-  int32_t hash = Hash(uri, name.substr(local));
   CText n = Store(name);
   CText u = Store(uri);
-  CText v = Store(value);
-  m_items.push_back(CItem{n, u, v, local, hash});
+  m_items.push_back(CItem{n, u, CText{0, 0}, local, hash});
   int32_t position = static_cast<int32_t>(m_items.size() - 1);
   if (m_indexed) {
     m_index.emplace(hash, position);
@@ -143,6 +140,7 @@ void COutputAttributeTable::Add(Core::StringView name, Core::StringView uri, Cor
     for (size_t k = 0; k < m_items.size(); ++k) m_index.emplace(m_items[k].hash, static_cast<int32_t>(k));
     m_indexed = true;
   }
+  return position;
 }
 
 void COutputAttributeTable::Clear() {

@@ -62,11 +62,12 @@ private:
 
 class COutputAttributeTable {
 public:
-  // Position of the attribute of the expanded name, or -1.
-  int32_t Find(Core::StringView uri, Core::StringView localName) const;
-  // A new attribute at the end; its local name is the part of name after the
-  // first colon. No attribute of its expanded name may be in the table.
-  void Add(Core::StringView name, Core::StringView uri, Core::StringView value);
+  // Position of the attribute of the expanded name, or -1; hash is set for Add.
+  int32_t Find(Core::StringView uri, Core::StringView localName, int32_t& hash) const;
+  // A new attribute with an empty value at the end, and its position: its
+  // local name is the part of name after the first colon, hash the one Find
+  // gave for its expanded name, which no attribute of the table may have.
+  int32_t Add(Core::StringView name, Core::StringView uri, int32_t hash);
   // The attribute keeps its name and place.
   void SetValue(int32_t i, Core::StringView value) { m_items[i].value = Store(value); }
   void Clear();
