@@ -57,6 +57,7 @@ void COutputNamespaceTable::Set(Core::StringView prefix, Core::StringView uri, b
           break;
         }
     }
+    m_deadUnits += item.uri.length;
     item.uri = Store(uri);
     item.declaredHere = declare;
     if (m_byUri) m_byUri->emplace(item.uri.hash, i);
@@ -85,7 +86,24 @@ void COutputNamespaceTable::BuildIndexes() {
 
 void COutputNamespaceTable::CopyFrom(const COutputNamespaceTable& other) {
   m_items = other.m_items;
-  m_pool = other.m_pool;
+  if (other.m_deadUnits == 0) {
+    m_pool = other.m_pool;
+  } else {
+    // Elements nested deep that each bind a prefix again would otherwise
+    // copy ever longer pools.
+    m_pool.clear();
+    m_pool.reserve(other.m_pool.size() - other.m_deadUnits);
+    auto keep = [&](CText& t) {
+      Core::StringView text = other.View(t);
+      t.position = static_cast<uint32_t>(m_pool.size());
+      m_pool.append(text);
+    };
+    for (CItem& item : m_items) {
+      keep(item.prefix);
+      keep(item.uri);
+    }
+  }
+  m_deadUnits = 0;
   for (CItem& item : m_items) item.declaredHere = false;
   if (other.m_byPrefix) {
     m_byPrefix = std::make_unique<CIndex>(*other.m_byPrefix);

@@ -26,13 +26,16 @@ public:
   // place. Either is marked declared here unless declare is false; binding a
   // prefix to the URI it has changes nothing.
   void Set(Core::StringView prefix, Core::StringView uri, bool declare = true);
-  // This table becomes a copy of other with no binding marked declared here.
+  // This table becomes a copy of other with no binding marked declared here;
+  // it keeps only the text of other's bindings.
   void CopyFrom(const COutputNamespaceTable& other);
 
   int32_t GetCount() const { return static_cast<int32_t>(m_items.size()); }
   Core::StringView GetPrefix(int32_t i) const { return View(m_items[i].prefix); }
   Core::StringView GetUri(int32_t i) const { return View(m_items[i].uri); }
   bool IsDeclaredHere(int32_t i) const { return m_items[i].declaredHere; }
+  // The units of text the table holds.
+  size_t GetTextUnits() const { return m_pool.size(); }
 
 private:
   struct CText {
@@ -55,6 +58,9 @@ private:
 
   std::vector<CItem> m_items;
   Core::String m_pool;
+  // Units of the pool no binding refers to any more: URIs a prefix had before
+  // it was bound again.
+  size_t m_deadUnits = 0;
   // hash -> position, kept once the table has kIndexFrom bindings.
   std::unique_ptr<CIndex> m_byPrefix;
   std::unique_ptr<CIndex> m_byUri;
