@@ -86,7 +86,11 @@ TEST(OutputElementStack, PrefixChoiceAndGeneratedPrefixes) {
       // An element in no namespace under a default namespace undeclares it.
       {"E a urn:d | N | T urn:d | /N | E b | /E | E c urn:d | /E | /E",
        "<a xmlns=\"urn:d\"><b xmlns=\"\"/><c/></a>"},
+      // Below it, an element in the default namespace declares it again, with
+      // or without a namespace node of its own.
       {"E a urn:d | N | T urn:d | /N | E b | E c urn:d | /E | /E | /E",
+       "<a xmlns=\"urn:d\"><b xmlns=\"\"><c xmlns=\"urn:d\"/></b></a>"},
+      {"E a urn:d | N | T urn:d | /N | E b | E c urn:d | N | T urn:d | /N | /E | /E | /E",
        "<a xmlns=\"urn:d\"><b xmlns=\"\"><c xmlns=\"urn:d\"/></b></a>"},
       // A namespace node that would move an element in no namespace into the
       // default namespace is overridden.
