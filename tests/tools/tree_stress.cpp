@@ -7,17 +7,24 @@
 // crafted (namespace prefixes of one hash value), ordinary and wide (many
 // elements redeclaring the default namespace under 5 and 46 prefixes of the
 // root), padded (inherited with 10,000 prefixes, each child followed by 300
-// empty elements, so that the document grows as fast as its scopes).
+// empty elements, so that the document grows as fast as its scopes),
+// fnv-names and random-names (2^N element names sharing one 32-bit FNV-1a
+// value, or random names of their length), library-attributes and
+// random-attributes (2^N attribute names of one start tag sharing the C++
+// library's string hash, or random names of their length).
+//   tree_stress CASE N --print writes the document to standard output instead.
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "core/Interface.h"
+#include "support/CraftedNames.h"
 #include "support/MemoryStream.h"
 #include "xml/parser/Sxp.h"
 #include "xml/tree/DocumentFactory.h"
@@ -113,6 +120,22 @@ std::string Document(const std::string& which, long n, long& nodes) {
     }
     d += "/>";
     nodes = 1;
+  } else if (which == "fnv-names" || which == "random-names" || which == "library-attributes" ||
+             which == "random-attributes") {
+    bool elements = which.find("names") != std::string::npos;
+    std::vector<Core::String> names =
+        elements ? TestSupport::FnvCollidingNames(int(n)) : TestSupport::MurmurCollidingNames(int(n));
+    if (which.compare(0, 6, "random") == 0) {
+      // Letters of the same kinds, at random.
+      std::mt19937 random(7);
+      for (Core::String& name : names) {
+        for (char16_t& c : name) c = elements ? char16_t(u'a' + random() % 26) : char16_t(0x4E00 + random() % 20000);
+      }
+    }
+    d = elements ? "<r>" : "<r";
+    for (const Core::String& name : names) d += elements ? "<" + Core::ToUtf8(name) + "/>" : " " + Core::ToUtf8(name) + "='v'";
+    d += elements ? "</r>" : "/>";
+    nodes = long(names.size()) + 1;
   } else {
     std::fprintf(stderr, "unknown case %s\n", which.c_str());
     std::exit(2);
@@ -131,6 +154,10 @@ int main(int argc, char** argv) {
   long n = argc > 2 ? std::atol(argv[2]) : 100000;
   long nodes = 0;
   std::string bytes = Document(which, n, nodes);
+  if (argc > 3 && std::strcmp(argv[3], "--print") == 0) {
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    return 0;
+  }
   size_t size = bytes.size();
   long rssBefore = PeakRssKb();
 

@@ -9,15 +9,14 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/KeyedHash.h"
 #include "core/String.h"
 #include "xml/parser/Sxp.h"
 
 namespace XmlParserPrivate {
 
-struct CStringHash {
-  using is_transparent = void;
-  size_t operator()(Core::StringView s) const { return std::hash<Core::StringView>{}(s); }
-};
+// Names come from documents: keyed, so that none can choose its collisions.
+using CStringHash = Core::CKeyedStringHash;
 struct CStringEqual {
   using is_transparent = void;
   bool operator()(Core::StringView a, Core::StringView b) const { return a == b; }

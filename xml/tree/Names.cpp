@@ -67,28 +67,37 @@ Core::StringView CStoreArena::Intern(Core::StringView s) {
 
 // ---- name table -----------------------------------------------------------
 
-CNameTable::CNameTable(CStoreArena& arena) : m_arena(arena), m_buckets(size_t(m_bucketCount), nullptr) {}
+CNameTable::CNameTable(CStoreArena& arena)
+    : m_arena(arena), m_buckets(size_t(m_bucketCount), nullptr) {}
 
 const CName* CNameTable::Lookup(Core::StringView qualifiedName, Core::StringView namespaceUri,
                                 Core::StringView localName) {
   uint32_t hash = HashName(qualifiedName, namespaceUri);
-  int32_t home = int32_t(hash % uint32_t(m_bucketCount));
-  int32_t i = home;
-  bool full = false;
-  while (CName* entry = m_buckets[size_t(i)]) {
+  uint32_t place = Place(qualifiedName, namespaceUri, hash);
+  // The buckets are never all used, so every walk ends at an empty one.
+  uint32_t mask = uint32_t(m_bucketCount) - 1;
+  uint32_t i = place & mask;
+  int32_t chain = 0;
+  while (CName* entry = m_buckets[i]) {
     ++m_probes;
     if (entry->hash == hash && entry->qualifiedName == qualifiedName && entry->namespaceUri == namespaceUri)
       return entry;
-    i = (i + 1) % m_bucketCount;
-    if (i == home) {
-      full = true;
-      break;
-    }
+    i = (i + 1) & mask;
+    ++chain;
   }
-  if (full || m_count >= (m_bucketCount * 3) / 4) {
-    Grow();
-    i = int32_t(hash % uint32_t(m_bucketCount));
-    while (m_buckets[size_t(i)]) i = (i + 1) % m_bucketCount;
+  if (m_count >= (m_bucketCount * 3) / 4 || chain > MAX_CHAIN) {
+    // A long chain under a key the input cannot know is bad luck: a new key
+    // once per size, then more room.
+    if (m_count < (m_bucketCount * 3) / 4 && m_rekeyedAt != m_bucketCount) {
+      m_rekeyedAt = m_bucketCount;
+      Rekey();
+      place = Place(qualifiedName, namespaceUri, hash);
+    } else {
+      Rehash(m_bucketCount * 2);
+    }
+    mask = uint32_t(m_bucketCount) - 1;
+    i = place & mask;
+    while (m_buckets[i]) i = (i + 1) & mask;
   }
   auto* entry = static_cast<CName*>(m_arena.Allocate(sizeof(CName), alignof(CName)));
   entry->qualifiedName = m_arena.Copy(qualifiedName);
@@ -100,22 +109,29 @@ const CName* CNameTable::Lookup(Core::StringView qualifiedName, Core::StringView
     entry->localName = m_arena.Copy(localName);
   }
   entry->hash = hash;
-  m_buckets[size_t(i)] = entry;
+  m_buckets[i] = entry;
   ++m_count;
   return entry;
 }
 
-void CNameTable::Grow() {
-  int32_t newCount = m_bucketCount * 2;
-  std::vector<CName*> buckets(size_t(newCount), nullptr);
+void CNameTable::Rehash(int32_t count) {
+  std::vector<CName*> buckets(size_t(count), nullptr);
+  uint32_t mask = uint32_t(count) - 1;
   for (CName* entry : m_buckets) {
     if (!entry) continue;
-    int32_t i = int32_t(entry->hash % uint32_t(newCount));
-    while (buckets[size_t(i)]) i = (i + 1) % newCount;
-    buckets[size_t(i)] = entry;
+    uint32_t i = Place(entry->qualifiedName, entry->namespaceUri, entry->hash) & mask;
+    while (buckets[i]) i = (i + 1) & mask;
+    buckets[i] = entry;
   }
   m_buckets.swap(buckets);
-  m_bucketCount = newCount;
+  m_bucketCount = count;
+}
+
+void CNameTable::Rekey() {
+  m_key = Core::NewHashKey();
+  m_ownKey = true;
+  ++m_rekeys;
+  Rehash(m_bucketCount);
 }
 
 // ---- namespace scopes -------------------------------------------------------
@@ -221,7 +237,7 @@ void CNamespaceScope::BuildShortcuts() const {
 
 int32_t CNamespaceScope::IndexFind(Core::StringView prefix) const {
   uint32_t mask = uint32_t(m_bucketCount) * 2 - 1;
-  for (uint32_t k = HashName(prefix) & mask; m_index[k] >= 0; k = (k + 1) & mask) {
+  for (uint32_t k = uint32_t(Core::KeyedHash(prefix)) & mask; m_index[k] >= 0; k = (k + 1) & mask) {
     const CNamespaceNode& e = m_buckets[m_index[k]];
     if (Core::StringView(e.prefix, e.prefixLength) == prefix) return m_index[k];
   }
@@ -231,7 +247,7 @@ int32_t CNamespaceScope::IndexFind(Core::StringView prefix) const {
 void CNamespaceScope::IndexInsert(int32_t bucket) const {
   const CNamespaceNode& e = m_buckets[bucket];
   uint32_t mask = uint32_t(m_bucketCount) * 2 - 1;
-  uint32_t k = HashName(Core::StringView(e.prefix, e.prefixLength)) & mask;
+  uint32_t k = uint32_t(Core::KeyedHash(Core::StringView(e.prefix, e.prefixLength))) & mask;
   while (m_index[k] >= 0) k = (k + 1) & mask;
   m_index[k] = bucket;
 }

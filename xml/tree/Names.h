@@ -6,31 +6,27 @@
 #include <vector>
 
 #include "core/Exception.h"
+#include "core/KeyedHash.h"
 #include "core/String.h"
 #include "xml/tree/Dom.h"
 
 namespace Dom {
 
-// The hash of the name tables, top bit cleared. It mixes every unit
-// (FNV-1a), so that a document cannot pile thousands of crafted names into
-// one probe chain as it could with a plain h * 9 + unit.
-// HashUnits goes on from h over more units.
-inline uint32_t HashUnits(uint32_t h, Core::StringView s) {
-  for (char16_t c : s) {
-    h ^= c;
-    h *= 16777619u;
-  }
-  return h;
+// The hash of a name table key: the qualified name and the namespace URI,
+// under the table's key, so that a document cannot pile crafted names into
+// one probe chain. One name in thousands of namespaces (a prefix or default
+// namespace declared anew on each element) spreads as well.
+inline uint32_t HashName(const Core::CHashKey& key, Core::StringView qualifiedName, Core::StringView namespaceUri) {
+  Core::CKeyedHasher h(key);
+  h.AddNumber(qualifiedName.size());
+  h.Add(qualifiedName);
+  h.Add(namespaceUri);
+  return uint32_t(h.Finish()) & 0x7FFFFFFFu;
 }
-inline uint32_t HashName(Core::StringView s) { return HashUnits(2166136261u, s) & 0x7FFFFFFFu; }
-
-// The hash of a name table key: the qualified name and, behind a unit that no
-// name holds, the namespace URI. One name in thousands of namespaces (a
-// prefix or default namespace declared anew on each element) would otherwise
-// share one probe chain.
+// Under the process's key: the hash every CName carries, whatever key its
+// table places it by, so that readers may work it out ahead.
 inline uint32_t HashName(Core::StringView qualifiedName, Core::StringView namespaceUri) {
-  // The separator is unit 0: h ^ 0 == h.
-  return HashUnits(HashUnits(2166136261u, qualifiedName) * 16777619u, namespaceUri) & 0x7FFFFFFFu;
+  return HashName(Core::ProcessHashKey(), qualifiedName, namespaceUri);
 }
 
 // The hash of namespace prefixes: h * 9 + unit, top bit cleared. It places
@@ -77,14 +73,14 @@ private:
   size_t m_nextChunk;  // grows to the full chunk size
   size_t m_used = 0;
   size_t m_chunkBytes = 0;
-  std::unordered_set<Core::StringView> m_atoms;
+  std::unordered_set<Core::StringView, Core::CKeyedStringHash, std::equal_to<>> m_atoms;
 };
 
 struct CName {
   Core::StringView qualifiedName;  // NUL-terminated
   Core::StringView namespaceUri;   // NUL-terminated, "" for none
   Core::StringView localName;      // NUL-terminated (the tail of the qualified name)
-  uint32_t hash;                   // of the qualified name and namespace URI
+  uint32_t hash;                   // HashName of the qualified name and namespace URI
 };
 
 // Every distinct (qualified name, namespace URI) of a document once.
@@ -97,11 +93,27 @@ public:
   int32_t GetCount() const { return m_count; }
   // Entries compared by lookups so far: a measure of the probe chains.
   int64_t GetProbeCount() const { return m_probes; }
+  // Keys drawn after the process's one because a chain grew too long.
+  int32_t GetRekeyCount() const { return m_rekeys; }
+  // A probe chain past this many entries has the table draw a new key.
+  static constexpr int32_t MAX_CHAIN = 48;
 
 private:
-  void Grow();
+  // The home of an entry: by its hash, or under the table's own key once
+  // it has one.
+  uint32_t Place(Core::StringView qualifiedName, Core::StringView namespaceUri, uint32_t hash) const {
+    return m_ownKey ? HashName(m_key, qualifiedName, namespaceUri) : hash;
+  }
+  // Moves the entries into count buckets.
+  void Rehash(int32_t count);
+  // A key of the table's own, the entries placed anew under it.
+  void Rekey();
   CStoreArena& m_arena;
+  Core::CHashKey m_key{};
+  bool m_ownKey = false;
   int64_t m_probes = 0;
+  int32_t m_rekeys = 0;
+  int32_t m_rekeyedAt = 0;  // the bucket count of the last new key
   // A run may keep thousands of small documents, each with tables of a few
   // names.
   int32_t m_bucketCount = 8;
@@ -184,7 +196,7 @@ private:
   // Prefixes of one hash value (easy to craft for h * 9 + unit) would make
   // every probe walk one long run of buckets. After such a walk the scope
   // keeps two helpers that leave the placement of the entries unchanged: an
-  // index from prefix to bucket under a mixing hash, and for every used
+  // index from prefix to bucket under a keyed hash, and for every used
   // bucket a later bucket from which the search for an empty one goes on.
   void BuildShortcuts() const;
   int32_t IndexFind(Core::StringView prefix) const;

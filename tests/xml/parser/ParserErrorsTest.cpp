@@ -1,5 +1,9 @@
 // Malformed documents: each fails with its message and position.
+#include <unordered_set>
+
 #include "ParserTestUtil.h"
+#include "support/CraftedNames.h"
+#include "xml/parser/Dtd.h"
 
 namespace {
 
@@ -91,6 +95,24 @@ TEST(ParserErrors, AttributeWrittenTwiceAmongMany) {
   }
   // Each start tag has its own names.
   EXPECT_EQ(Error("<a x='1'><a x='1'/><b x='2' y='3'/></a>"), "");
+}
+
+// Names built to share the C++ library's fixed-seed string hash: they share
+// it indeed, and spread under the check's hash, which still finds a repeat.
+TEST(ParserErrors, AttributeNamesOfOneLibraryHash) {
+  std::vector<Core::String> names = TestSupport::MurmurCollidingNames(11);
+  ASSERT_EQ(names.size(), 2048u);
+  std::unordered_set<size_t> library, keyed;
+  for (const Core::String& n : names) {
+    library.insert(std::hash<Core::String>{}(n));
+    keyed.insert(XmlParserPrivate::CStringHash{}(n) % 4096);
+  }
+  EXPECT_EQ(library.size(), 1u);
+  EXPECT_GT(keyed.size(), 1000u);
+  std::string tag = "<a";
+  for (const Core::String& n : names) tag += " " + Core::ToUtf8(n) + "='v'";
+  EXPECT_EQ(Error(tag + "/>"), "");
+  EXPECT_EQ(Error(tag + " " + Core::ToUtf8(names[1000]) + "='w'/>").substr(0, 24), "Attribute written twice ");
 }
 
 // A line end counts once, whether written CR LF, CR or LF.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "support/CraftedNames.h"
 #include "support/TreeFixture.h"
 #include "xml/tree/DocumentStore.h"
 #include "xml/tree/Names.h"
@@ -40,6 +41,25 @@ TEST(NameTable, GrowsAtThreeQuartersAndKeepsEveryName) {
   EXPECT_EQ(table.GetBucketCount(), 128);
   for (int i = 0; i < 49; ++i) EXPECT_EQ(table.Lookup(u"n" + Num(i), u"", u"n" + Num(i)), names[size_t(i)]);
   EXPECT_EQ(table.GetCount(), 49);
+}
+
+// Names that share one value of an unkeyed hash from a fixed start (what
+// the table used before) cost each lookup a few probes, not a walk past all
+// the others.
+TEST(NameTable, NamesOfOneUnkeyedHashStayApart) {
+  std::vector<String> names = TestSupport::FnvCollidingNames(12);
+  ASSERT_EQ(names.size(), 4096u);
+  Dom::CStoreArena arena;
+  Dom::CNameTable table(arena);
+  std::vector<const Dom::CName*> entries;
+  for (const String& n : names) entries.push_back(table.Lookup(n, u"", n));
+  for (size_t i = 0; i < names.size(); ++i) ASSERT_EQ(table.Lookup(names[i], u"", names[i]), entries[i]);
+  EXPECT_EQ(table.GetCount(), 4096);
+  EXPECT_LT(table.GetProbeCount(), 8 * 2 * 4096);
+  // The same names in one namespace after another spread as well.
+  for (int k = 0; k < 64; ++k) table.Lookup(names[0], u"urn:" + Num(k), names[0]);
+  EXPECT_EQ(table.GetCount(), 4096 + 64);
+  EXPECT_LT(table.GetProbeCount(), 8 * 2 * 4096 + 8 * 64);
 }
 
 TEST(NamespaceScope, GrowsAndDerivesInBucketOrder) {
