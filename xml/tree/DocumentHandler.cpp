@@ -6,6 +6,7 @@
 #include <new>
 #include <tuple>
 
+#include "core/KeyedHash.h"
 #include "xml/parser/XmlException.h"
 #include "xml/tree/QName.h"
 
@@ -187,12 +188,63 @@ void CXdmDocumentHandler::CloseStartTag() {
   } else if (m_unresolvedPrefix) {
     throw CDomException(8);
   }
+  if (element->attributeCount > 1) CheckExpandedNames(element);
   if (m_spaceHandler) {
     m_keepWhitespace = m_preserveInEffect;
     if (!m_keepWhitespace)
       m_keepWhitespace = m_spaceHandler->IsSpacePreserved(element->name->namespaceUri, element->name->localName);
   }
   m_startTagOpen = false;
+}
+
+// Two prefixes bound to one namespace make two written names of one
+// expanded name, which a start tag may not hold. Names are shared per
+// (qualified name, URI) and URIs once per document, so only attributes of a
+// namespace can meet, and a URI is told by its address.
+void CXdmDocumentHandler::CheckExpandedNames(const CElementNode* element) {
+  const CAttributeNode* attributes = element->Attributes();
+  m_namespaced.clear();
+  for (int32_t i = 0; i < element->attributeCount; ++i) {
+    if (!attributes[i].name->namespaceUri.empty()) m_namespaced.push_back(i);
+  }
+  size_t count = m_namespaced.size();
+  if (count < 2) return;
+  auto same = [&](int32_t a, int32_t b) {
+    const CName* x = attributes[a].name;
+    const CName* y = attributes[b].name;
+    return x->namespaceUri.data() == y->namespaceUri.data() && x->localName == y->localName;
+  };
+  constexpr size_t kScanLimit = 16;
+  if (count <= kScanLimit) {
+    for (size_t i = 1; i < count; ++i) {
+      for (size_t j = 0; j < i; ++j) {
+        if (same(m_namespaced[i], m_namespaced[j])) ThrowParseError(XmlParserPrivate::ErrorRepeatedAttribute);
+      }
+    }
+    return;
+  }
+  // Open addressing under the keyed hash of the local name and the URI.
+  size_t size = 1;
+  while (size < 2 * count) size *= 2;
+  m_expandedSlots.assign(size, -1);
+  for (int32_t index : m_namespaced) {
+    const CName* name = attributes[index].name;
+    Core::CKeyedHasher hasher(Core::ProcessHashKey());
+    hasher.AddNumber(reinterpret_cast<uintptr_t>(name->namespaceUri.data()));
+    hasher.Add(name->localName);
+    size_t k = size_t(hasher.Finish()) & (size - 1);
+    for (; m_expandedSlots[k] >= 0; k = (k + 1) & (size - 1)) {
+      if (same(index, m_expandedSlots[k])) ThrowParseError(XmlParserPrivate::ErrorRepeatedAttribute);
+    }
+    m_expandedSlots[k] = index;
+  }
+}
+
+void CXdmDocumentHandler::ThrowParseError(int32_t code) {
+  using XmlParserPrivate::CXmlException;
+  if (!m_locator) throw CXmlException(code, {}, {}, 0, 0);
+  throw CXmlException(code, Core::String(m_locator->GetPublicId()), Core::String(m_locator->GetSystemId()),
+                      m_locator->GetLineNumber(), m_locator->GetColumnNumber());
 }
 
 // An attribute must sit behind its element and the attributes before it:
@@ -233,11 +285,7 @@ CNamespaceNode* CXdmDocumentHandler::DeclarePrefix(StringView prefix) {
     }
     return m_scope->Add(prefix);
   } catch (const CScopeLimitException&) {
-    using XmlParserPrivate::CXmlException;
-    if (!m_locator) throw CXmlException(XmlParserPrivate::ErrorTooManyNamespaces, {}, {}, 0, 0);
-    throw CXmlException(XmlParserPrivate::ErrorTooManyNamespaces, Core::String(m_locator->GetPublicId()),
-                        Core::String(m_locator->GetSystemId()), m_locator->GetLineNumber(),
-                        m_locator->GetColumnNumber());
+    ThrowParseError(XmlParserPrivate::ErrorTooManyNamespaces);
   }
 }
 

@@ -54,6 +54,8 @@ private:
   void CloseStartTag();
   void FlushText();
   void MoveOpenElement();
+  void CheckExpandedNames(const Dom::CElementNode* element);
+  [[noreturn]] void ThrowParseError(int32_t code);
   Dom::CNamespaceNode* DeclarePrefix(Core::StringView prefix);
   const Dom::CName* ResolveName(Core::StringView qualifiedName, bool element, bool forbidUndeclared);
   void ReserveText(size_t count);
@@ -99,6 +101,9 @@ private:
   bool m_preserveInEffect = true;
   bool m_keepWhitespace = true;
   std::vector<std::pair<bool, bool>> m_whitespaceStack;
+  // The start tag's attributes of a namespace, and a table of them.
+  std::vector<int32_t> m_namespaced;
+  std::vector<int32_t> m_expandedSlots;
 };
 
 } // namespace SxpXdm

@@ -72,4 +72,36 @@ TEST(ParsedTree, StylesheetWhitespaceAndUndeclaredPrefixes) {
   }
 }
 
+// Two prefixes of one namespace make two written names of one expanded name:
+// a parse error, among few attributes or many, with the prefixes declared
+// on the tag or above it, and wherever the two stand among the others.
+TEST(ParsedTree, OneExpandedNameTwiceIsAParseError) {
+  KeltoTest::CTreeFixture trees;
+  auto tag = [](int count, const std::string& pair) {
+    std::string t = "<r xmlns:a='urn:u' xmlns:c='urn:v'><e xmlns:b='urn:u'";
+    for (int i = 0; i < count; ++i) t += " a:n" + std::to_string(i) + "='v' c:n" + std::to_string(i) + "='w'";
+    return Core::FromUtf8(t + pair + "/></r>");
+  };
+  auto error = [&](const Core::String& text) -> std::string {
+    try {
+      Parse(trees, text);
+      return "";
+    } catch (const Sxp::CParseException& e) {
+      return Core::ToUtf8(e.GetMessage());
+    }
+  };
+  for (int count : {0, 1, 7, 8, 9, 500}) {
+    EXPECT_EQ(error(tag(count, " b:x='1' x='2' c:x='3'")), "") << count;
+    EXPECT_EQ(error(tag(count, " a:x='1' b:x='2'")).substr(0, 23), "Attribute written twice") << count;
+    if (count > 0) {
+      EXPECT_EQ(error(tag(count, " b:n0='1'")).substr(0, 23), "Attribute written twice") << count;
+      EXPECT_EQ(error(tag(count, " b:n" + std::to_string(count - 1) + "='1'")).substr(0, 23),
+                "Attribute written twice")
+          << count;
+    }
+  }
+  EXPECT_EQ(error(u"<r xmlns:a='urn:u' xmlns:b='urn:u' a:x='1' b:x='2'/>").substr(0, 23), "Attribute written twice");
+  EXPECT_EQ(error(u"<r xmlns:a='urn:u'><e xmlns:a='urn:v' xmlns:b='urn:u' a:x='1' b:x='2'/></r>"), "");
+}
+
 } // namespace
