@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <mutex>
+#include <new>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -10,17 +11,35 @@ namespace Core {
 
 namespace {
 
-// Sent from outside: these are held back around a registration.
-constexpr int kSentSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGALRM,
-                                SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM};
-// Raised by the process's own faults.
-constexpr int kFaultSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGSYS};
+// Raised by the process's own faults: never held back.
+constexpr int kFaultSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP};
+// Whose default does not end the process: stopping, continuing, ignoring.
+constexpr int kHarmlessSignals[] = {SIGKILL, SIGSTOP, SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT, SIGCHLD, SIGURG, SIGWINCH};
 
-constexpr int kSlots = 8;
-std::atomic<const char*> g_paths[kSlots];
-static_assert(std::atomic<const char*>::is_always_lock_free, "the handler reads the paths");
+template <size_t N>
+bool Among(const int (&list)[N], int signal) {
+  for (int s : list)
+    if (s == signal) return true;
+  return false;
+}
 
-std::mutex g_lock;  // guards what follows; never taken by the handler
+// Every signal whose default action ends the process, the real-time ones
+// included; SIGKILL alone cannot be caught.
+bool EndsByDefault(int signal) { return signal > 0 && signal < NSIG && !Among(kHarmlessSignals, signal); }
+// Those of them that come from outside.
+bool IsSent(int signal) { return EndsByDefault(signal) && !Among(kFaultSignals, signal); }
+
+// The registered paths: a list that only grows, read by the handler without
+// a lock. An entry whose path is null is free for the next registration.
+struct CEntry {
+  std::atomic<const char*> path{nullptr};
+  CEntry* next = nullptr;  // fixed before the entry is published
+};
+std::atomic<CEntry*> g_entries{nullptr};
+static_assert(std::atomic<const char*>::is_always_lock_free && std::atomic<CEntry*>::is_always_lock_free,
+              "the handler reads the paths");
+
+std::mutex g_lock;  // guards what follows and the list's growth; never taken by the handler
 int g_registered = 0;
 bool g_installed[NSIG] = {};
 struct sigaction g_previous[NSIG];
@@ -30,8 +49,8 @@ bool g_ownStack = false;
 
 void OnSignal(int signal) {
   int saved = errno;
-  for (auto& slot : g_paths)
-    if (const char* path = slot.load(std::memory_order_acquire)) ::unlink(path);
+  for (CEntry* e = g_entries.load(std::memory_order_acquire); e; e = e->next)
+    if (const char* path = e->path.load(std::memory_order_acquire)) ::unlink(path);
   struct sigaction fallback = {};
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);
@@ -44,7 +63,8 @@ void OnSignal(int signal) {
 sigset_t SentSignals() {
   sigset_t set;
   sigemptyset(&set);
-  for (int signal : kSentSignals) sigaddset(&set, signal);
+  for (int signal = 1; signal < NSIG; ++signal)
+    if (IsSent(signal)) sigaddset(&set, signal);
   return set;
 }
 
@@ -53,14 +73,14 @@ void Install() {
   ours.sa_handler = OnSignal;
   ours.sa_mask = SentSignals();
   ours.sa_flags = SA_ONSTACK | SA_RESTART;
-  auto take = [&](int signal) {
+  // Signals the C library keeps for itself refuse a handler, and stay so.
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (!EndsByDefault(signal)) continue;
     struct sigaction current;
-    if (::sigaction(signal, nullptr, &current) != 0) return;
-    if ((current.sa_flags & SA_SIGINFO) || current.sa_handler != SIG_DFL) return;
+    if (::sigaction(signal, nullptr, &current) != 0) continue;
+    if ((current.sa_flags & SA_SIGINFO) || current.sa_handler != SIG_DFL) continue;
     if (::sigaction(signal, &ours, &g_previous[signal]) == 0) g_installed[signal] = true;
-  };
-  for (int signal : kSentSignals) take(signal);
-  for (int signal : kFaultSignals) take(signal);
+  }
   stack_t current;
   if (::sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE)) {
     stack_t mine = {};
@@ -99,21 +119,27 @@ CTerminationSignalsHeld::CTerminationSignalsHeld() {
 
 CTerminationSignalsHeld::~CTerminationSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
 
-int RemoveOnSignal(const char* path) {
+CSignalRegistration* RemoveOnSignal(const char* path) {
   std::lock_guard<std::mutex> lock(g_lock);
-  for (int slot = 0; slot < kSlots; ++slot) {
-    if (g_paths[slot].load(std::memory_order_relaxed)) continue;
-    if (g_registered++ == 0) Install();
-    g_paths[slot].store(path, std::memory_order_release);
-    return slot;
+  CEntry* entry = nullptr;
+  for (CEntry* e = g_entries.load(std::memory_order_relaxed); e && !entry; e = e->next)
+    if (!e->path.load(std::memory_order_relaxed)) entry = e;
+  if (!entry) {
+    entry = new (std::nothrow) CEntry();
+    if (!entry) return nullptr;
+    entry->next = g_entries.load(std::memory_order_relaxed);
+    g_entries.store(entry, std::memory_order_release);
   }
-  return -1;
+  if (g_registered++ == 0) Install();
+  entry->path.store(path, std::memory_order_release);
+  return reinterpret_cast<CSignalRegistration*>(entry);
 }
 
-void ForgetOnSignal(int slot) {
-  if (slot < 0 || slot >= kSlots) return;
+void ForgetOnSignal(CSignalRegistration* registration) {
+  if (!registration) return;
   std::lock_guard<std::mutex> lock(g_lock);
-  if (!g_paths[slot].exchange(nullptr, std::memory_order_acq_rel)) return;
+  auto* entry = reinterpret_cast<CEntry*>(registration);
+  if (!entry->path.exchange(nullptr, std::memory_order_acq_rel)) return;
   if (--g_registered == 0) Restore();
 }
 

@@ -308,7 +308,7 @@ bool CResultFile::CopyIntoTarget(int source) {
 
 void CResultFile::ForgetTemp() {
   ForgetOnSignal(m_signalSlot);
-  m_signalSlot = -1;
+  m_signalSlot = nullptr;
   m_temp.clear();
 }
 

@@ -25,6 +25,8 @@
 
 namespace Core {
 
+struct CSignalRegistration;
+
 class CResultFile : public CFileStream {
 public:
   // From its construction the result notes every file opened for reading,
@@ -70,7 +72,7 @@ private:
   Mode m_mode = ModeNone;
   std::string m_target;  // the file the name stands for, links followed
   std::string m_temp;    // the named temporary file; empty when unnamed
-  int m_signalSlot = -1;  // m_temp registered for removal by a signal
+  CSignalRegistration* m_signalSlot = nullptr;  // m_temp registered for removal by a signal
   int m_targetFd = -1;   // the target opened for writing (ModeCopy)
   std::set<std::pair<uint64_t, uint64_t>> m_read;  // device and inode of files read
   bool m_watching = false;

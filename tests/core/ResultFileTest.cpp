@@ -491,8 +491,14 @@ bool TakenByDefault(int signal) {
 
 // In a child process, which the signal ends: the new file goes, the old
 // output stays, and the signal is what ended the child.
+// Every signal whose default ends the process: those sent from outside, the
+// faults, and the real-time ones.
 TEST_F(ResultFile, ASignalThatEndsTheProcessRemovesTheNewFileFirst) {
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGABRT, SIGSEGV}) {
+  std::vector<int> signals = {SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,
+                              SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE,   SIGALRM, SIGTERM,
+                              SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR, SIGSYS};
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) signals.push_back(signal);
+  for (int signal : signals) {
     SCOPED_TRACE(strsignal(signal));
     // A signal this process handles itself (a sanitizer's) is left to it.
     if (!TakenByDefault(signal)) continue;
@@ -514,6 +520,37 @@ TEST_F(ResultFile, ASignalThatEndsTheProcessRemovesTheNewFileFirst) {
     EXPECT_EQ(Contents("out.txt"), "old");
     EXPECT_EQ(Names(), Strings{"out.txt"});
   }
+}
+
+// More new files at once than a small table would hold: a signal removes
+// every one.
+TEST_F(ResultFile, ASignalRemovesEveryNewFileOfTheProcess) {
+  if (!TakenByDefault(SIGTERM)) GTEST_SKIP() << "SIGTERM is handled or ignored here";
+  constexpr int kFiles = 40;
+  for (int i = 0; i < kFiles; ++i) Put("out" + std::to_string(i) + ".txt", "old");
+  Strings before = Names();
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::vector<Core::XInterface<Core::CResultFile>> files;
+    for (int i = 0; i < kFiles; ++i) {
+      files.push_back(Core::Make<Core::CResultFile>());
+      if (!files.back()->Create(PathOf("out" + std::to_string(i) + ".txt"))) ::_exit(3);
+    }
+    // One forgotten in the middle leaves its entry to the next.
+    if (!files[7]->Commit()) ::_exit(5);
+    files.push_back(Core::Make<Core::CResultFile>());
+    if (!files.back()->Create(PathOf("late.txt"))) ::_exit(3);
+    ::raise(SIGTERM);
+    ::_exit(4);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_EQ(Names(), before);
+  EXPECT_EQ(Contents("out7.txt"), "");
+  EXPECT_EQ(Contents("out8.txt"), "old");
 }
 
 volatile size_t g_depthLimit = SIZE_MAX;
