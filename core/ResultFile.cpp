@@ -269,8 +269,11 @@ int32_t CResultFile::Write(const uint8_t* buffer, int32_t count) {
 
 // Replaces the content of the target with the whole of the source. Short of
 // space, what is already copied is freed in the source, which gives room
-// where both are on one file system.
+// where both are on one file system. A signal that would end the process
+// waits until the target is whole again: cut, the target would hold neither
+// its old content nor the result.
 bool CResultFile::CopyInto(int source, int target) {
+  CTerminationSignalsHeld held;
   if (::lseek(source, 0, SEEK_SET) != 0 || ::ftruncate(target, 0) != 0 || ::lseek(target, 0, SEEK_SET) != 0)
     return false;
   std::vector<char> buffer(1 << 16);

@@ -553,6 +553,61 @@ TEST_F(ResultFile, ASignalRemovesEveryNewFileOfTheProcess) {
   EXPECT_EQ(Contents("out8.txt"), "old");
 }
 
+// A result copied into its output at the end, as where the name cannot be
+// replaced or the file has other links, raises a signal as the copy starts.
+class CSignalInCopy : public Core::CResultFile {
+public:
+  explicit CSignalInCopy(int renameError) : m_renameError(renameError) {}
+
+protected:
+  ssize_t WriteSome(int fd, const void* data, size_t size) override {
+    if (fd != Descriptor() && !m_raised) {
+      m_raised = true;
+      ::raise(SIGTERM);
+    }
+    return ::write(fd, data, size);
+  }
+  int RenameFile(const char* from, const char* to) override {
+    if (m_renameError == 0) return CResultFile::RenameFile(from, to);
+    errno = m_renameError;
+    return -1;
+  }
+
+private:
+  int m_renameError;
+  bool m_raised = false;
+};
+
+// The signal waits until the output holds the whole result, then ends the
+// process as it would have.
+TEST_F(ResultFile, ASignalDuringTheFinalCopyWaitsForTheWholeResult) {
+  if (!TakenByDefault(SIGTERM)) GTEST_SKIP() << "SIGTERM is handled or ignored here";
+  const std::string result = Pattern(1 << 20, 'a');
+  for (bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "a file with another link" : "a name that cannot be replaced");
+    Put("out.txt", "old");
+    if (linked) fs::create_hard_link(m_dir / "out.txt", m_dir / "other.txt");
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto file = Core::Make<CSignalInCopy>(linked ? 0 : EBUSY);
+      if (!file->Create(PathOf("out.txt")) || WriteInPieces(*file, result) != result.size()) ::_exit(3);
+      file->Commit();
+      ::_exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_TRUE(Contents("out.txt") == result) << Contents("out.txt").size() << " bytes";
+    if (linked) {
+      EXPECT_TRUE(Contents("other.txt") == result);
+      fs::remove(m_dir / "other.txt");
+    }
+    EXPECT_EQ(Names(), Strings{"out.txt"});
+  }
+}
+
 volatile size_t g_depthLimit = SIZE_MAX;
 
 size_t Overflow(size_t depth) {
