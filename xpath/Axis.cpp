@@ -157,17 +157,20 @@ KELTO_AXIS_CLASSES(Attribute, false, Start(context->AttributeAt(0));,
 
 // The scope lists the default namespace even where none is declared (or
 // xmlns="" undeclares it); such an entry with an empty URI is no namespace
-// node.
+// node. A node made for the walk lives while a handle holds it: m_item
+// holds it until the iterator has taken it.
 KELTO_AXIS_CLASSES(Namespace, false,
                    m_map = context->GetNamespaces();
                    m_length = m_map ? m_map->GetLength() : 0;
                    Start(Step(nullptr));,
                    while (m_index < m_length) {
-                     CNode* item = m_map->Item(m_index++).Get();
-                     if (static_cast<const Dom::CNamespaceNode*>(item)->uriLength > 0) return item;
+                     m_item = m_map->Item(m_index++);
+                     if (static_cast<const Dom::CNamespaceNode*>(m_item.Get())->uriLength > 0) return m_item.Get();
                    }
+                   m_item = nullptr;
                    return nullptr;,
                    Dom::XNamedNodeMap m_map;
+                   Dom::XNode m_item;
                    int32_t m_length = 0;
                    int32_t m_index = 0;)
 

@@ -149,7 +149,9 @@ XInterface<CIterator> CChildPathNodeSet::CreateIterator() { return new CChildPat
 
 // ---- generic path ---------------------------------------------------------
 
-// A set of node records by address: open addressing, linear probing.
+// A set of node records by address: open addressing, linear probing. A
+// counted node (a namespace node made on demand) is held while in the set:
+// given back, its address could come again for another node.
 class CNodeAddressSet {
 public:
   // True when the node was not in the set yet.
@@ -160,6 +162,7 @@ public:
       if (!m_slots[i]) {
         m_slots[i] = node;
         ++m_count;
+        if (node->kind->counted) m_held.emplace_back(const_cast<Dom::CNode*>(node));
         return true;
       }
       if (m_slots[i] == node) return false;
@@ -184,6 +187,7 @@ private:
 
   std::vector<const Dom::CNode*> m_slots;
   size_t m_count = 0;
+  std::vector<Dom::XNode> m_held;
 };
 
 // The nodes of a path whose steps may leave document order or reach a node

@@ -22,6 +22,7 @@ CDocumentStore::CDocumentStore(CDocumentNode* document, uint32_t documentNumber)
       {COMMENT_NODE, &CommentOperations},
       {PROCESSING_INSTRUCTION_NODE, &ProcessingInstructionOperations},
       {NAMESPACE_NODE, &NamespaceOperations},
+      {NAMESPACE_NODE, &BorrowedNamespaceOperations},
   };
   for (int i = 0; i < KIND_COUNT; ++i) {
     kinds[i].counted = rows[i].operations->counted;
@@ -34,6 +35,8 @@ CDocumentStore::CDocumentStore(CDocumentNode* document, uint32_t documentNumber)
 
 namespace {
 
+constexpr size_t kBorrowedPage = 1024;  // elements a page of borrowed sets covers
+
 // Room for one more block before it is allocated, so that recording it cannot
 // fail and leak it; grown by doubling, as reserving one more each time would
 // copy the whole list for every block.
@@ -45,6 +48,11 @@ void MakeRoom(std::vector<T*>& blocks) {
 } // namespace
 
 CDocumentStore::~CDocumentStore() {
+  for (CBorrowedSet** page : borrowedSets) {
+    if (!page) continue;
+    for (size_t i = 0; i < kBorrowedPage; ++i) std::free(page[i]);
+  }
+  for (CNamespaceNode* chunk : borrowedChunks) ::operator delete(chunk);
   for (char* block : nodeBlocks) ::operator delete(block);
   for (char16_t* block : textBlocks) std::free(block);
 }
@@ -101,13 +109,60 @@ char16_t* CDocumentStore::GrowLastTextBlock(size_t units) {
   return block;
 }
 
-CNamespaceNode*& CDocumentStore::BorrowedNamespaces(int32_t elementIndex) {
-  constexpr int kPageBits = 10;
-  size_t page = size_t(elementIndex) >> kPageBits;
-  if (page >= borrowedNamespaces.size()) borrowedNamespaces.resize(page + 1);
-  CNamespaceNode**& slots = borrowedNamespaces[page];
-  if (!slots) slots = arena.AllocateArray<CNamespaceNode*>(size_t(1) << kPageBits);
-  return slots[size_t(elementIndex) & ((size_t(1) << kPageBits) - 1)];
+CDocumentStore::CBorrowedSet*& CDocumentStore::BorrowedSet(int32_t elementIndex) {
+  size_t page = size_t(elementIndex) / kBorrowedPage;
+  if (page >= borrowedSets.size()) borrowedSets.resize(page + 1);
+  CBorrowedSet**& slots = borrowedSets[page];
+  if (!slots) slots = arena.AllocateArray<CBorrowedSet*>(kBorrowedPage);
+  return slots[size_t(elementIndex) % kBorrowedPage];
+}
+
+CNamespaceNode* CDocumentStore::BorrowNamespace(const CElementNode* element, const CNamespaceNode* entry) {
+  CBorrowedSet*& set = BorrowedSet(element->nodeIndex);
+  size_t place = entry->position - 1;
+  if (!set) {
+    int32_t count = element->scope->GetCount();
+    size_t bytes = sizeof(CBorrowedSet) + sizeof(CNamespaceNode*) * size_t(count);
+    set = static_cast<CBorrowedSet*>(std::calloc(1, bytes));
+    if (!set) throw std::bad_alloc();
+    set->count = count;
+  }
+  if (CNamespaceNode* node = set->Nodes()[place]) return node;
+  if (!borrowedFree) {
+    // Room grows with the most nodes held at once.
+    size_t count = std::clamp<size_t>(borrowedCapacity, 16, 4096);
+    MakeRoom(borrowedChunks);
+    auto* chunk = static_cast<CNamespaceNode*>(::operator new(sizeof(CNamespaceNode) * count));
+    borrowedChunks.push_back(chunk);
+    borrowedCapacity += count;
+    for (size_t i = count; i-- > 0;) {
+      *reinterpret_cast<CNamespaceNode**>(&chunk[i]) = borrowedFree;
+      borrowedFree = &chunk[i];
+    }
+  }
+  CNamespaceNode* node = borrowedFree;
+  borrowedFree = *reinterpret_cast<CNamespaceNode**>(node);
+  *node = *entry;
+  node->kind = Kind(BORROWED_NAMESPACE_KIND);
+  node->useCount = 0;
+  node->parent = const_cast<CElementNode*>(element);
+  set->Nodes()[place] = node;
+  ++set->live;
+  ++borrowedLive;
+  return node;
+}
+
+void CDocumentStore::ReturnNamespace(CNamespaceNode* node) {
+  auto* element = static_cast<CElementNode*>(node->parent);
+  CBorrowedSet*& set = BorrowedSet(element->nodeIndex);
+  set->Nodes()[node->position - 1] = nullptr;
+  if (--set->live == 0) {
+    std::free(set);
+    set = nullptr;
+  }
+  --borrowedLive;
+  *reinterpret_cast<CNamespaceNode**>(node) = borrowedFree;
+  borrowedFree = node;
 }
 
 namespace {

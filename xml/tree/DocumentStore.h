@@ -19,6 +19,7 @@ enum EKindSlot : int {
   COMMENT_KIND,
   PROCESSING_INSTRUCTION_KIND,
   NAMESPACE_KIND,
+  BORROWED_NAMESPACE_KIND,
   KIND_COUNT
 };
 
@@ -71,12 +72,32 @@ struct CDocumentStore {
   CNamespaceScope* scopes = nullptr;
   // The namespace nodes of elements that declare nothing: their scope is an
   // ancestor's (or the document's built-in one), whose entries belong to
-  // that ancestor. Made when first asked for; each lists the scope's
-  // entries in order, with the element as parent. Found by the element's
-  // node index in pages of the arena, so that a walk over every element's
-  // namespace axis neither hashes nor grows a table it must copy.
-  CNamespaceNode*& BorrowedNamespaces(int32_t elementIndex);
-  std::vector<CNamespaceNode**> borrowedNamespaces;
+  // that ancestor. The element's own node for an entry of that scope, a
+  // copy with the element as parent, is made when asked for and lives while
+  // a handle holds it: a walk over every element's namespace axis costs only
+  // the nodes it holds. Asked for again while it lives, the same node;
+  // made anew later, a node of the same place in document order.
+  CNamespaceNode* BorrowNamespace(const CElementNode* element, const CNamespaceNode* entry);
+  // Called when the last handle to a borrowed node goes.
+  void ReturnNamespace(CNamespaceNode* node);
+  // Borrowed nodes alive, and the nodes the store has room for.
+  size_t GetBorrowedCount() const { return borrowedLive; }
+  size_t GetBorrowedCapacity() const { return borrowedCapacity; }
+  // The live nodes of one element, by their place in its scope's list,
+  // follow the head.
+  struct CBorrowedSet {
+    int32_t live;
+    int32_t count;
+    CNamespaceNode** Nodes() { return reinterpret_cast<CNamespaceNode**>(this + 1); }
+  };
+  // The set of an element, found by its node index in pages of the arena,
+  // so that a walk over every element's namespace axis hashes nothing.
+  CBorrowedSet*& BorrowedSet(int32_t elementIndex);
+  std::vector<CBorrowedSet**> borrowedSets;
+  std::vector<CNamespaceNode*> borrowedChunks;
+  CNamespaceNode* borrowedFree = nullptr;  // linked through their first word
+  size_t borrowedLive = 0;
+  size_t borrowedCapacity = 0;
   int32_t nextNodeIndex = 1;
   std::vector<char*> nodeBlocks;
   size_t nodeBlockSize = FIRST_NODE_BLOCK_SIZE;

@@ -201,14 +201,15 @@ struct CProcessingInstructionNode : CNode {
 };
 
 // An entry of a namespace scope, or its copy for an element that shares the
-// scope (CDocumentStore::BorrowedNamespaces). Its ordinal is 0 while the
-// bucket is unused.
-struct CNamespaceNode : CNode {
+// scope (CDocumentStore::BorrowNamespace). Its ordinal is 0 while the
+// bucket is unused. Only a copy is counted, through the use count that
+// handles keep: it is given back when the last handle goes.
+struct CNamespaceNode : CCountedNode {
   int32_t ordinal;
-  uint32_t position;  // 1-based place in its scope's list, fixed once the scope is complete
   CNode* parent;
   const char16_t* prefix;
   const char16_t* namespaceUri;
+  uint32_t position;  // 1-based place in its scope's list, fixed once the scope is complete
   uint32_t prefixLength;
   uint32_t uriLength;
   uint32_t hash;
@@ -321,6 +322,9 @@ extern const CTextOperationsTable TextOperations;
 extern const CCharacterDataOperationsTable CommentOperations;
 extern const CProcessingInstructionOperationsTable ProcessingInstructionOperations;
 extern const CNamespaceOperationsTable NamespaceOperations;
+// The namespace nodes an element has of its own where it shares the scope
+// of an ancestor: counted, given back to the store when the last handle goes.
+extern const CNamespaceOperationsTable BorrowedNamespaceOperations;
 
 // Counted handle of a node: counts only documents and fragments.
 class XNode {
@@ -405,8 +409,6 @@ public:
   CAttributeNode* firstAttribute = nullptr;
   const CElementNode* element = nullptr;
   const CNamespaceScope* scope = nullptr;
-  // The element's own namespace nodes where it shares its scope, once needed.
-  CNamespaceNode* borrowed = nullptr;
 };
 
 class XNamedNodeMap {

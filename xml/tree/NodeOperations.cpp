@@ -123,37 +123,26 @@ String AttributeValueOf(const CNode* n, StringView qualifiedName) {
   CNode* attribute = FindAttribute(n, qualifiedName);
   return attribute ? ToString(attribute->ValueView()) : String();
 }
-// The namespace nodes of an element that shares the scope of an ancestor.
-CNamespaceNode* BorrowedNamespaces(const CElementNode* element) {
-  CDocumentStore* store = element->kind->ownerDocument->store;
-  CNamespaceNode*& made = store->BorrowedNamespaces(element->nodeIndex);
-  if (made) return made;
-  const CNamespaceScope* scope = element->scope;
-  int32_t count = scope->GetCount();
-  auto* nodes = static_cast<CNamespaceNode*>(
-      store->arena.Allocate(sizeof(CNamespaceNode) * size_t(count), alignof(CNamespaceNode)));
-  for (int32_t i = 0; i < count; ++i) {
-    nodes[i] = *scope->GetItem(i);
-    nodes[i].parent = const_cast<CElementNode*>(element);
-  }
-  made = nodes;
-  return nodes;
-}
-
 // The namespace node of element for an entry of its scope: the entry itself
 // when the element made the scope, otherwise the element's own copy, so that
-// every element has namespace nodes of its own.
+// every element has namespace nodes of its own. A copy is counted: the
+// caller holds it in a handle at once.
 CNode* NamespaceNodeOf(const CElementNode* element, CNamespaceNode* entry) {
   if (!entry || entry->parent == element) return entry;
-  return &BorrowedNamespaces(element)[entry->position - 1];
+  return element->kind->ownerDocument->store->BorrowNamespace(element, entry);
 }
 
 CNode* FindNamespace(const CNode* n, StringView prefix) {
   return NamespaceNodeOf(AsElement(n), AsElement(n)->scope->Find(prefix));
 }
+// The URI is the entry's, whichever element's node carries it.
 String NamespaceOfPrefix(const CNode* n, StringView prefix) {
-  CNode* ns = FindNamespace(n, prefix);
-  return ns ? ToString(ns->ValueView()) : String();
+  const CNamespaceNode* entry = AsElement(n)->scope->Find(prefix);
+  return entry ? String(entry->namespaceUri, entry->uriLength) : String();
+}
+
+void FreeBorrowedNamespace(CNode* node) {
+  node->kind->ownerDocument->store->ReturnNamespace(static_cast<CNamespaceNode*>(node));
 }
 
 int32_t DataLength(const CNode* n) { return AsCharacterData(n)->length; }
@@ -241,6 +230,14 @@ const CProcessingInstructionOperationsTable ProcessingInstructionOperations = {
 const CNamespaceOperationsTable NamespaceOperations = {
     {KELTO_COMMON_SLOTS(0, &FreeNothing, &ParentOf, &NullNode, &NullNode, &NullNode, &NullNode, &NoMap, &NoMap,
                         &NoChildren)},
+    &NodeName,
+    &NodeValue,
+    &Fail<7, void, CNode*, StringView>,
+};
+
+const CNamespaceOperationsTable BorrowedNamespaceOperations = {
+    {KELTO_COMMON_SLOTS(1, &FreeBorrowedNamespace, &ParentOf, &NullNode, &NullNode, &NullNode, &NullNode, &NoMap,
+                        &NoMap, &NoChildren)},
     &NodeName,
     &NodeValue,
     &Fail<7, void, CNode*, StringView>,
@@ -388,14 +385,9 @@ int32_t NamespaceMapLength(const CNamedNodeMap* map) { return map->scope->GetCou
 CNode* NamespaceMapNamedItem(const CNamedNodeMap* map, StringView prefix) {
   return NamespaceNodeOf(map->element, map->scope->Find(prefix));
 }
-// Walked item by item on the namespace axis: the copies are looked up once.
 CNode* NamespaceMapItem(const CNamedNodeMap* map, int32_t index) {
   if (index < 0 || index >= map->scope->GetCount()) return nullptr;
-  CNamespaceNode* entry = map->scope->GetItem(index);
-  if (entry->parent == map->element) return entry;
-  auto* mutableMap = const_cast<CNamedNodeMap*>(map);
-  if (!mutableMap->borrowed) mutableMap->borrowed = BorrowedNamespaces(map->element);
-  return &mutableMap->borrowed[index];
+  return NamespaceNodeOf(map->element, map->scope->GetItem(index));
 }
 
 } // namespace

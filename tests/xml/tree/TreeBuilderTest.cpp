@@ -152,15 +152,16 @@ TEST(TreeBuilder, DocumentOrderIsTotalWithNamespaceNodes) {
       u"<r xmlns:a='urn:a' x='1' xmlns:b='urn:b' y='2' xmlns:c='urn:c' xmlns:d='urn:d'>"
       u"<e xmlns:a='urn:a2' z='3'>t</e><f/></r>");
   // All nodes in the order the tree presents them: self, namespaces in map
-  // order, attributes, then children.
-  std::vector<CNode*> nodes;
+  // order, attributes, then children. Held: a namespace node made for an
+  // element that shares its scope lives while a handle holds it.
+  std::vector<XNode> nodes;
   for (CNode* n = doc.Get(); n;) {
     nodes.push_back(n);
     if (n->GetNodeType() == Dom::ELEMENT_NODE) {
       // f declares nothing, and has namespace nodes of its own all the same.
       Dom::XNamedNodeMap namespaces = n->GetNamespaces();
       for (int32_t i = 0; i < namespaces->GetLength(); ++i) {
-        nodes.push_back(namespaces->Item(i).Get());
+        nodes.push_back(namespaces->Item(i));
         EXPECT_EQ(nodes.back()->Parent(), n);
       }
       for (int32_t i = 0; i < n->AttributeCount(); ++i) nodes.push_back(n->AttributeAt(i));
@@ -174,14 +175,14 @@ TEST(TreeBuilder, DocumentOrderIsTotalWithNamespaceNodes) {
   }
   ASSERT_EQ(nodes.size(), 1u + 1 + 6 + 2 + 1 + 6 + 1 + 1 + 1 + 6);
   for (size_t i = 0; i < nodes.size(); ++i) {
-    EXPECT_EQ(Dom::CompareDocumentOrder(nodes[i], nodes[i]), 0);
+    EXPECT_EQ(Dom::CompareDocumentOrder(nodes[i].Get(), nodes[i].Get()), 0);
     for (size_t j = i + 1; j < nodes.size(); ++j) {
-      EXPECT_EQ(Dom::CompareDocumentOrder(nodes[i], nodes[j]), -1) << i << " " << j;
-      EXPECT_EQ(Dom::CompareDocumentOrder(nodes[j], nodes[i]), 1) << i << " " << j;
+      EXPECT_EQ(Dom::CompareDocumentOrder(nodes[i].Get(), nodes[j].Get()), -1) << i << " " << j;
+      EXPECT_EQ(Dom::CompareDocumentOrder(nodes[j].Get(), nodes[i].Get()), 1) << i << " " << j;
     }
   }
   std::set<uint64_t> keys;
-  for (CNode* n : nodes) keys.insert(n->GetOrderKey());
+  for (const XNode& n : nodes) keys.insert(n->GetOrderKey());
   EXPECT_EQ(keys.size(), nodes.size());
   // The namespace map lists the nodes of an element in document order.
   Dom::XNamedNodeMap map = Root(doc)->GetNamespaces();
@@ -487,6 +488,61 @@ TEST(TreeBuilder, StylesheetRules) {
   EXPECT_TRUE(rules.IsSpacePreserved(u"http://www.w3.org/1999/XSL/Transform", u"text"));
   EXPECT_FALSE(rules.IsSpacePreserved(u"http://www.w3.org/1999/XSL/Transform", u"template"));
   EXPECT_FALSE(rules.IsSpacePreserved(u"", u"text"));
+}
+
+// An element that declares nothing has namespace nodes of its own, made when
+// asked for and given back when the last handle goes: a walk over every
+// element's namespace nodes costs what it holds at once, and a node asked
+// for again is the same node while held, and takes the same place in
+// document order when made anew.
+TEST(TreeBuilder, SharedNamespaceNodesLiveWhileHeld) {
+  CTreeFixture trees;
+  String text = u"<r";
+  for (int i = 0; i < 100; ++i) text += u" xmlns:p" + Core::FromUtf8(std::to_string(i)) + u"='urn:x'";
+  text += u">";
+  for (int i = 0; i < 2000; ++i) text += u"<e/>";
+  text += u"</r>";
+  XNode doc = trees.Build(text);
+  Dom::CDocumentStore* store = static_cast<Dom::CDocumentNode*>(doc.Get())->store;
+  int32_t elements = 0;
+  for (CNode* e = Root(doc)->FirstChild(); e; e = e->NextSibling(), ++elements) {
+    Dom::XNamedNodeMap map = e->GetNamespaces();
+    ASSERT_EQ(map->GetLength(), 102);
+    std::vector<XNode> held;
+    for (int32_t i = 0; i < map->GetLength(); ++i) {
+      held.push_back(map->Item(i));
+      ASSERT_EQ(held.back()->Parent(), e);
+    }
+    EXPECT_EQ(store->GetBorrowedCount(), 102u);
+  }
+  EXPECT_EQ(elements, 2000);
+  EXPECT_EQ(store->GetBorrowedCount(), 0u);
+  EXPECT_LE(store->GetBorrowedCapacity(), 256u);
+
+  CNode* e = Root(doc)->FirstChild()->NextSibling();
+  Dom::XNamedNodeMap map = e->GetNamespaces();
+  XNode p7 = map->GetNamedItem(u"p7");
+  for (int32_t i = 0; i < map->GetLength(); ++i) {
+    if (map->Item(i)->GetNodeName() == u"p7") {
+      EXPECT_EQ(map->Item(i), p7);
+    }
+  }
+  EXPECT_EQ(e->GetNamespaces()->GetNamedItem(u"p7"), p7);
+  EXPECT_EQ(e->GetOperationsAs<Dom::CElementOperationsTable>().GetNamespace(e, u"p7"), u"urn:x");
+  uint64_t key = p7->GetOrderKey();
+  CNode* other = Root(doc)->FirstChild()->GetNamespaces()->GetNamedItem(u"p7").Get();
+  EXPECT_NE(other, p7.Get());
+  EXPECT_EQ(store->GetBorrowedCount(), 1u);
+  p7 = nullptr;
+  EXPECT_EQ(store->GetBorrowedCount(), 0u);
+  XNode again = map->GetNamedItem(u"p7");
+  EXPECT_EQ(again->GetOrderKey(), key);
+  EXPECT_EQ(again->Parent(), e);
+  EXPECT_EQ(again->GetNodeValue(), u"urn:x");
+  // The root's own entries are its namespace nodes, and cost nothing.
+  XNode own = Root(doc)->GetNamespaces()->GetNamedItem(u"p7");
+  EXPECT_EQ(own->Parent(), Root(doc));
+  EXPECT_EQ(store->GetBorrowedCount(), 1u);
 }
 
 } // namespace

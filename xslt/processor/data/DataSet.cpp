@@ -36,6 +36,7 @@ private:
 
   Dom::XNode m_document;
   std::vector<CItem> m_items;
+  std::vector<Dom::XNode> m_held;  // the namespace nodes among the items
 };
 
 CBasicNodeIndex::CBasicNodeIndex(const Dom::XNode& document, const CBasicDataSet::CKey& key)
@@ -52,8 +53,13 @@ CBasicNodeIndex::CBasicNodeIndex(const Dom::XNode& document, const CBasicDataSet
     if (node->GetNodeType() == Dom::ELEMENT_NODE) {
       if (types & Bit(Dom::NAMESPACE_NODE)) {
         Dom::XNamedNodeMap namespaces = node->GetNamespaces();
-        for (int32_t i = 0, n = namespaces ? namespaces->GetLength() : 0; i < n; ++i)
-          IndexNode(namespaces->Item(i).Get(), key, values);
+        for (int32_t i = 0, n = namespaces ? namespaces->GetLength() : 0; i < n; ++i) {
+          Dom::XNode ns = namespaces->Item(i);
+          size_t before = m_items.size();
+          IndexNode(ns.Get(), key, values);
+          // Made for this walk, the node lives while a handle holds it.
+          if (m_items.size() != before && ns->kind->counted) m_held.push_back(std::move(ns));
+        }
       }
       if (types & Bit(Dom::ATTRIBUTE_NODE)) {
         for (int32_t i = 0, n = node->AttributeCount(); i < n; ++i) IndexNode(node->AttributeAt(i), key, values);
