@@ -62,6 +62,31 @@ TEST(NameTable, NamesOfOneUnkeyedHashStayApart) {
   EXPECT_LT(table.GetProbeCount(), 8 * 2 * 4096 + 8 * 64);
 }
 
+// Names that share their home bucket under the process's key, as only this
+// process can find them: the long chain has the table draw a key of its own,
+// under which every name is still found and the chains are short again.
+TEST(NameTable, ALongChainDrawsANewKey) {
+  std::vector<String> names;
+  uint32_t home = Dom::HashName(u"n0", u"") & 4095;
+  for (int i = 0; names.size() < 80; ++i) {
+    String n = u"n" + Num(i);
+    if ((Dom::HashName(n, u"") & 4095) == home) names.push_back(n);
+  }
+  Dom::CStoreArena arena;
+  Dom::CNameTable table(arena);
+  std::vector<const Dom::CName*> entries;
+  for (const String& n : names) entries.push_back(table.Lookup(n, u"", n));
+  EXPECT_EQ(table.GetRekeyCount(), 1);
+  int64_t probes = table.GetProbeCount();
+  for (size_t i = 0; i < names.size(); ++i) {
+    ASSERT_EQ(table.Lookup(names[i], u"", names[i]), entries[i]);
+    // The hash every reader may work out ahead is the process's.
+    EXPECT_EQ(entries[i]->hash, Dom::HashName(names[i], u""));
+  }
+  EXPECT_EQ(table.GetCount(), 80);
+  EXPECT_LT(table.GetProbeCount() - probes, 8 * 80);
+}
+
 TEST(NamespaceScope, GrowsAndDerivesInBucketOrder) {
   Dom::CStoreArena arena;
   Dom::CNodeKind kind{};
