@@ -5,7 +5,10 @@
 // type, document number, owner document, operation table). Records live in
 // big blocks of their document's store and are never freed one by one; only
 // document and fragment nodes are counted, so a handle to any other node does
-// not keep its document alive.
+// not keep its document alive. The one exception: the namespace nodes of an
+// element that shares an ancestor's declarations are made on request and
+// counted, and go back to the store with their last handle, so code that
+// keeps one keeps a handle, never a bare pointer.
 //
 // Reading code holds nodes through Dom::XNode and calls the wrappers of
 // CNode (GetParentNode, GetLocalName, GetStringValue...). Hot loops may use
@@ -326,7 +329,8 @@ extern const CNamespaceOperationsTable NamespaceOperations;
 // of an ancestor: counted, given back to the store when the last handle goes.
 extern const CNamespaceOperationsTable BorrowedNamespaceOperations;
 
-// Counted handle of a node: counts only documents and fragments.
+// Counted handle of a node: counts documents, fragments and the namespace
+// nodes made on request.
 class XNode {
 public:
   XNode() noexcept = default;

@@ -67,8 +67,7 @@ Core::StringView CStoreArena::Intern(Core::StringView s) {
 
 // ---- name table -----------------------------------------------------------
 
-CNameTable::CNameTable(CStoreArena& arena)
-    : m_arena(arena), m_buckets(size_t(m_bucketCount), nullptr) {}
+CNameTable::CNameTable(CStoreArena& arena) : m_arena(arena), m_buckets(size_t(m_bucketCount), nullptr) {}
 
 const CName* CNameTable::Lookup(Core::StringView qualifiedName, Core::StringView namespaceUri,
                                 Core::StringView localName) {
