@@ -355,7 +355,7 @@ private:
   Core::XInterface<Sxp::IDtdHandler> m_dtdHandler;
   Core::XInterface<Core::CInterface> m_reserved;
   Core::XInterface<Sxp::IErrorHandler> m_errorHandler;
-  std::unordered_set<Core::String> m_notExpanded;  // names warned about in this parse
+  std::unordered_set<Core::String, CStringHash, CStringEqual> m_notExpanded;  // names warned about in this parse
   Core::String m_option;
   Core::XInterface<CLocator> m_locator;
 
