@@ -156,20 +156,24 @@ class CNodeAddressSet {
 public:
   // True when the node was not in the set yet.
   bool Insert(const Dom::CNode* node) {
+    if (!Add(node)) return false;
+    if (node->kind->counted) m_held.emplace_back(const_cast<Dom::CNode*>(node));
+    return true;
+  }
+
+private:
+  bool Add(const Dom::CNode* node) {
     if ((m_count + 1) * 2 > m_slots.size()) Grow();
     size_t mask = m_slots.size() - 1;
     for (size_t i = Hash(node) & mask;; i = (i + 1) & mask) {
       if (!m_slots[i]) {
         m_slots[i] = node;
         ++m_count;
-        if (node->kind->counted) m_held.emplace_back(const_cast<Dom::CNode*>(node));
         return true;
       }
       if (m_slots[i] == node) return false;
     }
   }
-
-private:
   static size_t Hash(const Dom::CNode* node) {
     uint64_t h = reinterpret_cast<uintptr_t>(node);
     h ^= h >> 29;
@@ -181,7 +185,7 @@ private:
     old.swap(m_slots);
     m_count = 0;
     for (const Dom::CNode* node : old) {
-      if (node) Insert(node);
+      if (node) Add(node);
     }
   }
 
