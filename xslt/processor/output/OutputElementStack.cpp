@@ -108,7 +108,10 @@ bool COutputElementStack::TakePrefix(Core::StringView prefix, Core::StringView u
 
 void COutputElementStack::ChooseName(Core::StringView uri, Core::StringView qualifiedName, bool attribute,
                                      Core::String& out) {
-  auto [prefix, localName] = Dom::SplitQName(qualifiedName);
+  const auto split = Dom::SplitQName(qualifiedName);
+  // Named, not bound as a structured binding: lambdas below capture them.
+  const Core::StringView prefix = split.prefix;
+  const Core::StringView localName = split.localName;
   out.clear();
   if (uri.empty()) {
     // An element in no namespace where a default namespace is in force
