@@ -2,7 +2,10 @@
 
 #include <vector>
 
+#include "xpath/EvaluationCache.h"
+#include "xpath/ExprAnalysis.h"
 #include "xpath/NodeSet.h"
+#include "xpath/PrimaryExpr.h"
 #include "xslt/processor/context/MatchContext.h"
 
 namespace XsltPrivate {
@@ -157,7 +160,88 @@ private:
   XInterface<CMatchNodeSet> m_nodeSet;
 };
 
+// The node list a predicate tested in place sees: the node itself at its
+// position among the siblings that count; their number is counted only
+// when a predicate asks for it. Predicates cannot walk the context node
+// list, so the set walks as the node alone.
+class CPlaceNodeSet final : public Xpath::CNodeSet {
+public:
+  CPlaceNodeSet(const CTestStepPattern& step, Xpath::CContext* host, XpathPrivate::CEvaluationCache* cache)
+      : m_step(step), m_host(host), m_cache(cache) {}
+
+  void Set(const Dom::CNode* node, int32_t position, int32_t size) {
+    m_node = const_cast<Dom::CNode*>(node);
+    m_position = position;
+    m_size = size;
+  }
+  const Dom::XNode& GetNode() const { return m_node; }
+  int32_t GetPosition() const { return m_position; }
+  int32_t KnownSize() const { return m_size; }
+
+  bool IsDocumentOrder() override { return true; }
+  bool IsReverseOrder() override { return false; }
+  int32_t GetCount() override {
+    if (m_size < 0) m_size = m_step.CountPassing(m_host.Get(), m_cache.Get(), m_node->Parent()->FirstChild(), nullptr, -1);
+    return m_size;
+  }
+  Dom::XNode GetFirstNode() override { return m_node; }
+  XInterface<Xpath::CIterator> CreateIterator() override;
+
+private:
+  // The step pattern outlives the match that makes this set.
+  const CTestStepPattern& m_step;
+  XInterface<Xpath::CContext> m_host;
+  XInterface<XpathPrivate::CEvaluationCache> m_cache;
+  Dom::XNode m_node;
+  int32_t m_position = 1;
+  int32_t m_size = -1;
+};
+
+class CPlaceIterator final : public Xpath::CIterator {
+public:
+  explicit CPlaceIterator(CPlaceNodeSet* nodeSet) : m_nodeSet(nodeSet) {}
+
+  Xpath::CNodeSet* GetNodeSet() override { return m_nodeSet.Get(); }
+  Dom::XNode GetNode() override { return m_nodeSet->GetNode(); }
+  int32_t GetPosition() override { return m_nodeSet->GetPosition(); }
+  void Next() override {}
+
+private:
+  XInterface<CPlaceNodeSet> m_nodeSet;
+};
+
+XInterface<Xpath::CIterator> CPlaceNodeSet::CreateIterator() { return new CPlaceIterator(this); }
+
 } // namespace
+
+// The contexts of the predicates tested in place, made on first need for
+// one step test and pointed at each node in turn.
+struct CTestStepPattern::CPlace {
+  CPlace(const CTestStepPattern& step, Xpath::CContext* host, XpathPrivate::CEvaluationCache* cache)
+      : step(step), host(host), cache(cache) {}
+
+  // For a predicate that reads only the node it is given.
+  Xpath::CContext* Bare() {
+    if (!bare) bare = new Xpath::CContext(host, static_cast<Xpath::CIterator*>(nullptr), cache);
+    return bare.Get();
+  }
+  // For any other: the node as the context node list's current one.
+  Xpath::CContext* View(const Dom::CNode* node, int32_t position, int32_t size) {
+    if (!view) {
+      nodes = new CPlaceNodeSet(step, host, cache);
+      view = new Xpath::CContext(host, XInterface<Xpath::CIterator>(new CPlaceIterator(nodes.Get())).Get(), cache);
+    }
+    nodes->Set(node, position, size);
+    return view.Get();
+  }
+
+  const CTestStepPattern& step;
+  Xpath::CContext* host;
+  XpathPrivate::CEvaluationCache* cache;
+  XInterface<Xpath::CContext> bare;
+  XInterface<CPlaceNodeSet> nodes;
+  XInterface<Xpath::CContext> view;
+};
 
 bool CExpandedNameTest::Match(Xpath::CContext*, const Dom::CNode* node) const {
   if (!IsPrincipalType(node)) return false;
@@ -171,6 +255,85 @@ CTestStepPattern::CTestStepPattern(const XInterface<Xpath::CStepExpr>& step)
   auto* name = dynamic_cast<const XpathPrivate::CNameNodeTest*>(test);
   m_testNeedsContext =
       (name && !name->GetPrefix().empty()) || dynamic_cast<const XpathPrivate::CNamespaceNodeTest*>(test);
+
+  const Xpath::CPredicateList& predicates = step->GetPredicates();
+  m_inPlace = true;
+  for (size_t i = 0; i < predicates.size() && m_inPlace; ++i) {
+    if (XpathPrivate::IsPositionFreeTest(predicates[i]->GetExpr().Get())) continue;
+    // Positions are counted on the tree among children only, for one
+    // predicate.
+    if (m_positional >= 0 || step->GetAxisCode() != Xpath::CAxis::Child) {
+      m_inPlace = false;
+      break;
+    }
+    m_positional = int32_t(i);
+  }
+  if (m_positional >= 0) {
+    const Xpath::CPredicate& positional = *predicates[size_t(m_positional)];
+    m_lastPosition = positional.GetLastPosition();
+    if (auto* number = dynamic_cast<const XpathPrivate::CNumberExpr*>(positional.GetExpr().Get())) {
+      m_isNumber = true;
+      m_number = number->GetValue();
+    }
+  }
+}
+
+int32_t CTestStepPattern::CountPassing(Xpath::CContext* host, XpathPrivate::CEvaluationCache* cache,
+                                       const Dom::CNode* first, const Dom::CNode* stop, int32_t limit) const {
+  const Xpath::CNodeTest* test = m_step->GetNodeTest().Get();
+  Xpath::CContext* testContext = m_testNeedsContext ? host : nullptr;
+  const Xpath::CPredicateList& predicates = m_step->GetPredicates();
+  size_t before = m_positional >= 0 ? size_t(m_positional) : predicates.size();
+  CPlace place(*this, host, cache);
+  int32_t count = 0;
+  if (limit == 0) return 0;
+  for (const Dom::CNode* sibling = first; sibling && sibling != stop; sibling = sibling->NextSibling()) {
+    if (!test->Match(testContext, sibling)) continue;
+    size_t i = 0;
+    while (i < before && TestInPlace(place, *predicates[i], sibling)) ++i;
+    if (i == before && ++count == limit) break;
+  }
+  return count;
+}
+
+bool CTestStepPattern::TestInPlace(CPlace& place, const Xpath::CPredicate& predicate, const Dom::CNode* node) const {
+  if (predicate.GetCondition() && place.host->GetFunctionLibrary()) return predicate.Test(place.Bare(), node);
+  return predicate.Test(place.View(node, 1, 1));
+}
+
+bool CTestStepPattern::TestPosition(CMatchContext& context, CPlace& place, const Dom::CNode* node,
+                                    const Dom::CNode* parent) const {
+  CSiblingPositions* kept = context.GetSiblingPositions();
+  CSiblingPositions::CEntry* entry = kept ? &kept->At(this) : nullptr;
+  const Dom::CNode* document = reinterpret_cast<const Dom::CNode*>(node->kind->ownerDocument);
+  int32_t position;
+  int32_t size = -1;
+  if (entry && document && entry->document.Get() == document && entry->parent == parent &&
+      entry->node->GetOrderKey() <= node->GetOrderKey()) {
+    // Counted on from the sibling placed last.
+    position = entry->node == node
+                   ? entry->position
+                   : entry->position + CountPassing(place.host, place.cache, entry->node->NextSibling(), node, -1) + 1;
+    size = entry->size;
+  } else {
+    int32_t before = CountPassing(place.host, place.cache, parent->FirstChild(), node, m_lastPosition);
+    // Past the last position the predicate can keep: its value is known.
+    if (m_lastPosition >= 0 && before >= m_lastPosition) return false;
+    position = before + 1;
+  }
+  if (entry && document) {
+    entry->document = Dom::XNode(const_cast<Dom::CNode*>(document));
+    entry->parent = parent;
+    entry->node = node;
+    entry->position = position;
+    entry->size = size;
+  }
+  if (m_lastPosition >= 0 && position > m_lastPosition) return false;
+  if (m_isNumber) return m_number == Xpath::CNumber(position);
+  Xpath::CContext* view = place.View(node, position, size);
+  bool passed = m_step->GetPredicates()[size_t(m_positional)]->Test(view);
+  if (entry && document && entry->node == node) entry->size = place.nodes->KnownSize();
+  return passed;
 }
 
 bool CTestStepPattern::Test(CMatchContext& context, const Dom::CNode* node,
@@ -193,12 +356,26 @@ bool CTestStepPattern::Test(CMatchContext& context, const Dom::CNode* node,
   if (!test->Match(m_testNeedsContext ? host.Get() : nullptr, node)) return false;
   if (predicates.empty()) return true;
 
-  XInterface<CMatchNodeSet> nodeSet = new CMatchNodeSet(*this, host.Get(), node);
-  XInterface<Xpath::CIterator> iterator = new CMatchIterator(nodeSet.Get());
   // With the pattern's own prefixes, what an operand reads besides variables
   // is the same in every test of the run.
   XpathPrivate::CEvaluationCache* cache = namespaces ? context.GetPatternCache() : nullptr;
-  XInterface<Xpath::CContext> predicateContext = new Xpath::CContext(host.Get(), iterator.Get(), cache);
+  const Dom::CNode* parent = node->Parent();
+  if (!m_inPlace || (m_positional >= 0 && !parent)) return TestOverLists(host.Get(), cache, node);
+  CPlace place(*this, host.Get(), cache);
+  for (size_t i = 0; i < predicates.size(); ++i) {
+    bool passed = int32_t(i) == m_positional ? TestPosition(context, place, node, parent)
+                                             : TestInPlace(place, *predicates[i], node);
+    if (!passed) return false;
+  }
+  return true;
+}
+
+bool CTestStepPattern::TestOverLists(Xpath::CContext* host, XpathPrivate::CEvaluationCache* cache,
+                                     const Dom::CNode* node) const {
+  const Xpath::CPredicateList& predicates = m_step->GetPredicates();
+  XInterface<CMatchNodeSet> nodeSet = new CMatchNodeSet(*this, host, node);
+  XInterface<Xpath::CIterator> iterator = new CMatchIterator(nodeSet.Get());
+  XInterface<Xpath::CContext> predicateContext = new Xpath::CContext(host, iterator.Get(), cache);
   for (size_t i = 0; i < predicates.size(); ++i) {
     nodeSet->SetPredicateIndex(i);
     if (!predicates[i]->Test(predicateContext.Get())) return false;

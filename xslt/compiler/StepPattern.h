@@ -11,7 +11,12 @@
 #include "xml/tree/Dom.h"
 #include "xpath/Context.h"
 #include "xpath/NodeTest.h"
+#include "xpath/Number.h"
 #include "xpath/PathExpr.h"
+
+namespace XpathPrivate {
+class CEvaluationCache;
+}
 
 namespace XsltPrivate {
 
@@ -62,15 +67,39 @@ public:
   // The step's axis and node test, without predicates.
   Xpath::CStepExpr* GetNodeTestStep() const { return m_nodeTestStep.Get(); }
 
+  // How many nodes from first up to stop (null: to the last sibling) pass
+  // the node test and the predicates before the positional one; once limit
+  // (when not negative) is reached, no more are read and limit is given.
+  int32_t CountPassing(Xpath::CContext* host, XpathPrivate::CEvaluationCache* cache, const Dom::CNode* first,
+                       const Dom::CNode* stop, int32_t limit) const;
+
 protected:
   explicit CTestStepPattern(const Core::XInterface<Xpath::CStepExpr>& step);
   bool Test(CMatchContext& context, const Dom::CNode* node, Xpath::CNamespaceDeclarationSet* namespaces) const;
 
 private:
+  struct CPlace;
+  bool TestInPlace(CPlace& place, const Xpath::CPredicate& predicate, const Dom::CNode* node) const;
+  bool TestPosition(CMatchContext& context, CPlace& place, const Dom::CNode* node, const Dom::CNode* parent) const;
+  // Each predicate over the nodes that the step selects from the parent
+  // with the predicates before it.
+  bool TestOverLists(Xpath::CContext* host, XpathPrivate::CEvaluationCache* cache, const Dom::CNode* node) const;
+
   Core::XInterface<Xpath::CStepExpr> m_step;
   Core::XInterface<Xpath::CStepExpr> m_nodeTestStep;
   // A test with a prefix left for match time resolves it in the context.
   bool m_testNeedsContext;
+  // The predicates are tested on the node itself: all but the one at
+  // m_positional (none when negative) read neither position nor size, and
+  // that one sees the node's position among the siblings that pass the
+  // node test and the predicates before it, counted on the tree.
+  bool m_inPlace = false;
+  int32_t m_positional = -1;
+  // The greatest position that predicate keeps (-1: unknown), and whether
+  // it is a number, kept where it equals the position.
+  int32_t m_lastPosition = -1;
+  bool m_isNumber = false;
+  Xpath::CNumber m_number;
 };
 
 class CChildStepPattern final : public CTestStepPattern {

@@ -394,4 +394,81 @@ TEST_F(PatternTest, PatternCacheKeepsResultsAndErrors) {
   }
 }
 
+
+// A pattern "item[P]..." whose item test counts the nodes it is asked about.
+XInterface<CPattern> CountedItemPattern(CCountingNodeTest* items, const std::vector<const char16_t*>& predicates) {
+  XInterface<Xpath::CStepExpr> step =
+      new Xpath::CStepExpr(new XpathPrivate::CChildAxis(), XInterface<Xpath::CNodeTest>(items));
+  for (const char16_t* predicate : predicates) {
+    XInterface<Xpath::CExpr> expr;
+    XpathPrivate::CParser().Parse(expr, predicate);
+    step->AddPredicate(new Xpath::CPredicate(expr));
+  }
+  XInterface<XsltPrivate::CLocationPathPattern> alternative =
+      new XsltPrivate::CLocationPathPattern(new XsltPrivate::CAnyStartPattern());
+  alternative->AddStep(new XsltPrivate::CChildStepPattern(step));
+  XInterface<CPattern> pattern = new CPattern();
+  pattern->Add(alternative);
+  return pattern;
+}
+
+// Positional predicates over n siblings offered in document order: the
+// siblings are read a bounded number of times per candidate, never again
+// from the first one for each, and the nodes matched are those of a path.
+TEST_F(PatternTest, PositionalPredicatesReadSiblingsLinearly) {
+  const int n = 3000;
+  std::u16string markup = u"<list>";
+  for (int i = 1; i <= n; ++i) {
+    markup += u"<item n='" + Core::FromUtf8(std::to_string(i)) + u"'/>";
+    if (i % 10 == 0) markup += u"<other/>t";
+  }
+  Dom::XNode doc = fixture.trees.Build(markup + u"</list>");
+  struct Case {
+    std::vector<const char16_t*> predicates;
+    const char* matched;
+    bool needsRunPositions;  // linear only with the run's sibling positions
+  } cases[] = {
+      {{u"6"}, "item#6", false},
+      {{u"position() = 2"}, "item#2", false},
+      {{u"position() < 3"}, "item#1 item#2", false},
+      {{u"@n > 2", u"1"}, "item#3", false},
+      {{u"@n mod 1000 = 0", u"2"}, "item#2000", true},
+      {{u"last()"}, "item#3000", true},
+      {{u"position() mod 1000 = 999"}, "item#999 item#1999 item#2999", true},
+      {{u"last() - 1 = position()", u"@n > 0"}, "item#2999", true},
+  };
+  XsltPrivate::CSiblingPositions positions;
+  for (const Case& c : cases) {
+    XInterface<CCountingNodeTest> items = new CCountingNodeTest(u"item");
+    run.siblingPositions = c.needsRunPositions ? &positions : nullptr;
+    EXPECT_EQ(MatchedNodes(run, *CountedItemPattern(items.Get(), c.predicates), doc), c.matched)
+        << Utf8(c.predicates[0]);
+    EXPECT_LT(items->calls, 8 * n) << Utf8(c.predicates[0]);
+  }
+  run.siblingPositions = nullptr;
+}
+
+// The position a run keeps is only used for a later sibling of the same
+// parent: candidates out of document order, in other parents and in other
+// documents see their own positions.
+TEST_F(PatternTest, KeptSiblingPositionsFollowTheCandidate) {
+  XsltPrivate::CSiblingPositions positions;
+  run.siblingPositions = &positions;
+  XInterface<CPattern> second = Compile(u"item[position() = 2 or position() = last()]");
+  Dom::XNode a = fixture.trees.Build(List);
+  Dom::XNode b = fixture.trees.Build(u"<list><item n='5'/><x><item n='6'/><item n='7'/></x><item n='8'/></list>");
+  std::vector<Dom::XNode> nodes = AllNodes(a), more = AllNodes(b);
+  nodes.insert(nodes.end(), more.begin(), more.end());
+  std::vector<Dom::XNode> reversed(nodes.rbegin(), nodes.rend());
+  for (const std::vector<Dom::XNode>* order : {&nodes, &reversed, &nodes}) {
+    std::string out;
+    for (const Dom::XNode& node : *order) {
+      CTestMatchContext context(run, node);
+      if (second->Match(context, node)) out += Describe(node.Get()) + " ";
+    }
+    EXPECT_EQ(out, order == &reversed ? "item#8 item#7 item#4 item#2 " : "item#2 item#4 item#7 item#8 ");
+  }
+  run.siblingPositions = nullptr;
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 // that template dispatch, xsl:key indexing and xsl:number hand to the
 // patterns. It lives for one match (or one walk) on its maker's stack.
 #include <cstdint>
+#include <unordered_map>
 
 #include "core/String.h"
 #include "xml/tree/Dom.h"
@@ -15,6 +16,25 @@ class CEvaluationCache;
 }
 
 namespace XsltPrivate {
+
+// What a run keeps, per step pattern with a positional predicate, of the
+// last node it placed among its siblings: apply-templates offers siblings in
+// document order, so the next one's position is counted on from there. The
+// document is held so that the parent's record cannot be reused by another.
+class CSiblingPositions {
+public:
+  struct CEntry {
+    Dom::XNode document;
+    const Dom::CNode* parent = nullptr;
+    const Dom::CNode* node = nullptr;
+    int32_t position = 0;  // of node among the siblings that count
+    int32_t size = -1;     // how many of them there are; -1 while unknown
+  };
+  CEntry& At(const void* step) { return m_entries[step]; }
+
+private:
+  std::unordered_map<const void*, CEntry> m_entries;
+};
 
 class CMatchContext {
 public:
@@ -42,6 +62,9 @@ public:
   // operands that depend on nothing but the document (a lasting cache);
   // null: each test evaluates them afresh.
   virtual XpathPrivate::CEvaluationCache* GetPatternCache() { return nullptr; }
+  // Where the run keeps the positions of pattern candidates among their
+  // siblings (see CSiblingPositions); null: each is counted from the first.
+  virtual CSiblingPositions* GetSiblingPositions() { return nullptr; }
 };
 
 } // namespace XsltPrivate

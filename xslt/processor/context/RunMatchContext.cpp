@@ -24,6 +24,10 @@ XpathPrivate::CEvaluationCache* CRunMatchContext::GetPatternCache() {
   return m_context->GetTopLevelContext()->GetPatternCache();
 }
 
+CSiblingPositions* CRunMatchContext::GetSiblingPositions() {
+  return m_context->GetTopLevelContext()->GetSiblingPositions();
+}
+
 Dom::XNode CRunMatchContext::GetCurrentNode() { return m_context->GetCurrentNode(); }
 
 bool CRunMatchContext::GetNamespaceUri(Core::StringView prefix, Core::String& namespaceUri) {

@@ -29,6 +29,7 @@ public:
                Core::StringView value) override;
   int32_t GetNameHash() override { return m_nameHash; }
   XpathPrivate::CEvaluationCache* GetPatternCache() override;
+  CSiblingPositions* GetSiblingPositions() override;
 
 private:
   Core::XInterface<CContext> m_context;

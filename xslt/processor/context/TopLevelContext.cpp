@@ -82,6 +82,11 @@ XpathPrivate::CEvaluationCache* CTopLevelContext::GetPatternCache() {
   return m_patternCache.Get();
 }
 
+CSiblingPositions* CTopLevelContext::GetSiblingPositions() {
+  if (!m_siblingPositions) m_siblingPositions = std::make_unique<CSiblingPositions>();
+  return m_siblingPositions.get();
+}
+
 void CTopLevelContext::ClosePackageScope() {
   if (!m_unstartedScopes.empty()) {
     m_unstartedScopes.pop_back();
@@ -111,6 +116,7 @@ void CTopLevelContext::StartPackageScopes() {
 void CTopLevelContext::Shutdown() {
   // Its values hold contexts of the run and documents.
   m_patternCache = nullptr;
+  m_siblingPositions.reset();
   if (m_variables) m_variables->Clear();
   // The packages' run state may hold values too (call arguments left
   // pending, groups of nodes), and so the run through them. Scopes that

@@ -7,10 +7,12 @@
 // context it was made in), and contexts hold this object: Shutdown, at the
 // end of the run, drops the values and documents so the cycles are broken.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/Interface.h"
 #include "xpath/Context.h"
+#include "xslt/processor/context/MatchContext.h"
 
 namespace Xslt {
 class CDataSet;
@@ -59,6 +61,9 @@ public:
   // The lasting evaluation cache of pattern predicates (see CMatchContext),
   // made at the first request and dropped at Shutdown.
   XpathPrivate::CEvaluationCache* GetPatternCache();
+  // The positions pattern candidates were last found at among their
+  // siblings, made at the first request and dropped at Shutdown.
+  CSiblingPositions* GetSiblingPositions();
   Xslt::CExtensionHandler* GetExtensionHandler() const { return m_extensionHandler.Get(); }
   Xslt::CTopLevelExtensionContext* GetTopLevelExtensionContext() const { return m_extensionContext.Get(); }
   Xslt::CLocationHandler* GetLocationHandler() const { return m_locationHandler.Get(); }
@@ -104,6 +109,7 @@ private:
   Core::XInterface<CXsltFunctionTable> m_xsltFunctions;
   Core::XInterface<CDocumentCache> m_documents;
   Core::XInterface<XpathPrivate::CEvaluationCache> m_patternCache;
+  std::unique_ptr<CSiblingPositions> m_siblingPositions;
   Core::XInterface<Xslt::CExtensionHandler> m_extensionHandler;
   Core::XInterface<Xslt::CTopLevelExtensionContext> m_extensionContext;
   Core::XInterface<Xslt::CLocationHandler> m_locationHandler;

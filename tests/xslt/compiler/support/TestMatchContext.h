@@ -48,6 +48,8 @@ struct CTestRun {
   int xpathContexts = 0;  // how many match contexts built their XPath context
   // What the run keeps across matches for pattern predicates; none unless set.
   Core::XInterface<XpathPrivate::CEvaluationCache> patternCache;
+  // Where the run keeps the positions of pattern candidates; none unless set.
+  XsltPrivate::CSiblingPositions* siblingPositions = nullptr;
 };
 
 class CTestMatchContext : public XsltPrivate::CMatchContext {
@@ -83,6 +85,7 @@ public:
     return false;
   }
   XpathPrivate::CEvaluationCache* GetPatternCache() override { return m_run.patternCache.Get(); }
+  XsltPrivate::CSiblingPositions* GetSiblingPositions() override { return m_run.siblingPositions; }
   int32_t GetNameHash() override {
     return m_node->GetNodeType() == Dom::ELEMENT_NODE ? XsltPrivate::HashLocalName(m_node->LocalNameView()) : -1;
   }
