@@ -9,7 +9,7 @@
 namespace XsltPrivate {
 
 void CForEach::Execute(CContext& context) {
-  Core::XInterface<Xpath::CIterator> nodes = SelectNodes(context, m_select.Get(), m_sorts);
+  Core::XInterface<Xpath::CIterator> nodes = SelectNodes(context, m_select.Get(), m_sorts, m_direct.get());
   Core::XInterface<CContext> list(new CContext(context, nodes.Get()));
   // xsl:apply-imports has no current template rule inside the body.
   list->SetCurrentTemplateRule(nullptr);

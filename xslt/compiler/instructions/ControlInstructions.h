@@ -2,10 +2,13 @@
 // Instructions that steer execution: xsl:for-each, xsl:if, xsl:choose (with
 // xsl:when and xsl:otherwise), xsl:message and xsl:fallback. The local
 // xsl:variable is in Variable.h.
+#include <memory>
+
 #include "core/Array.h"
 #include "core/Interface.h"
 #include "xpath/Expr.h"
 #include "xslt/compiler/Instruction.h"
+#include "xslt/compiler/instructions/DirectSelect.h"
 #include "xslt/compiler/instructions/Sort.h"
 
 namespace XsltPrivate {
@@ -21,6 +24,7 @@ public:
 
 private:
   Core::XInterface<Xpath::CExpr> m_select;
+  std::unique_ptr<CDirectSelect> m_direct;  // the select read from the tree
   CSortList m_sorts;
   CContentList m_content;
 };

@@ -13,6 +13,14 @@ Core::XInterface<Xpath::CIterator> SelectNodes(CContext& context, const Xpath::C
   return SortNodes(sorts, context, IterateNodes(context, *nodes));
 }
 
+Core::XInterface<Xpath::CIterator> SelectNodes(CContext& context, const Xpath::CExpr* select, const CSortList& sorts,
+                                               const CDirectSelect* direct) {
+  if (direct) {
+    if (Dom::XNode node = context.GetCurrentNode()) return SortNodes(sorts, context, direct->Iterate(node));
+  }
+  return SelectNodes(context, select, sorts);
+}
+
 Core::XInterface<Xpath::CIterator> IterateNodes(CContext& context, Xpath::CNodeSet& nodes) {
   Core::String message;
   try {

@@ -8,6 +8,7 @@
 #include "xpath/Expr.h"
 #include "xpath/NodeSet.h"
 #include "xpath/Value.h"
+#include "xslt/compiler/instructions/DirectSelect.h"
 #include "xslt/compiler/instructions/Sort.h"
 
 namespace XsltPrivate {
@@ -17,6 +18,9 @@ class CContext;
 // The select value as a node list, sorted by the keys when there are any; a
 // value that is not a node set is fatal error 46.
 Core::XInterface<Xpath::CIterator> SelectNodes(CContext& context, const Xpath::CExpr* select, const CSortList& sorts);
+// The same, read from the tree when direct (the form of select) is given.
+Core::XInterface<Xpath::CIterator> SelectNodes(CContext& context, const Xpath::CExpr* select, const CSortList& sorts,
+                                               const CDirectSelect* direct);
 // A new iterator over the node set.
 Core::XInterface<Xpath::CIterator> IterateNodes(CContext& context, Xpath::CNodeSet& nodes);
 // Advances the iterator and answers its new node (null at the end).

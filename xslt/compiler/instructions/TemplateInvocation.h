@@ -1,6 +1,8 @@
 #pragma once
 // xsl:apply-templates, xsl:call-template and xsl:apply-imports, with their
 // xsl:with-param children.
+#include <memory>
+
 #include "core/Array.h"
 #include "core/Interface.h"
 #include "xpath/Expr.h"
@@ -8,6 +10,7 @@
 #include "xslt/compiler/ExpandedName.h"
 #include "xslt/compiler/Instruction.h"
 #include "xslt/compiler/Variable.h"
+#include "xslt/compiler/instructions/DirectSelect.h"
 #include "xslt/compiler/instructions/Sort.h"
 
 namespace XsltPrivate {
@@ -44,6 +47,7 @@ public:
 
 private:
   Core::XInterface<Xpath::CExpr> m_select;  // "node()" when absent
+  std::unique_ptr<CDirectSelect> m_direct;  // the select read from the tree
   Core::XInterface<CExpandedName> m_mode;
   CSortList m_sorts;
   CWithParamList m_params;

@@ -33,7 +33,7 @@ void EvaluateWithParams(const CWithParamList& params, CContext& context, CParamL
 Core::XInterface<Xpath::CValue> CWithParam::Evaluate(CContext& context) const { return m_definition.Evaluate(context); }
 
 void CApplyTemplates::Execute(CContext& context) {
-  Core::XInterface<Xpath::CIterator> nodes = SelectNodes(context, m_select.Get(), m_sorts);
+  Core::XInterface<Xpath::CIterator> nodes = SelectNodes(context, m_select.Get(), m_sorts, m_direct.get());
   CParamList parameters;
   EvaluateParams(context, parameters);
   CStylesheet* stylesheet = context.GetStylesheet();
