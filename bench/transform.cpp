@@ -29,6 +29,16 @@
 // The last five run beside xsltproc when it is on the PATH (best CPU time
 // of three alternating runs each, and peak memory for the documents) and
 // print kelto's figures as ratios of its, flagging outputs that differ.
+// So do four workloads of template dispatch, also beside tdom when tclsh
+// has its package (its output is not compared: it writes no declaration):
+//   beside identity   the identity transform of a 16 MB catalog, and as a
+//                     ratio of kelto's own copy-of of the same document
+//   beside onerow     one rule row[id='0432'] over 100000 rows (20 MB), an
+//                     empty text() rule and built-in rules for the rest
+//   beside patterns   rules row[6], row[id=...], //row[...] and others over
+//                     every row of 10000
+//   beside sorted     every element's children (*|text()) sorted by name,
+//                     over 10000 rows
 //
 //   bench_transform [MB [WORKLOAD...]]   (40 MB by default; every workload,
 //                                         or those whose labels start so)
@@ -294,6 +304,61 @@ std::string CountEachStylesheet(const std::string& each, const std::string& sele
 
 void Write(const fs::path& path, const char* text) { std::ofstream(path, std::ios::binary) << text; }
 
+// Table rows of seven fields, as record databases are exported.
+void WriteTable(const fs::path& path, int n) {
+  static const char* const kFirst[] = {"Al", "Bob", "Charles", "David", "Egon", "Farbood", "George", "Hank"};
+  static const char* const kLast[] = {"Aranow", "Barrett", "Chen", "Dugan", "Ernst", "Fritz", "Garcia", "Hume"};
+  static const char* const kState[] = {"AL", "AK", "AZ", "AR", "CA", "CO", "CT", "DE"};
+  std::ofstream out(path, std::ios::binary);
+  out << "<?xml version=\"1.0\"?>\n<table>\n";
+  for (int i = 0; i < n; ++i) {
+    char id[16];
+    std::snprintf(id, sizeof id, "%04d", i % 10000);
+    out << "  <row>\n    <id>" << id << "</id>\n    <firstname>" << kFirst[i % 8] << "</firstname>\n    <lastname>"
+        << kLast[(i / 8) % 8] << "</lastname>\n    <street>" << i + 1 << " Any St.</street>\n    <city>Anytown</city>\n"
+        << "    <state>" << kState[(i / 64) % 8] << "</state>\n    <zip>" << 22000 + i % 1000 << "</zip>\n  </row>\n";
+  }
+  out << "</table>\n";
+}
+
+const char* kCopyOf =
+    "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>\n"
+    "<xsl:template match='/'><xsl:copy-of select='.'/></xsl:template>\n"
+    "</xsl:stylesheet>\n";
+
+const char* kOneRow =
+    "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>\n"
+    "<xsl:output method='html' encoding='utf-8' indent='no'/>\n"
+    "<xsl:template match=\"row[id='0432']\"><html><body><table>"
+    "<tr><td><xsl:value-of select=\"concat('record #', id)\"/></td></tr>"
+    "<tr><td>First Name:</td><td><xsl:value-of select='firstname'/></td></tr>"
+    "<tr><td>Last Name:</td><td><xsl:value-of select='lastname'/></td></tr>"
+    "<tr><td>City:</td><td><xsl:value-of select='city'/></td></tr>"
+    "</table></body></html></xsl:template>\n"
+    "<xsl:template match='text()'/>\n"
+    "</xsl:stylesheet>\n";
+
+const char* kPatterns =
+    "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>\n"
+    "<xsl:output encoding='utf-8'/>\n"
+    "<xsl:template match='table/row[6]' priority='5'><row6><xsl:apply-templates/></row6></xsl:template>\n"
+    "<xsl:template match=\"table/row[id='0091']\" priority='4'><id91><xsl:apply-templates/></id91></xsl:template>\n"
+    "<xsl:template match=\"//row[firstname='Egon']\" priority='3'><egon><xsl:apply-templates/></egon></xsl:template>\n"
+    "<xsl:template match=\"table//row[*[.='Chen']]\" priority='2'><chen><xsl:apply-templates/></chen></xsl:template>\n"
+    "<xsl:template match='row[last()]' priority='1'><last><xsl:apply-templates/></last></xsl:template>\n"
+    "<xsl:template match='row' priority='-1'><row><xsl:apply-templates/></row></xsl:template>\n"
+    "<xsl:template match='id|firstname|lastname|street|city|state|zip'>"
+    "<xsl:copy><xsl:value-of select='.'/></xsl:copy></xsl:template>\n"
+    "</xsl:stylesheet>\n";
+
+const char* kSorted =
+    "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>\n"
+    "<xsl:output encoding='utf-8'/>\n"
+    "<xsl:template match='*'><xsl:copy><xsl:apply-templates select='*|text()'>"
+    "<xsl:sort select='name(.)' data-type='text' order='ascending'/></xsl:apply-templates></xsl:copy></xsl:template>\n"
+    "<xsl:template match='text()'><xsl:value-of select='normalize-space(.)'/></xsl:template>\n"
+    "</xsl:stylesheet>\n";
+
 Core::String Url(const fs::path& path) { return Core::FromUtf8("file://" + path.string()); }
 
 // The workloads named on the command line (by the start of their label);
@@ -341,10 +406,22 @@ void Measure(const char* label, const fs::path& document, const fs::path& styles
   std::fflush(stdout);
 }
 
-bool SameContent(const fs::path& a, const fs::path& b) {
-  std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(x), {}) == std::string(std::istreambuf_iterator<char>(y), {});
+// The bytes of an output, without an XML declaration and the line end
+// after it: the processors write it differently.
+std::string OutputBody(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string text(std::istreambuf_iterator<char>(in), {});
+  if (text.starts_with("<?xml ")) {
+    size_t end = text.find("?>");
+    end = end == std::string::npos ? text.size() : end + 2;
+    while (end < text.size() && (text[end] == '\r' || text[end] == '\n')) ++end;
+    text.erase(0, end);
+  }
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
 }
+
+bool SameContent(const fs::path& a, const fs::path& b) { return OutputBody(a) == OutputBody(b); }
 
 fs::path g_program;  // the kelto program given on the command line
 
@@ -408,8 +485,96 @@ void MeasureBeside(const char* label, const fs::path& document, const fs::path& 
   std::fflush(stdout);
 }
 
-// The workloads that run only beside xsltproc.
+// tdom's XSLT engine driven by tclsh, written to the folder; empty when
+// tclsh or its tdom package is missing.
+fs::path TdomScript(const fs::path& folder) {
+  fs::path script = folder / "tdom.tcl";
+  Write(script,
+        "package require tdom\n"
+        "proc load {path} { return [dom parse -keepEmpties [tdom::xmlReadFile $path]] }\n"
+        "lassign $argv docFile xslFile outFile\n"
+        "set doc [load $docFile]\nset xsl [load $xslFile]\n"
+        "$doc xslt -maxApplyDepth 1000000 $xsl result\n"
+        "set out [open $outFile w]\nfconfigure $out -encoding utf-8 -translation lf\n"
+        "switch -- [$result getDefaultOutputMethod] {\n"
+        "  html { $result asHTML -channel $out }\n"
+        "  text { puts -nonewline $out [$result asText] }\n"
+        "  default { $result asXML -indent none -channel $out }\n}\nclose $out\n");
+  Write(folder / "probe.tcl", "package require tdom\n");
+  Bench::CChildRun probe = RunProgram({"tclsh", (folder / "probe.tcl").string()});
+  return probe.completed ? script : fs::path();
+}
+
+// kelto beside its peers, in turn, three times each: the best CPU time of
+// each, and kelto's as a ratio of every peer's. The peers are xsltproc,
+// tdom when it is at hand, and kelto itself on another stylesheet when
+// own is given.
+void MeasureWithPeers(const char* label, const fs::path& document, const fs::path& stylesheet, const fs::path& output,
+                      const fs::path& tdom, const fs::path& own = {}) {
+  if (!Selected(label)) return;
+  static const fs::path program = KeltoProgram();
+  if (program.empty()) {
+    std::printf("%-24s needs the kelto program\n", label);
+    return;
+  }
+  struct CPeer {
+    const char* name;
+    std::vector<std::string> arguments;
+    double cpu = 1e30;
+    bool ran = true;
+  };
+  std::vector<CPeer> peers;
+  peers.push_back({"xsltproc", {"xsltproc", "-o", output.string() + ".xsltproc", stylesheet.string(), document.string()}});
+  if (!tdom.empty())
+    peers.push_back({"tdom", {"tclsh", tdom.string(), document.string(), stylesheet.string(), output.string() + ".tdom"}});
+  if (!own.empty())
+    peers.push_back({"own copy-of", {program.string(), document.string(), own.string(), output.string() + ".own"}});
+  double keltoCpu = 1e30;
+  for (int i = 0; i < 3; ++i) {
+    Bench::CChildRun run = RunProgram({program.string(), document.string(), stylesheet.string(), output.string()});
+    if (!run.completed) {
+      std::printf("%-24s failed\n", label);
+      return;
+    }
+    keltoCpu = std::min(keltoCpu, run.cpuSeconds);
+    for (CPeer& peer : peers) {
+      if (!peer.ran) continue;
+      run = RunProgram(peer.arguments);
+      peer.ran = run.completed;
+      peer.cpu = std::min(peer.cpu, run.cpuSeconds);
+    }
+  }
+  std::printf("%-24s %9.3f s CPU", label, keltoCpu);
+  for (const CPeer& peer : peers) {
+    if (peer.ran) std::printf("   %s %.3f s, ratio %.2f", peer.name, peer.cpu, keltoCpu / peer.cpu);
+  }
+  if (peers[0].ran && !SameContent(output, output.string() + ".xsltproc")) std::printf("   OUTPUTS DIFFER");
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
+// The workloads that run only beside the peers.
 void Beside(const fs::path& folder) {
+  fs::path tdom = TdomScript(folder);
+  if (Selected("beside identity")) {
+    WriteCatalog(folder / "catalog16.xml", 16);
+    Write(folder / "identity.xsl", kIdentity);
+    Write(folder / "copyof.xsl", kCopyOf);
+    MeasureWithPeers("beside identity 16 MB", folder / "catalog16.xml", folder / "identity.xsl", folder / "out.xml",
+                     tdom, folder / "copyof.xsl");
+  }
+  if (Selected("beside onerow")) {
+    WriteTable(folder / "table100000.xml", 100000);
+    Write(folder / "onerow.xsl", kOneRow);
+    MeasureWithPeers("beside onerow 100000", folder / "table100000.xml", folder / "onerow.xsl", folder / "out.html",
+                     tdom);
+  }
+  WriteTable(folder / "table10000.xml", 10000);
+  Write(folder / "patterns.xsl", kPatterns);
+  MeasureWithPeers("beside patterns 10000", folder / "table10000.xml", folder / "patterns.xsl", folder / "out.xml", tdom);
+  Write(folder / "sorted.xsl", kSorted);
+  MeasureWithPeers("beside sorted 10000", folder / "table10000.xml", folder / "sorted.xsl", folder / "out.xml", tdom);
+
   WriteSections(folder / "sections.xml", 2500);
   for (const char* predicate : kPredicates) {
     std::string label = std::string("predicate [") + predicate + "]";
