@@ -11,6 +11,7 @@
 #include "xpath/CommonNodeSet.h"
 #include "xpath/Value.h"
 #include "xslt/compiler/Stylesheet.h"
+#include "xslt/compiler/instructions/DirectSelect.h"
 #include "xslt/compiler/instructions/ResultInstructions.h"
 #include "xslt/processor/context/AttributeSetTable.h"
 #include "xslt/processor/context/Context.h"
@@ -280,8 +281,10 @@ CTemplate* FindImportedTemplate(CStylesheet& module, CContext& context, const CE
   return nullptr;
 }
 
-void RunTemplate(CTemplate* rule, CContext& context, const CParamList& parameters) {
-  Core::XInterface<CContext> child(new CContext(context, rule, true));
+// Out of line, so that dispatch reaches it by a jump and a deep recursion
+// does not carry the frames of both.
+[[gnu::noinline]] void RunTemplate(CTemplate* rule, CContext& context, const CParamList& parameters) {
+  Core::XInterface<CContext> child = CContext::TemplateChildFor(context, rule);
   rule->Execute(*child, parameters);
   child->EndScope();
 }
@@ -298,8 +301,7 @@ void ApplyBuiltInElementRule(CContext& context, const CExpandedName* mode) {
     ~CLeave() { run->LeaveNesting(); }
   } leave{run};
   Core::XInterface<CContext> rule(new CContext(context, principal, false));
-  Core::XInterface<Xpath::CValue> children = rule->Evaluate(principal->GetDefaultExpression());
-  Core::XInterface<Xpath::CIterator> iterator = children->GetNodeSet()->CreateIterator();
+  Core::XInterface<Xpath::CIterator> iterator = CDirectSelect::Children().Iterate(context.GetCurrentNode());
   Core::XInterface<CContext> list(new CContext(*rule, iterator.Get()));
   CParamList none;
   for (; iterator->GetNode(); iterator->Next()) principal->ApplyTemplates(*list, mode, none);

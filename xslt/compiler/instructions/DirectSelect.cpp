@@ -30,7 +30,6 @@ bool NeedsNoContext(const Xpath::CNodeTest* test) {
   }
 }
 
-bool Passes(const Xpath::CNodeTest* test, const Dom::CNode* node) { return test && test->Match(nullptr, node); }
 
 class CDirectNodeSet final : public Xpath::CNodeSet {
 public:
@@ -42,13 +41,12 @@ public:
     const Xpath::CNodeTest* attributes = m_select.GetAttributeTest();
     if (attribute >= 0) {
       int32_t count = attributes ? m_node->AttributeCount() : 0;
-      while (attribute < count && !Passes(attributes, m_node->AttributeAt(attribute))) ++attribute;
+      while (attribute < count && !attributes->Match(nullptr, m_node->AttributeAt(attribute))) ++attribute;
       if (attribute < count) return;
       attribute = -1;
       child = m_node->FirstChild();
     }
-    while (child && !Passes(m_select.GetChildTest(0), child) && !Passes(m_select.GetChildTest(1), child))
-      child = child->NextSibling();
+    while (child && !m_select.PassesAsChild(child)) child = child->NextSibling();
   }
   Dom::CNode* NodeAt(int32_t attribute, const Dom::CNode* child) const {
     return attribute >= 0 ? m_node->AttributeAt(attribute) : const_cast<Dom::CNode*>(child);
@@ -137,6 +135,15 @@ std::unique_ptr<CDirectSelect> CDirectSelect::Of(const Xpath::CExpr* select) {
     }
   }
   return direct;
+}
+
+const CDirectSelect& CDirectSelect::Children() {
+  static const CDirectSelect* children = [] {
+    auto* select = new CDirectSelect();
+    select->m_allChildren = true;
+    return select;
+  }();
+  return *children;
 }
 
 Core::XInterface<Xpath::CIterator> CDirectSelect::Iterate(const Dom::XNode& node) const {

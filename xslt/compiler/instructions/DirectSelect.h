@@ -18,6 +18,8 @@ class CDirectSelect {
 public:
   // Null when select has another shape.
   static std::unique_ptr<CDirectSelect> Of(const Xpath::CExpr* select);
+  // node(): every child.
+  static const CDirectSelect& Children();
 
   // The nodes selected from node.
   Core::XInterface<Xpath::CIterator> Iterate(const Dom::XNode& node) const;
@@ -25,11 +27,17 @@ public:
   // The tests: of attributes (null: none are selected), and of children
   // (a node passes when either passes; null: not that one).
   const Xpath::CNodeTest* GetAttributeTest() const { return m_attributes.Get(); }
-  const Xpath::CNodeTest* GetChildTest(int index) const { return m_children[index].Get(); }
+  bool PassesAsChild(const Dom::CNode* child) const {
+    if (m_allChildren) return true;
+    for (const Core::XInterface<Xpath::CNodeTest>& test : m_children)
+      if (test && test->Match(nullptr, child)) return true;
+    return false;
+  }
 
 private:
   Core::XInterface<Xpath::CNodeTest> m_attributes;
   Core::XInterface<Xpath::CNodeTest> m_children[2];
+  bool m_allChildren = false;
 };
 
 } // namespace XsltPrivate

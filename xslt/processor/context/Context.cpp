@@ -193,6 +193,29 @@ CContext& CContext::ChildFor(Core::XInterface<CContext>& holder, CContext& paren
   return *child;
 }
 
+Core::XInterface<CContext> CContext::TemplateChildFor(CContext& parent, CStylesheetElement* element) {
+  Core::XInterface<CContext>& holder = parent.m_childHolder;
+  CContext* child = holder.Get();
+  // One still running stays where it is.
+  if (child && child->IsScopeOpen()) return new CContext(parent, element, true);
+  if (!child || child->GetUseCount() != 1 || child->m_topLevel != parent.m_topLevel ||
+      child->m_variables->GetUseCount() != 1 || !child->m_variables->IsEmpty()) {
+    holder = new CContext(parent, element, true);
+    return holder;
+  }
+  // As the constructor makes it. The ended scope left no pending binding,
+  // and the table, popped to its start, binds nothing.
+  child->m_flags = (parent.m_flags & TextOnly) | OwnVariableScope | FreshVariableTable;
+  Share(child->m_output, parent.m_output);
+  if (child->m_element.Get() != element) child->m_element = element;
+  Share(child->m_iterator, parent.m_iterator);
+  Share(child->m_template, parent.m_template);
+  child->m_documents = nullptr;
+  Share(child->m_enclosingDocuments, parent.m_documents ? parent.m_documents : parent.m_enclosingDocuments);
+  child->BeginScope();
+  return holder;
+}
+
 CContext::~CContext() {
   if (!IsScopeOpen()) return;
   // The maker was unwound by an exception; that exception is the one that
@@ -212,6 +235,8 @@ void CContext::BeginScope() {
 
 void CContext::EndScope() {
   if (!IsScopeOpen()) return;
+  // A child kept for reuse is inner to this scope: it ends first.
+  m_childHolder = nullptr;
   m_flags &= ~ScopeOpen;
   // Every step runs whatever an earlier one threw; the first failure is
   // thrown at the end.

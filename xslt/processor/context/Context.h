@@ -111,6 +111,12 @@ public:
   // value or extension kept it), which spares making and dropping a context
   // for every instruction of a list; otherwise a new child.
   static CContext& ChildFor(Core::XInterface<CContext>& holder, CContext& parent, CStylesheetElement* element);
+  // A child running a template body (a fresh variable table). The parent
+  // keeps the child it made last, and makes it anew, with its table, when
+  // its scope has ended and nothing else holds it: a loop that instantiates
+  // a template for each of its nodes makes one context and one table, not
+  // one of each per node.
+  static Core::XInterface<CContext> TemplateChildFor(CContext& parent, CStylesheetElement* element);
 
   CContext(const CContext&) = delete;
   CContext& operator=(const CContext&) = delete;
@@ -154,6 +160,7 @@ public:
   // Set by a template to itself before its body runs, cleared by xsl:for-each.
   void SetCurrentTemplateRule(CTemplate* rule);
   CVariableTable* GetVariableTable() const { return m_variables.Get(); }
+
   COutputElementStack* GetOutputElementStack() const { return m_output.Get(); }
   CTopLevelContext* GetTopLevelContext() const { return m_topLevel.Get(); }
 
@@ -290,6 +297,10 @@ private:
   // scope is the nearest one an ancestor had when this context was made.
   Core::XInterface<CDocumentScope> m_documents;
   Core::XInterface<CDocumentScope> m_enclosingDocuments;
+  // The template child made last (TemplateChildFor); dropped when this
+  // scope ends. Kept here rather than in a loop's frame, which every level
+  // of a deep recursion repeats.
+  Core::XInterface<CContext> m_childHolder;
   bool m_bindingPending = false;
   Core::XInterface<CExpandedName> m_pendingName;
   Core::XInterface<Xpath::CValue> m_pendingValue;

@@ -47,6 +47,8 @@ public:
   Core::XInterface<Xpath::CVariableBindingSet> GetSnapshot();
   // Drops every binding (the end of a run).
   void Clear();
+  // True when no scope is open and nothing is bound: as the table is made.
+  bool IsEmpty() const { return !m_head && m_scopeStarts.empty(); }
 
 private:
   Core::XInterface<CTopLevelVariableTable> m_globals;
