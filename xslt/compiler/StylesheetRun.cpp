@@ -285,7 +285,13 @@ CTemplate* FindImportedTemplate(CStylesheet& module, CContext& context, const CE
 // does not carry the frames of both.
 [[gnu::noinline]] void RunTemplate(CTemplate* rule, CContext& context, const CParamList& parameters) {
   Core::XInterface<CContext> child = CContext::TemplateChildFor(context, rule);
-  rule->Execute(*child, parameters);
+  try {
+    rule->Execute(*child, parameters);
+  } catch (...) {
+    // Unwound, the child ends here, before its parent, as one not kept does.
+    context.ForgetTemplateChild(child.Get());
+    throw;
+  }
   child->EndScope();
 }
 

@@ -117,6 +117,10 @@ public:
   // a template for each of its nodes makes one context and one table, not
   // one of each per node.
   static Core::XInterface<CContext> TemplateChildFor(CContext& parent, CStylesheetElement* element);
+  // The parent no longer keeps the child (one whose maker is unwound).
+  void ForgetTemplateChild(CContext* child) {
+    if (m_childHolder.Get() == child) m_childHolder = nullptr;
+  }
 
   CContext(const CContext&) = delete;
   CContext& operator=(const CContext&) = delete;
