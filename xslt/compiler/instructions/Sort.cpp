@@ -1,13 +1,96 @@
 #include "xslt/compiler/instructions/Sort.h"
 
+#include "xpath/Axis.h"
+#include "xpath/PathExpr.h"
+#include "xpath/PrimaryExpr.h"
 #include "xslt/compiler/StaticContext.h"
 #include "xslt/processor/services/XsltException.h"
 
 namespace XsltPrivate {
 
+namespace {
+
+// The step alone of a relative path without predicates, or null.
+const Xpath::CStepExpr* OnlyStep(const Xpath::CExpr* expr) {
+  auto* path = dynamic_cast<const Xpath::CPathExpr*>(expr);
+  if (!path || path->IsAbsolute() || path->GetStart() || path->GetSteps().size() != 1) return nullptr;
+  const Xpath::CStepExpr* step = path->GetSteps()[0].Get();
+  return step->GetPredicates().empty() ? step : nullptr;
+}
+
+bool IsContextNode(const Xpath::CExpr* expr) {
+  const Xpath::CStepExpr* step = OnlyStep(expr);
+  return step && step->GetAxisCode() == Xpath::CAxis::Self &&
+         step->GetNodeTest()->GetKind() == Xpath::CNodeTest::Node;
+}
+
+// Tests whose answer reads nothing of a context.
+bool NeedsNoContext(const Xpath::CNodeTest* test) {
+  switch (test->GetKind()) {
+  case Xpath::CNodeTest::Wildcard:
+  case Xpath::CNodeTest::Text:
+  case Xpath::CNodeTest::Node:
+  case Xpath::CNodeTest::Comment:
+    return true;
+  default:
+    return XpathPrivate::IsUnprefixedName(test);
+  }
+}
+
+} // namespace
+
+bool CSort::ReadKey(const Dom::CNode* node, Core::String& out) const {
+  switch (m_read) {
+  case QualifiedName:
+    out.assign(XpathPrivate::XpathName(node));
+    return true;
+  case LocalName:
+    out.assign(XpathPrivate::XpathLocalName(node));
+    return true;
+  case StringValue:
+    out.clear();
+    node->AppendStringValue(out);
+    return true;
+  case ChildValue:
+    out.clear();
+    for (const Dom::CNode* child = node->FirstChild(); child; child = child->NextSibling()) {
+      if (m_keyTest->Match(nullptr, child)) {
+        child->AppendStringValue(out);
+        break;
+      }
+    }
+    return true;
+  case AttributeValue:
+    out.clear();
+    for (int32_t i = 0, n = node->AttributeCount(); i < n; ++i) {
+      const Dom::CNode* attribute = node->AttributeAt(i);
+      if (m_keyTest->Match(nullptr, attribute)) {
+        out.assign(attribute->ValueView());
+        break;
+      }
+    }
+    return true;
+  default:
+    return false;
+  }
+}
+
 void CSort::Compile(CStaticContext& context) {
   CStylesheetElement::Compile(context);
   m_select = context.CompileExpressionAttribute(u"select", u".", false);
+  const Xpath::CExpr* select = m_select.Get();
+  auto* call = dynamic_cast<const XpathPrivate::CFunctionCallExpr*>(select);
+  if (call && call->GetCore() &&
+      (call->GetArguments().empty() || (call->GetArguments().size() == 1 && IsContextNode(call->GetArguments()[0].Get())))) {
+    if (call->GetLocalName() == u"name") m_read = QualifiedName;
+    else if (call->GetLocalName() == u"local-name") m_read = LocalName;
+  } else if (IsContextNode(select)) {
+    m_read = StringValue;
+  } else if (const Xpath::CStepExpr* step = OnlyStep(select); step && NeedsNoContext(step->GetNodeTest().Get())) {
+    if (step->GetAxisCode() == Xpath::CAxis::Child) m_read = ChildValue;
+    else if (step->GetAxisCode() == Xpath::CAxis::Attribute) m_read = AttributeValue;
+    m_keyTest = step->GetNodeTest();
+  }
   m_lang = context.CompileAvtAttribute(u"lang", nullptr, false);
   m_dataType = context.CompileAvtAttribute(u"data-type", u"text", false);
   m_order = context.CompileAvtAttribute(u"order", u"ascending", false);

@@ -6,6 +6,8 @@
 #include "core/String.h"
 #include "xpath/Expr.h"
 #include "xpath/NodeSet.h"
+#include "xpath/NodeTest.h"
+#include "xml/tree/Dom.h"
 #include "xslt/compiler/Avt.h"
 #include "xslt/compiler/StylesheetElement.h"
 
@@ -25,8 +27,16 @@ public:
 
   // The select value of the context's node as a string.
   Core::String EvaluateKey(CContext& context) const;
+  // The same read from the node itself, when select is name(), local-name()
+  // (of the node), ".", or one child or attribute step without predicates:
+  // true with the key in out; false for any other select.
+  bool ReadKey(const Dom::CNode* node, Core::String& out) const;
 
 private:
+  enum EKeyRead : uint8_t { Evaluated, QualifiedName, LocalName, StringValue, ChildValue, AttributeValue };
+  EKeyRead m_read = Evaluated;
+  Core::XInterface<Xpath::CNodeTest> m_keyTest;  // of the child or attribute step
+
   Core::XInterface<Xpath::CExpr> m_select;     // "." when absent
   Core::XInterface<Xslt::CAvt> m_lang;         // null when absent
   Core::XInterface<Xslt::CAvt> m_dataType;     // "text" when absent

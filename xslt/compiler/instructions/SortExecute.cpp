@@ -56,7 +56,9 @@ public:
   CKeyEvaluator(CContext& list, CSort* sort)
       : m_sort(sort), m_context(new CContext(list, sort, false)), m_xpathContext(m_context->GetXpathContext()) {}
 
-  Core::String Evaluate() {
+  Core::String Evaluate(const Dom::CNode* node) {
+    Core::String key;
+    if (m_sort->ReadKey(node, key)) return key;
     Core::XInterface<Xpath::CValue> value;
     Core::String message;
     int32_t code = CXsltException::ExpressionEvaluationError;
@@ -112,7 +114,7 @@ Core::XInterface<Xpath::CIterator> SortNodes(const CSortList& sorts, CContext& c
   int32_t position = 0;
   for (Dom::XNode node = iterator->GetNode(); node; iterator->Next(), node = iterator->GetNode()) {
     Core::XInterface<Xslt::CSortKey> key(new Xslt::CSortKey(position++));
-    for (CKeyEvaluator& evaluator : evaluators) key->AddValue(evaluator.Evaluate());
+    for (CKeyEvaluator& evaluator : evaluators) key->AddValue(evaluator.Evaluate(node.Get()));
     array->AddRow(node, key.Get());
   }
   for (CKeyEvaluator& evaluator : evaluators) evaluator.EndScope();
