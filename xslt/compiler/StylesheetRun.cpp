@@ -306,11 +306,18 @@ void ApplyBuiltInElementRule(CContext& context, const CExpandedName* mode) {
     CTopLevelContext* run;
     ~CLeave() { run->LeaveNesting(); }
   } leave{run};
-  Core::XInterface<CContext> rule(new CContext(context, principal, false));
+  Core::XInterface<CContext> rule = CContext::RuleChildFor(context, principal);
   Core::XInterface<Xpath::CIterator> iterator = CDirectSelect::Children().Iterate(context.GetCurrentNode());
-  Core::XInterface<CContext> list(new CContext(*rule, iterator.Get()));
+  Core::XInterface<CContext> list = CContext::ListChildFor(*rule, iterator.Get());
   CParamList none;
-  for (; iterator->GetNode(); iterator->Next()) principal->ApplyTemplates(*list, mode, none);
+  try {
+    for (; iterator->GetNode(); iterator->Next()) principal->ApplyTemplates(*list, mode, none);
+  } catch (...) {
+    // Unwound, both end here, the list first, as ones not kept do.
+    context.ForgetRuleChild(rule.Get());
+    rule->ForgetRuleChild(list.Get());
+    throw;
+  }
   list->EndScope();
   rule->EndScope();
 }

@@ -216,6 +216,39 @@ Core::XInterface<CContext> CContext::TemplateChildFor(CContext& parent, CStylesh
   return holder;
 }
 
+template <class Make>
+Core::XInterface<CContext> CContext::Reuse(Core::XInterface<CContext>& holder, CContext& parent, uint32_t flags,
+                                           CStylesheetElement* element, Xpath::CIterator* iterator, Make make) {
+  CContext* child = holder.Get();
+  // One still running stays where it is.
+  if (child && child->IsScopeOpen()) return make();
+  if (!child || child->GetUseCount() != 1 || child->m_topLevel != parent.m_topLevel) {
+    holder = make();
+    return holder;
+  }
+  // As the constructor makes it. The ended scope left no pending binding.
+  child->m_flags = (parent.m_flags & TextOnly) | flags;
+  Share(child->m_output, parent.m_output);
+  if (child->m_element.Get() != element) child->m_element = element;
+  if (child->m_iterator.Get() != iterator) child->m_iterator = iterator;
+  Share(child->m_variables, parent.m_variables);
+  Share(child->m_template, parent.m_template);
+  child->m_documents = nullptr;
+  Share(child->m_enclosingDocuments, parent.m_documents ? parent.m_documents : parent.m_enclosingDocuments);
+  child->BeginScope();
+  return holder;
+}
+
+Core::XInterface<CContext> CContext::RuleChildFor(CContext& parent, CStylesheetElement* element) {
+  return Reuse(parent.m_ruleHolder, parent, OwnVariableScope, element, parent.m_iterator.Get(),
+               [&] { return Core::XInterface<CContext>(new CContext(parent, element, false)); });
+}
+
+Core::XInterface<CContext> CContext::ListChildFor(CContext& parent, Xpath::CIterator* iterator) {
+  return Reuse(parent.m_ruleHolder, parent, 0, parent.m_element.Get(), iterator,
+               [&] { return Core::XInterface<CContext>(new CContext(parent, iterator)); });
+}
+
 CContext::~CContext() {
   if (!IsScopeOpen()) return;
   // The maker was unwound by an exception; that exception is the one that
@@ -235,8 +268,10 @@ void CContext::BeginScope() {
 
 void CContext::EndScope() {
   if (!IsScopeOpen()) return;
-  // A child kept for reuse is inner to this scope: it ends first.
-  m_childHolder = nullptr;
+  // A child kept for reuse that still runs (its maker was unwound) is
+  // inner to this scope: it ends first.
+  if (m_childHolder && m_childHolder->IsScopeOpen()) m_childHolder = nullptr;
+  if (m_ruleHolder && m_ruleHolder->IsScopeOpen()) m_ruleHolder = nullptr;
   m_flags &= ~ScopeOpen;
   // Every step runs whatever an earlier one threw; the first failure is
   // thrown at the end.

@@ -121,6 +121,14 @@ public:
   void ForgetTemplateChild(CContext* child) {
     if (m_childHolder.Get() == child) m_childHolder = nullptr;
   }
+  // The same way, the two contexts of a built-in rule: the child running
+  // element (the stylesheet) with its own variable scope, and the child of
+  // that over the node's children. Each parent keeps the one it made last.
+  static Core::XInterface<CContext> RuleChildFor(CContext& parent, CStylesheetElement* element);
+  static Core::XInterface<CContext> ListChildFor(CContext& parent, Xpath::CIterator* iterator);
+  void ForgetRuleChild(CContext* child) {
+    if (m_ruleHolder.Get() == child) m_ruleHolder = nullptr;
+  }
 
   CContext(const CContext&) = delete;
   CContext& operator=(const CContext&) = delete;
@@ -305,6 +313,12 @@ private:
   // scope ends. Kept here rather than in a loop's frame, which every level
   // of a deep recursion repeats.
   Core::XInterface<CContext> m_childHolder;
+  Core::XInterface<CContext> m_ruleHolder;  // the same for RuleChildFor and ListChildFor
+  // Makes an ended child kept in holder anew for parent, or a new one (kept
+  // in holder unless the kept one still runs) through make.
+  template <class Make>
+  static Core::XInterface<CContext> Reuse(Core::XInterface<CContext>& holder, CContext& parent, uint32_t flags,
+                                          CStylesheetElement* element, Xpath::CIterator* iterator, Make make);
   bool m_bindingPending = false;
   Core::XInterface<CExpandedName> m_pendingName;
   Core::XInterface<Xpath::CValue> m_pendingValue;
