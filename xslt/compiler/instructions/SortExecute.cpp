@@ -2,6 +2,7 @@
 
 #include "xpath/ValueConverter.h"
 #include "xpath/XpathException.h"
+#include "xslt/compiler/Avt.h"
 #include "xslt/compiler/instructions/Sort.h"
 #include "xslt/compiler/instructions/SortedNodeSet.h"
 #include "xslt/processor/context/Context.h"
@@ -32,6 +33,51 @@ int32_t EvaluateChoice(CContext& context, const Xslt::CAvt* avt, const char16_t*
   context.ThrowError(CXsltException::InvalidComputedAttributeValue, attribute, text);
 }
 
+// The text of an AVT without expressions; false for any other.
+bool ConstantText(const Xslt::CAvt* avt, Core::String& text) {
+  auto* parts = dynamic_cast<const CPrivateAvt*>(avt);
+  if (!parts) return false;
+  text.clear();
+  for (int32_t i = 0, n = parts->GetPartCount(); i < n; ++i) {
+    if (parts->GetExpressionPart(i)) return false;
+    text += parts->GetLiteralPart(i);
+  }
+  return true;
+}
+
+// As EvaluateChoice for an AVT that needs no evaluation and gives one of
+// the choices; false otherwise.
+bool ConstantChoice(const Xslt::CAvt* avt, std::initializer_list<CChoice> choices, int32_t fallback,
+                    int32_t& value) {
+  if (!avt) {
+    value = fallback;
+    return true;
+  }
+  Core::String text;
+  if (!ConstantText(avt, text)) return false;
+  for (const CChoice& choice : choices) {
+    if (text == choice.text) {
+      value = choice.value;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The options when none needs a context: no expression in them, no value
+// outside its choices.
+bool ConstantOptions(const CSort& sort, CSortAttributes& attributes) {
+  if (sort.GetLang() && !ConstantText(sort.GetLang(), attributes.lang)) return false;
+  return ConstantChoice(sort.GetDataType(), {{u"text", CSortAttributes::Text}, {u"number", CSortAttributes::Number}},
+                        CSortAttributes::Text, attributes.dataType) &&
+         ConstantChoice(sort.GetOrder(),
+                        {{u"ascending", CSortAttributes::Ascending}, {u"descending", CSortAttributes::Descending}},
+                        CSortAttributes::Ascending, attributes.order) &&
+         ConstantChoice(sort.GetCaseOrder(),
+                        {{u"upper-first", CSortAttributes::UpperFirst}, {u"lower-first", CSortAttributes::LowerFirst}},
+                        CSortAttributes::NoCaseOrder, attributes.caseOrder);
+}
+
 void EvaluateOptions(const CSort& sort, CContext& context, CSortAttributes& attributes) {
   attributes.lang = sort.GetLang() ? context.EvaluateAvt(sort.GetLang()) : Core::String(u"en");
   attributes.dataType = EvaluateChoice(context, sort.GetDataType(), u"data-type",
@@ -47,18 +93,41 @@ void EvaluateOptions(const CSort& sort, CContext& context, CSortAttributes& attr
                                         CSortAttributes::NoCaseOrder);
 }
 
+// The context over the node list that key evaluation needs, made on the
+// first need.
+class CKeyList {
+public:
+  CKeyList(CContext& context, Xpath::CIterator* iterator) : m_context(context), m_iterator(iterator) {}
+  CContext& Get() {
+    if (!m_list) m_list = new CContext(m_context, m_iterator);
+    return *m_list;
+  }
+  void EndScope() {
+    if (m_list) m_list->EndScope();
+  }
+
+private:
+  CContext& m_context;
+  Xpath::CIterator* m_iterator;
+  Core::XInterface<CContext> m_list;
+};
+
 // One xsl:sort's keys for a run of nodes: a context with the xsl:sort as
-// current element over the node list, and its XPath context, made once and
-// used for every node. Both follow the node list's iterator as it moves, so
-// current(), position() and last() are those of the unsorted list.
+// current element over the node list, and its XPath context, made once, at
+// the first key that is evaluated, and used for every node. Both follow the
+// node list's iterator as it moves, so current(), position() and last() are
+// those of the unsorted list.
 class CKeyEvaluator {
 public:
-  CKeyEvaluator(CContext& list, CSort* sort)
-      : m_sort(sort), m_context(new CContext(list, sort, false)), m_xpathContext(m_context->GetXpathContext()) {}
+  CKeyEvaluator(CKeyList& list, CSort* sort) : m_list(list), m_sort(sort) {}
 
   Core::String Evaluate(const Dom::CNode* node) {
     Core::String key;
     if (m_sort->ReadKey(node, key)) return key;
+    if (!m_context) {
+      m_context = new CContext(m_list.Get(), m_sort, false);
+      m_xpathContext = m_context->GetXpathContext();
+    }
     Core::XInterface<Xpath::CValue> value;
     Core::String message;
     int32_t code = CXsltException::ExpressionEvaluationError;
@@ -75,9 +144,12 @@ public:
     m_context->ThrowError(code, message);
   }
 
-  void EndScope() { m_context->EndScope(); }
+  void EndScope() {
+    if (m_context) m_context->EndScope();
+  }
 
 private:
+  CKeyList& m_list;
   CSort* m_sort;
   Core::XInterface<CContext> m_context;
   Core::XInterface<Xpath::CContext> m_xpathContext;
@@ -99,18 +171,20 @@ Core::XInterface<Xpath::CIterator> SortNodes(const CSortList& sorts, CContext& c
 
   // Options are evaluated once per instruction, with its current node.
   for (int32_t k = 0; k < keyCount; ++k) {
-    Core::XInterface<CContext> child(new CContext(context, sorts[k].Get(), false));
     CSortAttributes attributes;
-    EvaluateOptions(*sorts[k], *child, attributes);
+    if (!ConstantOptions(*sorts[k], attributes)) {
+      Core::XInterface<CContext> child(new CContext(context, sorts[k].Get(), false));
+      EvaluateOptions(*sorts[k], *child, attributes);
+      child->EndScope();
+    }
     array->AddSortKey(attributes);
-    child->EndScope();
   }
 
   // Keys are evaluated once per node, in input order.
-  Core::XInterface<CContext> list(new CContext(context, iterator.Get()));
+  CKeyList list(context, iterator.Get());
   std::vector<CKeyEvaluator> evaluators;
   evaluators.reserve(size_t(keyCount));
-  for (int32_t k = 0; k < keyCount; ++k) evaluators.emplace_back(*list, sorts[k].Get());
+  for (int32_t k = 0; k < keyCount; ++k) evaluators.emplace_back(list, sorts[k].Get());
   int32_t position = 0;
   for (Dom::XNode node = iterator->GetNode(); node; iterator->Next(), node = iterator->GetNode()) {
     Core::XInterface<Xslt::CSortKey> key(new Xslt::CSortKey(position++));
@@ -118,7 +192,7 @@ Core::XInterface<Xpath::CIterator> SortNodes(const CSortList& sorts, CContext& c
     array->AddRow(node, key.Get());
   }
   for (CKeyEvaluator& evaluator : evaluators) evaluator.EndScope();
-  list->EndScope();
+  list.EndScope();
 
   Core::XInterface<CSortedNodeSet> sorted(new CSortedNodeSet(array.Get()));
   return sorted->CreateIterator();
