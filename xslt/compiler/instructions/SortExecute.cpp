@@ -185,8 +185,16 @@ Core::XInterface<Xpath::CIterator> SortNodes(const CSortList& sorts, CContext& c
   std::vector<CKeyEvaluator> evaluators;
   evaluators.reserve(size_t(keyCount));
   for (int32_t k = 0; k < keyCount; ++k) evaluators.emplace_back(list, sorts[k].Get());
+  // The run's own array keeps the values of all rows in one flat array.
+  auto* basic = dynamic_cast<CBasicSortedArray*>(array.Get());
+  std::vector<Core::String> values(basic ? size_t(keyCount) : 0);
   int32_t position = 0;
   for (Dom::XNode node = iterator->GetNode(); node; iterator->Next(), node = iterator->GetNode()) {
+    if (basic) {
+      for (int32_t k = 0; k < keyCount; ++k) values[size_t(k)] = evaluators[size_t(k)].Evaluate(node.Get());
+      basic->AddRow(node, values.data());
+      continue;
+    }
     Core::XInterface<Xslt::CSortKey> key(new Xslt::CSortKey(position++));
     for (CKeyEvaluator& evaluator : evaluators) key->AddValue(evaluator.Evaluate(node.Get()));
     array->AddRow(node, key.Get());

@@ -46,6 +46,13 @@ void CBasicSortedArray::AddRow(const Dom::XNode& node, Xslt::CSortKey* key) {
   m_sorted = false;
 }
 
+void CBasicSortedArray::AddRow(const Dom::XNode& node, Core::String* values) {
+  m_flatPositions.push_back(static_cast<int32_t>(m_nodes.size()));
+  m_nodes.push_back(node);
+  for (size_t k = 0; k < m_keys.size(); ++k) m_flatValues.push_back(std::move(values[k]));
+  m_sorted = false;
+}
+
 double CBasicSortedArray::KeyNumber(Core::StringView value) {
   // The XPath conversion: no exponent, hexadecimal or infinity forms; a text
   // that is no number is NaN.
@@ -103,12 +110,14 @@ void CBasicSortedArray::Sort() {
     else
       column.texts.resize(rows);
   }
+  const bool flat = !m_flatPositions.empty();
   for (size_t r = 0; r < rows; ++r) {
-    const Xslt::CSortKey* key = m_keyValues[r].Get();
-    positions[r] = key ? key->GetPosition() : static_cast<int32_t>(r);
+    const Xslt::CSortKey* key = flat ? nullptr : m_keyValues[r].Get();
+    positions[r] = flat ? m_flatPositions[r] : (key ? key->GetPosition() : static_cast<int32_t>(r));
     for (size_t k = 0; k < columns.size(); ++k) {
       const Core::String& value =
-          key && int32_t(k) < key->GetValueCount() ? key->GetValue(static_cast<int32_t>(k)) : kEmpty;
+          flat ? m_flatValues[r * columns.size() + k]
+               : (key && int32_t(k) < key->GetValueCount() ? key->GetValue(static_cast<int32_t>(k)) : kEmpty);
       if (columns[k].number)
         columns[k].numbers[r] = KeyNumber(value);
       else
@@ -128,12 +137,23 @@ void CBasicSortedArray::Sort() {
   });
 
   std::vector<Dom::XNode> nodes(rows);
-  std::vector<Core::XInterface<Xslt::CSortKey>> keyValues(rows);
-  for (size_t r = 0; r < rows; ++r) {
-    nodes[r] = std::move(m_nodes[order[r]]);
-    keyValues[r] = std::move(m_keyValues[order[r]]);
-  }
+  for (size_t r = 0; r < rows; ++r) nodes[r] = std::move(m_nodes[order[r]]);
   m_nodes.swap(nodes);
+  if (flat) {
+    // Kept in the new order, for rows added later and sorted again.
+    const size_t width = m_keys.size();
+    std::vector<Core::String> values(rows * width);
+    std::vector<int32_t> flatPositions(rows);
+    for (size_t r = 0; r < rows; ++r) {
+      flatPositions[r] = m_flatPositions[order[r]];
+      for (size_t k = 0; k < width; ++k) values[r * width + k] = std::move(m_flatValues[order[r] * width + k]);
+    }
+    m_flatValues.swap(values);
+    m_flatPositions.swap(flatPositions);
+    return;
+  }
+  std::vector<Core::XInterface<Xslt::CSortKey>> keyValues(rows);
+  for (size_t r = 0; r < rows; ++r) keyValues[r] = std::move(m_keyValues[order[r]]);
   m_keyValues.swap(keyValues);
 }
 

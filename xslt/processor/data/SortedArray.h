@@ -89,6 +89,10 @@ class CBasicSortedArray : public Xslt::CSortedArray {
 public:
   void AddSortKey(const Xslt::CSortAttributes& attributes) override;
   void AddRow(const Dom::XNode& node, Xslt::CSortKey* key) override;
+  // A row whose values, one per declared key, are moved from values, kept
+  // in one flat array with those of every row added so: no key record per
+  // row. An array takes rows of one kind only.
+  void AddRow(const Dom::XNode& node, Core::String* values);
   void Sort() override;
   int32_t GetCount() override { return static_cast<int32_t>(m_nodes.size()); }
   Dom::XNode GetNode(int32_t index) override { return m_nodes[index]; }
@@ -106,6 +110,10 @@ private:
   std::vector<Xslt::CSortAttributes> m_keys;
   std::vector<Dom::XNode> m_nodes;
   std::vector<Core::XInterface<Xslt::CSortKey>> m_keyValues;
+  // Rows added with flat values: their values, row after row, and their
+  // input positions.
+  std::vector<Core::String> m_flatValues;
+  std::vector<int32_t> m_flatPositions;
   bool m_sorted = true;
 };
 

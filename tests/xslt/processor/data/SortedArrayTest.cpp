@@ -18,9 +18,28 @@ struct CKeyDef {
   int32_t caseOrder;
 };
 
+std::vector<Core::String> SplitRow(const std::u16string& row) {
+  std::vector<Core::String> values;
+  for (size_t start = 0;;) {
+    size_t bar = row.find(u'|', start);
+    values.push_back(row.substr(start, bar == std::u16string::npos ? bar : bar - start));
+    if (bar == std::u16string::npos) return values;
+    start = bar + 1;
+  }
+}
+
+std::string SortRows(const std::vector<CKeyDef>& keys, const std::vector<std::u16string>& rows, bool flat);
+
 // Sorts rows of key values (one string per key, '|' between keys) and gives
-// the row numbers in sorted order: each row is an element named r<i>.
+// the row numbers in sorted order: each row is an element named r<i>. Rows
+// given as key records and as flat values sort the same.
 std::string SortRows(const std::vector<CKeyDef>& keys, const std::vector<std::u16string>& rows) {
+  std::string records = SortRows(keys, rows, false);
+  EXPECT_EQ(SortRows(keys, rows, true), records);
+  return records;
+}
+
+std::string SortRows(const std::vector<CKeyDef>& keys, const std::vector<std::u16string>& rows, bool flat) {
   KeltoTest::CTreeFixture trees;
   std::u16string markup = u"<d>";
   for (size_t i = 0; i < rows.size(); ++i) markup += u"<r" + Core::FromUtf8(std::to_string(i)) + u"/>";
@@ -38,6 +57,13 @@ std::string SortRows(const std::vector<CKeyDef>& keys, const std::vector<std::u1
   }
   int32_t position = 0;
   for (Dom::CNode* n = document->FirstChild()->FirstChild(); n; n = n->NextSibling(), ++position) {
+    if (flat) {
+      // As many values as keys: a row with fewer compares as "" for the rest.
+      std::vector<Core::String> values = SplitRow(rows[position]);
+      values.resize(keys.size());
+      static_cast<XsltPrivate::CBasicSortedArray*>(array.Get())->AddRow(Dom::XNode(n), values.data());
+      continue;
+    }
     auto key = Core::Make<Xslt::CSortKey>(position);
     const std::u16string& row = rows[position];
     for (size_t start = 0;;) {
@@ -181,6 +207,25 @@ TEST(SortedArrayTest, SortsAgainAfterNewRowsAndLargeInputs) {
   add(a->NextSibling()->NextSibling(), 2, u"1");
   auto index = array->CreateIndex();
   EXPECT_EQ(index->GetNode().Get(), a->NextSibling()->NextSibling());
+
+  // The same with flat values: ties keep the input order across sorts.
+  auto flat = Core::Make<XsltPrivate::CBasicSortedArray>();
+  flat->AddSortKey(CSortAttributes());
+  auto addFlat = [&](Dom::CNode* node, const char16_t* value) {
+    Core::String values[] = {value};
+    flat->AddRow(Dom::XNode(node), values);
+  };
+  Dom::CNode* b = a->NextSibling();
+  Dom::CNode* c = b->NextSibling();
+  addFlat(c, u"b");
+  addFlat(a, u"a");
+  flat->Sort();
+  EXPECT_EQ(flat->GetNode(0).Get(), a);
+  addFlat(b, u"a");
+  flat->Sort();
+  EXPECT_EQ(flat->GetNode(0).Get(), a);
+  EXPECT_EQ(flat->GetNode(1).Get(), b);
+  EXPECT_EQ(flat->GetNode(2).Get(), c);
 
   // Many equal keys in descending runs: a sort that is quadratic on them
   // would not finish here.
