@@ -10,9 +10,13 @@
 #include "xml/writer/OutputOptions.h"
 #include "xpath/CommonNodeSet.h"
 #include "xpath/Value.h"
+#include "core/WorkBudget.h"
 #include "xslt/compiler/Stylesheet.h"
+#include "xslt/compiler/Template.h"
+#include "xslt/compiler/instructions/CopyInstructions.h"
 #include "xslt/compiler/instructions/DirectSelect.h"
 #include "xslt/compiler/instructions/ResultInstructions.h"
+#include "xslt/compiler/instructions/TemplateInvocation.h"
 #include "xslt/processor/context/AttributeSetTable.h"
 #include "xslt/processor/context/Context.h"
 #include "xslt/processor/context/ExternalParamList.h"
@@ -295,6 +299,107 @@ CTemplate* FindImportedTemplate(CStylesheet& module, CContext& context, const CE
   child->EndScope();
 }
 
+// Whether the rule is the one candidate of every module for the node: no
+// other rule of the stylesheet can match it.
+bool OnlyCandidate(CStylesheet& module, const CExpandedName* mode, const Dom::CNode* node, const CTemplate* rule) {
+  bool only = true;
+  const auto& templates = module.GetTemplates();
+  module.GetTemplateIndex().ForEachCandidate(mode, node, [&](int32_t i) {
+    if (templates[i].Get() != rule) only = false;
+  });
+  const auto& imports = module.GetImports();
+  for (int32_t i = imports.GetSize(); only && i-- > 0;) only = OnlyCandidate(*imports[i], mode, node, rule);
+  return only;
+}
+
+bool AttributesOnlyFor(CStylesheet& principal, const CExpandedName* mode, const Dom::CNode* element,
+                       const CTemplate* rule) {
+  for (int32_t i = 0, n = element->AttributeCount(); i < n; ++i)
+    if (!OnlyCandidate(principal, mode, element->AttributeAt(i), rule)) return false;
+  return true;
+}
+
+// An element the walk below is in, and the contexts the identity rule's
+// instantiation would have made for it, made when one of its nodes goes
+// through dispatch.
+struct CIdentityLevel {
+  const Dom::CNode* element;
+  const Dom::CNode* next;  // the child to visit next
+  Core::XInterface<CContext> body, copy, apply;
+  Core::XInterface<Xpath::CIterator> nodes;
+  Core::XInterface<CContext> list;
+
+  void End() {
+    if (!list) return;
+    list->EndScope();
+    apply->EndScope();
+    copy->EndScope();
+    body->EndScope();
+  }
+};
+
+// The identity rule was chosen for the context's element: the element is
+// copied as xsl:copy-of copies it, with the same events the rule would
+// make, as far as no other rule can match a node of it. A node that some
+// other rule may match goes through dispatch in the contexts the rule
+// would have made for it, and the walk goes on after it. False, writing
+// nothing, when another rule may match an attribute of the element itself.
+[[gnu::noinline]] bool CopyByIdentity(CStylesheet& principal, CTemplate* rule, CContext& context,
+                                      const CExpandedName* mode) {
+  Dom::XNode root = context.GetCurrentNode();
+  if (!root || root->GetNodeType() != Dom::ELEMENT_NODE || context.IsTextOnly() ||
+      !AttributesOnlyFor(principal, mode, root.Get(), rule))
+    return false;
+  const CTemplate::CIdentityParts& parts = *rule->GetIdentityParts();
+  std::vector<CIdentityLevel> levels;
+  auto enter = [&](const Dom::CNode* element) {
+    CopyElementStart(element, context);
+    for (int32_t i = 0, n = element->AttributeCount(); i < n; ++i) CopyLeafNode(element->AttributeAt(i), context);
+    levels.push_back({element, element->FirstChild(), {}, {}, {}, {}, {}});
+  };
+  CParamList none;
+  try {
+    enter(root.Get());
+    while (!levels.empty()) {
+      CIdentityLevel& level = levels.back();
+      const Dom::CNode* child = level.next;
+      if (!child) {
+        level.End();
+        levels.pop_back();
+        context.EndElement();
+        continue;
+      }
+      level.next = child->NextSibling();
+      if (OnlyCandidate(principal, mode, child, rule)) {
+        if (child->GetNodeType() != Dom::ELEMENT_NODE) {
+          CopyLeafNode(child, context);
+          continue;
+        }
+        if (AttributesOnlyFor(principal, mode, child, rule)) {
+          enter(child);
+          continue;
+        }
+      }
+      if (!level.list) {
+        level.body = new CContext(context, rule, true);
+        level.body->SetCurrentTemplateRule(rule);
+        level.copy = new CContext(*level.body, parts.copy, false);
+        level.apply = new CContext(*level.copy, parts.apply, false);
+        level.nodes = parts.apply->GetDirectSelect()->Iterate(Dom::XNode(const_cast<Dom::CNode*>(level.element)));
+        level.list = new CContext(*level.apply, level.nodes.Get());
+      }
+      while (level.nodes->GetNode().Get() != child) level.nodes->Next();
+      Core::SpendWork(Core::kCallWork);
+      principal.ApplyTemplates(*level.list, mode, none);
+    }
+  } catch (...) {
+    // Inner scopes end first.
+    while (!levels.empty()) levels.pop_back();
+    throw;
+  }
+  return true;
+}
+
 // Children of an element or the root go through template dispatch again,
 // from the principal stylesheet's rules (also after xsl:apply-imports), in
 // the same mode and without parameters.
@@ -384,8 +489,12 @@ void CStylesheet::Run(Core::StringView sourceUri, Xslt::CInputHandler* inputHand
 }
 
 void CStylesheet::ApplyTemplates(CContext& context, const CExpandedName* mode, const CParamList& parameters) {
-  if (CTemplate* rule = FindTemplate(*this, context, mode)) RunTemplate(rule, context, parameters);
-  else ApplyBuiltInRule(context, mode);
+  if (CTemplate* rule = FindTemplate(*this, context, mode)) {
+    if (rule->GetIdentityParts() && CopyByIdentity(*this, rule, context, mode)) return;
+    RunTemplate(rule, context, parameters);
+  } else {
+    ApplyBuiltInRule(context, mode);
+  }
 }
 
 void CStylesheet::ApplyImports(CContext& context, const CExpandedName* mode) {

@@ -1,9 +1,12 @@
 #include "xslt/compiler/Template.h"
 
 #include "xml/tree/QName.h"
+#include "xpath/Axis.h"
 #include "xslt/compiler/CompiledExpression.h"
 #include "xslt/compiler/StaticContext.h"
+#include "xslt/compiler/instructions/CopyInstructions.h"
 #include "xslt/compiler/instructions/ResultInstructions.h"
+#include "xslt/compiler/instructions/TemplateInvocation.h"
 #include "xslt/processor/services/XsltException.h"
 
 namespace XsltPrivate {
@@ -48,6 +51,47 @@ void CTemplate::CompileRootTemplate(CStaticContext& rootContext, CStylesheet* mo
   Core::XInterface<CElement> element(new CElement);
   element->CompileLiteral(rootContext);
   AppendInstruction(m_content, element);
+}
+
+
+namespace {
+
+// "@*" or "@node()", or "node()", without predicates, from no start.
+bool IsStepOf(const CLocationPathPattern& alternative, int32_t axis, bool anyName) {
+  if (alternative.GetStart()->GetKind() != CStartPattern::AnyKind || alternative.GetStepCount() != 1) return false;
+  const Xpath::CStepExpr* step = alternative.GetStep(0)->GetStepExpr();
+  if (!step || step->GetAxisCode() != axis || !step->GetPredicates().empty()) return false;
+  int32_t kind = step->GetNodeTest()->GetKind();
+  return kind == Xpath::CNodeTest::Node || (anyName && kind == Xpath::CNodeTest::Wildcard);
+}
+
+bool SameMode(const CExpandedName* a, const CExpandedName* b) {
+  if (!a || !b) return a == b;
+  return a->NamespaceUri() == b->NamespaceUri() && a->LocalName() == b->LocalName();
+}
+
+} // namespace
+
+const CTemplate::CIdentityParts* CTemplate::GetIdentityParts() const {
+  if (m_identity >= 0) return m_identity ? &m_identityParts : nullptr;
+  m_identity = 0;
+  if (!m_match || m_match->GetCount() != 2 || m_params.GetSize() != 0 || m_content.GetSize() != 1) return nullptr;
+  const CLocationPathPattern& first = *m_match->GetAt(0);
+  const CLocationPathPattern& second = *m_match->GetAt(1);
+  bool attributesAndNodes = (IsStepOf(first, Xpath::CAxis::Attribute, true) && IsStepOf(second, Xpath::CAxis::Child, false)) ||
+                            (IsStepOf(second, Xpath::CAxis::Attribute, true) && IsStepOf(first, Xpath::CAxis::Child, false));
+  if (!attributesAndNodes) return nullptr;
+  auto* copy = dynamic_cast<CCopy*>(m_content[0].Get());
+  if (!copy || !copy->GetUsedAttributeSets().empty() || copy->GetContent().GetSize() != 1) return nullptr;
+  auto* apply = dynamic_cast<CApplyTemplates*>(copy->GetContent()[0].Get());
+  if (!apply || apply->GetSorts().GetSize() != 0 || apply->GetParams().GetSize() != 0 ||
+      !SameMode(apply->GetMode(), m_mode.Get()))
+    return nullptr;
+  const CDirectSelect* select = apply->GetDirectSelect();
+  if (!select || !select->SelectsAttributesAndNodes()) return nullptr;
+  m_identityParts = {copy, apply};
+  m_identity = 1;
+  return &m_identityParts;
 }
 
 } // namespace XsltPrivate

@@ -12,7 +12,9 @@
 
 namespace XsltPrivate {
 
+class CApplyTemplates;
 class CContext;
+class CCopy;
 class CMatchContext;
 class CParamList;
 class CStylesheet;
@@ -45,6 +47,16 @@ public:
   void Call(CContext& context, const CParamList& parameters);
   void BindParams(CContext& context, const CParamList& parameters) const;
 
+  // The parts of the identity rule: match "@*|node()" (either way round),
+  // no parameters, and as its content one xsl:copy without attribute sets
+  // whose content is one xsl:apply-templates of "@*|node()" in the rule's
+  // own mode, without sorts or parameters. Null for any other template.
+  struct CIdentityParts {
+    CCopy* copy;
+    CApplyTemplates* apply;
+  };
+  const CIdentityParts* GetIdentityParts() const;
+
 private:
   void Run(CContext& context, const CParamList& parameters);
 
@@ -56,6 +68,8 @@ private:
   Core::XInterface<CExpandedName> m_mode;
   Core::XArray<Core::XInterface<CParam>> m_params;
   CContentList m_content;
+  mutable int8_t m_identity = -1;  // -1 until known
+  mutable CIdentityParts m_identityParts{};
 };
 
 } // namespace XsltPrivate

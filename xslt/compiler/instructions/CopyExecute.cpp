@@ -102,6 +102,8 @@ bool StartElement(const Dom::CNode* element, CContext& context) {
 
 } // namespace
 
+bool CopyElementStart(const Dom::CNode* element, CContext& context) { return StartElement(element, context); }
+bool CopyLeafNode(const Dom::CNode* node, CContext& context) { return WriteLeaf(node, context); }
 void CopyAttributeNode(const Dom::XNode& node, CContext& context) { WriteAttribute(node.Get(), context); }
 void CopyTextNode(const Dom::XNode& node, CContext& context) { WriteText(node.Get(), context); }
 void CopyCommentNode(const Dom::XNode& node, CContext& context) { WriteComment(node.Get(), context); }

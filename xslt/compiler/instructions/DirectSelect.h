@@ -27,6 +27,14 @@ public:
   // The tests: of attributes (null: none are selected), and of children
   // (a node passes when either passes; null: not that one).
   const Xpath::CNodeTest* GetAttributeTest() const { return m_attributes.Get(); }
+  // True for "@*|node()": every attribute, then every child.
+  bool SelectsAttributesAndNodes() const {
+    int32_t kind = m_attributes ? m_attributes->GetKind() : -1;
+    if (kind != Xpath::CNodeTest::Wildcard && kind != Xpath::CNodeTest::Node) return false;
+    for (const Core::XInterface<Xpath::CNodeTest>& test : m_children)
+      if (test && test->GetKind() == Xpath::CNodeTest::Node) return true;
+    return false;
+  }
   bool PassesAsChild(const Dom::CNode* child) const {
     if (m_allChildren) return true;
     for (const Core::XInterface<Xpath::CNodeTest>& test : m_children)

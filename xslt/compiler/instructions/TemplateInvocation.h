@@ -44,6 +44,8 @@ public:
   CExpandedName* GetMode() const { return m_mode.Get(); }
   const CSortList& GetSorts() const { return m_sorts; }
   const CWithParamList& GetParams() const { return m_params; }
+  // The select read from the tree, or null.
+  const CDirectSelect* GetDirectSelect() const { return m_direct.get(); }
 
 private:
   Core::XInterface<Xpath::CExpr> m_select;  // "node()" when absent
