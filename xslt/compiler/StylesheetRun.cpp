@@ -299,17 +299,34 @@ CTemplate* FindImportedTemplate(CStylesheet& module, CContext& context, const CE
   child->EndScope();
 }
 
-// Whether the rule is the one candidate of every module for the node: no
-// other rule of the stylesheet can match it.
-bool OnlyCandidate(CStylesheet& module, const CExpandedName* mode, const Dom::CNode* node, const CTemplate* rule) {
+// What dispatch would meet, in the order it asks the modules, before it
+// reached the rule's module: another candidate, or none until the rule's
+// module (whose other candidates must not be there either), or neither.
+enum ECandidates { OtherCandidate, ReachedRule, NothingYet };
+
+ECandidates CandidatesUpTo(CStylesheet& module, const CExpandedName* mode, const Dom::CNode* node,
+                           const CTemplate* rule) {
   bool only = true;
   const auto& templates = module.GetTemplates();
   module.GetTemplateIndex().ForEachCandidate(mode, node, [&](int32_t i) {
     if (templates[i].Get() != rule) only = false;
   });
+  if (!only) return OtherCandidate;
+  if (&module == rule->GetModule()) return ReachedRule;
   const auto& imports = module.GetImports();
-  for (int32_t i = imports.GetSize(); only && i-- > 0;) only = OnlyCandidate(*imports[i], mode, node, rule);
-  return only;
+  for (int32_t i = imports.GetSize(); i-- > 0;) {
+    ECandidates found = CandidatesUpTo(*imports[i], mode, node, rule);
+    if (found != NothingYet) return found;
+  }
+  return NothingYet;
+}
+
+// Whether dispatch must choose the rule for the node: the identity rule
+// matches every attribute and child node, so the modules dispatch would ask
+// after the rule's own never count.
+bool OnlyCandidate(CStylesheet& principal, const CExpandedName* mode, const Dom::CNode* node,
+                   const CTemplate* rule) {
+  return CandidatesUpTo(principal, mode, node, rule) == ReachedRule;
 }
 
 bool AttributesOnlyFor(CStylesheet& principal, const CExpandedName* mode, const Dom::CNode* element,
