@@ -308,7 +308,7 @@ bool CTestStepPattern::TestPosition(CMatchContext& context, CPlace& place, const
   const Dom::CNode* document = reinterpret_cast<const Dom::CNode*>(node->kind->ownerDocument);
   int32_t position;
   int32_t size = -1;
-  if (entry && document && entry->document.Get() == document && entry->parent == parent &&
+  if (entry && document && entry->document.Get() == document && entry->parent.Get() == parent &&
       entry->node->GetOrderKey() <= node->GetOrderKey()) {
     // Counted on from the sibling placed last.
     position = entry->node == node
@@ -323,7 +323,7 @@ bool CTestStepPattern::TestPosition(CMatchContext& context, CPlace& place, const
   }
   if (entry && document) {
     entry->document = Dom::XNode(const_cast<Dom::CNode*>(document));
-    entry->parent = parent;
+    entry->parent = Dom::XNode(const_cast<Dom::CNode*>(parent));
     entry->node = node;
     entry->position = position;
     entry->size = size;

@@ -20,12 +20,13 @@ namespace XsltPrivate {
 // What a run keeps, per step pattern with a positional predicate, of the
 // last node it placed among its siblings: apply-templates offers siblings in
 // document order, so the next one's position is counted on from there. The
-// document is held so that the parent's record cannot be reused by another.
+// document and the parent are held (a fragment node is a record of its own)
+// so that no other node takes the place of either.
 class CSiblingPositions {
 public:
   struct CEntry {
     Dom::XNode document;
-    const Dom::CNode* parent = nullptr;
+    Dom::XNode parent;
     const Dom::CNode* node = nullptr;
     int32_t position = 0;  // of node among the siblings that count
     int32_t size = -1;     // how many of them there are; -1 while unknown
