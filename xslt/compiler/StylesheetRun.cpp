@@ -367,6 +367,14 @@ struct CIdentityLevel {
   if (!root || root->GetNodeType() != Dom::ELEMENT_NODE || context.IsTextOnly() ||
       !AttributesOnlyFor(principal, mode, root.Get(), rule))
     return false;
+  // Dispatch from inside nests as the rule's instantiation would; at the
+  // limit the rule runs and fails as it does.
+  CTopLevelContext* run = context.GetTopLevelContext();
+  if (!run->EnterNesting()) return false;
+  struct CLeave {
+    CTopLevelContext* run;
+    ~CLeave() { run->LeaveNesting(); }
+  } leave{run};
   const CTemplate::CIdentityParts& parts = *rule->GetIdentityParts();
   std::vector<CIdentityLevel> levels;
   auto enter = [&](const Dom::CNode* element) {
