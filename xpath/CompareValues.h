@@ -2,6 +2,7 @@
 // The six XPath comparison operators over any two values.
 #include <cstdint>
 
+#include "xpath/Comparison.h"
 #include "xpath/Context.h"
 #include "xpath/Number.h"
 #include "xpath/Value.h"
@@ -9,15 +10,6 @@
 namespace XpathPrivate {
 
 class CEvaluationCache;
-
-enum : int32_t {
-  CompareEqual = 0,
-  CompareNotEqual = 1,
-  CompareLess = 2,
-  CompareGreater = 3,
-  CompareLessOrEqual = 4,
-  CompareGreaterOrEqual = 5,
-};
 
 // left op right by the XPath 1.0 rules. Node sets are walked lazily, as far
 // as the answer needs, and each node's string value is taken at most once.

@@ -11,6 +11,7 @@
 namespace XpathPrivate {
 
 using Core::XInterface;
+using EKind = Xpath::CExpr::EKind;
 
 namespace {
 
@@ -42,25 +43,28 @@ bool PredicatesKeep(const Xpath::CPredicateList& predicates, Xpath::CFunctionLib
 
 bool HasKeptOperands(const Xpath::CExpr* expr, bool inPredicate, Xpath::CFunctionLibrary* functions) {
   if (inPredicate && IsKept(DependenceOf(expr, functions))) return true;
-  if (auto* binary = dynamic_cast<const CBinaryExpr*>(expr)) {
+  switch (expr->GetKind()) {
+  case EKind::Or:
+  case EKind::And:
+  case EKind::Equality:
+  case EKind::Relational:
+  case EKind::Additive:
+  case EKind::Multiplicative:
     // Chains are walked along their left operands without recursion.
-    while (binary) {
+    for (const CBinaryExpr* binary = AsBinary(expr); binary; binary = AsBinary(expr)) {
       if (HasKeptOperands(binary->GetRight().Get(), inPredicate, functions)) return true;
       expr = binary->GetLeft().Get();
-      binary = dynamic_cast<const CBinaryExpr*>(expr);
     }
     return HasKeptOperands(expr, inPredicate, functions);
-  }
-  if (auto* unary = dynamic_cast<const CUnaryExpr*>(expr)) {
-    return HasKeptOperands(unary->GetOperand().Get(), inPredicate, functions);
-  }
-  if (auto* call = dynamic_cast<const CFunctionCallExpr*>(expr)) {
-    for (const XInterface<Xpath::CExpr>& argument : call->GetArguments()) {
+  case EKind::Unary:
+    return HasKeptOperands(static_cast<const CUnaryExpr*>(expr)->GetOperand().Get(), inPredicate, functions);
+  case EKind::FunctionCall:
+    for (const XInterface<Xpath::CExpr>& argument : static_cast<const CFunctionCallExpr*>(expr)->GetArguments()) {
       if (HasKeptOperands(argument.Get(), inPredicate, functions)) return true;
     }
     return false;
-  }
-  if (auto* path = dynamic_cast<const Xpath::CPathExpr*>(expr)) {
+  case EKind::Path: {
+    auto* path = static_cast<const Xpath::CPathExpr*>(expr);
     if (path->GetStart() && !path->IsAbsolute() && HasKeptOperands(path->GetStart().Get(), inPredicate, functions)) {
       return true;
     }
@@ -69,15 +73,22 @@ bool HasKeptOperands(const Xpath::CExpr* expr, bool inPredicate, Xpath::CFunctio
     }
     return false;
   }
-  if (auto* step = dynamic_cast<const Xpath::CStepExpr*>(expr)) return PredicatesKeep(step->GetPredicates(), functions);
-  if (auto* filter = dynamic_cast<const CFilterExpr*>(expr)) {
+  case EKind::Step: return PredicatesKeep(static_cast<const Xpath::CStepExpr*>(expr)->GetPredicates(), functions);
+  case EKind::Filter: {
+    auto* filter = static_cast<const CFilterExpr*>(expr);
     return HasKeptOperands(filter->GetPrimary().Get(), inPredicate, functions) ||
            PredicatesKeep(filter->GetPredicates(), functions);
   }
-  if (auto* unionExpr = dynamic_cast<const CUnionExpr*>(expr)) {
-    for (const XInterface<Xpath::CExpr>& operand : unionExpr->GetOperands()) {
+  case EKind::Union:
+    for (const XInterface<Xpath::CExpr>& operand : static_cast<const CUnionExpr*>(expr)->GetOperands()) {
       if (HasKeptOperands(operand.Get(), inPredicate, functions)) return true;
     }
+    return false;
+  case EKind::Variable:
+  case EKind::Literal:
+  case EKind::Number:
+  case EKind::Root:
+  case EKind::Host: return false;
   }
   return false;
 }
@@ -85,21 +96,28 @@ bool HasKeptOperands(const Xpath::CExpr* expr, bool inPredicate, Xpath::CFunctio
 } // namespace
 
 EDependence DependenceOf(const Xpath::CExpr* expr, Xpath::CFunctionLibrary* functions) {
-  if (auto* binary = dynamic_cast<const CBinaryExpr*>(expr)) {
+  switch (expr->GetKind()) {
+  case EKind::Or:
+  case EKind::And:
+  case EKind::Equality:
+  case EKind::Relational:
+  case EKind::Additive:
+  case EKind::Multiplicative: {
     EDependence d = Constant;
     // Chains are walked along their left operands without recursion.
-    while (binary && d != ContextDependent) {
+    for (const CBinaryExpr* binary = AsBinary(expr); binary && d != ContextDependent; binary = AsBinary(expr)) {
       d = Max(d, DependenceOf(binary->GetRight().Get(), functions));
       expr = binary->GetLeft().Get();
-      binary = dynamic_cast<const CBinaryExpr*>(expr);
     }
     return d == ContextDependent ? d : Max(d, DependenceOf(expr, functions));
   }
-  if (auto* unary = dynamic_cast<const CUnaryExpr*>(expr)) return DependenceOf(unary->GetOperand().Get(), functions);
-  if (dynamic_cast<const CLiteralExpr*>(expr) || dynamic_cast<const CNumberExpr*>(expr)) return Constant;
-  if (dynamic_cast<const CVariableReferenceExpr*>(expr)) return ContextFree;
-  if (dynamic_cast<const CRootExpr*>(expr)) return DocumentDependent;
-  if (auto* call = dynamic_cast<const CFunctionCallExpr*>(expr)) {
+  case EKind::Unary: return DependenceOf(static_cast<const CUnaryExpr*>(expr)->GetOperand().Get(), functions);
+  case EKind::Literal:
+  case EKind::Number: return Constant;
+  case EKind::Variable: return ContextFree;
+  case EKind::Root: return DocumentDependent;
+  case EKind::FunctionCall: {
+    auto* call = static_cast<const CFunctionCallExpr*>(expr);
     if (!IsContextFreeCall(*call, functions)) return ContextDependent;
     EDependence d = ContextFree;
     for (const XInterface<Xpath::CExpr>& argument : call->GetArguments()) {
@@ -110,21 +128,24 @@ EDependence DependenceOf(const Xpath::CExpr* expr, Xpath::CFunctionLibrary* func
   }
   // The steps and predicates of a path or filter see the nodes of its start
   // or primary, not the context.
-  if (auto* path = dynamic_cast<const Xpath::CPathExpr*>(expr)) {
+  case EKind::Path: {
+    auto* path = static_cast<const Xpath::CPathExpr*>(expr);
     if (path->IsAbsolute()) return DocumentDependent;
     if (!path->GetStart()) return ContextDependent;
     return Max(ContextFree, DependenceOf(path->GetStart().Get(), functions));
   }
-  if (auto* filter = dynamic_cast<const CFilterExpr*>(expr)) {
-    return Max(ContextFree, DependenceOf(filter->GetPrimary().Get(), functions));
-  }
-  if (auto* unionExpr = dynamic_cast<const CUnionExpr*>(expr)) {
+  case EKind::Filter:
+    return Max(ContextFree, DependenceOf(static_cast<const CFilterExpr*>(expr)->GetPrimary().Get(), functions));
+  case EKind::Union: {
     EDependence d = ContextFree;
-    for (const XInterface<Xpath::CExpr>& operand : unionExpr->GetOperands()) {
+    for (const XInterface<Xpath::CExpr>& operand : static_cast<const CUnionExpr*>(expr)->GetOperands()) {
       d = Max(d, DependenceOf(operand.Get(), functions));
       if (d == ContextDependent) break;
     }
     return d;
+  }
+  case EKind::Step:
+  case EKind::Host: return ContextDependent;
   }
   return ContextDependent;
 }
@@ -146,47 +167,53 @@ bool PredicatesReadVariables(const Xpath::CPredicateList& predicates, Xpath::CFu
 
 bool ReadsVariables(const Xpath::CExpr* expr, Xpath::CFunctionLibrary* functions) {
   if (!expr) return false;
-  if (auto* binary = dynamic_cast<const CBinaryExpr*>(expr)) {
+  switch (expr->GetKind()) {
+  case EKind::Or:
+  case EKind::And:
+  case EKind::Equality:
+  case EKind::Relational:
+  case EKind::Additive:
+  case EKind::Multiplicative:
     // Chains are walked along their left operands without recursion.
-    while (binary) {
+    for (const CBinaryExpr* binary = AsBinary(expr); binary; binary = AsBinary(expr)) {
       if (ReadsVariables(binary->GetRight().Get(), functions)) return true;
       expr = binary->GetLeft().Get();
-      binary = dynamic_cast<const CBinaryExpr*>(expr);
     }
     return ReadsVariables(expr, functions);
-  }
-  if (dynamic_cast<const CVariableReferenceExpr*>(expr)) return true;
-  if (dynamic_cast<const CLiteralExpr*>(expr) || dynamic_cast<const CNumberExpr*>(expr) ||
-      dynamic_cast<const CRootExpr*>(expr)) {
-    return false;
-  }
-  if (auto* unary = dynamic_cast<const CUnaryExpr*>(expr)) return ReadsVariables(unary->GetOperand().Get(), functions);
-  if (auto* call = dynamic_cast<const CFunctionCallExpr*>(expr)) {
+  case EKind::Variable: return true;
+  case EKind::Literal:
+  case EKind::Number:
+  case EKind::Root: return false;
+  case EKind::Unary: return ReadsVariables(static_cast<const CUnaryExpr*>(expr)->GetOperand().Get(), functions);
+  case EKind::FunctionCall: {
+    auto* call = static_cast<const CFunctionCallExpr*>(expr);
     if (IsFixedCall(*call, functions)) return true;
     for (const XInterface<Xpath::CExpr>& argument : call->GetArguments()) {
       if (ReadsVariables(argument.Get(), functions)) return true;
     }
     return false;
   }
-  if (auto* path = dynamic_cast<const Xpath::CPathExpr*>(expr)) {
+  case EKind::Path: {
+    auto* path = static_cast<const Xpath::CPathExpr*>(expr);
     if (ReadsVariables(path->GetStart().Get(), functions)) return true;
     for (const XInterface<Xpath::CStepExpr>& step : path->GetSteps()) {
       if (PredicatesReadVariables(step->GetPredicates(), functions)) return true;
     }
     return false;
   }
-  if (auto* step = dynamic_cast<const Xpath::CStepExpr*>(expr)) {
-    return PredicatesReadVariables(step->GetPredicates(), functions);
-  }
-  if (auto* filter = dynamic_cast<const CFilterExpr*>(expr)) {
+  case EKind::Step:
+    return PredicatesReadVariables(static_cast<const Xpath::CStepExpr*>(expr)->GetPredicates(), functions);
+  case EKind::Filter: {
+    auto* filter = static_cast<const CFilterExpr*>(expr);
     return ReadsVariables(filter->GetPrimary().Get(), functions) ||
            PredicatesReadVariables(filter->GetPredicates(), functions);
   }
-  if (auto* unionExpr = dynamic_cast<const CUnionExpr*>(expr)) {
-    for (const XInterface<Xpath::CExpr>& operand : unionExpr->GetOperands()) {
+  case EKind::Union:
+    for (const XInterface<Xpath::CExpr>& operand : static_cast<const CUnionExpr*>(expr)->GetOperands()) {
       if (ReadsVariables(operand.Get(), functions)) return true;
     }
     return false;
+  case EKind::Host: return true;
   }
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "xpath/CompareValues.h"
 #include "xpath/Context.h"
 #include "xpath/CoreFunctionTable.h"
 #include "xpath/OperatorExpr.h"
@@ -17,31 +18,38 @@ using Xpath::CValue;
 
 namespace {
 
+using EKind = Xpath::CExpr::EKind;
+
 // True when the value of expr cannot depend on the context position or
 // size: no position() or last() outside the predicates of inner steps, and
 // no function whose behaviour is unknown here.
 bool IsPositionFree(const Xpath::CExpr* expr) {
-  if (auto* binary = dynamic_cast<const CBinaryExpr*>(expr)) {
+  switch (expr->GetKind()) {
+  case EKind::Or:
+  case EKind::And:
+  case EKind::Equality:
+  case EKind::Relational:
+  case EKind::Additive:
+  case EKind::Multiplicative:
     // Chains are walked along their left operands without recursion.
-    while (binary) {
+    for (const CBinaryExpr* binary = AsBinary(expr); binary; binary = AsBinary(expr)) {
       if (!IsPositionFree(binary->GetRight().Get())) return false;
       expr = binary->GetLeft().Get();
-      binary = dynamic_cast<const CBinaryExpr*>(expr);
     }
     return IsPositionFree(expr);
-  }
-  if (auto* unary = dynamic_cast<const CUnaryExpr*>(expr)) return IsPositionFree(unary->GetOperand().Get());
-  if (auto* path = dynamic_cast<const Xpath::CPathExpr*>(expr)) {
+  case EKind::Unary: return IsPositionFree(static_cast<const CUnaryExpr*>(expr)->GetOperand().Get());
+  case EKind::Path: {
+    auto* path = static_cast<const Xpath::CPathExpr*>(expr);
     return !path->GetStart() || path->IsAbsolute() || IsPositionFree(path->GetStart().Get());
   }
-  if (auto* filter = dynamic_cast<const CFilterExpr*>(expr)) return IsPositionFree(filter->GetPrimary().Get());
-  if (auto* unionExpr = dynamic_cast<const CUnionExpr*>(expr)) {
-    for (const XInterface<Xpath::CExpr>& operand : unionExpr->GetOperands()) {
+  case EKind::Filter: return IsPositionFree(static_cast<const CFilterExpr*>(expr)->GetPrimary().Get());
+  case EKind::Union:
+    for (const XInterface<Xpath::CExpr>& operand : static_cast<const CUnionExpr*>(expr)->GetOperands()) {
       if (!IsPositionFree(operand.Get())) return false;
     }
     return true;
-  }
-  if (auto* call = dynamic_cast<const CFunctionCallExpr*>(expr)) {
+  case EKind::FunctionCall: {
+    auto* call = static_cast<const CFunctionCallExpr*>(expr);
     // The host answers core names with the core functions.
     if (!call->GetCore() || call->GetCore()->ReadsPositionOrSize()) return false;
     for (const XInterface<Xpath::CExpr>& argument : call->GetArguments()) {
@@ -49,12 +57,18 @@ bool IsPositionFree(const Xpath::CExpr* expr) {
     }
     return true;
   }
-  return dynamic_cast<const CLiteralExpr*>(expr) || dynamic_cast<const CNumberExpr*>(expr) ||
-         dynamic_cast<const CVariableReferenceExpr*>(expr);
+  case EKind::Literal:
+  case EKind::Number:
+  case EKind::Variable: return true;
+  case EKind::Root:
+  case EKind::Step:
+  case EKind::Host: return false;
+  }
+  return false;
 }
 
 bool IsPositionCall(const Xpath::CExpr* expr) {
-  auto* call = dynamic_cast<const CFunctionCallExpr*>(expr);
+  auto* call = ExprAs<CFunctionCallExpr>(expr);
   return call && call->GetArguments().empty() && call->GetCore() &&
          call->GetCore()->context == ECoreContext::Position;
 }
@@ -69,20 +83,37 @@ int32_t ClampPosition(double last) {
 // True when the value of expr is a node set whenever its evaluation succeeds
 // and the conditions added hold.
 bool IsNodeSetExpr(const Xpath::CExpr* expr, CRaiseConditions& conditions) {
-  if (auto* variable = dynamic_cast<const CVariableReferenceExpr*>(expr)) {
+  switch (expr->GetKind()) {
+  case EKind::Variable: {
+    auto* variable = static_cast<const CVariableReferenceExpr*>(expr);
     conditions.AddVariable(variable->GetPrefix(), variable->GetLocalName(), true);
     return true;
   }
-  if (auto* call = dynamic_cast<const CFunctionCallExpr*>(expr)) {
+  case EKind::FunctionCall: {
+    auto* call = static_cast<const CFunctionCallExpr*>(expr);
     if (call->GetCore()) return call->GetCore()->resultType == CValue::NodeSetType;
     // Another function without arguments may be a fixed one of the host.
     if (!call->GetPrefix().empty() || !call->GetArguments().empty()) return false;
     conditions.AddFixedFunction(call->GetLocalName(), true);
     return true;
   }
-  return dynamic_cast<const Xpath::CPathExpr*>(expr) || dynamic_cast<const CUnionExpr*>(expr) ||
-         dynamic_cast<const CFilterExpr*>(expr) || dynamic_cast<const CRootExpr*>(expr) ||
-         dynamic_cast<const Xpath::CStepExpr*>(expr);
+  case EKind::Path:
+  case EKind::Union:
+  case EKind::Filter:
+  case EKind::Root:
+  case EKind::Step: return true;
+  case EKind::Or:
+  case EKind::And:
+  case EKind::Equality:
+  case EKind::Relational:
+  case EKind::Additive:
+  case EKind::Multiplicative:
+  case EKind::Unary:
+  case EKind::Literal:
+  case EKind::Number:
+  case EKind::Host: return false;
+  }
+  return false;
 }
 
 bool IsStepErrorFree(const Xpath::CStepExpr& step, CRaiseConditions& conditions) {
@@ -98,46 +129,72 @@ bool IsStepErrorFree(const Xpath::CStepExpr& step, CRaiseConditions& conditions)
 
 bool IsConstantNumber(const Xpath::CExpr* expr, Xpath::CNumber& out, int depth) {
   if (depth > 8) return false;
-  if (auto* number = dynamic_cast<const CNumberExpr*>(expr)) {
-    out = number->GetValue();
-    return true;
-  }
-  if (auto* unary = dynamic_cast<const CUnaryExpr*>(expr)) {
-    if (!IsConstantNumber(unary->GetOperand().Get(), out, depth + 1)) return false;
+  switch (expr->GetKind()) {
+  case EKind::Number: out = static_cast<const CNumberExpr*>(expr)->GetValue(); return true;
+  case EKind::Unary:
+    if (!IsConstantNumber(static_cast<const CUnaryExpr*>(expr)->GetOperand().Get(), out, depth + 1)) return false;
     out = -out;
     return true;
+  case EKind::Additive:
+  case EKind::Multiplicative: {
+    auto* binary = static_cast<const CBinaryExpr*>(expr);
+    Xpath::CNumber a, b;
+    if (!IsConstantNumber(binary->GetLeft().Get(), a, depth + 1) ||
+        !IsConstantNumber(binary->GetRight().Get(), b, depth + 1)) {
+      return false;
+    }
+    out = Arithmetic(expr->GetKind(), binary->GetCode(), a, b);
+    return true;
   }
-  bool additive = dynamic_cast<const CAdditiveExpr*>(expr);
-  if (!additive && !dynamic_cast<const CMultiplicativeExpr*>(expr)) return false;
-  auto* binary = static_cast<const CBinaryExpr*>(expr);
-  Xpath::CNumber a, b;
-  if (!IsConstantNumber(binary->GetLeft().Get(), a, depth + 1) ||
-      !IsConstantNumber(binary->GetRight().Get(), b, depth + 1)) {
-    return false;
+  case EKind::Or:
+  case EKind::And:
+  case EKind::Equality:
+  case EKind::Relational:
+  case EKind::Variable:
+  case EKind::Literal:
+  case EKind::FunctionCall:
+  case EKind::Root:
+  case EKind::Step:
+  case EKind::Path:
+  case EKind::Filter:
+  case EKind::Union:
+  case EKind::Host: return false;
   }
-  switch (binary->GetCode() + (additive ? 0 : 2)) {
-  case 0: out = a + b; break;
-  case 1: out = a - b; break;
-  case 2: out = a * b; break;
-  case 3: out = a / b; break;
-  default: out = a % b; break;
-  }
-  return true;
+  return false;
 }
 
 bool IsConstantExpr(const Xpath::CExpr* expr, int depth) {
   if (depth > 32) return false;
-  if (dynamic_cast<const CLiteralExpr*>(expr) || dynamic_cast<const CNumberExpr*>(expr)) return true;
-  if (auto* unary = dynamic_cast<const CUnaryExpr*>(expr)) return IsConstantExpr(unary->GetOperand().Get(), depth + 1);
-  if (auto* binary = dynamic_cast<const CBinaryExpr*>(expr)) {
+  switch (expr->GetKind()) {
+  case EKind::Literal:
+  case EKind::Number: return true;
+  case EKind::Unary: return IsConstantExpr(static_cast<const CUnaryExpr*>(expr)->GetOperand().Get(), depth + 1);
+  case EKind::Or:
+  case EKind::And:
+  case EKind::Equality:
+  case EKind::Relational:
+  case EKind::Additive:
+  case EKind::Multiplicative: {
+    auto* binary = static_cast<const CBinaryExpr*>(expr);
     return IsConstantExpr(binary->GetLeft().Get(), depth + 1) && IsConstantExpr(binary->GetRight().Get(), depth + 1);
   }
-  auto* call = dynamic_cast<const CFunctionCallExpr*>(expr);
-  if (!call || !call->GetCore() || !call->GetCore()->IsContextFree(call->GetArguments().size())) return false;
-  for (const XInterface<Xpath::CExpr>& argument : call->GetArguments()) {
-    if (!IsConstantExpr(argument.Get(), depth + 1)) return false;
+  case EKind::FunctionCall: {
+    auto* call = static_cast<const CFunctionCallExpr*>(expr);
+    if (!call->GetCore() || !call->GetCore()->IsContextFree(call->GetArguments().size())) return false;
+    for (const XInterface<Xpath::CExpr>& argument : call->GetArguments()) {
+      if (!IsConstantExpr(argument.Get(), depth + 1)) return false;
+    }
+    return true;
   }
-  return true;
+  case EKind::Variable:
+  case EKind::Root:
+  case EKind::Step:
+  case EKind::Path:
+  case EKind::Filter:
+  case EKind::Union:
+  case EKind::Host: return false;
+  }
+  return false;
 }
 
 int32_t LastKeptPosition(const Xpath::CExpr* expr) {
@@ -146,46 +203,54 @@ int32_t LastKeptPosition(const Xpath::CExpr* expr) {
     // Kept only where it equals the position.
     return n.Floor() == n ? ClampPosition(n.GetValue()) : 0;
   }
-  auto* binary = dynamic_cast<const CBinaryExpr*>(expr);
-  if (!binary) return -1;
-  bool equality = dynamic_cast<const CEqualityExpr*>(expr);
-  if (!equality && !dynamic_cast<const CRelationalExpr*>(expr)) return -1;
-  // Codes: = 0; < 0, > 1, <= 2, >= 3; as if position() stood on the left.
+  if (expr->GetKind() != EKind::Equality && expr->GetKind() != EKind::Relational) return -1;
+  auto* binary = static_cast<const CBinaryExpr*>(expr);
+  // As if position() stood on the left.
   int32_t code = binary->GetCode();
   bool left = IsPositionCall(binary->GetLeft().Get()) && IsConstantNumber(binary->GetRight().Get(), n);
   if (!left) {
     if (!IsPositionCall(binary->GetRight().Get()) || !IsConstantNumber(binary->GetLeft().Get(), n)) return -1;
-    if (!equality) code ^= 1;
+    code = Mirror(code);
   }
-  if (equality) return code == 0 ? (n.Floor() == n ? ClampPosition(n.GetValue()) : 0) : -1;
-  if (n.IsNaN()) return 0;
   switch (code) {
-  case 0: return n.IsPositiveInfinity() ? -1 : ClampPosition(n.Ceiling().GetValue() - 1);
-  case 2: return n.IsPositiveInfinity() ? -1 : ClampPosition(n.Floor().GetValue());
+  case CompareEqual: return n.Floor() == n ? ClampPosition(n.GetValue()) : 0;
+  case CompareLess:
+    if (n.IsNaN()) return 0;
+    return n.IsPositiveInfinity() ? -1 : ClampPosition(n.Ceiling().GetValue() - 1);
+  case CompareLessOrEqual:
+    if (n.IsNaN()) return 0;
+    return n.IsPositiveInfinity() ? -1 : ClampPosition(n.Floor().GetValue());
+  case CompareGreater:
+  case CompareGreaterOrEqual: return n.IsNaN() ? 0 : -1;
   default: return -1;
   }
 }
 
 bool IsErrorFree(const Xpath::CExpr* expr, CRaiseConditions& conditions) {
-  if (auto* binary = dynamic_cast<const CBinaryExpr*>(expr)) {
+  switch (expr->GetKind()) {
+  case EKind::Or:
+  case EKind::And:
+  case EKind::Equality:
+  case EKind::Relational:
+  case EKind::Additive:
+  case EKind::Multiplicative:
     // Chains are walked along their left operands without recursion.
-    while (binary) {
+    for (const CBinaryExpr* binary = AsBinary(expr); binary; binary = AsBinary(expr)) {
       if (!IsErrorFree(binary->GetRight().Get(), conditions)) return false;
       expr = binary->GetLeft().Get();
-      binary = dynamic_cast<const CBinaryExpr*>(expr);
     }
     return IsErrorFree(expr, conditions);
-  }
-  if (auto* unary = dynamic_cast<const CUnaryExpr*>(expr)) return IsErrorFree(unary->GetOperand().Get(), conditions);
-  if (dynamic_cast<const CLiteralExpr*>(expr) || dynamic_cast<const CNumberExpr*>(expr) ||
-      dynamic_cast<const CRootExpr*>(expr)) {
-    return true;
-  }
-  if (auto* variable = dynamic_cast<const CVariableReferenceExpr*>(expr)) {
+  case EKind::Unary: return IsErrorFree(static_cast<const CUnaryExpr*>(expr)->GetOperand().Get(), conditions);
+  case EKind::Literal:
+  case EKind::Number:
+  case EKind::Root: return true;
+  case EKind::Variable: {
+    auto* variable = static_cast<const CVariableReferenceExpr*>(expr);
     conditions.AddVariable(variable->GetPrefix(), variable->GetLocalName(), false);
     return true;
   }
-  if (auto* path = dynamic_cast<const Xpath::CPathExpr*>(expr)) {
+  case EKind::Path: {
+    auto* path = static_cast<const Xpath::CPathExpr*>(expr);
     const Xpath::CExpr* start = path->GetStart().Get();
     if (start && !path->IsAbsolute() && !(IsNodeSetExpr(start, conditions) && IsErrorFree(start, conditions))) return false;
     for (const XInterface<Xpath::CStepExpr>& step : path->GetSteps()) {
@@ -193,8 +258,9 @@ bool IsErrorFree(const Xpath::CExpr* expr, CRaiseConditions& conditions) {
     }
     return true;
   }
-  if (auto* step = dynamic_cast<const Xpath::CStepExpr*>(expr)) return IsStepErrorFree(*step, conditions);
-  if (auto* filter = dynamic_cast<const CFilterExpr*>(expr)) {
+  case EKind::Step: return IsStepErrorFree(*static_cast<const Xpath::CStepExpr*>(expr), conditions);
+  case EKind::Filter: {
+    auto* filter = static_cast<const CFilterExpr*>(expr);
     const Xpath::CExpr* primary = filter->GetPrimary().Get();
     if (!IsErrorFree(primary, conditions)) return false;
     if (filter->GetPredicates().empty()) return true;
@@ -204,13 +270,13 @@ bool IsErrorFree(const Xpath::CExpr* expr, CRaiseConditions& conditions) {
     }
     return true;
   }
-  if (auto* unionExpr = dynamic_cast<const CUnionExpr*>(expr)) {
-    for (const XInterface<Xpath::CExpr>& operand : unionExpr->GetOperands()) {
+  case EKind::Union:
+    for (const XInterface<Xpath::CExpr>& operand : static_cast<const CUnionExpr*>(expr)->GetOperands()) {
       if (!IsNodeSetExpr(operand.Get(), conditions) || !IsErrorFree(operand.Get(), conditions)) return false;
     }
     return true;
-  }
-  if (auto* call = dynamic_cast<const CFunctionCallExpr*>(expr)) {
+  case EKind::FunctionCall: {
+    auto* call = static_cast<const CFunctionCallExpr*>(expr);
     if (!call->GetPrefix().empty()) return false;
     const auto& arguments = call->GetArguments();
     if (const CCoreFunction* core = call->GetCore()) {
@@ -226,6 +292,8 @@ bool IsErrorFree(const Xpath::CExpr* expr, CRaiseConditions& conditions) {
     if (!arguments.empty()) return false;
     conditions.AddFixedFunction(call->GetLocalName(), false);
     return true;
+  }
+  case EKind::Host: return false;
   }
   return false;
 }
@@ -317,12 +385,29 @@ bool CRaiseConditions::Hold(CContext* context) const {
 
 bool IsPositionFreeTest(const Xpath::CExpr* expr) {
   // A number would be compared with the position.
-  bool neverNumber = dynamic_cast<const CBinaryExpr*>(expr) && !dynamic_cast<const CAdditiveExpr*>(expr) &&
-                     !dynamic_cast<const CMultiplicativeExpr*>(expr);
-  neverNumber = neverNumber || dynamic_cast<const Xpath::CPathExpr*>(expr) || dynamic_cast<const CUnionExpr*>(expr) ||
-                dynamic_cast<const CLiteralExpr*>(expr);
-  if (auto* call = dynamic_cast<const CFunctionCallExpr*>(expr)) {
+  bool neverNumber = false;
+  switch (expr->GetKind()) {
+  case EKind::Or:
+  case EKind::And:
+  case EKind::Equality:
+  case EKind::Relational:
+  case EKind::Path:
+  case EKind::Union:
+  case EKind::Literal: neverNumber = true; break;
+  case EKind::FunctionCall: {
+    auto* call = static_cast<const CFunctionCallExpr*>(expr);
     neverNumber = call->GetCore() && call->GetCore()->resultType != CValue::NumberType;
+    break;
+  }
+  case EKind::Additive:
+  case EKind::Multiplicative:
+  case EKind::Unary:
+  case EKind::Variable:
+  case EKind::Number:
+  case EKind::Root:
+  case EKind::Step:
+  case EKind::Filter:
+  case EKind::Host: neverNumber = false; break;
   }
   return neverNumber && IsPositionFree(expr);
 }

@@ -28,7 +28,7 @@ bool IsCoreCall(const CFunctionCallExpr* call, const char16_t* name, size_t argu
 
 // The step alone of a relative path (self::x, ., a name), or null.
 const Xpath::CStepExpr* OnlyStep(const Xpath::CExpr* expr) {
-  auto* path = dynamic_cast<const Xpath::CPathExpr*>(expr);
+  auto* path = ExprAs<Xpath::CPathExpr>(expr);
   if (!path || path->GetStart() || path->GetSteps().size() != 1) return nullptr;
   const Xpath::CStepExpr* step = path->GetSteps()[0].Get();
   return step->GetPredicates().empty() ? step : nullptr;
@@ -50,7 +50,7 @@ enum EName { LocalName, QualifiedName, NamespaceUri };
 // local-name(), name(.) and namespace-uri() of the context node: which
 // name, or false for any other expression.
 bool IsNameOfContextNode(const Xpath::CExpr* expr, EName& name) {
-  auto* call = dynamic_cast<const CFunctionCallExpr*>(expr);
+  auto* call = ExprAs<CFunctionCallExpr>(expr);
   if (!call || !call->GetCore()) return false;
   const std::vector<XInterface<Xpath::CExpr>>& arguments = call->GetArguments();
   if (arguments.size() > 1 || (arguments.size() == 1 && !IsContextNode(arguments[0].Get()))) return false;
@@ -74,7 +74,7 @@ class CNameComparison final : public CNodeCondition {
 public:
   CNameComparison(EName name, bool equal, bool nameFirst, const Xpath::CExpr* other)
       : m_name(name), m_equal(equal), m_nameFirst(nameFirst), m_other(other),
-        m_literal(dynamic_cast<const CLiteralExpr*>(other)) {}
+        m_literal(ExprAs<CLiteralExpr>(other)) {}
 
   bool Test(CContext* context, const Dom::CNode* node) const override {
     Core::StringView name = NameOf(node, m_name);
@@ -452,7 +452,7 @@ private:
 // position() or last() without arguments: which, or false for another
 // expression.
 bool IsContextNumberCall(const Xpath::CExpr* expr, bool& size) {
-  auto* call = dynamic_cast<const CFunctionCallExpr*>(expr);
+  auto* call = ExprAs<CFunctionCallExpr>(expr);
   if (!call || !call->GetCore() || !call->GetArguments().empty()) return false;
   ECoreContext reads = call->GetCore()->context;
   size = reads == ECoreContext::Size;
@@ -461,7 +461,7 @@ bool IsContextNumberCall(const Xpath::CExpr* expr, bool& size) {
 
 // count(step) for a local step.
 bool IsLocalCount(const Xpath::CExpr* expr, CLocalStep& step) {
-  auto* call = dynamic_cast<const CFunctionCallExpr*>(expr);
+  auto* call = ExprAs<CFunctionCallExpr>(expr);
   return IsCoreCall(call, u"count", 1) && LocalStepOf(call->GetArguments()[0].Get(), step);
 }
 
@@ -472,7 +472,7 @@ std::unique_ptr<CNodeCondition> ComparisonOf(const CBinaryExpr* binary, int32_t 
     const Xpath::CExpr* subject = side == 0 ? binary->GetLeft().Get() : binary->GetRight().Get();
     const Xpath::CExpr* other = side == 0 ? binary->GetRight().Get() : binary->GetLeft().Get();
     int32_t ordered = side == 0 ? op : Mirror(op);
-    auto* literal = dynamic_cast<const CLiteralExpr*>(other);
+    auto* literal = ExprAs<CLiteralExpr>(other);
     Xpath::CNumber number;
     CLocalStep step;
     if (!literal && !IsConstantNumber(other, number)) {
@@ -492,9 +492,9 @@ std::unique_ptr<CNodeCondition> ComparisonOf(const CBinaryExpr* binary, int32_t 
 
 std::unique_ptr<CNodeCondition> ConditionOf(const Xpath::CExpr* expr, int depth) {
   if (depth > MaxDepth) return nullptr;
-  if (auto* equality = dynamic_cast<const CEqualityExpr*>(expr)) {
+  if (auto* equality = ExprAs<CEqualityExpr>(expr)) {
     EName name;
-    bool equal = equality->GetCode() == 0;
+    bool equal = equality->GetCode() == CompareEqual;
     if (IsNameOfContextNode(equality->GetLeft().Get(), name)) {
       return std::make_unique<CNameComparison>(name, equal, true, equality->GetRight().Get());
     }
@@ -508,14 +508,14 @@ std::unique_ptr<CNodeCondition> ConditionOf(const Xpath::CExpr* expr, int depth)
   if (IsConstantExpr(expr) && (depth > 0 || !IsConstantNumber(expr, position))) {
     return std::make_unique<CConstantCondition>(expr, depth == 0);
   }
-  if (auto* equality = dynamic_cast<const CEqualityExpr*>(expr)) return ComparisonOf(equality, equality->GetCode());
-  if (auto* relational = dynamic_cast<const CRelationalExpr*>(expr)) {
-    return ComparisonOf(relational, relational->GetCode() + CompareLess);
+  if (auto* equality = ExprAs<CEqualityExpr>(expr)) return ComparisonOf(equality, equality->GetCode());
+  if (auto* relational = ExprAs<CRelationalExpr>(expr)) {
+    return ComparisonOf(relational, relational->GetCode());
   }
   if (const Xpath::CNodeTest* test = SelfTest(expr)) return std::make_unique<CSelfCondition>(test);
   CLocalStep step;
   if (LocalStepOf(expr, step)) return std::make_unique<CExistsCondition>(step);
-  auto* call = dynamic_cast<const CFunctionCallExpr*>(expr);
+  auto* call = ExprAs<CFunctionCallExpr>(expr);
   if (IsCoreCall(call, u"string", 1) && LocalStepOf(call->GetArguments()[0].Get(), step)) {
     return std::make_unique<CFirstStringCondition>(step);
   }
@@ -524,8 +524,8 @@ std::unique_ptr<CNodeCondition> ConditionOf(const Xpath::CExpr* expr, int depth)
     if (!operand || call->GetLocalName() == u"boolean") return operand;
     return std::make_unique<CNotCondition>(std::move(operand));
   }
-  bool isAnd = dynamic_cast<const CAndExpr*>(expr) != nullptr;
-  if (isAnd || dynamic_cast<const COrExpr*>(expr)) {
+  bool isAnd = expr->GetKind() == Xpath::CExpr::EKind::And;
+  if (isAnd || expr->GetKind() == Xpath::CExpr::EKind::Or) {
     auto* binary = static_cast<const CBinaryExpr*>(expr);
     std::unique_ptr<CNodeCondition> left = ConditionOf(binary->GetLeft().Get(), depth + 1);
     if (!left) return nullptr;

@@ -31,16 +31,9 @@ const CExpr* CollectChain(const T* top, std::vector<const T*>& chain) {
   }
 }
 
-// kind 0: additive (0 +, 1 -); kind 1: multiplicative (0 *, 1 div, 2 mod).
-CNumber Arithmetic(int32_t kind, int32_t code, CNumber a, CNumber b) {
-  if (kind == 0) return code == 1 ? a - b : a + b;
-  if (code == 1) return a / b;
-  if (code == 2) return a % b;
-  return a * b;
-}
-
 template <class T>
-XInterface<CValue> EvaluateArithmetic(const T* top, int32_t kind, CContext* context) {
+XInterface<CValue> EvaluateArithmetic(const T* top, CContext* context) {
+  CExpr::EKind kind = T::Kind;
   Xpath::CValueConverter converter(context);
   if (!top->LeftIsLink()) {
     XInterface<CValue> left = top->LeftSite().Evaluate(top->GetLeft().Get(), context);
@@ -64,15 +57,15 @@ XInterface<CValue> EvaluateArithmetic(const T* top, int32_t kind, CContext* cont
   return new Xpath::CNumberValue(a);
 }
 
-// map turns the operator code into the comparison code. Operands kept for
-// the whole evaluation are compared through the summaries kept with them.
+// Operands kept for the whole evaluation are compared through the
+// summaries kept with them.
 template <class T>
-XInterface<CValue> EvaluateComparison(const T* top, int32_t (*map)(int32_t), CContext* context) {
+XInterface<CValue> EvaluateComparison(const T* top, CContext* context) {
   bool leftKept, rightKept;
   if (!top->LeftIsLink()) {
     XInterface<CValue> left = top->LeftSite().Evaluate(top->GetLeft().Get(), context, leftKept);
     XInterface<CValue> right = top->RightSite().Evaluate(top->GetRight().Get(), context, rightKept);
-    return new Xpath::CBooleanValue(CompareValues(context, map(top->GetCode()), *left, *right,
+    return new Xpath::CBooleanValue(CompareValues(context, top->GetCode(), *left, *right,
                                                   context->GetEvaluationCache(), leftKept, rightKept));
   }
   std::vector<const T*> chain;
@@ -80,17 +73,22 @@ XInterface<CValue> EvaluateComparison(const T* top, int32_t (*map)(int32_t), CCo
   XInterface<CValue> left = chain.back()->LeftSite().Evaluate(leftmost, context, leftKept);
   for (size_t i = chain.size(); i-- > 0;) {
     XInterface<CValue> right = chain[i]->RightSite().Evaluate(chain[i]->GetRight().Get(), context, rightKept);
-    left = new Xpath::CBooleanValue(CompareValues(context, map(chain[i]->GetCode()), *left, *right,
+    left = new Xpath::CBooleanValue(CompareValues(context, chain[i]->GetCode(), *left, *right,
                                                   context->GetEvaluationCache(), leftKept, rightKept));
     leftKept = false;
   }
   return left;
 }
 
-int32_t EqualityCode(int32_t code) { return code == 1 ? CompareNotEqual : CompareEqual; }
-int32_t RelationalCode(int32_t code) { return code + CompareLess; }
-
 } // namespace
+
+// Additive: 0 +, 1 -; multiplicative: 0 *, 1 div, 2 mod.
+CNumber Arithmetic(CExpr::EKind kind, int32_t code, CNumber a, CNumber b) {
+  if (kind == CExpr::EKind::Additive) return code == 1 ? a - b : a + b;
+  if (code == 1) return a / b;
+  if (code == 2) return a % b;
+  return a * b;
+}
 
 void ReleaseExpr(XInterface<CExpr>& expr) {
   if (!expr) return;
@@ -155,24 +153,24 @@ XInterface<CValue> CAndExpr::Evaluate(CContext* context) const {
 }
 
 XInterface<CValue> CEqualityExpr::Evaluate(CContext* context) const {
-  return EvaluateComparison(this, EqualityCode, context);
+  return EvaluateComparison(this, context);
 }
 
 XInterface<CValue> CRelationalExpr::Evaluate(CContext* context) const {
-  return EvaluateComparison(this, RelationalCode, context);
+  return EvaluateComparison(this, context);
 }
 
-XInterface<CValue> CAdditiveExpr::Evaluate(CContext* context) const { return EvaluateArithmetic(this, 0, context); }
+XInterface<CValue> CAdditiveExpr::Evaluate(CContext* context) const { return EvaluateArithmetic(this, context); }
 
 XInterface<CValue> CMultiplicativeExpr::Evaluate(CContext* context) const {
-  return EvaluateArithmetic(this, 1, context);
+  return EvaluateArithmetic(this, context);
 }
 
 XInterface<CValue> CUnaryExpr::Evaluate(CContext* context) const {
   // A run of minus signs nests one node per sign; negate in a loop.
   size_t count = 1;
   const CUnaryExpr* innermost = this;
-  while (const CUnaryExpr* inner = dynamic_cast<const CUnaryExpr*>(innermost->m_operand.Get())) {
+  while (const CUnaryExpr* inner = ExprAs<CUnaryExpr>(innermost->m_operand.Get())) {
     ++count;
     innermost = inner;
   }

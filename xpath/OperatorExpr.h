@@ -4,15 +4,18 @@
 // are evaluated and released without recursion, however long they are.
 #include <cstdint>
 
+#include "xpath/Comparison.h"
 #include "xpath/ContextDependence.h"
 #include "xpath/Expr.h"
+#include "xpath/Number.h"
 
 namespace XpathPrivate {
 
 class CBinaryExpr : public Xpath::CExpr {
 public:
-  CBinaryExpr(int32_t code, const Core::XInterface<Xpath::CExpr>& left, const Core::XInterface<Xpath::CExpr>& right)
-      : m_code(code), m_left(left), m_right(right) {}
+  CBinaryExpr(EKind kind, int32_t code, const Core::XInterface<Xpath::CExpr>& left,
+              const Core::XInterface<Xpath::CExpr>& right)
+      : Xpath::CExpr(kind), m_leftIsLink(left && left->GetKind() == kind), m_code(code), m_left(left), m_right(right) {}
   ~CBinaryExpr() override;
 
   int32_t GetCode() const { return m_code; }
@@ -25,13 +28,7 @@ public:
   bool LeftIsLink() const { return m_leftIsLink; }
 
 protected:
-  // Known from the operands as they are given, once.
-  template <class T>
-  void FindLink() {
-    m_leftIsLink = dynamic_cast<const T*>(m_left.Get()) != nullptr;
-  }
-
-  bool m_leftIsLink = false;
+  bool m_leftIsLink;
   int32_t m_code;
   Core::XInterface<Xpath::CExpr> m_left;
   Core::XInterface<Xpath::CExpr> m_right;
@@ -41,65 +38,62 @@ protected:
 
 class COrExpr final : public CBinaryExpr {
 public:
+  static constexpr EKind Kind = EKind::Or;
   COrExpr(const Core::XInterface<Xpath::CExpr>& left, const Core::XInterface<Xpath::CExpr>& right)
-      : CBinaryExpr(0, left, right) {
-    FindLink<COrExpr>();
-  }
+      : CBinaryExpr(Kind, 0, left, right) {}
   Core::XInterface<Xpath::CValue> Evaluate(Xpath::CContext* context) const override;
 };
 
 class CAndExpr final : public CBinaryExpr {
 public:
+  static constexpr EKind Kind = EKind::And;
   CAndExpr(const Core::XInterface<Xpath::CExpr>& left, const Core::XInterface<Xpath::CExpr>& right)
-      : CBinaryExpr(0, left, right) {
-    FindLink<CAndExpr>();
-  }
+      : CBinaryExpr(Kind, 0, left, right) {}
   Core::XInterface<Xpath::CValue> Evaluate(Xpath::CContext* context) const override;
 };
 
-// Code 0 =, 1 !=.
+// Code CompareEqual or CompareNotEqual: comparisons carry the codes of
+// CompareValues, whichever class holds them.
 class CEqualityExpr final : public CBinaryExpr {
 public:
+  static constexpr EKind Kind = EKind::Equality;
   CEqualityExpr(int32_t code, const Core::XInterface<Xpath::CExpr>& left, const Core::XInterface<Xpath::CExpr>& right)
-      : CBinaryExpr(code, left, right) {
-    FindLink<CEqualityExpr>();
-  }
+      : CBinaryExpr(Kind, code, left, right) {}
   Core::XInterface<Xpath::CValue> Evaluate(Xpath::CContext* context) const override;
 };
 
-// Code 0 <, 1 >, 2 <=, 3 >=.
+// Code CompareLess, CompareGreater, CompareLessOrEqual or
+// CompareGreaterOrEqual.
 class CRelationalExpr final : public CBinaryExpr {
 public:
+  static constexpr EKind Kind = EKind::Relational;
   CRelationalExpr(int32_t code, const Core::XInterface<Xpath::CExpr>& left, const Core::XInterface<Xpath::CExpr>& right)
-      : CBinaryExpr(code, left, right) {
-    FindLink<CRelationalExpr>();
-  }
+      : CBinaryExpr(Kind, code, left, right) {}
   Core::XInterface<Xpath::CValue> Evaluate(Xpath::CContext* context) const override;
 };
 
 // Code 0 +, 1 -.
 class CAdditiveExpr final : public CBinaryExpr {
 public:
+  static constexpr EKind Kind = EKind::Additive;
   CAdditiveExpr(int32_t code, const Core::XInterface<Xpath::CExpr>& left, const Core::XInterface<Xpath::CExpr>& right)
-      : CBinaryExpr(code, left, right) {
-    FindLink<CAdditiveExpr>();
-  }
+      : CBinaryExpr(Kind, code, left, right) {}
   Core::XInterface<Xpath::CValue> Evaluate(Xpath::CContext* context) const override;
 };
 
 // Code 0 *, 1 div, 2 mod.
 class CMultiplicativeExpr final : public CBinaryExpr {
 public:
+  static constexpr EKind Kind = EKind::Multiplicative;
   CMultiplicativeExpr(int32_t code, const Core::XInterface<Xpath::CExpr>& left, const Core::XInterface<Xpath::CExpr>& right)
-      : CBinaryExpr(code, left, right) {
-    FindLink<CMultiplicativeExpr>();
-  }
+      : CBinaryExpr(Kind, code, left, right) {}
   Core::XInterface<Xpath::CValue> Evaluate(Xpath::CContext* context) const override;
 };
 
 class CUnaryExpr final : public Xpath::CExpr {
 public:
-  explicit CUnaryExpr(const Core::XInterface<Xpath::CExpr>& operand) : m_operand(operand) {}
+  static constexpr EKind Kind = EKind::Unary;
+  explicit CUnaryExpr(const Core::XInterface<Xpath::CExpr>& operand) : Xpath::CExpr(Kind), m_operand(operand) {}
   ~CUnaryExpr() override;
   Core::XInterface<Xpath::CValue> Evaluate(Xpath::CContext* context) const override;
   const Core::XInterface<Xpath::CExpr>& GetOperand() const { return m_operand; }
@@ -108,5 +102,13 @@ private:
   Core::XInterface<Xpath::CExpr> m_operand;
   COperandSite m_site;
 };
+
+// expr as a two-operand operator expression, or null.
+inline const CBinaryExpr* AsBinary(const Xpath::CExpr* expr) {
+  return expr->GetKind() <= Xpath::CExpr::EKind::Multiplicative ? static_cast<const CBinaryExpr*>(expr) : nullptr;
+}
+
+// a op b for an additive or multiplicative expression's kind and code.
+Xpath::CNumber Arithmetic(Xpath::CExpr::EKind kind, int32_t code, Xpath::CNumber a, Xpath::CNumber b);
 
 } // namespace XpathPrivate

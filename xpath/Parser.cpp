@@ -116,8 +116,8 @@ XInterface<CExpr> CParser::ParseEqualityExpr() {
   XInterface<CExpr> result = ParseRelationalExpr();
   for (;;) {
     int32_t code;
-    if (Accept(TokenEqual)) code = 0;
-    else if (Accept(TokenNotEqual)) code = 1;
+    if (Accept(TokenEqual)) code = CompareEqual;
+    else if (Accept(TokenNotEqual)) code = CompareNotEqual;
     else break;
     XInterface<CExpr> right = ParseRelationalExpr();
     result = Core::Make<CEqualityExpr>(code, result, right);
@@ -129,10 +129,10 @@ XInterface<CExpr> CParser::ParseRelationalExpr() {
   XInterface<CExpr> result = ParseAdditiveExpr();
   for (;;) {
     int32_t code;
-    if (Accept(TokenLess)) code = 0;
-    else if (Accept(TokenGreater)) code = 1;
-    else if (Accept(TokenLessEqual)) code = 2;
-    else if (Accept(TokenGreaterEqual)) code = 3;
+    if (Accept(TokenLess)) code = CompareLess;
+    else if (Accept(TokenGreater)) code = CompareGreater;
+    else if (Accept(TokenLessEqual)) code = CompareLessOrEqual;
+    else if (Accept(TokenGreaterEqual)) code = CompareGreaterOrEqual;
     else break;
     XInterface<CExpr> right = ParseAdditiveExpr();
     result = Core::Make<CRelationalExpr>(code, result, right);

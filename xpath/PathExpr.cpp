@@ -445,9 +445,9 @@ XInterface<CValue> CStepExpr::Evaluate(CContext* context) const {
 }
 
 CPathExpr::CPathExpr(const XInterface<CExpr>& start)
-    : m_startIsRoot(dynamic_cast<const XpathPrivate::CRootExpr*>(start.Get()) != nullptr), m_start(start) {}
+    : CExpr(Kind), m_startIsRoot(start && start->GetKind() == EKind::Root), m_start(start) {}
 
-CPathExpr::CPathExpr(bool absolute) : m_startIsRoot(absolute), m_absolute(absolute) {
+CPathExpr::CPathExpr(bool absolute) : CExpr(Kind), m_startIsRoot(absolute), m_absolute(absolute) {
   if (absolute) m_start = new XpathPrivate::CRootExpr();
 }
 

@@ -73,8 +73,9 @@ using CPredicateList = std::vector<Core::XInterface<CPredicate>>;
 
 class CStepExpr : public CExpr {
 public:
+  static constexpr EKind Kind = EKind::Step;
   CStepExpr(const Core::XInterface<CAxis>& axis, const Core::XInterface<CNodeTest>& nodeTest)
-      : m_axis(axis), m_nodeTest(nodeTest) {}
+      : CExpr(Kind), m_axis(axis), m_nodeTest(nodeTest) {}
 
   void AddPredicate(const Core::XInterface<CPredicate>& predicate) { m_predicates.push_back(predicate); }
   int32_t GetAxisCode() const { return m_axis->GetAxisCode(); }
@@ -118,6 +119,7 @@ private:
 
 class CPathExpr : public CExpr {
 public:
+  static constexpr EKind Kind = EKind::Path;
   // A path that continues a filter expression.
   explicit CPathExpr(const Core::XInterface<CExpr>& start);
   // true: an absolute path (its start is the root); false: a relative one.
@@ -165,7 +167,8 @@ namespace XpathPrivate {
 
 class CFilterExpr final : public Xpath::CExpr {
 public:
-  explicit CFilterExpr(const Core::XInterface<Xpath::CExpr>& primary) : m_primary(primary) {}
+  static constexpr EKind Kind = EKind::Filter;
+  explicit CFilterExpr(const Core::XInterface<Xpath::CExpr>& primary) : Xpath::CExpr(Kind), m_primary(primary) {}
 
   void AddPredicate(const Core::XInterface<Xpath::CPredicate>& predicate) { m_predicates.push_back(predicate); }
   const Core::XInterface<Xpath::CExpr>& GetPrimary() const { return m_primary; }
@@ -182,11 +185,15 @@ private:
 
 class CRootExpr final : public Xpath::CExpr {
 public:
+  static constexpr EKind Kind = EKind::Root;
+  CRootExpr() : Xpath::CExpr(Kind) {}
   Core::XInterface<Xpath::CValue> Evaluate(Xpath::CContext* context) const override;
 };
 
 class CUnionExpr final : public Xpath::CExpr {
 public:
+  static constexpr EKind Kind = EKind::Union;
+  CUnionExpr() : Xpath::CExpr(Kind) {}
   void AddOperand(const Core::XInterface<Xpath::CExpr>& operand) { m_operands.push_back(operand); }
   const std::vector<Core::XInterface<Xpath::CExpr>>& GetOperands() const { return m_operands; }
 

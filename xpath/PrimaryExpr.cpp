@@ -33,16 +33,16 @@ XInterface<CValue> CVariableReferenceExpr::Evaluate(CContext* context) const {
   return value;
 }
 
-CLiteralExpr::CLiteralExpr(Core::String text) : m_text(std::move(text)), m_value(new Xpath::CStringValue(m_text)) {}
+CLiteralExpr::CLiteralExpr(Core::String text) : Xpath::CExpr(Kind), m_text(std::move(text)), m_value(new Xpath::CStringValue(m_text)) {}
 
 XInterface<CValue> CLiteralExpr::Evaluate(CContext*) const { return m_value; }
 
-CNumberExpr::CNumberExpr(Xpath::CNumber value) : m_number(value), m_value(new Xpath::CNumberValue(value)) {}
+CNumberExpr::CNumberExpr(Xpath::CNumber value) : Xpath::CExpr(Kind), m_number(value), m_value(new Xpath::CNumberValue(value)) {}
 
 XInterface<CValue> CNumberExpr::Evaluate(CContext*) const { return m_value; }
 
 CFunctionCallExpr::CFunctionCallExpr(Core::String prefix, Core::String localName)
-    : m_prefix(std::move(prefix)), m_localName(std::move(localName)) {
+    : Xpath::CExpr(Kind), m_prefix(std::move(prefix)), m_localName(std::move(localName)) {
   if (m_prefix.empty()) m_core = FindCoreFunction(m_localName);
 }
 

@@ -16,8 +16,9 @@ struct CCoreFunction;
 
 class CVariableReferenceExpr final : public Xpath::CExpr {
 public:
+  static constexpr EKind Kind = EKind::Variable;
   CVariableReferenceExpr(Core::String prefix, Core::String localName)
-      : m_prefix(std::move(prefix)), m_localName(std::move(localName)) {}
+      : Xpath::CExpr(Kind), m_prefix(std::move(prefix)), m_localName(std::move(localName)) {}
   Core::XInterface<Xpath::CValue> Evaluate(Xpath::CContext* context) const override;
   const Core::String& GetPrefix() const { return m_prefix; }
   const Core::String& GetLocalName() const { return m_localName; }
@@ -30,6 +31,7 @@ private:
 // Literals keep their value: every evaluation hands out the same one.
 class CLiteralExpr final : public Xpath::CExpr {
 public:
+  static constexpr EKind Kind = EKind::Literal;
   explicit CLiteralExpr(Core::String text);
   Core::XInterface<Xpath::CValue> Evaluate(Xpath::CContext* context) const override;
   const Core::String& GetText() const { return m_text; }
@@ -41,6 +43,7 @@ private:
 
 class CNumberExpr final : public Xpath::CExpr {
 public:
+  static constexpr EKind Kind = EKind::Number;
   explicit CNumberExpr(Xpath::CNumber value);
   Core::XInterface<Xpath::CValue> Evaluate(Xpath::CContext* context) const override;
   Xpath::CNumber GetValue() const { return m_number; }
@@ -54,6 +57,7 @@ private:
 // for hosts whose library answers core names with the core functions.
 class CFunctionCallExpr final : public Xpath::CExpr {
 public:
+  static constexpr EKind Kind = EKind::FunctionCall;
   CFunctionCallExpr(Core::String prefix, Core::String localName);
   ~CFunctionCallExpr() override;
 

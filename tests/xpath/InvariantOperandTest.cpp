@@ -275,7 +275,7 @@ TEST_F(InvariantCosts, AnInvariantPathIsWalkedOnce) {
       XInterface<Xpath::CExpr> left = invariantLeft ? XInterface<Xpath::CExpr>(ys) : dot;
       XInterface<Xpath::CExpr> right = invariantLeft ? dot : XInterface<Xpath::CExpr>(ys);
       XInterface<Xpath::CExpr> comparison;
-      if (op == 2) comparison = new XpathPrivate::CRelationalExpr(0, left, right);
+      if (op == 2) comparison = new XpathPrivate::CRelationalExpr(XpathPrivate::CompareLess, left, right);
       else comparison = new XpathPrivate::CEqualityExpr(op, left, right);
       XInterface<Xpath::CStepExpr> xs =
           new Xpath::CStepExpr(new XpathPrivate::CDescendantAxis(), new XpathPrivate::CNameNodeTest(u"", u"x"));

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "xpath/CompareValues.h"
 #include "xpath/OperatorExpr.h"
 #include "xpath/PathExpr.h"
 #include "xpath/PrimaryExpr.h"
@@ -121,6 +122,40 @@ TEST(Parser, ShapesOfExpressions) {
     const auto& step = As<Xpath::CPathExpr>(path)->GetSteps().at(0);
     EXPECT_EQ(step->GetAxisCode(), c.axis) << Core::ToUtf8(c.text);
     EXPECT_EQ(step->GetNodeTest()->GetKind(), c.test) << Core::ToUtf8(c.text);
+  }
+}
+
+// Every expression the parser builds names its kind, and the comparisons
+// carry the codes of the comparison itself, whichever operator class holds
+// them.
+TEST(Parser, KindsAndComparisonCodes) {
+  using K = Xpath::CExpr::EKind;
+  struct Case {
+    const char16_t* text;
+    K kind;
+  } kinds[] = {
+      {u"a or b", K::Or},        {u"a and b", K::And},          {u"a = b", K::Equality},
+      {u"a < b", K::Relational}, {u"1 + 2", K::Additive},       {u"1 mod 2", K::Multiplicative},
+      {u"-1", K::Unary},         {u"$v", K::Variable},          {u"'t'", K::Literal},
+      {u"1", K::Number},         {u"f()", K::FunctionCall},     {u"$v[1]", K::Filter},
+      {u"a/b", K::Path},         {u"a | b", K::Union},
+  };
+  for (const auto& c : kinds) EXPECT_EQ(Compile(c.text)->GetKind(), c.kind) << Core::ToUtf8(c.text);
+  auto path = Compile(u"/a");
+  EXPECT_EQ(As<Xpath::CPathExpr>(path)->GetStart()->GetKind(), K::Root);
+  EXPECT_EQ(As<Xpath::CPathExpr>(path)->GetSteps()[0]->GetKind(), K::Step);
+
+  struct CodeCase {
+    const char16_t* text;
+    int32_t code;
+  } codes[] = {
+      {u"a = b", CompareEqual},          {u"a != b", CompareNotEqual},
+      {u"a < b", CompareLess},           {u"a > b", CompareGreater},
+      {u"a <= b", CompareLessOrEqual},   {u"a >= b", CompareGreaterOrEqual},
+  };
+  for (const auto& c : codes) {
+    auto expr = Compile(c.text);
+    EXPECT_EQ(static_cast<const CBinaryExpr*>(expr.Get())->GetCode(), c.code) << Core::ToUtf8(c.text);
   }
 }
 
