@@ -87,7 +87,10 @@ public:
   bool Match(Xpath::CContext* context, const Dom::CNode* node) const override;
   using Xpath::CNodeTest::Match;
   Core::String GetLocalName() const override { return m_localName; }
+  Core::StringView GetLocalNameView() const { return m_localName; }
   const Core::String& GetPrefix() const { return m_prefix; }
+  // The hash of the name tables' key of an unprefixed name.
+  uint32_t GetNameHash() const { return m_hash; }
 
 private:
   Core::String m_prefix;

@@ -9,6 +9,7 @@
 #include "xpath/PredicateChain.h"
 #include "xpath/Value.h"
 #include "xpath/XpathException.h"
+#include "xpath/evaluation/DocumentIndex.h"
 
 namespace XpathPrivate {
 
@@ -375,8 +376,9 @@ XInterface<CNodeSet> CStepExpr::CreateNodeSet(CContext* context, const Dom::XNod
   }
   // A parent the index met above is not met again as if it came back.
   if (axis == CAxis::Child && !consulted && IsPlainName() && node->FirstChild()) {
-    if (!m_childIndex) m_childIndex = std::make_unique<XpathPrivate::CChildIndexCache>();
-    if (m_childIndex->WorthLookingUp()) nodeSet = m_childIndex->FindByName(context, node.Get(), m_nodeTest.Get());
+    nodeSet = XpathPrivate::FindChildrenByName(node.Get(), m_nodeTest.Get());
+  } else if (axis == CAxis::Descendant && IsPlainName() && node->GetNodeType() == Dom::DOCUMENT_NODE) {
+    nodeSet = XpathPrivate::FindElementsByName(node.Get(), m_nodeTest.Get());
   }
   if (!nodeSet && sibling && m_nodeTest->GetKind() != CNodeTest::Node) {
     using XpathPrivate::ESiblingWalk;
@@ -418,8 +420,6 @@ bool CStepExpr::IsPlainName() const {
 XInterface<CNodeSet> CStepExpr::IndexedChildren(CContext* context, const Dom::XNode& node,
                                                 const CPredicateList& effective, bool errorFree,
                                                 bool& consulted) const {
-  if (!m_childIndex) m_childIndex = std::make_unique<XpathPrivate::CChildIndexCache>();
-  if (!m_childIndex->WorthLookingUp()) return nullptr;
   const XpathPrivate::CNodeCondition* condition = effective[0]->GetCondition();
   const CNodeTest* attributeTest = nullptr;
   Core::String text;
@@ -430,8 +430,8 @@ XInterface<CNodeSet> CStepExpr::IndexedChildren(CContext* context, const Dom::XN
   if (!XpathPrivate::PrefixDeclared(context, m_nodeTest.Get())) return nullptr;
   consulted = true;
   XInterface<CNodeSet> picked =
-      m_keyed == 1 ? m_childIndex->FindByValue(context, node.Get(), m_nodeTest, attributeTest, text)
-                   : m_childIndex->FindByLocalName(context, node.Get(), m_nodeTest, text);
+      m_keyed == 1 ? XpathPrivate::FindChildrenByValue(context, node.Get(), m_nodeTest, attributeTest, text)
+                   : XpathPrivate::FindChildrenByLocalName(context, node.Get(), m_nodeTest, text);
   if (!picked || effective.size() == 1) return picked;
   if (!m_afterIndexed) m_afterIndexed = std::make_unique<CPredicateList>(effective.begin() + 1, effective.end());
   size_t leading = errorFree ? effective.size() : m_effectiveLeadingCheck.Count(context, effective);

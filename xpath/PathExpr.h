@@ -11,7 +11,6 @@
 #include "core/Interface.h"
 #include "xml/tree/Dom.h"
 #include "xpath/Axis.h"
-#include "xpath/ChildIndex.h"
 #include "xpath/ContextDependence.h"
 #include "xpath/ExprAnalysis.h"
 #include "xpath/Expr.h"
@@ -107,7 +106,6 @@ private:
   CPredicateList m_predicates;
   mutable std::unique_ptr<CPredicateList> m_effective;
   mutable std::unique_ptr<CPredicateList> m_afterIndexed;  // the effective ones but the first
-  mutable std::unique_ptr<XpathPrivate::CChildIndexCache> m_childIndex;
   mutable int8_t m_plainName = -1;  // -1 until known
   // The first effective predicate may key an index: 1 by an attribute's
   // value, 2 by local name, 0 not at all; -1 until known.

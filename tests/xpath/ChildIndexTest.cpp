@@ -6,6 +6,7 @@
 // whatever the operand is.
 #include <gtest/gtest.h>
 
+#include "xpath/evaluation/DocumentIndex.h"
 #include "xpath/support/EvalFixture.h"
 
 namespace {
@@ -172,6 +173,71 @@ TEST_F(ChildIndex, ChildrenByName) {
   }
   EXPECT_EQ(Run(XpathTest::Compile(u"count(/r/big/a)")), "number 50");
   EXPECT_EQ(Run(XpathTest::Compile(u"string(/r/big/a[last()]/@n)")), "string 147");
+}
+
+// The indexes belong to the document: fifty expressions that look one
+// table up keep what one of them keeps, and find the same nodes.
+TEST_F(ChildIndex, SharedByEveryExpression) {
+  Core::String markup = u"<r><t>";
+  for (int i = 0; i < 200; ++i) {
+    Core::String n = Core::FromUtf8(std::to_string(i % 40));
+    markup += u"<row k='" + n + u"'/><other k='" + n + u"'/>";
+  }
+  markup += u"</t></r>";
+  Load(markup);
+  const char16_t* const paths[] = {u"count(/r/t/row[@k = $v])", u"count(/r/t/*[local-name() = 'row'])",
+                                   u"count(/r/t/row)"};
+  m_host.Variables().Bind(u"", u"v", XpathTest::String(u"7"));
+  size_t afterOne = 0;
+  for (int place = 0; place < 50; ++place) {
+    for (const char16_t* path : paths) {
+      XInterface<Xpath::CExpr> expr = XpathTest::Compile(path);
+      for (int round = 0; round < 2; ++round) EXPECT_NE(Run(expr), "number 0") << Core::ToUtf8(path);
+    }
+    if (place == 0) afterOne = XpathPrivate::IndexedListCount(m_document.Get());
+  }
+  EXPECT_GT(afterOne, 0u);
+  EXPECT_EQ(XpathPrivate::IndexedListCount(m_document.Get()), afterOne);
+  EXPECT_EQ(Run(XpathTest::Compile(u"count(/r/t/row[@k = $v])")), "number 5");
+}
+
+// //name from the root reads one list per name, built for the document
+// once; positions count in document order as the descendant axis does.
+TEST_F(ChildIndex, ElementsOfANameFromTheRoot) {
+  Load(u"<a><b n='1'><a n='2'><a n='3'/></a></b>t<c><a n='4'/><b n='5'><a n='6'/></b></c><p:a xmlns:p='u'/></a>");
+  const char16_t* const paths[][2] = {
+      {u"//a/@n", u"/descendant::*[local-name() = 'a' and namespace-uri() = '']/@n"},
+      {u"count(//a)", u"count(/descendant::*[local-name() = 'a' and namespace-uri() = ''])"},
+      {u"/descendant::a[3]/@n", u"/descendant::*[local-name() = 'a' and namespace-uri() = ''][3]/@n"},
+      {u"//a[@n > 2]/@n", u"/descendant::*[local-name() = 'a' and namespace-uri() = ''][@n > 2]/@n"},
+      {u"//b/a/@n", u"/descendant::*[local-name() = 'b']/a/@n"},
+      {u"count(//none)", u"0"},
+  };
+  for (const auto& path : paths) {
+    XInterface<Xpath::CExpr> indexed = XpathTest::Compile(path[0]);
+    std::string expected = Run(XpathTest::Compile(path[1]));
+    for (int round = 0; round < 3; ++round) EXPECT_EQ(Run(indexed), expected) << Core::ToUtf8(path[0]);
+  }
+  EXPECT_EQ(Run(XpathTest::Compile(u"count(//a)")), "number 5");
+  // From another node than the root the walk stays.
+  EXPECT_EQ(Run(XpathTest::Compile(u"count(/a/c/descendant::a)")), "number 2");
+}
+
+// A tree that its builder has not ended is read by walks alone.
+TEST_F(ChildIndex, TreeBeingBuiltIsNotIndexed) {
+  Dom::XNode document;
+  XInterface<Sxp::IDocumentHandler> builder = m_trees.NewBuilder(document);
+  builder->StartDocument();
+  builder->StartElement(u"r");
+  XInterface<Xpath::CExpr> expr = XpathTest::Compile(u"count(//r)");
+  for (int round = 0; round < 3; ++round) {
+    XpathTest::DescribeValue(*expr->Evaluate(m_host.MakeContext(document).Get()));
+  }
+  EXPECT_EQ(XpathPrivate::IndexedListCount(document.Get()), 0u);
+  builder->EndElement();
+  builder->EndDocument();
+  EXPECT_EQ(XpathTest::DescribeValue(*expr->Evaluate(m_host.MakeContext(document).Get())), "number 1");
+  EXPECT_EQ(XpathPrivate::IndexedListCount(document.Get()), 1u);
 }
 
 } // namespace

@@ -327,6 +327,7 @@ void CXdmDocumentHandler::EndDocument() {
   m_document->firstChild = m_firstChild;
   m_document->lastChild = m_lastChild;
   m_store->nextNodeIndex = m_nextNodeIndex;
+  m_store->complete = true;
   if (m_sizeNote) m_sizeNote->NoteBuiltSize({m_nodeBytes, m_textUnits, m_store->arena.GetUsedBytes()});
 }
 

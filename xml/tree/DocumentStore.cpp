@@ -48,6 +48,8 @@ void MakeRoom(std::vector<T*>& blocks) {
 } // namespace
 
 CDocumentStore::~CDocumentStore() {
+  // The annex may point into the blocks.
+  annex.reset();
   for (CBorrowedSet** page : borrowedSets) {
     if (!page) continue;
     for (size_t i = 0; i < kBorrowedPage; ++i) std::free(page[i]);

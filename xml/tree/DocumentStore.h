@@ -2,6 +2,7 @@
 // The storage of one document, owned by its document node: the kind records,
 // the two name tables, the namespace scopes and the node and text blocks.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "xml/tree/Dom.h"
@@ -39,6 +40,13 @@ struct CBuiltSize {
   size_t nodeBytes = 0;   // records made
   size_t textUnits = 0;   // units kept in text blocks
   size_t arenaBytes = 0;  // names and namespace scopes
+};
+
+// What a reader of the document works out about it and keeps with it (the
+// XPath engine's indexes): freed with the store, before its blocks.
+class CDocumentAnnex {
+public:
+  virtual ~CDocumentAnnex() = default;
 };
 
 struct CDocumentStore {
@@ -105,6 +113,10 @@ struct CDocumentStore {
   size_t textBlockSize = FIRST_TEXT_BLOCK_SIZE;
   bool firstNodeBlockSized = false;
   bool firstTextBlockSized = false;
+  // Set when the builder has ended the document: from then on it never
+  // changes, and what is worked out about it holds.
+  bool complete = false;
+  std::unique_ptr<CDocumentAnnex> annex;
 };
 
 } // namespace Dom

@@ -89,6 +89,9 @@ public:
   explicit CNameTable(CStoreArena& arena);
   const CName* Lookup(Core::StringView qualifiedName, Core::StringView namespaceUri,
                       Core::StringView localName);
+  // The record of a name the table holds, or null; hash is
+  // HashName(qualifiedName, namespaceUri). Adds nothing.
+  const CName* Find(Core::StringView qualifiedName, Core::StringView namespaceUri, uint32_t hash) const;
   int32_t GetBucketCount() const { return m_bucketCount; }
   int32_t GetCount() const { return m_count; }
   // Entries compared by lookups so far: a measure of the probe chains.

@@ -1,0 +1,44 @@
+#pragma once
+// Indexes of one complete document, kept with it and shared by every
+// expression that reads it: the children of a parent by name, by the value
+// of one attribute and by local name, for a parent with many children that
+// steps start from over and over (title or docinfo from a document element
+// with thousands of sections, a table of entries looked up from many
+// places: l:locale[@lang = $lang]/l:text[@key = $key], *[local-name() = $n]);
+// and the elements of each name, for //name from the root. A parent is
+// indexed the second time any step looks it up, so that a parent met once
+// costs no more than its walk. Each child sits in at most one list of each
+// kind per attribute name, so the memory follows the document's size, not
+// the number of expressions. A tree still being built is never indexed.
+#include "core/Interface.h"
+#include "core/String.h"
+#include "xml/tree/Dom.h"
+#include "xpath/Context.h"
+#include "xpath/NodeSet.h"
+#include "xpath/NodeTest.h"
+
+namespace XpathPrivate {
+
+// The children of parent that pass test and whose attribute of
+// attributeTest (a name without prefix) has the value text, as a node set in
+// document order; null when parent is not indexed yet and is to be walked.
+Core::XInterface<Xpath::CNodeSet> FindChildrenByValue(Xpath::CContext* context, const Dom::CNode* parent,
+                                                      const Core::XInterface<Xpath::CNodeTest>& test,
+                                                      const Xpath::CNodeTest* attributeTest, Core::StringView text);
+// The element children of parent that pass test and whose local name is
+// text; null when parent is not indexed yet.
+Core::XInterface<Xpath::CNodeSet> FindChildrenByLocalName(Xpath::CContext* context, const Dom::CNode* parent,
+                                                          const Core::XInterface<Xpath::CNodeTest>& test,
+                                                          Core::StringView text);
+// The children of parent that pass test, a name without prefix; null when
+// parent has few children or is not indexed yet.
+Core::XInterface<Xpath::CNodeSet> FindChildrenByName(const Dom::CNode* parent, const Xpath::CNodeTest* test);
+// The elements of document that pass test, a name without prefix, in
+// document order; null when document is not a complete document node.
+Core::XInterface<Xpath::CNodeSet> FindElementsByName(const Dom::CNode* document, const Xpath::CNodeTest* test);
+
+// The number of child and element lists the document of node keeps: what
+// its indexes hold, whatever the number of expressions that made them.
+size_t IndexedListCount(const Dom::CNode* node);
+
+} // namespace XpathPrivate
