@@ -25,10 +25,21 @@
 //   lookup     from each of 20000 items, the last entry of a table read by
 //              document() (60 locales of 100 entries) whose locale and key
 //              are the item's: ($t/locale[@lang = $l]/text[@key = $k])[last()]
+//   names      400 for-each over child steps of 500 names (some absent)
+//              from one parent of 100000 children
+//   join       //person[@id = $v]/name once per order, $v the order's
+//              @person: a join without a key
+//   running @  sum(preceding-sibling::row/@age) from each row, 0.25 and 1 MB
+//   edges      count(/graph/edge/@target[. = $tid]) from each node, $tid a
+//              result tree fragment
+//   table      one table of 100000 rows looked up from 1 and from 50 places
+//              of the stylesheet: the peak memory of each
 //
-// The last five run beside xsltproc when it is on the PATH (best CPU time
-// of three alternating runs each, and peak memory for the documents) and
-// print kelto's figures as ratios of its, flagging outputs that differ.
+// The workloads from predicate on run beside xsltproc when it is on the
+// PATH, and beside tdom when tclsh has its package (best CPU time of three
+// alternating runs each, and peak memory for the documents and tables) and
+// print kelto's figures as ratios of theirs, flagging outputs that differ
+// from xsltproc's.
 // So do four workloads of template dispatch, also beside tdom when tclsh
 // has its package (its output is not compared: it writes no declaration):
 //   beside identity   the identity transform of a 16 MB catalog, and as a
@@ -42,7 +53,8 @@
 //
 //   bench_transform [MB [WORKLOAD...]]   (40 MB by default; every workload,
 //                                         or those whose labels start so)
-//   bench_transform beside [KELTO]       only the runs beside xsltproc, by
+//   bench_transform beside [KELTO [WORKLOAD...]]
+//                                        only the runs beside the peers, by
 //                                         the program KELTO when given
 //                                         (another build, say)
 //
@@ -302,6 +314,82 @@ std::string CountEachStylesheet(const std::string& each, const std::string& sele
          "\"/><xsl:text>,</xsl:text></xsl:for-each></xsl:template>\n</xsl:stylesheet>\n";
 }
 
+// One parent of count children of 500 names, and a stylesheet of 400
+// for-each over child steps of every other name up to 800 (150 absent).
+void WriteManyNames(const fs::path& folder, int count) {
+  WriteElements(folder / "names.xml", count,
+                [](std::ostream& out, int i) { out << "<subelement_" << (i * 7) % 500 << "/>"; });
+  std::ofstream style(folder / "names.xsl", std::ios::binary);
+  style << "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>\n"
+           "<xsl:output method='text'/>\n<xsl:template match='/r'>";
+  for (int n = 0; n < 800; n += 2) style << "<xsl:for-each select='subelement_" << n << "'>.</xsl:for-each>";
+  style << "</xsl:template>\n</xsl:stylesheet>\n";
+}
+
+// people and orders naming one person each.
+void WriteJoin(const fs::path& path, int people, int orders) {
+  std::ofstream out(path, std::ios::binary);
+  out << "<db><people>\n";
+  for (int i = 0; i < people; ++i) out << "<person id='p" << i << "'><name>n" << i << "</name></person>\n";
+  out << "</people><orders>\n";
+  for (int i = 0; i < orders; ++i) out << "<order person='p" << (i * 37) % people << "'/>\n";
+  out << "</orders></db>\n";
+}
+
+const char* kJoin =
+    "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>\n"
+    "<xsl:output method='text'/>\n"
+    "<xsl:template match='/'><xsl:for-each select='db/orders/order'><xsl:variable name='v' select='@person'/>"
+    "<xsl:value-of select='//person[@id = $v]/name'/>,</xsl:for-each></xsl:template>\n"
+    "</xsl:stylesheet>\n";
+
+// Rows of about kilobytes * 1024 bytes, the age an attribute.
+void WriteAttributeRows(const fs::path& path, int kilobytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << "<rows>\n";
+  size_t size = 0;
+  for (int i = 0; size < size_t(kilobytes) * 1024; ++i) {
+    std::string row = "<row name='r" + std::to_string(i) + "' age='" + std::to_string((i * 37) % 90) + "'/>\n";
+    out << row;
+    size += row.size();
+  }
+  out << "</rows>\n";
+}
+
+// A graph of nodes and edges between them.
+void WriteGraph(const fs::path& path, int nodes, int edges) {
+  std::ofstream out(path, std::ios::binary);
+  out << "<graph>\n";
+  for (int i = 0; i < nodes; ++i) out << "<node id='n" << i << "'/>\n";
+  for (int i = 0; i < edges; ++i) out << "<edge source='n" << i % nodes << "' target='n" << (i * 13) % nodes << "'/>\n";
+  out << "</graph>\n";
+}
+
+const char* kEdges =
+    "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>\n"
+    "<xsl:output method='text'/>\n"
+    "<xsl:template match='/'><xsl:for-each select='/graph/node'>"
+    "<xsl:variable name='tid'><xsl:value-of select='@id'/></xsl:variable>"
+    "<xsl:value-of select='count(/graph/edge/@target[. = $tid])'/>,</xsl:for-each></xsl:template>\n"
+    "</xsl:stylesheet>\n";
+
+// A table of rows rows and a stylesheet that looks it up from places
+// places (each its own expression), every place once per item.
+void WriteTable(const fs::path& folder, int rows, int places) {
+  WriteElements(folder / "table.xml", rows, [rows](std::ostream& out, int i) {
+    out << "<row key='k" << i << "' v='" << i % 1000 << "'/>";
+    if (i == rows - 1) out << "<item k='k7'/><item k='k" << rows / 2 << "'/><item k='none'/>";
+  });
+  std::ofstream style(folder / "table.xsl", std::ios::binary);
+  style << "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>\n"
+           "<xsl:output method='text'/>\n<xsl:template match='/'><xsl:for-each select='r/item'>"
+           "<xsl:variable name='k' select='string(@k)'/>";
+  for (int place = 0; place < places; ++place) {
+    style << "<xsl:value-of select='/r/row[@key = $k]/@v + " << place << "'/>,";
+  }
+  style << "</xsl:for-each></xsl:template>\n</xsl:stylesheet>\n";
+}
+
 void Write(const fs::path& path, const char* text) { std::ofstream(path, std::ios::binary) << text; }
 
 // Table rows of seven fields, as record databases are exported.
@@ -443,19 +531,34 @@ Bench::CChildRun RunProgram(const std::vector<std::string>& arguments) {
   return Bench::RunProgram(argv.data(), "/dev/null");
 }
 
-// kelto and xsltproc in turn, three times each: the best CPU time of each
-// and kelto's as a ratio of xsltproc's. kelto is the program when it was
-// built, else the processor in this benchmark. perItem, when given, also
-// prints the highest peak of each, divided by it: a child's peak counts the
-// pages it shared with this benchmark before it started the program, so
-// peaks are only printed for workloads far bigger than that.
+// tdom's command line for MeasureBeside, set by Beside; empty without tdom.
+fs::path g_tdom;
+
+// A peer's best CPU time and highest peak over the rounds.
+struct CPeerRuns {
+  bool present = true;
+  double cpu = 1e30;
+  long peak = 0;
+
+  void Add(const Bench::CChildRun& run) {
+    present = present && run.completed;
+    cpu = std::min(cpu, run.cpuSeconds);
+    peak = std::max(peak, run.peakKilobytes);
+  }
+};
+
+// kelto, xsltproc and tdom in turn, three times each: the best CPU time of
+// each and kelto's as a ratio of each peer's. kelto is the program when it
+// was built, else the processor in this benchmark. perItem, when given,
+// also prints the highest peak of each, divided by it: a child's peak
+// counts the pages it shared with this benchmark before it started the
+// program, so peaks are only printed for workloads far bigger than that.
 void MeasureBeside(const char* label, const fs::path& document, const fs::path& stylesheet, const fs::path& output,
                    int perItem = 0) {
   if (!Selected(label)) return;
   static const fs::path program = KeltoProgram();
-  double keltoCpu = 1e30, peerCpu = 1e30;
-  long keltoPeak = 0, peerPeak = 0;
-  bool peer = true;
+  CPeerRuns kelto, xsltproc, tdomRuns;
+  tdomRuns.present = !g_tdom.empty();
   for (int i = 0; i < 3; ++i) {
     Bench::CChildRun run =
         program.empty() ? RunKelto(label, document, stylesheet, output)
@@ -464,23 +567,28 @@ void MeasureBeside(const char* label, const fs::path& document, const fs::path& 
       std::printf("%-24s failed\n", label);
       return;
     }
-    keltoCpu = std::min(keltoCpu, run.cpuSeconds);
-    keltoPeak = std::max(keltoPeak, run.peakKilobytes);
-    if (!peer) continue;
-    run = RunProgram({"xsltproc", "-o", output.string() + ".xsltproc", stylesheet.string(), document.string()});
-    peer = run.completed;
-    peerCpu = std::min(peerCpu, run.cpuSeconds);
-    peerPeak = std::max(peerPeak, run.peakKilobytes);
+    kelto.Add(run);
+    if (xsltproc.present) {
+      xsltproc.Add(
+          RunProgram({"xsltproc", "-o", output.string() + ".xsltproc", stylesheet.string(), document.string()}));
+    }
+    if (tdomRuns.present) {
+      tdomRuns.Add(
+          RunProgram({"tclsh", g_tdom.string(), document.string(), stylesheet.string(), output.string() + ".tdom"}));
+    }
   }
-  std::printf("%-24s %9.3f s CPU", label, keltoCpu);
-  if (perItem) std::printf(" %10ld KB peak (%.1f KB each)", keltoPeak, double(keltoPeak) / perItem);
-  if (peer) {
-    std::printf("   xsltproc %7.3f s", peerCpu);
-    if (perItem) std::printf(" %10ld KB (%.1f KB each)", peerPeak, double(peerPeak) / perItem);
-    std::printf("   ratio CPU %.2f", keltoCpu / peerCpu);
-    if (perItem) std::printf(", memory %.2f", double(keltoPeak) / double(peerPeak));
-    if (!SameContent(output, output.string() + ".xsltproc")) std::printf("   OUTPUTS DIFFER");
-  }
+  std::printf("%-24s %9.3f s CPU", label, kelto.cpu);
+  if (perItem) std::printf(" %10ld KB peak (%.1f KB each)", kelto.peak, double(kelto.peak) / perItem);
+  auto print = [&](const char* name, const CPeerRuns& peer) {
+    if (!peer.present) return;
+    std::printf("   %s %7.3f s", name, peer.cpu);
+    if (perItem) std::printf(" %10ld KB (%.1f KB each)", peer.peak, double(peer.peak) / perItem);
+    std::printf(" ratio CPU %.2f", kelto.cpu / peer.cpu);
+    if (perItem) std::printf(", memory %.2f", double(kelto.peak) / double(peer.peak));
+  };
+  print("xsltproc", xsltproc);
+  print("tdom", tdomRuns);
+  if (xsltproc.present && !SameContent(output, output.string() + ".xsltproc")) std::printf("   OUTPUTS DIFFER");
   std::printf("\n");
   std::fflush(stdout);
 }
@@ -556,6 +664,7 @@ void MeasureWithPeers(const char* label, const fs::path& document, const fs::pat
 // The workloads that run only beside the peers.
 void Beside(const fs::path& folder) {
   fs::path tdom = TdomScript(folder);
+  g_tdom = tdom;
   if (Selected("beside identity")) {
     WriteCatalog(folder / "catalog16.xml", 16);
     Write(folder / "identity.xsl", kIdentity);
@@ -585,6 +694,29 @@ void Beside(const fs::path& folder) {
   WriteRows(folder / "rows.xml", 4000);
   Write(folder / "running.xsl", CountEachStylesheet("/*/row", "sum(preceding-sibling::row/age)").c_str());
   MeasureBeside("running sum 4000", folder / "rows.xml", folder / "running.xsl", folder / "out.txt");
+  Write(folder / "running.xsl", CountEachStylesheet("/*/row", "sum(preceding-sibling::row/@age)").c_str());
+  for (int kilobytes : {256, 1024}) {
+    std::string label = "running @ " + std::to_string(kilobytes) + " KB";
+    if (!Selected(label.c_str())) continue;
+    WriteAttributeRows(folder / "rows.xml", kilobytes);
+    MeasureBeside(label.c_str(), folder / "rows.xml", folder / "running.xsl", folder / "out.txt");
+  }
+  if (Selected("names 400 of 100000")) {
+    WriteManyNames(folder, 100000);
+    MeasureBeside("names 400 of 100000", folder / "names.xml", folder / "names.xsl", folder / "out.txt");
+  }
+  WriteJoin(folder / "join.xml", 4000, 4000);
+  Write(folder / "join.xsl", kJoin);
+  MeasureBeside("join 4000", folder / "join.xml", folder / "join.xsl", folder / "out.txt");
+  WriteGraph(folder / "graph.xml", 1000, 10000);
+  Write(folder / "edges.xsl", kEdges);
+  MeasureBeside("edges 1000 x 10000", folder / "graph.xml", folder / "edges.xsl", folder / "out.txt");
+  for (int places : {1, 50}) {
+    std::string label = "table 100000 from " + std::to_string(places);
+    if (!Selected(label.c_str())) continue;
+    WriteTable(folder, 100000, places);
+    MeasureBeside(label.c_str(), folder / "table.xml", folder / "table.xsl", folder / "out.txt", 1);
+  }
   WriteLookup(folder, 20000);
   Write(folder / "lookup.xsl", kLookup);
   MeasureBeside("lookup 20000", folder / "items.xml", folder / "lookup.xsl", folder / "out.txt");
@@ -606,6 +738,7 @@ void Beside(const fs::path& folder) {
 int main(int argc, char** argv) {
   bool besideOnly = argc > 1 && std::string(argv[1]) == "beside";
   if (besideOnly && argc > 2) g_program = argv[2];
+  for (int i = 3; i < argc && besideOnly; ++i) g_selected.emplace_back(argv[i]);
   double megabytes = argc > 1 && !besideOnly ? std::atof(argv[1]) : 40;
   for (int i = 2; i < argc && !besideOnly; ++i) g_selected.emplace_back(argv[i]);
   fs::path folder = fs::temp_directory_path() / ("kelto-bench-transform-" + std::to_string(::getpid()));
