@@ -351,41 +351,78 @@ namespace Xpath {
 
 using Core::XInterface;
 
+namespace {
+
+XpathPrivate::CStepPlan PlanStep(int32_t axis, const CNodeTest* test, const CPredicateList& predicates) {
+  using XpathPrivate::CStepPlan;
+  CStepPlan plan;
+  plan.plainName = XpathPrivate::IsUnprefixedName(test);
+  bool sibling = axis == CAxis::Child || axis == CAxis::FollowingSibling || axis == CAxis::PrecedingSibling;
+  if (sibling && test->GetKind() != CNodeTest::Node) {
+    plan.walkSiblings = true;
+    plan.siblings = axis == CAxis::Child              ? XpathPrivate::ESiblingWalk::Children
+                    : axis == CAxis::FollowingSibling ? XpathPrivate::ESiblingWalk::FollowingSiblings
+                                                      : XpathPrivate::ESiblingWalk::PrecedingSiblings;
+  }
+  if (axis == CAxis::Descendant && plan.plainName) plan.access = CStepPlan::ElementsOfName;
+  if (axis != CAxis::Child) return plan;
+  if (plan.plainName) plan.access = CStepPlan::ChildrenByName;
+  // Only elements have the local name a name key gives.
+  int32_t kind = test->GetKind();
+  bool elements = kind == CNodeTest::QName || kind == CNodeTest::Wildcard || kind == CNodeTest::NamespaceWildcard;
+  for (size_t i = 0; i < predicates.size() && i < 256; ++i) {
+    const XpathPrivate::CNodeCondition* condition = predicates[i]->GetCondition();
+    if (condition && condition->MayGiveAttributeKey()) plan.access = CStepPlan::ChildrenByValue;
+    else if (condition && elements && condition->MayGiveNameKey()) plan.access = CStepPlan::ChildrenByLocalName;
+    if (plan.access == CStepPlan::ChildrenByValue || plan.access == CStepPlan::ChildrenByLocalName) {
+      plan.key = static_cast<uint8_t>(i);
+      break;
+    }
+    if (!XpathPrivate::IsConstantExpr(predicates[i]->GetExpr().Get())) break;
+  }
+  return plan;
+}
+
+} // namespace
+
+CStepExpr::CStepExpr(const XInterface<CAxis>& axis, const XInterface<CNodeTest>& nodeTest)
+    : CExpr(Kind), m_axis(axis), m_nodeTest(nodeTest), m_plan(PlanStep(axis->GetAxisCode(), nodeTest.Get(), {})) {}
+
+void CStepExpr::AddPredicate(const XInterface<CPredicate>& predicate) {
+  m_predicates.push_back(predicate);
+  m_plan = PlanStep(GetAxisCode(), m_nodeTest.Get(), m_predicates);
+}
+
 XInterface<CNodeSet> CStepExpr::CreateNodeSet(CContext* context, const Dom::XNode& node, bool errorFree) const {
+  using XpathPrivate::CStepPlan;
   if (!node) return new XpathPrivate::CSingleNodeSet(Dom::XNode());
   XInterface<CNodeSet> nodeSet;
-  int32_t axis = GetAxisCode();
-  bool sibling = axis == CAxis::Child || axis == CAxis::FollowingSibling || axis == CAxis::PrecedingSibling;
-  bool consulted = false;
-  if (axis == CAxis::Child && m_keyed != 0 && !m_predicates.empty()) {
+  switch (m_plan.access) {
+  case CStepPlan::ChildrenByValue:
+  case CStepPlan::ChildrenByLocalName: {
+    // The key applies when the constants before it keep every node.
     const CPredicateList* effective = Effective(context);
-    if (effective && m_keyed < 0) {
-      const XpathPrivate::CNodeCondition* condition = effective->empty() ? nullptr : (*effective)[0]->GetCondition();
-      // Only elements have the local name a name key gives.
-      int32_t kind = m_nodeTest->GetKind();
-      bool elements = kind == CNodeTest::QName || kind == CNodeTest::Wildcard || kind == CNodeTest::NamespaceWildcard;
-      m_keyed = !condition                                 ? 0
-                : condition->MayGiveAttributeKey()         ? 1
-                : elements && condition->MayGiveNameKey() ? 2
-                                                           : 0;
-    }
-    if (effective && m_keyed > 0) {
+    bool consulted = false;
+    if (effective && !effective->empty() && (*effective)[0] == m_predicates[m_plan.key]) {
       XInterface<CNodeSet> indexed = IndexedChildren(context, node, *effective, errorFree, consulted);
       if (indexed) return indexed;
     }
+    // A parent the index met above is not met again as if it came back.
+    if (m_plan.plainName && !consulted && node->FirstChild()) {
+      nodeSet = XpathPrivate::FindChildrenByName(node.Get(), m_nodeTest.Get());
+    }
+    break;
   }
-  // A parent the index met above is not met again as if it came back.
-  if (axis == CAxis::Child && !consulted && IsPlainName() && node->FirstChild()) {
-    nodeSet = XpathPrivate::FindChildrenByName(node.Get(), m_nodeTest.Get());
-  } else if (axis == CAxis::Descendant && IsPlainName() && node->GetNodeType() == Dom::DOCUMENT_NODE) {
-    nodeSet = XpathPrivate::FindElementsByName(node.Get(), m_nodeTest.Get());
+  case CStepPlan::ChildrenByName:
+    if (node->FirstChild()) nodeSet = XpathPrivate::FindChildrenByName(node.Get(), m_nodeTest.Get());
+    break;
+  case CStepPlan::ElementsOfName:
+    if (node->GetNodeType() == Dom::DOCUMENT_NODE) nodeSet = XpathPrivate::FindElementsByName(node.Get(), m_nodeTest.Get());
+    break;
+  case CStepPlan::Walk: break;
   }
-  if (!nodeSet && sibling && m_nodeTest->GetKind() != CNodeTest::Node) {
-    using XpathPrivate::ESiblingWalk;
-    ESiblingWalk walk = axis == CAxis::Child              ? ESiblingWalk::Children
-                        : axis == CAxis::FollowingSibling ? ESiblingWalk::FollowingSiblings
-                                                          : ESiblingWalk::PrecedingSiblings;
-    nodeSet = XpathPrivate::CreateSiblingNodeTestNodeSet(context, node, walk, m_nodeTest);
+  if (!nodeSet && m_plan.walkSiblings) {
+    nodeSet = XpathPrivate::CreateSiblingNodeTestNodeSet(context, node, m_plan.siblings, m_nodeTest);
   } else if (!nodeSet) {
     nodeSet = XpathPrivate::CreateNodeTestNodeSet(context, m_axis->CreateNodeSet(node), m_nodeTest);
   }
@@ -412,26 +449,22 @@ const CPredicateList* CStepExpr::Effective(CContext* context) const {
   return m_effective.get();
 }
 
-bool CStepExpr::IsPlainName() const {
-  if (m_plainName < 0) m_plainName = XpathPrivate::IsUnprefixedName(m_nodeTest.Get()) ? 1 : 0;
-  return m_plainName == 1;
-}
-
 XInterface<CNodeSet> CStepExpr::IndexedChildren(CContext* context, const Dom::XNode& node,
                                                 const CPredicateList& effective, bool errorFree,
                                                 bool& consulted) const {
   const XpathPrivate::CNodeCondition* condition = effective[0]->GetCondition();
   const CNodeTest* attributeTest = nullptr;
   Core::String text;
-  if (m_keyed == 1 ? !condition->AttributeKey(context, attributeTest, text) : !condition->NameKey(context, text)) {
+  bool byValue = m_plan.access == XpathPrivate::CStepPlan::ChildrenByValue;
+  if (byValue ? !condition->AttributeKey(context, attributeTest, text) : !condition->NameKey(context, text)) {
     return nullptr;
   }
   // A prefix the context does not declare raises at the first child walked.
   if (!XpathPrivate::PrefixDeclared(context, m_nodeTest.Get())) return nullptr;
   consulted = true;
   XInterface<CNodeSet> picked =
-      m_keyed == 1 ? XpathPrivate::FindChildrenByValue(context, node.Get(), m_nodeTest, attributeTest, text)
-                   : XpathPrivate::FindChildrenByLocalName(context, node.Get(), m_nodeTest, text);
+      byValue ? XpathPrivate::FindChildrenByValue(context, node.Get(), m_nodeTest, attributeTest, text)
+              : XpathPrivate::FindChildrenByLocalName(context, node.Get(), m_nodeTest, text);
   if (!picked || effective.size() == 1) return picked;
   if (!m_afterIndexed) m_afterIndexed = std::make_unique<CPredicateList>(effective.begin() + 1, effective.end());
   size_t leading = errorFree ? effective.size() : m_effectiveLeadingCheck.Count(context, effective);

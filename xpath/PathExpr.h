@@ -17,6 +17,7 @@
 #include "xpath/NodeCondition.h"
 #include "xpath/NodeSet.h"
 #include "xpath/NodeTest.h"
+#include "xpath/NodeTestNodeSet.h"
 
 namespace XpathPrivate {
 
@@ -30,6 +31,31 @@ struct CWalkShape {
   enum : uint8_t { Distinct = 1, NeedsChildren = 2, NeedsElement = 4 };
   bool general = false;
   std::vector<uint8_t> levels;
+};
+
+// How a step reaches its nodes, decided from its axis, node test and
+// predicates as they are given, before any evaluation. An index is taken
+// where the evaluation finds one (a complete document, a parent met
+// before); the walk of the axis otherwise.
+struct CStepPlan {
+  enum EAccess : uint8_t {
+    Walk,                 // the walk below
+    ChildrenByName,       // child::name, name without prefix
+    ChildrenByValue,      // child::T[@name = operand ...]
+    ChildrenByLocalName,  // child::T[local-name() = operand ...]
+    ElementsOfName,       // descendant::name from the root
+  };
+  EAccess access = Walk;
+  // The walk: children or siblings through the node test in place, or the
+  // axis's node set through the node test.
+  bool walkSiblings = false;
+  ESiblingWalk siblings = ESiblingWalk::Children;
+  // The name test has no prefix: what it passes is the same in every
+  // context, and the children by name back a keyed access up.
+  bool plainName = false;
+  // The predicate that keys ChildrenByValue or ChildrenByLocalName; those
+  // before it are constants, which keep every node for a key to apply.
+  uint8_t key = 0;
 };
 
 } // namespace XpathPrivate
@@ -73,10 +99,10 @@ using CPredicateList = std::vector<Core::XInterface<CPredicate>>;
 class CStepExpr : public CExpr {
 public:
   static constexpr EKind Kind = EKind::Step;
-  CStepExpr(const Core::XInterface<CAxis>& axis, const Core::XInterface<CNodeTest>& nodeTest)
-      : CExpr(Kind), m_axis(axis), m_nodeTest(nodeTest) {}
+  CStepExpr(const Core::XInterface<CAxis>& axis, const Core::XInterface<CNodeTest>& nodeTest);
 
-  void AddPredicate(const Core::XInterface<CPredicate>& predicate) { m_predicates.push_back(predicate); }
+  void AddPredicate(const Core::XInterface<CPredicate>& predicate);
+  const XpathPrivate::CStepPlan& GetPlan() const { return m_plan; }
   int32_t GetAxisCode() const { return m_axis->GetAxisCode(); }
   const Core::XInterface<CAxis>& GetAxis() const { return m_axis; }
   const Core::XInterface<CNodeTest>& GetNodeTest() const { return m_nodeTest; }
@@ -92,8 +118,6 @@ private:
   // The predicates that are not constants keeping every node, worked out at
   // the first evaluation that can tell; null until then.
   const CPredicateList* Effective(CContext* context) const;
-  // A name test without prefix: what it passes is the same in every context.
-  bool IsPlainName() const;
   // The children of node that the effective predicates keep, found through
   // an index when the first one is @name = text or local-name() = text; null
   // when walked instead. consulted tells whether the index met node.
@@ -106,10 +130,7 @@ private:
   CPredicateList m_predicates;
   mutable std::unique_ptr<CPredicateList> m_effective;
   mutable std::unique_ptr<CPredicateList> m_afterIndexed;  // the effective ones but the first
-  mutable int8_t m_plainName = -1;  // -1 until known
-  // The first effective predicate may key an index: 1 by an attribute's
-  // value, 2 by local name, 0 not at all; -1 until known.
-  mutable int8_t m_keyed = -1;
+  XpathPrivate::CStepPlan m_plan;
   XpathPrivate::CKeptOperandsCheck m_keptCheck;
   XpathPrivate::CLeadingRaiseCheck m_leadingCheck;
   XpathPrivate::CLeadingRaiseCheck m_effectiveLeadingCheck;

@@ -159,6 +159,39 @@ TEST(Parser, KindsAndComparisonCodes) {
   }
 }
 
+// Each step knows when it is compiled how it reaches its nodes: the last
+// step of each path here.
+TEST(Parser, StepPlans) {
+  using P = XpathPrivate::CStepPlan;
+  struct Case {
+    const char16_t* text;
+    P::EAccess access;
+    bool walkSiblings;
+  } cases[] = {
+      {u"a", P::ChildrenByName, true},
+      {u"p:a", P::Walk, true},
+      {u"*", P::Walk, true},
+      {u"node()", P::Walk, false},
+      {u"a[@k = $v]", P::ChildrenByValue, true},
+      {u"a[true()][@k = $v]", P::ChildrenByValue, true},
+      {u"a[@x][@k = $v]", P::ChildrenByName, true},
+      {u"*[local-name() = $v]", P::ChildrenByLocalName, true},
+      {u"text()[local-name() = $v]", P::Walk, true},
+      {u"descendant::a", P::ElementsOfName, false},
+      {u"descendant::p:a", P::Walk, false},
+      {u"following-sibling::a", P::Walk, true},
+      {u"preceding::a", P::Walk, false},
+      {u"@a", P::Walk, false},
+  };
+  for (const auto& c : cases) {
+    auto expr = Compile(c.text);
+    ASSERT_TRUE(As<Xpath::CPathExpr>(expr)) << Core::ToUtf8(c.text);
+    const P& plan = As<Xpath::CPathExpr>(expr)->GetSteps().back()->GetPlan();
+    EXPECT_EQ(plan.access, c.access) << Core::ToUtf8(c.text);
+    EXPECT_EQ(plan.walkSiblings, c.walkSiblings) << Core::ToUtf8(c.text);
+  }
+}
+
 TEST(Parser, NestingLimitIsASyntaxError) {
   auto nested = [](const char16_t* open, const char16_t* middle, const char16_t* close, int depth) {
     Core::String text;
