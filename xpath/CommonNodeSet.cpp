@@ -41,3 +41,9 @@ void CArrayIterator::Next() {
 }
 
 } // namespace XpathPrivate
+
+void Xpath::CNodeSet::VisitUnordered(CNodeVisitor& visitor) {
+  for (Core::XInterface<CIterator> it = CreateIterator(); Dom::XNode node = it->GetNode(); it->Next()) {
+    visitor.Visit(node.Get());
+  }
+}

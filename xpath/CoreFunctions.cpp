@@ -332,14 +332,17 @@ KELTO_CORE_FUNCTION(CNumberFunction) {
   return Number(CValueConverter::StringToNumber(StringArgument(context, arguments)));
 }
 
+// A sum needs no order: the path's nodes are read as its walk meets them.
 KELTO_CORE_FUNCTION(CSumFunction) {
-  Xpath::CNodeSet* nodeSet = arguments[0]->GetNodeSet();
-  CNumber sum(0.0);
-  Core::String text;
-  for (XInterface<Xpath::CIterator> it = nodeSet->CreateIterator(); Dom::XNode node = it->GetNode(); it->Next()) {
-    sum = sum + CValueConverter::StringToNumber(CValueConverter::NodeToStringView(node.Get(), text));
-  }
-  return Number(sum);
+  struct CAdder final : Xpath::CNodeVisitor {
+    CNumber sum{0.0};
+    Core::String text;
+    void Visit(const Dom::CNode* node) override {
+      sum = sum + CValueConverter::StringToNumber(CValueConverter::NodeToStringView(node, text));
+    }
+  } adder;
+  arguments[0]->GetNodeSet()->VisitUnordered(adder);
+  return Number(adder.sum);
 }
 
 KELTO_CORE_FUNCTION(CFloorFunction) {

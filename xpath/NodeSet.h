@@ -13,6 +13,7 @@
 #include "core/Interface.h"
 
 namespace Dom {
+struct CNode;
 class XNode;
 }
 
@@ -23,6 +24,15 @@ class CCommonIterator;
 namespace Xpath {
 
 class CIterator;
+
+// What a consumer that needs no order (sum(), count()) does with each node.
+class CNodeVisitor {
+public:
+  virtual void Visit(const Dom::CNode* node) = 0;
+
+protected:
+  ~CNodeVisitor() = default;
+};
 
 class CNodeSet : public Core::CInterface {
 public:
@@ -42,6 +52,10 @@ public:
   // True when the nodes are held at hand (one node, a list of them): a set
   // walked again as cheaply as a copy of its nodes would be.
   virtual bool IsAtHand() { return false; }
+  // Each node once, in an order of the set's choosing (a reverse axis may
+  // come nearest first); errors as an iteration raises them. The default
+  // iterates.
+  virtual void VisitUnordered(CNodeVisitor& visitor);
 };
 
 class CIterator : public Core::CInterface {

@@ -39,12 +39,12 @@ struct CPathParts {
   bool errorFree;  // no part of the path raises
 
   size_t Size() const { return steps->size() + (start ? 1 : 0); }
-  // The node test of level when its step is a child step without predicates
-  // that tests more than node(), else null.
-  const Xpath::CNodeTest* ChildTestAt(size_t level) const {
+  // The node test of level when its step is one of axis (child or
+  // attribute) without predicates that tests more than node(), else null.
+  const Xpath::CNodeTest* TestAt(size_t level, int32_t axis) const {
     if (start && level-- == 0) return nullptr;
     const Xpath::CStepExpr& step = *(*steps)[level];
-    if (step.GetAxisCode() != Xpath::CAxis::Child || !step.GetPredicates().empty()) return nullptr;
+    if (step.GetAxisCode() != axis || !step.GetPredicates().empty()) return nullptr;
     const Xpath::CNodeTest* test = step.GetNodeTest().Get();
     return test->GetKind() == Xpath::CNodeTest::Node ? nullptr : test;
   }
@@ -212,7 +212,15 @@ public:
   // reaches the last level.
   bool HasNodes() override {
     if (m_collected || m_mayRaise) return GetCount() > 0;
-    return Walk(nullptr);
+    return Walk(nullptr, nullptr);
+  }
+  // The nodes as the walk meets them, kept nowhere.
+  void VisitUnordered(Xpath::CNodeVisitor& visitor) override {
+    if (!m_collected) {
+      Walk(nullptr, &visitor);
+      return;
+    }
+    for (const Dom::XNode& node : m_result) visitor.Visit(node.Get());
   }
   XInterface<CIterator> CreateIterator() override;
 
@@ -220,9 +228,9 @@ private:
   friend class CGenericPathIterator;
   void Collect();
   void Compute();
-  // Collects the nodes of the last level into result, or with no result
-  // answers whether there is one.
-  bool Walk(std::vector<Dom::XNode>* result);
+  // Collects the nodes of the last level into result, or hands them to
+  // visitor, or with neither answers whether there is one.
+  bool Walk(std::vector<Dom::XNode>* result, Xpath::CNodeVisitor* visitor);
 
   CPathParts m_parts;
   bool m_mayRaise;
@@ -262,7 +270,7 @@ XInterface<CIterator> CGenericPathNodeSet::CreateIterator() {
 
 void CGenericPathNodeSet::Collect() {
   if (m_collected) return;
-  Walk(&m_result);
+  Walk(&m_result, nullptr);
   m_collected = true;
 }
 
@@ -281,7 +289,7 @@ void CGenericPathNodeSet::Compute() {
   m_computed = true;
 }
 
-bool CGenericPathNodeSet::Walk(std::vector<Dom::XNode>* result) {
+bool CGenericPathNodeSet::Walk(std::vector<Dom::XNode>* result, Xpath::CNodeVisitor* visitor) {
   size_t size = m_parts.Size();
   const std::vector<uint8_t>& levels = m_parts.shape->levels;
   // Sets of the nodes met per level, made for the levels that need one.
@@ -300,7 +308,8 @@ bool CGenericPathNodeSet::Walk(std::vector<Dom::XNode>* result) {
     XInterface<CIterator> iterator;
     bool moved;
   };
-  const Xpath::CNodeTest* lastChildTest = size > 1 ? m_parts.ChildTestAt(size - 1) : nullptr;
+  const Xpath::CNodeTest* lastChildTest = size > 1 ? m_parts.TestAt(size - 1, Xpath::CAxis::Child) : nullptr;
+  const Xpath::CNodeTest* lastAttributeTest = size > 1 ? m_parts.TestAt(size - 1, Xpath::CAxis::Attribute) : nullptr;
   std::vector<CFrame> stack;
   stack.reserve(size);  // one frame per level at most
   stack.push_back({0, m_parts.Open(0, Dom::XNode())->CreateIterator(), true});
@@ -316,8 +325,9 @@ bool CGenericPathNodeSet::Walk(std::vector<Dom::XNode>* result) {
     size_t level = frame.level;
     if (!(levels[level] & CWalkShape::Distinct) && !seen[level].Insert(node.Get())) continue;
     if (level + 1 == size) {
-      if (!result) return true;
-      result->push_back(std::move(node));
+      if (result) result->push_back(std::move(node));
+      else if (visitor) visitor->Visit(node.Get());
+      else return true;
       continue;
     }
     if ((levels[level + 1] & CWalkShape::NeedsChildren) && !node->FirstChild()) continue;
@@ -327,8 +337,22 @@ bool CGenericPathNodeSet::Walk(std::vector<Dom::XNode>* result) {
       for (Dom::CNode* child = node->FirstChild(); child; child = child->NextSibling()) {
         if (!lastChildTest->Match(m_parts.context.Get(), child)) continue;
         if (!(levels[level + 1] & CWalkShape::Distinct) && !seen[level + 1].Insert(child)) continue;
-        if (!result) return true;
-        result->push_back(child);
+        if (result) result->push_back(child);
+        else if (visitor) visitor->Visit(child);
+        else return true;
+      }
+      continue;
+    }
+    if (level + 2 == size && lastAttributeTest) {
+      // So are the attributes.
+      int32_t count = node->AttributeCount();
+      for (int32_t i = 0; i < count; ++i) {
+        Dom::CNode* attribute = node->AttributeAt(i);
+        if (!lastAttributeTest->Match(m_parts.context.Get(), attribute)) continue;
+        if (!(levels[level + 1] & CWalkShape::Distinct) && !seen[level + 1].Insert(attribute)) continue;
+        if (result) result->push_back(attribute);
+        else if (visitor) visitor->Visit(attribute);
+        else return true;
       }
       continue;
     }

@@ -468,3 +468,44 @@ TEST_F(EvalPaths, ErrorsOfLaterNodesSurfaceWhenASetIsTestedForANode) {
 }
 
 } // namespace
+
+namespace {
+
+// sum() reads the nodes of a path in any order, without collecting them:
+// each node once, whatever the axes, and the errors of the path stay.
+class StreamedSum : public XpathTest::CEvalFixture {
+protected:
+  StreamedSum() {
+    Load(u"<t><g><row a='1' b='x'/><row a='2'/><row a='4'><row a='8'/></row></g>"
+         u"<g><row a='16'/><row a='0.5'/><other a='32'/></g></t>");
+  }
+};
+
+TEST_F(StreamedSum, EachNodeOnce) {
+  struct Case {
+    const char16_t* context;
+    const char16_t* text;
+    const char* expected;
+  } cases[] = {
+      {u"/t/g[2]/other", u"sum(preceding-sibling::row/@a)", "number 16.5"},
+      {u"/t/g[1]/row[3]", u"sum(preceding-sibling::row/@a)", "number 3"},
+      {u"/t/g[1]/row[3]/row", u"sum(ancestor::*/@a)", "number 4"},
+      {u"/t/g[1]/row[1]", u"sum(../row/@a)", "number 7"},
+      {u"/t", u"sum(//row/@a)", "number 31.5"},
+      // every row reached twice: each counted once
+      {u"/t", u"sum(g/row/../row/@a)", "number 23.5"},
+      {u"/t", u"sum(.//@a)", "number 63.5"},
+      {u"/t", u"sum(//row/../*/@a)", "number 63.5"},
+      {u"/t/g[1]/row[3]", u"sum(preceding-sibling::row/@b)", "number NaN"},
+      {u"/t/g[1]/row[1]", u"sum(preceding-sibling::row/@a)", "number 0"},
+      {u"/t/g[1]/row[3]", u"sum(preceding-sibling::row/@q:a)", "error 13"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Eval(c.text, Node(c.context)), c.expected) << Core::ToUtf8(c.text);
+    // the same nodes in document order
+    Core::String ordered = u"sum((" + Core::String(c.text).substr(4, Core::String(c.text).size() - 5) + u")[true()])";
+    EXPECT_EQ(Eval(ordered, Node(c.context)), c.expected) << Core::ToUtf8(ordered);
+  }
+}
+
+} // namespace
