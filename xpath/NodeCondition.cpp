@@ -165,13 +165,15 @@ constexpr int MaxDepth = 32;
 // A child or attribute step without predicates, walked from the node in
 // place, in document order, as its axis gives it.
 struct CLocalStep {
+  enum EAxis : uint8_t { Child, Attribute, Self };
   const Xpath::CNodeTest* test;
-  bool attribute;
+  EAxis axis;
 
   // True when visit(node) is true for a node of the step; the walk stops there.
   template <class F>
   bool Any(CContext* context, const Dom::CNode* node, F visit) const {
-    if (attribute) {
+    if (axis == Self) return test->Match(context, node) && visit(node);
+    if (axis == Attribute) {
       int32_t count = node->AttributeCount();
       for (int32_t i = 0; i < count; ++i) {
         const Dom::CNode* item = node->AttributeAt(i);
@@ -186,13 +188,16 @@ struct CLocalStep {
   }
 };
 
+// A child, attribute or self step (. among them) without predicates.
 bool LocalStepOf(const Xpath::CExpr* expr, CLocalStep& out) {
   const Xpath::CStepExpr* step = OnlyStep(expr);
   if (!step) return false;
-  int32_t axis = step->GetAxisCode();
-  if (axis != Xpath::CAxis::Child && axis != Xpath::CAxis::Attribute) return false;
-  out = {step->GetNodeTest().Get(), axis == Xpath::CAxis::Attribute};
-  return true;
+  switch (step->GetAxisCode()) {
+  case Xpath::CAxis::Child: out = {step->GetNodeTest().Get(), CLocalStep::Child}; return true;
+  case Xpath::CAxis::Attribute: out = {step->GetNodeTest().Get(), CLocalStep::Attribute}; return true;
+  case Xpath::CAxis::Self: out = {step->GetNodeTest().Get(), CLocalStep::Self}; return true;
+  default: return false;
+  }
 }
 
 class CExistsCondition final : public CNodeCondition {
@@ -319,7 +324,7 @@ private:
   // @name = operand with a name without prefix: the attributes it keeps
   // are found by their value.
   static bool IsKeyable(const CLocalStep& step, int32_t op) {
-    return op == CompareEqual && step.attribute && IsUnprefixedName(step.test);
+    return op == CompareEqual && step.axis == CLocalStep::Attribute && IsUnprefixedName(step.test);
   }
 
   // The operand evaluated now and read into fresh, or null with its value

@@ -250,8 +250,28 @@ TEST_F(NodeConditions, SameNodesAsTheGeneralEvaluation) {
       {u"self::x and 2", "x"},
       {u"self::x or 0", "x"},
       {u"self::x and 1 = 1", "x"},
+      // the context node itself compared: attributes, namespace nodes, text
+      {u". = 'x'", nullptr},
+      {u". = $s", nullptr},
+      {u"$s = .", nullptr},
+      {u". != $s", nullptr},
+      {u". = $fragment", nullptr},
+      {u". = $values", nullptr},
+      {u". = $one", nullptr},
+      {u". > 1", nullptr},
+      {u". <= $one", nullptr},
+      {u". = $t", nullptr},
+      {u". = $f", nullptr},
+      {u"self::node() = 'urn:p'", nullptr},
+      {u"self::x = ''", nullptr},
+      {u"string(.) = 'section'", nullptr},
+      {u"count(.) = 1", nullptr},
   };
   for (const auto& c : cases) ExpectSameNodes(All, c.predicate, c.expected);
+  // Attribute steps compare their attributes in place.
+  ExpectSameNodes(u"//@*", u". = 'x'", "@p:c");
+  ExpectSameNodes(u"//@*", u". = $fragment", "@p:c");
+  ExpectSameNodes(u"//@*", u". < 3", "@a @p:b");
 }
 
 // Positions count among the nodes the predicates before kept, and along a
