@@ -345,7 +345,17 @@ private:
   // False for a value that takes the general comparison.
   bool Read(CContext* context, const CValue& value, COperand& out) const {
     switch (value.GetType()) {
-    case CValue::NodeSetType: return false;
+    case CValue::NodeSetType: {
+      // One node compares as its string value does; any other count takes
+      // the general comparison.
+      Xpath::CNodeSet* nodes = value.GetNodeSet();
+      if (!nodes || nodes->MayRaise() || nodes->GetCount() != 1) return false;
+      Dom::XNode node = nodes->GetFirstNode();
+      Core::String scratch;
+      out.text = Core::String(Xpath::CValueConverter::NodeToStringView(node.Get(), scratch));
+      if (m_op > CompareNotEqual) out.number = Xpath::CValueConverter::StringToNumber(out.text);
+      return true;
+    }
     case CValue::BooleanType:
       out.kind = Boolean;
       out.boolean = value.GetBoolean();

@@ -81,7 +81,8 @@ TEST_F(ChildIndex, SameNodesAsTheGeneralEvaluation) {
       XpathTest::String(u"e"),  XpathTest::String(u"g"),    XpathTest::String(u"l"),
       XpathTest::String(u"3"),  XpathTest::String(u" 1"),   XpathTest::Number(1),
       XpathTest::Boolean(true), XpathTest::Fragment(u"1"),  Evaluate(u"/r/l/e/@a", m_document),
-      Evaluate(u"/r/none", m_document),
+      Evaluate(u"/r/none", m_document),  Evaluate(u"/r/l/e[2]/@a", m_document),
+      Evaluate(u"/r/l/f", m_document),
   };
   for (const auto& path : paths) {
     XInterface<Xpath::CExpr> indexed = XpathTest::Compile(path[0]);

@@ -35,9 +35,10 @@ protected:
     m_host.Variables().Bind(u"", u"f", XpathTest::Boolean(false));
     m_host.Variables().Bind(u"", u"none", Evaluate(u"/r/none", m_document));
     m_host.Variables().Bind(u"", u"fragment", XpathTest::Fragment(u"x"));
+    m_host.Variables().Bind(u"", u"single", Evaluate(u"//@p:c", m_document));
   }
   ~NodeConditions() override {
-    for (const char16_t* name : {u"s", u"one", u"t", u"values", u"section", u"empty", u"nan", u"f", u"none", u"fragment"}) {
+    for (const char16_t* name : {u"s", u"one", u"t", u"values", u"section", u"empty", u"nan", u"f", u"none", u"fragment", u"single"}) {
       m_host.Variables().Bind(u"", name, nullptr);
     }
   }
@@ -257,6 +258,13 @@ TEST_F(NodeConditions, SameNodesAsTheGeneralEvaluation) {
       {u". != $s", nullptr},
       {u". = $fragment", nullptr},
       {u". = $values", nullptr},
+      {u". = $single", nullptr},
+      {u". != $single", nullptr},
+      {u"$single = text()", nullptr},
+      {u"@p:c = $single", "y"},
+      {u"$single != @*", nullptr},
+      {u". < $single", nullptr},
+      {u"@* >= $single", nullptr},
       {u". = $one", nullptr},
       {u". > 1", nullptr},
       {u". <= $one", nullptr},
