@@ -388,17 +388,23 @@ XpathPrivate::CStepPlan PlanStep(int32_t axis, const CNodeTest* test, const CPre
                     : axis == CAxis::FollowingSibling ? XpathPrivate::ESiblingWalk::FollowingSiblings
                                                       : XpathPrivate::ESiblingWalk::PrecedingSiblings;
   }
-  if (axis == CAxis::Descendant && plan.plainName) plan.access = CStepPlan::ElementsOfName;
-  if (axis != CAxis::Child) return plan;
-  if (plan.plainName) plan.access = CStepPlan::ChildrenByName;
+  bool descendants = axis == CAxis::Descendant && plan.plainName;
+  if (descendants) plan.access = CStepPlan::ElementsOfName;
+  if (axis != CAxis::Child && !descendants) return plan;
+  if (axis == CAxis::Child && plan.plainName) plan.access = CStepPlan::ChildrenByName;
   // Only elements have the local name a name key gives.
   int32_t kind = test->GetKind();
   bool elements = kind == CNodeTest::QName || kind == CNodeTest::Wildcard || kind == CNodeTest::NamespaceWildcard;
   for (size_t i = 0; i < predicates.size() && i < 256; ++i) {
     const XpathPrivate::CNodeCondition* condition = predicates[i]->GetCondition();
-    if (condition && condition->MayGiveAttributeKey()) plan.access = CStepPlan::ChildrenByValue;
-    else if (condition && elements && condition->MayGiveNameKey()) plan.access = CStepPlan::ChildrenByLocalName;
-    if (plan.access == CStepPlan::ChildrenByValue || plan.access == CStepPlan::ChildrenByLocalName) {
+    CStepPlan::EAccess keyed = CStepPlan::Walk;
+    if (condition && condition->MayGiveAttributeKey()) {
+      keyed = descendants ? CStepPlan::ElementsByValue : CStepPlan::ChildrenByValue;
+    } else if (condition && elements && !descendants && condition->MayGiveNameKey()) {
+      keyed = CStepPlan::ChildrenByLocalName;
+    }
+    if (keyed != CStepPlan::Walk) {
+      plan.access = keyed;
       plan.key = static_cast<uint8_t>(i);
       break;
     }
@@ -422,6 +428,7 @@ XInterface<CNodeSet> CStepExpr::CreateNodeSet(CContext* context, const Dom::XNod
   if (!node) return new XpathPrivate::CSingleNodeSet(Dom::XNode());
   XInterface<CNodeSet> nodeSet;
   switch (m_plan.access) {
+  case CStepPlan::ElementsByValue:
   case CStepPlan::ChildrenByValue:
   case CStepPlan::ChildrenByLocalName: {
     // The key applies when the constants before it keep every node.
@@ -431,8 +438,12 @@ XInterface<CNodeSet> CStepExpr::CreateNodeSet(CContext* context, const Dom::XNod
       XInterface<CNodeSet> indexed = IndexedChildren(context, node, *effective, errorFree, consulted);
       if (indexed) return indexed;
     }
-    // A parent the index met above is not met again as if it came back.
-    if (m_plan.plainName && !consulted && node->FirstChild()) {
+    if (m_plan.access == CStepPlan::ElementsByValue) {
+      if (node->GetNodeType() == Dom::DOCUMENT_NODE) {
+        nodeSet = XpathPrivate::FindElementsByName(node.Get(), m_nodeTest.Get());
+      }
+    } else if (m_plan.plainName && !consulted && node->FirstChild()) {
+      // A parent the index met above is not met again as if it came back.
       nodeSet = XpathPrivate::FindChildrenByName(node.Get(), m_nodeTest.Get());
     }
     break;
@@ -479,16 +490,24 @@ XInterface<CNodeSet> CStepExpr::IndexedChildren(CContext* context, const Dom::XN
   const XpathPrivate::CNodeCondition* condition = effective[0]->GetCondition();
   const CNodeTest* attributeTest = nullptr;
   Core::String text;
-  bool byValue = m_plan.access == XpathPrivate::CStepPlan::ChildrenByValue;
+  bool byValue = m_plan.access != XpathPrivate::CStepPlan::ChildrenByLocalName;
   if (byValue ? !condition->AttributeKey(context, attributeTest, text) : !condition->NameKey(context, text)) {
     return nullptr;
   }
   // A prefix the context does not declare raises at the first child walked.
   if (!XpathPrivate::PrefixDeclared(context, m_nodeTest.Get())) return nullptr;
   consulted = true;
-  XInterface<CNodeSet> picked =
-      byValue ? XpathPrivate::FindChildrenByValue(context, node.Get(), m_nodeTest, attributeTest, text)
-              : XpathPrivate::FindChildrenByLocalName(context, node.Get(), m_nodeTest, text);
+  XInterface<CNodeSet> picked;
+  switch (m_plan.access) {
+  case XpathPrivate::CStepPlan::ElementsByValue:
+    if (node->GetNodeType() != Dom::DOCUMENT_NODE) return nullptr;
+    picked = XpathPrivate::FindElementsByValue(node.Get(), m_nodeTest.Get(), attributeTest, text);
+    break;
+  case XpathPrivate::CStepPlan::ChildrenByValue:
+    picked = XpathPrivate::FindChildrenByValue(context, node.Get(), m_nodeTest, attributeTest, text);
+    break;
+  default: picked = XpathPrivate::FindChildrenByLocalName(context, node.Get(), m_nodeTest, text); break;
+  }
   if (!picked || effective.size() == 1) return picked;
   if (!m_afterIndexed) m_afterIndexed = std::make_unique<CPredicateList>(effective.begin() + 1, effective.end());
   size_t leading = errorFree ? effective.size() : m_effectiveLeadingCheck.Count(context, effective);

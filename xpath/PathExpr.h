@@ -44,6 +44,7 @@ struct CStepPlan {
     ChildrenByValue,      // child::T[@name = operand ...]
     ChildrenByLocalName,  // child::T[local-name() = operand ...]
     ElementsOfName,       // descendant::name from the root
+    ElementsByValue,      // descendant::name[@name = operand ...] from the root
   };
   EAccess access = Walk;
   // The walk: children or siblings through the node test in place, or the
@@ -53,7 +54,8 @@ struct CStepPlan {
   // The name test has no prefix: what it passes is the same in every
   // context, and the children by name back a keyed access up.
   bool plainName = false;
-  // The predicate that keys ChildrenByValue or ChildrenByLocalName; those
+  // The predicate that keys ChildrenByValue, ChildrenByLocalName or
+  // ElementsByValue; those
   // before it are constants, which keep every node for a key to apply.
   uint8_t key = 0;
 };

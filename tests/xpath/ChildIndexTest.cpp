@@ -57,6 +57,15 @@ TEST_F(ChildIndex, SameNodesAsTheGeneralEvaluation) {
       {u"/r/l/e[@p:a = $v]", u"/r/l/e[(@p:a = $v) and $t]"},
       {u"/r/l/e[@a != $v]", u"/r/l/e[(@a != $v) and $t]"},
       {u"count(/r/l/e[@a = $v])", u"count(/r/l/e[(@a = $v) and $t])"},
+      // the elements of a name from the root, by value
+      {u"//e[@a = $v]", u"//e[(@a = $v) and $t]"},
+      {u"/descendant::e[@a = $v][2]", u"/descendant::e[(@a = $v) and $t][2]"},
+      {u"/descendant::e[true()][@a = $v][last()]", u"/descendant::e[(@a = $v) and $t][last()]"},
+      {u"//e[@a = $v][@b]", u"//e[(@a = $v) and $t][@b]"},
+      {u"//e[@p:a = $v]", u"//e[(@p:a = $v) and $t]"},
+      {u"//e[@none = $v]", u"//e[(@none = $v) and $t]"},
+      {u"//g[@a = $v]", u"//g[(@a = $v) and $t]"},
+      {u"/r/l/e/descendant::e[@a = $v]", u"/r/l/e/descendant::e[(@a = $v) and $t]"},
       // by local name
       {u"/r/l/*[local-name() = $v]", u"/r/l/*[(local-name() = $v) and $t]"},
       {u"/r/l/*[$v = local-name(.)][2]", u"/r/l/*[($v = local-name(.)) and $t][2]"},

@@ -179,6 +179,8 @@ TEST(Parser, StepPlans) {
       {u"text()[local-name() = $v]", P::Walk, true},
       {u"descendant::a", P::ElementsOfName, false},
       {u"descendant::p:a", P::Walk, false},
+      {u"descendant::a[@k = $v]", P::ElementsByValue, false},
+      {u"descendant::a[local-name() = $v]", P::ElementsOfName, false},
       {u"following-sibling::a", P::Walk, true},
       {u"preceding::a", P::Walk, false},
       {u"@a", P::Walk, false},

@@ -145,8 +145,34 @@ public:
     return m_elements.emplace(name, std::move(nodes)).first->second;
   }
 
+  // The elements named name by the value of their attribute named
+  // attributeName; null the first time the pair is asked for, so that a
+  // lookup made once costs no more than its walk.
+  const CTextIndex* ElementsByValue(const Dom::CName* name, const Dom::CName* attributeName) {
+    CElementsByValue& entry = m_elementsByValue[{name, attributeName}];
+    if (!entry.index) {
+      if (!entry.seen) {
+        entry.seen = true;
+        return nullptr;
+      }
+      entry.index = std::make_unique<CTextIndex>();
+      for (const Dom::CNode* element : Elements(name)) {
+        int32_t count = element->AttributeCount();
+        for (int32_t i = 0; i < count; ++i) {
+          const Dom::CNode* attribute = element->AttributeAt(i);
+          if (attribute->Name() == attributeName) {
+            (*entry.index)[attribute->ValueView()].push_back(element);
+            break;
+          }
+        }
+      }
+    }
+    return entry.index.get();
+  }
+
   size_t ListCount() const {
     size_t count = m_elements.size();
+    for (const auto& [names, entry] : m_elementsByValue) count += entry.index ? entry.index->size() : 0;
     for (const auto& [parent, entry] : m_parents) {
       count += entry.byName.size() + (entry.byLocalName ? entry.byLocalName->size() : 0);
       for (const auto& byValue : entry.byValue) count += byValue.second->size();
@@ -168,6 +194,17 @@ private:
   uint64_t m_firstSights = 0;
   uint64_t m_repeats = 0;
   std::unordered_map<const Dom::CName*, CNodes> m_elements;
+  struct CElementsByValue {
+    bool seen = false;
+    std::unique_ptr<CTextIndex> index;
+  };
+  struct CNamePairHash {
+    size_t operator()(const std::pair<const Dom::CName*, const Dom::CName*>& names) const {
+      return std::hash<const void*>()(names.first) * 31 + std::hash<const void*>()(names.second);
+    }
+  };
+  std::unordered_map<std::pair<const Dom::CName*, const Dom::CName*>, CElementsByValue, CNamePairHash>
+      m_elementsByValue;
 };
 
 // Nodes picked from an index, in document order, with their document: the
@@ -259,6 +296,21 @@ XInterface<Xpath::CNodeSet> FindElementsByName(const Dom::CNode* document, const
   if (!index) return nullptr;
   const Dom::CName* name = NameRecord(index->Store().elementNames, test);
   return new CPickedNodeSet(index->Document(), name ? &index->Elements(name) : nullptr);
+}
+
+XInterface<Xpath::CNodeSet> FindElementsByValue(const Dom::CNode* document, const Xpath::CNodeTest* test,
+                                                const Xpath::CNodeTest* attributeTest, Core::StringView text) {
+  if (document->GetNodeType() != Dom::DOCUMENT_NODE) return nullptr;
+  CDocumentIndex* index = CDocumentIndex::Of(document);
+  if (!index) return nullptr;
+  const Dom::CName* name = NameRecord(index->Store().elementNames, test);
+  const Dom::CName* attributeName = NameRecord(index->Store().attributeNames, attributeTest);
+  // No element or no attribute of the name: none to find.
+  if (!name || !attributeName) return new CPickedNodeSet(index->Document(), nullptr);
+  const CTextIndex* byValue = index->ElementsByValue(name, attributeName);
+  if (!byValue) return nullptr;
+  auto found = byValue->find(text);
+  return new CPickedNodeSet(index->Document(), found == byValue->end() ? nullptr : &found->second);
 }
 
 size_t IndexedListCount(const Dom::CNode* node) {

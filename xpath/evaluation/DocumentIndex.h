@@ -37,6 +37,13 @@ Core::XInterface<Xpath::CNodeSet> FindChildrenByName(const Dom::CNode* parent, c
 // document order; null when document is not a complete document node.
 Core::XInterface<Xpath::CNodeSet> FindElementsByName(const Dom::CNode* document, const Xpath::CNodeTest* test);
 
+// The elements of document that pass test, a name without prefix, and
+// whose attribute of attributeTest (a name without prefix) has the value
+// text, in document order; null when document is not a complete document
+// node or the pair of names is looked up for the first time.
+Core::XInterface<Xpath::CNodeSet> FindElementsByValue(const Dom::CNode* document, const Xpath::CNodeTest* test,
+                                                      const Xpath::CNodeTest* attributeTest, Core::StringView text);
+
 // The number of child and element lists the document of node keeps: what
 // its indexes hold, whatever the number of expressions that made them.
 size_t IndexedListCount(const Dom::CNode* node);
