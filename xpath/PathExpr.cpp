@@ -67,15 +67,23 @@ public:
   CChildPathNodeSet(CPathParts parts, bool mayRaise) : m_parts(std::move(parts)), m_mayRaise(mayRaise) {}
   bool MayRaise() override { return m_mayRaise; }
   XInterface<CIterator> CreateIterator() override;
+  int32_t GetCount() override;
+  void VisitUnordered(Xpath::CNodeVisitor& visitor) override;
 
   CPathParts m_parts;
   bool m_mayRaise;
+
+private:
+  // The last step when it is an attribute step whose predicates are tested
+  // on each attribute in place; else null.
+  const Xpath::CStepExpr* InPlaceAttributes() const;
 };
 
 class CChildPathIterator final : public CCommonIterator {
 public:
-  explicit CChildPathIterator(CChildPathNodeSet* nodeSet)
-      : CCommonIterator(nodeSet), m_parts(&nodeSet->m_parts), m_levels(nodeSet->m_parts.Size()) {
+  // levels: the path's nodes, or those of its first levels.
+  explicit CChildPathIterator(CChildPathNodeSet* nodeSet, size_t levels = 0)
+      : CCommonIterator(nodeSet), m_parts(&nodeSet->m_parts), m_levels(levels ? levels : nodeSet->m_parts.Size()) {
     Next();
   }
 
@@ -147,6 +155,60 @@ private:
 };
 
 XInterface<CIterator> CChildPathNodeSet::CreateIterator() { return new CChildPathIterator(this); }
+
+const Xpath::CStepExpr* CChildPathNodeSet::InPlaceAttributes() const {
+  // The conditions raise what the predicates raise, in the same order.
+  if (!m_parts.context->GetFunctionLibrary()) return nullptr;
+  const Xpath::CStepExpr* last = m_parts.steps->back().Get();
+  if (last->GetAxisCode() != Xpath::CAxis::Attribute) return nullptr;
+  for (const XInterface<Xpath::CPredicate>& predicate : last->GetPredicates()) {
+    if (!predicate->GetCondition() || !IsPositionFreeTest(predicate->GetExpr().Get())) return nullptr;
+  }
+  return last;
+}
+
+int32_t CChildPathNodeSet::GetCount() {
+  if (m_count < 0 && InPlaceAttributes()) {
+    struct CCounter final : Xpath::CNodeVisitor {
+      int32_t count = 0;
+      void Visit(const Dom::CNode*) override { ++count; }
+    } counter;
+    VisitUnordered(counter);
+    m_count = counter.count;
+  }
+  return CCommonNodeSet::GetCount();
+}
+
+// The attributes of the last level are tested where they stand, without a
+// node set and an iterator for each element.
+void CChildPathNodeSet::VisitUnordered(Xpath::CNodeVisitor& visitor) {
+  const Xpath::CStepExpr* last = InPlaceAttributes();
+  if (!last) {
+    CCommonNodeSet::VisitUnordered(visitor);
+    return;
+  }
+  CContext* context = m_parts.context.Get();
+  const Xpath::CNodeTest* test = last->GetNodeTest().Get();
+  const Xpath::CPredicateList& predicates = last->GetPredicates();
+  auto visitAttributes = [&](const Dom::CNode* element) {
+    int32_t count = element->AttributeCount();
+    for (int32_t i = 0; i < count; ++i) {
+      const Dom::CNode* attribute = element->AttributeAt(i);
+      if (!test->Match(context, attribute)) continue;
+      bool kept = true;
+      for (size_t p = 0; p < predicates.size() && kept; ++p) kept = predicates[p]->Test(context, attribute);
+      if (kept) visitor.Visit(attribute);
+    }
+  };
+  size_t levels = m_parts.Size() - 1;
+  if (levels == 0) {
+    if (const Dom::CNode* node = context->GetNode().Get()) visitAttributes(node);
+    return;
+  }
+  for (XInterface<CIterator> it = new CChildPathIterator(this, levels); Dom::XNode node = it->GetNode(); it->Next()) {
+    visitAttributes(node.Get());
+  }
+}
 
 // ---- generic path ---------------------------------------------------------
 

@@ -508,4 +508,25 @@ TEST_F(StreamedSum, EachNodeOnce) {
   }
 }
 
+// count() and sum() test a last attribute step's predicates on each
+// attribute where it stands.
+TEST_F(StreamedSum, AttributesTestedInPlace) {
+  struct Case {
+    const char16_t* context;
+    const char16_t* text;
+    const char* expected;
+  } cases[] = {
+      {u"/t", u"count(g/row/@a[. > 1])", "number 3"},
+      {u"/t", u"sum(g/row/@a[. > 1])", "number 22"},
+      {u"/t", u"count(g/*/@a[. = 32])", "number 1"},
+      {u"/t", u"count(g/row/@*[. = 'x'])", "number 1"},
+      {u"/t/g[1]/row[1]", u"count(@*[. != 'x'])", "number 1"},
+      {u"/t/g[1]/row[1]", u"count(@*[position() = 2])", "number 1"},
+      {u"/t", u"count(g/row/@a[. > 1][1])", "number 3"},
+      {u"/t", u"count(g/row/@a[. > $none])", "error 14"},
+      {u"/t", u"count(g/row/@q:a[. > 1])", "error 13"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Eval(c.text, Node(c.context)), c.expected) << Core::ToUtf8(c.text);
+}
+
 } // namespace
