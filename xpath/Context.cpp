@@ -2,7 +2,7 @@
 
 #include "xml/tree/Dom.h"
 #include "xpath/CommonNodeSet.h"
-#include "xpath/EvaluationCache.h"
+#include "xpath/evaluation/EvaluationCache.h"
 
 namespace Xpath {
 

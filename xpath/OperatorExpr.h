@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "xpath/Comparison.h"
-#include "xpath/ContextDependence.h"
 #include "xpath/Expr.h"
 #include "xpath/Number.h"
+#include "xpath/plan/ContextDependence.h"
 
 namespace XpathPrivate {
 

@@ -11,13 +11,13 @@
 #include "core/Interface.h"
 #include "xml/tree/Dom.h"
 #include "xpath/Axis.h"
-#include "xpath/ContextDependence.h"
-#include "xpath/ExprAnalysis.h"
 #include "xpath/Expr.h"
-#include "xpath/NodeCondition.h"
 #include "xpath/NodeSet.h"
 #include "xpath/NodeTest.h"
-#include "xpath/NodeTestNodeSet.h"
+#include "xpath/evaluation/NodeCondition.h"
+#include "xpath/evaluation/NodeTestNodeSet.h"
+#include "xpath/plan/ContextDependence.h"
+#include "xpath/plan/ExprAnalysis.h"
 
 namespace XpathPrivate {
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "core/String.h"
-#include "xpath/ContextDependence.h"
 #include "xpath/Expr.h"
 #include "xpath/Function.h"
 #include "xpath/Number.h"
+#include "xpath/plan/ContextDependence.h"
 
 namespace XpathPrivate {
 

@@ -2,7 +2,7 @@
 
 #include "support/TreeFixture.h"
 #include "xml/tree/DocumentFactory.h"
-#include "xpath/CompareValues.h"
+#include "xpath/evaluation/CompareValues.h"
 #include "xpath/support/TestHost.h"
 
 namespace {

@@ -5,13 +5,13 @@
 // and errors stay those of evaluating them afresh for every node.
 #include <gtest/gtest.h>
 
+#include "support/CountingNodeTest.h"
 #include "xpath/Axis.h"
-#include "xpath/EvaluationCache.h"
 #include "xpath/NodeTest.h"
 #include "xpath/OperatorExpr.h"
 #include "xpath/PathExpr.h"
+#include "xpath/evaluation/EvaluationCache.h"
 #include "xpath/support/EvalFixture.h"
-#include "support/CountingNodeTest.h"
 
 namespace {
 

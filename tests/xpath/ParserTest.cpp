@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "xpath/CompareValues.h"
 #include "xpath/OperatorExpr.h"
 #include "xpath/PathExpr.h"
 #include "xpath/PrimaryExpr.h"
+#include "xpath/evaluation/CompareValues.h"
 #include "xpath/support/EvalFixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "xml/tree/DocumentStore.h"
 #include "xml/tree/Names.h"
 #include "xpath/CommonNodeSet.h"
-#include "xpath/NodeTestNodeSet.h"
+#include "xpath/evaluation/NodeTestNodeSet.h"
 
 namespace XpathPrivate {
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "xpath/EvaluationCache.h"
-#include "xpath/ExprAnalysis.h"
 #include "xpath/NodeSet.h"
 #include "xpath/PrimaryExpr.h"
+#include "xpath/evaluation/EvaluationCache.h"
+#include "xpath/plan/ExprAnalysis.h"
 #include "xslt/processor/context/MatchContext.h"
 
 namespace XsltPrivate {

@@ -1,10 +1,10 @@
 #include "xslt/processor/services/PrivateXpathImplementation.h"
 
 #include "xml/tree/Dom.h"
-#include "xpath/CompareValues.h"
 #include "xpath/NodeSet.h"
 #include "xpath/ValueConverter.h"
 #include "xpath/XpathException.h"
+#include "xpath/evaluation/CompareValues.h"
 #include "xslt/processor/output/ResultTreeFragment.h"
 #include "xslt/processor/services/PendingServices.h"
 #include "xslt/processor/services/XsltImplementation.h"

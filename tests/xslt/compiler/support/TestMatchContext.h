@@ -12,8 +12,8 @@
 #include "tools/PlainXpathImplementation.h"
 #include "xml/tree/Dom.h"
 #include "xpath/Context.h"
-#include "xpath/EvaluationCache.h"
 #include "xpath/Function.h"
+#include "xpath/evaluation/EvaluationCache.h"
 #include "xslt/compiler/Pattern.h"
 #include "xslt/processor/context/MatchContext.h"
 

@@ -1,14 +1,14 @@
-#include "xpath/ExprAnalysis.h"
+#include "xpath/plan/ExprAnalysis.h"
 
 #include <algorithm>
 
-#include "xpath/CompareValues.h"
 #include "xpath/Context.h"
 #include "xpath/CoreFunctionTable.h"
 #include "xpath/OperatorExpr.h"
 #include "xpath/PathExpr.h"
 #include "xpath/PrimaryExpr.h"
 #include "xpath/Value.h"
+#include "xpath/evaluation/CompareValues.h"
 
 namespace XpathPrivate {
 

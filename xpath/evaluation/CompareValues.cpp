@@ -1,11 +1,11 @@
-#include "xpath/CompareValues.h"
+#include "xpath/evaluation/CompareValues.h"
 
 #include <optional>
 
 #include "xml/tree/Dom.h"
-#include "xpath/EvaluationCache.h"
-#include "xpath/NodeSetSummary.h"
 #include "xpath/ValueConverter.h"
+#include "xpath/evaluation/EvaluationCache.h"
+#include "xpath/evaluation/NodeSetSummary.h"
 
 namespace XpathPrivate {
 

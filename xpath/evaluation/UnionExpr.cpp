@@ -1,9 +1,9 @@
 #include "xpath/CommonNodeSet.h"
 #include "xpath/Context.h"
-#include "xpath/EvaluationCache.h"
 #include "xpath/NodeArray.h"
 #include "xpath/PathExpr.h"
 #include "xpath/Value.h"
+#include "xpath/evaluation/EvaluationCache.h"
 
 namespace XpathPrivate {
 

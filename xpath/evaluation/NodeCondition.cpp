@@ -1,10 +1,6 @@
-#include "xpath/NodeCondition.h"
+#include "xpath/evaluation/NodeCondition.h"
 
-#include "xpath/CompareValues.h"
-#include "xpath/ContextDependence.h"
 #include "xpath/CoreFunctionTable.h"
-#include "xpath/EvaluationCache.h"
-#include "xpath/ExprAnalysis.h"
 #include "xpath/NodeTest.h"
 #include "xpath/OperatorExpr.h"
 #include "xpath/PathExpr.h"
@@ -12,6 +8,10 @@
 #include "xpath/Value.h"
 #include "xpath/ValueConverter.h"
 #include "xpath/XpathException.h"
+#include "xpath/evaluation/CompareValues.h"
+#include "xpath/evaluation/EvaluationCache.h"
+#include "xpath/plan/ContextDependence.h"
+#include "xpath/plan/ExprAnalysis.h"
 
 namespace XpathPrivate {
 

@@ -13,8 +13,8 @@
 #include "xml/tree/Dom.h"
 #include "xpath/Context.h"
 #include "xpath/Expr.h"
-#include "xpath/NodeSetSummary.h"
 #include "xpath/Value.h"
+#include "xpath/evaluation/NodeSetSummary.h"
 
 namespace XpathPrivate {
 

@@ -1,12 +1,12 @@
-#include "xpath/ContextDependence.h"
+#include "xpath/plan/ContextDependence.h"
 
 #include <algorithm>
 
 #include "xpath/CoreFunctionTable.h"
-#include "xpath/EvaluationCache.h"
 #include "xpath/OperatorExpr.h"
 #include "xpath/PathExpr.h"
 #include "xpath/PrimaryExpr.h"
+#include "xpath/evaluation/EvaluationCache.h"
 
 namespace XpathPrivate {
 

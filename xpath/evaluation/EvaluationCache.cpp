@@ -1,4 +1,4 @@
-#include "xpath/EvaluationCache.h"
+#include "xpath/evaluation/EvaluationCache.h"
 
 #include <atomic>
 

@@ -1,14 +1,14 @@
-#include "xpath/PredicateChain.h"
+#include "xpath/evaluation/PredicateChain.h"
 
 #include <algorithm>
 
 #include "xpath/CommonNodeSet.h"
 #include "xpath/Context.h"
-#include "xpath/EvaluationCache.h"
-#include "xpath/ExprAnalysis.h"
 #include "xpath/PathExpr.h"
 #include "xpath/Value.h"
 #include "xpath/ValueConverter.h"
+#include "xpath/evaluation/EvaluationCache.h"
+#include "xpath/plan/ExprAnalysis.h"
 
 namespace XpathPrivate {
 

@@ -1,4 +1,4 @@
-#include "xpath/NodeTestNodeSet.h"
+#include "xpath/evaluation/NodeTestNodeSet.h"
 
 #include "xpath/CommonNodeSet.h"
 #include "xpath/Context.h"

@@ -1,8 +1,8 @@
-#include "xpath/NodeSetSummary.h"
+#include "xpath/evaluation/NodeSetSummary.h"
 
 #include "xml/tree/Dom.h"
-#include "xpath/CompareValues.h"
 #include "xpath/ValueConverter.h"
+#include "xpath/evaluation/CompareValues.h"
 
 namespace XpathPrivate {
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "xpath/CompareValues.h"
 #include "xpath/Context.h"
 #include "xpath/Value.h"
 #include "xpath/ValueConverter.h"
+#include "xpath/evaluation/CompareValues.h"
 
 namespace XpathPrivate {
 
