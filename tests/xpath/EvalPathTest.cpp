@@ -525,6 +525,8 @@ TEST_F(StreamedSum, AttributesTestedInPlace) {
       {u"/t", u"count(g/row/@a[. > 1][1])", "number 3"},
       {u"/t", u"count(g/row/@a[. > $none])", "error 14"},
       {u"/t", u"count(g/row/@q:a[. > 1])", "error 13"},
+      {u"/t", u"count(/)", "number 1"},
+      {u"/t", u"sum($none/@a[. > 1])", "error 14"},
   };
   for (const auto& c : cases) EXPECT_EQ(Eval(c.text, Node(c.context)), c.expected) << Core::ToUtf8(c.text);
 }

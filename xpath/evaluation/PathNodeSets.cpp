@@ -111,7 +111,7 @@ XInterface<CIterator> CChildPathNodeSet::CreateIterator() { return new CChildPat
 
 const Xpath::CStepExpr* CChildPathNodeSet::InPlaceAttributes() const {
   // The conditions raise what the predicates raise, in the same order.
-  if (!m_parts.context->GetFunctionLibrary()) return nullptr;
+  if (m_parts.steps->empty() || !m_parts.context->GetFunctionLibrary()) return nullptr;
   const Xpath::CStepExpr* last = m_parts.steps->back().Get();
   if (last->GetAxisCode() != Xpath::CAxis::Attribute) return nullptr;
   for (const XInterface<Xpath::CPredicate>& predicate : last->GetPredicates()) {
