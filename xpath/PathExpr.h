@@ -55,8 +55,8 @@ struct CStepPlan {
   // context, and the children by name back a keyed access up.
   bool plainName = false;
   // The predicate that keys ChildrenByValue, ChildrenByLocalName or
-  // ElementsByValue; those
-  // before it are constants, which keep every node for a key to apply.
+  // ElementsByValue; those before it are constants, which must keep every
+  // node for the key to apply.
   uint8_t key = 0;
 };
 
