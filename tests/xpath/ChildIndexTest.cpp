@@ -202,7 +202,7 @@ TEST_F(ChildIndex, SharedByEveryExpression) {
   for (int place = 0; place < 50; ++place) {
     for (const char16_t* path : paths) {
       XInterface<Xpath::CExpr> expr = XpathTest::Compile(path);
-      for (int round = 0; round < 2; ++round) EXPECT_NE(Run(expr), "number 0") << Core::ToUtf8(path);
+      for (int round = 0; round < 3; ++round) EXPECT_NE(Run(expr), "number 0") << Core::ToUtf8(path);
     }
     if (place == 0) afterOne = XpathPrivate::IndexedListCount(m_document.Get());
   }
@@ -233,7 +233,8 @@ TEST_F(ChildIndex, ElementsOfANameFromTheRoot) {
   EXPECT_EQ(Run(XpathTest::Compile(u"count(/a/c/descendant::a)")), "number 2");
 }
 
-// A tree that its builder has not ended is read by walks alone.
+// A tree that its builder has not ended is read by walks alone, and so is
+// a tree read once.
 TEST_F(ChildIndex, TreeBeingBuiltIsNotIndexed) {
   Dom::XNode document;
   XInterface<Sxp::IDocumentHandler> builder = m_trees.NewBuilder(document);
@@ -246,6 +247,9 @@ TEST_F(ChildIndex, TreeBeingBuiltIsNotIndexed) {
   EXPECT_EQ(XpathPrivate::IndexedListCount(document.Get()), 0u);
   builder->EndElement();
   builder->EndDocument();
+  // A document read once keeps nothing; read again, its list is made.
+  EXPECT_EQ(XpathTest::DescribeValue(*expr->Evaluate(m_host.MakeContext(document).Get())), "number 1");
+  EXPECT_EQ(XpathPrivate::IndexedListCount(document.Get()), 0u);
   EXPECT_EQ(XpathTest::DescribeValue(*expr->Evaluate(m_host.MakeContext(document).Get())), "number 1");
   EXPECT_EQ(XpathPrivate::IndexedListCount(document.Get()), 1u);
 }

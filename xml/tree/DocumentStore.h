@@ -116,6 +116,10 @@ struct CDocumentStore {
   // Set when the builder has ended the document: from then on it never
   // changes, and what is worked out about it holds.
   bool complete = false;
+  // Whether a reader asked for the annex before: it is made at the second
+  // ask, so that a document read once (one of thousands loaded by
+  // document()) keeps nothing more.
+  bool annexAsked = false;
   std::unique_ptr<CDocumentAnnex> annex;
 };
 

@@ -39,13 +39,19 @@ constexpr int32_t kFewChildren = 64;
 
 class CDocumentIndex final : public Dom::CDocumentAnnex {
 public:
-  // The index of node's document, made on first need; null while the
-  // document is being built.
+  // The index of node's document, made at the second need; null before
+  // and while the document is being built.
   static CDocumentIndex* Of(const Dom::CNode* node) {
     Dom::CDocumentNode* document = node->kind->ownerDocument;
     Dom::CDocumentStore* store = document ? document->store : nullptr;
     if (!store || !store->complete) return nullptr;
-    if (!store->annex) store->annex = std::make_unique<CDocumentIndex>(document);
+    if (!store->annex) {
+      if (!store->annexAsked) {
+        store->annexAsked = true;
+        return nullptr;
+      }
+      store->annex = std::make_unique<CDocumentIndex>(document);
+    }
     return static_cast<CDocumentIndex*>(store->annex.get());
   }
 
