@@ -70,13 +70,10 @@ Core::StringView CStoreArena::Intern(Core::StringView s) {
 CNameTable::CNameTable(CStoreArena& arena) : m_arena(arena), m_buckets(size_t(m_bucketCount), nullptr) {}
 
 const CName* CNameTable::Find(Core::StringView qualifiedName, Core::StringView namespaceUri, uint32_t hash) const {
-  if (m_buckets.empty()) return nullptr;
-  int32_t home = int32_t(hash % uint32_t(m_bucketCount));
-  int32_t i = home;
-  while (const CName* entry = m_buckets[size_t(i)]) {
+  uint32_t mask = uint32_t(m_bucketCount) - 1;
+  for (uint32_t i = Place(qualifiedName, namespaceUri, hash) & mask; const CName* entry = m_buckets[i];
+       i = (i + 1) & mask) {
     if (entry->hash == hash && entry->qualifiedName == qualifiedName && entry->namespaceUri == namespaceUri) return entry;
-    i = (i + 1) % m_bucketCount;
-    if (i == home) break;
   }
   return nullptr;
 }

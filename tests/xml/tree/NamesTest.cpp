@@ -43,6 +43,28 @@ TEST(NameTable, GrowsAtThreeQuartersAndKeepsEveryName) {
   EXPECT_EQ(table.GetCount(), 49);
 }
 
+// Find answers the record Lookup made, through growth and new keys, and
+// adds nothing for a name the table does not hold.
+TEST(NameTable, FindsWhatLookupMade) {
+  Dom::CStoreArena arena;
+  Dom::CNameTable table(arena);
+  std::vector<const Dom::CName*> names;
+  for (int i = 0; i < 300; ++i) {
+    names.push_back(table.Lookup(u"n" + Num(i), i % 3 ? u"" : u"urn:u", u"n" + Num(i)));
+    for (int j = 0; j <= i; j += 37) {
+      String uri = j % 3 ? u"" : u"urn:u";
+      EXPECT_EQ(table.Find(u"n" + Num(j), uri, Dom::HashName(u"n" + Num(j), uri)), names[size_t(j)]) << j;
+    }
+  }
+  for (int i = 0; i < 300; ++i) {
+    String uri = i % 3 ? u"" : u"urn:u";
+    EXPECT_EQ(table.Find(u"n" + Num(i), uri, Dom::HashName(u"n" + Num(i), uri)), names[size_t(i)]) << i;
+    String other = i % 3 ? u"urn:u" : u"";
+    EXPECT_EQ(table.Find(u"n" + Num(i), other, Dom::HashName(u"n" + Num(i), other)), nullptr) << i;
+  }
+  EXPECT_EQ(table.GetCount(), 300);
+}
+
 // Names that share one value of an unkeyed hash from a fixed start (what
 // the table used before) cost each lookup a few probes, not a walk past all
 // the others.
@@ -80,8 +102,10 @@ TEST(NameTable, ALongChainDrawsANewKey) {
   int64_t probes = table.GetProbeCount();
   for (size_t i = 0; i < names.size(); ++i) {
     ASSERT_EQ(table.Lookup(names[i], u"", names[i]), entries[i]);
-    // The hash every reader may work out ahead is the process's.
+    // The hash every reader may work out ahead is the process's, and
+    // finds the record under the new key.
     EXPECT_EQ(entries[i]->hash, Dom::HashName(names[i], u""));
+    EXPECT_EQ(table.Find(names[i], u"", Dom::HashName(names[i], u"")), entries[i]);
   }
   EXPECT_EQ(table.GetCount(), 80);
   EXPECT_LT(table.GetProbeCount() - probes, 8 * 80);
