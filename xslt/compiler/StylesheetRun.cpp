@@ -285,6 +285,41 @@ CTemplate* FindImportedTemplate(CStylesheet& module, CContext& context, const CE
   return nullptr;
 }
 
+// What dispatch would make of a node, asked of the modules in the order
+// dispatch asks them, without matching a pattern: the first module with a
+// candidate decides.
+enum EDecision { BuiltInRule, OneRule, TryRules };
+
+EDecision Decide(CStylesheet& module, const CExpandedName* mode, const Dom::CNode* node, CTemplate*& rule) {
+  int32_t index = -1;
+  switch (module.GetTemplateIndex().Candidacy(mode, node, index)) {
+  case CTemplateIndex::OneForAll:
+    rule = module.GetTemplates()[index].Get();
+    return OneRule;
+  case CTemplateIndex::SomeCandidates:
+    return TryRules;
+  case CTemplateIndex::NoCandidate:
+    break;
+  }
+  const auto& imports = module.GetImports();
+  for (int32_t i = imports.GetSize(); i-- > 0;) {
+    EDecision decision = Decide(*imports[i], mode, node, rule);
+    if (decision != BuiltInRule) return decision;
+  }
+  return BuiltInRule;
+}
+
+// An empty rule makes nothing but counts as a level of nesting; at the
+// limit it is run, to fail as it does.
+bool SkipEmptyRule(CTemplate* rule, CContext& context) {
+  if (!rule->IsEmpty()) return false;
+  CTopLevelContext* run = context.GetTopLevelContext();
+  if (!run->EnterNesting()) return false;
+  run->LeaveNesting();
+  Core::SpendWork(Core::kCallWork);
+  return true;
+}
+
 // Out of line, so that dispatch reaches it by a jump and a deep recursion
 // does not carry the frames of both.
 [[gnu::noinline]] void RunTemplate(CTemplate* rule, CContext& context, const CParamList& parameters) {
@@ -514,7 +549,12 @@ void CStylesheet::Run(Core::StringView sourceUri, Xslt::CInputHandler* inputHand
 }
 
 void CStylesheet::ApplyTemplates(CContext& context, const CExpandedName* mode, const CParamList& parameters) {
-  if (CTemplate* rule = FindTemplate(*this, context, mode)) {
+  CTemplate* rule = nullptr;
+  EDecision decision = TryRules;
+  if (Dom::XNode node = context.GetCurrentNode()) decision = Decide(*this, mode, node.Get(), rule);
+  if (decision == TryRules) rule = FindTemplate(*this, context, mode);
+  if (rule) {
+    if (SkipEmptyRule(rule, context)) return;
     if (rule->GetIdentityParts() && CopyByIdentity(*this, rule, context, mode)) return;
     RunTemplate(rule, context, parameters);
   } else {

@@ -46,6 +46,8 @@ public:
   // rule that matched.
   void Call(CContext& context, const CParamList& parameters);
   void BindParams(CContext& context, const CParamList& parameters) const;
+  // No parameters and no content: instantiating it makes nothing.
+  bool IsEmpty() const { return m_params.GetSize() == 0 && m_content.GetSize() == 0; }
 
   // The parts of the identity rule: match "@*|node()" (either way round),
   // no parameters, and as its content one xsl:copy without attribute sets

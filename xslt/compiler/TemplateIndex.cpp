@@ -2,7 +2,11 @@
 
 #include "xslt/compiler/ExpandedName.h"
 #include "xslt/compiler/Pattern.h"
+#include "xslt/compiler/StartPattern.h"
+#include "xslt/compiler/StepPattern.h"
 #include "xslt/compiler/Template.h"
+#include "xpath/Axis.h"
+#include "xpath/NodeTest.h"
 
 namespace XsltPrivate {
 
@@ -23,6 +27,49 @@ void CTemplateIndex::AddAlternative(CModeGroup& group, const CLocationPathPatter
   }
 }
 
+namespace {
+
+// Whether the alternative matches every node of the type that has a
+// parent: one step from any start, without predicates, whose test every
+// such node passes.
+bool MatchesAllOfType(const CLocationPathPattern& alternative, int32_t type) {
+  if (alternative.GetStart()->GetKind() != CStartPattern::AnyKind || alternative.GetStepCount() != 1) return false;
+  const Xpath::CStepExpr* step = alternative.GetStep(0)->GetStepExpr();
+  if (!step || !step->GetPredicates().empty()) return false;
+  const int32_t axis = type == Dom::ATTRIBUTE_NODE ? Xpath::CAxis::Attribute : Xpath::CAxis::Child;
+  if (step->GetAxisCode() != axis) return false;
+  switch (step->GetNodeTest()->GetKind()) {
+  case Xpath::CNodeTest::Node:
+    return true;
+  case Xpath::CNodeTest::Wildcard:
+    return type == Dom::ELEMENT_NODE || type == Dom::ATTRIBUTE_NODE;
+  case Xpath::CNodeTest::Text:
+    return type == Dom::TEXT_NODE || type == Dom::CDATA_SECTION_NODE;
+  case Xpath::CNodeTest::Comment:
+    return type == Dom::COMMENT_NODE;
+  case Xpath::CNodeTest::ProcessingInstruction:
+    return type == Dom::PROCESSING_INSTRUCTION_NODE;
+  default:
+    return false;
+  }
+}
+
+} // namespace
+
+void CTemplateIndex::FindRulesForAll(CModeGroup& group, const Core::XArray<Core::XInterface<CTemplate>>& templates) {
+  for (int32_t type = 0; type < TypeCount; ++type) {
+    group.allOfType[type] = -1;
+    const bool childOrAttribute = type == Dom::ELEMENT_NODE || type == Dom::ATTRIBUTE_NODE ||
+                                  type == Dom::TEXT_NODE || type == Dom::CDATA_SECTION_NODE ||
+                                  type == Dom::COMMENT_NODE || type == Dom::PROCESSING_INSTRUCTION_NODE;
+    if (!childOrAttribute || group.byType[type].size() != 1) continue;
+    const int32_t index = group.byType[type][0];
+    const CPattern* match = templates[index]->GetMatch();
+    for (int32_t k = 0; k < match->GetCount(); ++k)
+      if (MatchesAllOfType(*match->GetAt(k), type)) group.allOfType[type] = index;
+  }
+}
+
 void CTemplateIndex::Build(const Core::XArray<Core::XInterface<CTemplate>>& templates) {
   m_defaultMode = CModeGroup();
   m_modes.clear();
@@ -34,6 +81,8 @@ void CTemplateIndex::Build(const Core::XArray<Core::XInterface<CTemplate>>& temp
     CModeGroup& group = mode ? m_modes[CModeKey{mode->NamespaceUri(), mode->LocalName()}] : m_defaultMode;
     for (int32_t k = 0; k < match->GetCount(); ++k) AddAlternative(group, *match->GetAt(k), i);
   }
+  FindRulesForAll(m_defaultMode, templates);
+  for (auto& [mode, group] : m_modes) FindRulesForAll(group, templates);
 }
 
 const CTemplateIndex::CModeGroup* CTemplateIndex::FindGroup(const CExpandedName* mode) const {

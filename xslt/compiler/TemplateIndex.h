@@ -28,6 +28,12 @@ public:
   template <class F>
   void ForEachCandidate(const CExpandedName* mode, const Dom::CNode* node, F&& visit) const;
 
+  // What the module's rules make of a node in a mode: none can match it;
+  // one rule is the only candidate and matches every node of its kind (its
+  // index in rule); or the candidates must be tried.
+  enum ECandidacy { NoCandidate, OneForAll, SomeCandidates };
+  ECandidacy Candidacy(const CExpandedName* mode, const Dom::CNode* node, int32_t& rule) const;
+
 private:
   static constexpr int32_t TypeCount = Dom::NAMESPACE_NODE + 1;
   using CBucket = std::vector<int32_t>;
@@ -37,6 +43,9 @@ private:
     // Elements and attributes: by the hash of the one local name an alternative requires.
     std::unordered_map<int32_t, CBucket> elementsByName;
     std::unordered_map<int32_t, CBucket> attributesByName;
+    // The one template of byType[type] when it matches every node of the
+    // type that has a parent; -1 otherwise.
+    int32_t allOfType[TypeCount];
   };
   // Modes are looked up by views, without copying the names.
   struct CModeKey {
@@ -61,12 +70,28 @@ private:
   const CModeGroup* FindGroup(const CExpandedName* mode) const;
   static void Add(CBucket& bucket, int32_t index);
   static void AddAlternative(CModeGroup& group, const CLocationPathPattern& alternative, int32_t index);
+  static void FindRulesForAll(CModeGroup& group, const Core::XArray<Core::XInterface<CTemplate>>& templates);
 
   CModeGroup m_defaultMode;
   std::map<CModeKey, CModeGroup, CModeLess> m_modes;
 };
 
 // ---- inline definitions -------------------------------------------------
+
+inline CTemplateIndex::ECandidacy CTemplateIndex::Candidacy(const CExpandedName* mode, const Dom::CNode* node,
+                                                            int32_t& rule) const {
+  const CModeGroup* group = FindGroup(mode);
+  int32_t type = node->GetNodeType();
+  if (!group || type < 0 || type >= TypeCount) return NoCandidate;
+  const std::unordered_map<int32_t, CBucket>* names =
+      type == Dom::ELEMENT_NODE ? &group->elementsByName
+                                : (type == Dom::ATTRIBUTE_NODE ? &group->attributesByName : nullptr);
+  bool named = names && !names->empty() && names->count(HashLocalName(node->LocalNameView()));
+  if (named) return SomeCandidates;
+  if (group->byType[type].empty()) return NoCandidate;
+  rule = group->allOfType[type];
+  return rule >= 0 && node->Parent() ? OneForAll : SomeCandidates;
+}
 
 template <class F>
 void CTemplateIndex::ForEachCandidate(const CExpandedName* mode, const Dom::CNode* node, F&& visit) const {
