@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <new>
 
-#include "core/LargePages.h"
 
 namespace Dom {
 
@@ -59,9 +58,6 @@ CDocumentStore::~CDocumentStore() {
   for (char16_t* block : textBlocks) std::free(block);
 }
 
-// A document past a few hundred kilobytes is big enough to be worth large pages.
-constexpr size_t kBlocksOfSmallDocument = 16;
-
 void CDocumentStore::SizeFirstBlocks(const CBuiltSize& size) {
   if (!nodeBlocks.empty() || !textBlocks.empty()) return;
   // Room for a little more than last time, so that a slightly bigger
@@ -82,7 +78,6 @@ char* CDocumentStore::NewNodeBlock(size_t bytes) {
   } else {
     nodeBlockSize = std::min(2 * nodeBlockSize, NODE_BLOCK_SIZE);
   }
-  if (nodeBlocks.size() > kBlocksOfSmallDocument) Core::UseLargePagesForHeap();
   return block;
 }
 
@@ -100,7 +95,6 @@ char16_t* CDocumentStore::NewTextBlock(size_t units) {
   } else {
     textBlockSize = std::min(2 * textBlockSize, TEXT_BLOCK_SIZE);
   }
-  if (textBlocks.size() > kBlocksOfSmallDocument) Core::UseLargePagesForHeap();
   return block;
 }
 

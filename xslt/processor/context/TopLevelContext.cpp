@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/LargePages.h"
+#include "core/HeapPolicy.h"
 #include "core/StackLimit.h"
 #include "xml/writer/OutputOptions.h"
 #include "xml/xslt/LocationHandler.h"
