@@ -460,31 +460,109 @@ struct CIdentityLevel {
   return true;
 }
 
+void Dispatch(CStylesheet& principal, CContext& context, const CExpandedName* mode, const CParamList& parameters,
+              EDecision decision, CTemplate* rule);
+
+// An element the built-in rule's walk is in, and the contexts the rule
+// would have made for it, made when one of its children goes through
+// dispatch.
+struct CBuiltInLevel {
+  const Dom::CNode* element;
+  const Dom::CNode* next;  // the child to visit next
+  Core::XInterface<CContext> rule;
+  Core::XInterface<Xpath::CIterator> nodes;
+  Core::XInterface<CContext> list;
+};
+
 // Children of an element or the root go through template dispatch again,
 // from the principal stylesheet's rules (also after xsl:apply-imports), in
-// the same mode and without parameters.
+// the same mode and without parameters. Where no rule can match a child,
+// its built-in rule runs here, as a walk over the tree: text is copied and
+// an element's children are visited in turn, without contexts; a child some
+// rule can match goes through dispatch in the contexts the built-in rules
+// would have made for it.
 void ApplyBuiltInElementRule(CContext& context, const CExpandedName* mode) {
   CTopLevelContext* run = context.GetTopLevelContext();
   CStylesheet* principal = context.GetStylesheet();
   if (!run->EnterNesting()) context.ThrowError(CXsltException::RecursionTooDeep, u"built-in template rule");
-  struct CLeave {
-    CTopLevelContext* run;
-    ~CLeave() { run->LeaveNesting(); }
-  } leave{run};
-  Core::XInterface<CContext> rule = CContext::RuleChildFor(context, principal);
-  Core::XInterface<Xpath::CIterator> iterator = CDirectSelect::Children().Iterate(context.GetCurrentNode());
-  Core::XInterface<CContext> list = CContext::ListChildFor(*rule, iterator.Get());
+  Dom::XNode root = context.GetCurrentNode();
+  // Each level holds one level of nesting.
+  std::vector<CBuiltInLevel> levels;
+  levels.reserve(8);
+  levels.push_back({root.Get(), root->FirstChild(), {}, {}, {}});
+  // The contexts of the levels down to depth, each made over its parent's.
+  auto makeContexts = [&](size_t depth) {
+    for (size_t k = 0; k <= depth; ++k) {
+      CBuiltInLevel& level = levels[k];
+      if (level.list) continue;
+      CContext* parent = &context;
+      if (k > 0) {
+        CBuiltInLevel& up = levels[k - 1];
+        while (up.nodes->GetNode().Get() != level.element) up.nodes->Next();
+        parent = up.list.Get();
+      }
+      level.rule = CContext::RuleChildFor(*parent, principal);
+      level.nodes = CDirectSelect::Children().Iterate(Dom::XNode(const_cast<Dom::CNode*>(level.element)));
+      level.list = CContext::ListChildFor(*level.rule, level.nodes.Get());
+    }
+  };
   CParamList none;
   try {
-    for (; iterator->GetNode(); iterator->Next()) principal->ApplyTemplates(*list, mode, none);
+    while (!levels.empty()) {
+      const size_t depth = levels.size() - 1;
+      CBuiltInLevel& level = levels.back();
+      const Dom::CNode* child = level.next;
+      if (!child) {
+        if (level.list) {
+          level.list->EndScope();
+          level.rule->EndScope();
+        }
+        levels.pop_back();
+        run->LeaveNesting();
+        continue;
+      }
+      level.next = child->NextSibling();
+      CTemplate* rule = nullptr;
+      const EDecision decision = Decide(*principal, mode, child, rule);
+      if (decision == BuiltInRule) {
+        const int32_t type = child->GetNodeType();
+        if (type == Dom::TEXT_NODE || type == Dom::CDATA_SECTION_NODE) {
+          Core::StringView text = child->ValueView();
+          if (!text.empty()) context.Characters(text);
+          continue;
+        }
+        if (type != Dom::ELEMENT_NODE) continue;
+        if (run->EnterNesting()) {
+          levels.push_back({child, child->FirstChild(), {}, {}, {}});
+          continue;
+        }
+        // At the limit the rule is applied as dispatch applies it, to fail
+        // as it does.
+      } else if (decision == OneRule && SkipEmptyRule(rule, context)) {
+        continue;
+      }
+      makeContexts(depth);
+      CBuiltInLevel& at = levels[depth];
+      while (at.nodes->GetNode().Get() != child) at.nodes->Next();
+      Dispatch(*principal, *at.list, mode, none, decision, rule);
+    }
   } catch (...) {
-    // Unwound, both end here, the list first, as ones not kept do.
-    context.ForgetRuleChild(rule.Get());
-    rule->ForgetRuleChild(list.Get());
+    // Unwound, the levels end here, inner first, each list before its rule,
+    // as ones not kept do.
+    while (!levels.empty()) {
+      CBuiltInLevel& level = levels.back();
+      if (level.list) {
+        (levels.size() > 1 ? *levels[levels.size() - 2].list : context).ForgetRuleChild(level.rule.Get());
+        level.rule->ForgetRuleChild(level.list.Get());
+        level.list = nullptr;
+        level.nodes = nullptr;
+        level.rule = nullptr;
+      }
+      levels.pop_back();
+      run->LeaveNesting();
+    }
     throw;
   }
-  list->EndScope();
-  rule->EndScope();
 }
 
 void ApplyBuiltInRule(CContext& context, const CExpandedName* mode) {
@@ -504,6 +582,20 @@ void ApplyBuiltInRule(CContext& context, const CExpandedName* mode) {
   }
   default:
     break;
+  }
+}
+
+// The rule Decide chose, or the best rule found by trying the candidates,
+// or the built-in rule.
+void Dispatch(CStylesheet& principal, CContext& context, const CExpandedName* mode, const CParamList& parameters,
+              EDecision decision, CTemplate* rule) {
+  if (decision == TryRules) rule = FindTemplate(principal, context, mode);
+  if (rule) {
+    if (SkipEmptyRule(rule, context)) return;
+    if (rule->GetIdentityParts() && CopyByIdentity(principal, rule, context, mode)) return;
+    RunTemplate(rule, context, parameters);
+  } else {
+    ApplyBuiltInRule(context, mode);
   }
 }
 
@@ -552,14 +644,7 @@ void CStylesheet::ApplyTemplates(CContext& context, const CExpandedName* mode, c
   CTemplate* rule = nullptr;
   EDecision decision = TryRules;
   if (Dom::XNode node = context.GetCurrentNode()) decision = Decide(*this, mode, node.Get(), rule);
-  if (decision == TryRules) rule = FindTemplate(*this, context, mode);
-  if (rule) {
-    if (SkipEmptyRule(rule, context)) return;
-    if (rule->GetIdentityParts() && CopyByIdentity(*this, rule, context, mode)) return;
-    RunTemplate(rule, context, parameters);
-  } else {
-    ApplyBuiltInRule(context, mode);
-  }
+  Dispatch(*this, context, mode, parameters, decision, rule);
 }
 
 void CStylesheet::ApplyImports(CContext& context, const CExpandedName* mode) {
