@@ -460,8 +460,14 @@ struct CIdentityLevel {
   return true;
 }
 
-void Dispatch(CStylesheet& principal, CContext& context, const CExpandedName* mode, const CParamList& parameters,
-              EDecision decision, CTemplate* rule);
+struct CChoice {
+  CTemplate* rule;
+  bool done;
+};
+CChoice Choose(CStylesheet& principal, CContext& context, const CExpandedName* mode, EDecision decision,
+               CTemplate* rule);
+inline void Apply(CStylesheet& principal, CContext& context, const CExpandedName* mode, const CParamList& parameters,
+                  CChoice choice);
 
 // An element the built-in rule's walk is in, and the contexts the rule
 // would have made for it, made when one of its children goes through
@@ -544,7 +550,7 @@ void ApplyBuiltInElementRule(CContext& context, const CExpandedName* mode) {
       makeContexts(depth);
       CBuiltInLevel& at = levels[depth];
       while (at.nodes->GetNode().Get() != child) at.nodes->Next();
-      Dispatch(*principal, *at.list, mode, none, decision, rule);
+      Apply(*principal, *at.list, mode, none, Choose(*principal, *at.list, mode, decision, rule));
     }
   } catch (...) {
     // Unwound, the levels end here, inner first, each list before its rule,
@@ -585,18 +591,32 @@ void ApplyBuiltInRule(CContext& context, const CExpandedName* mode) {
   }
 }
 
-// The rule Decide chose, or the best rule found by trying the candidates,
-// or the built-in rule.
-void Dispatch(CStylesheet& principal, CContext& context, const CExpandedName* mode, const CParamList& parameters,
-              EDecision decision, CTemplate* rule) {
+// The rule Decide chose, or the best rule found by trying the candidates;
+// null for the built-in rule. Done when the rule made nothing.
+CChoice Choose(CStylesheet& principal, CContext& context, const CExpandedName* mode, EDecision decision,
+               CTemplate* rule) {
   if (decision == TryRules) rule = FindTemplate(principal, context, mode);
-  if (rule) {
-    if (SkipEmptyRule(rule, context)) return;
-    if (rule->GetIdentityParts() && CopyByIdentity(principal, rule, context, mode)) return;
-    RunTemplate(rule, context, parameters);
-  } else {
+  if (rule && SkipEmptyRule(rule, context)) return {nullptr, true};
+  return {rule, false};
+}
+
+// Out of line, so that dispatch keeps a small frame of its own.
+[[gnu::noinline]] CChoice Choose(CStylesheet& principal, CContext& context, const CExpandedName* mode) {
+  CTemplate* rule = nullptr;
+  EDecision decision = TryRules;
+  if (Dom::XNode node = context.GetCurrentNode()) decision = Decide(principal, mode, node.Get(), rule);
+  return Choose(principal, context, mode, decision, rule);
+}
+
+inline void Apply(CStylesheet& principal, CContext& context, const CExpandedName* mode, const CParamList& parameters,
+                  CChoice choice) {
+  if (choice.done) return;
+  if (!choice.rule) {
     ApplyBuiltInRule(context, mode);
+    return;
   }
+  if (choice.rule->GetIdentityParts() && CopyByIdentity(principal, choice.rule, context, mode)) return;
+  RunTemplate(choice.rule, context, parameters);
 }
 
 } // namespace
@@ -641,10 +661,7 @@ void CStylesheet::Run(Core::StringView sourceUri, Xslt::CInputHandler* inputHand
 }
 
 void CStylesheet::ApplyTemplates(CContext& context, const CExpandedName* mode, const CParamList& parameters) {
-  CTemplate* rule = nullptr;
-  EDecision decision = TryRules;
-  if (Dom::XNode node = context.GetCurrentNode()) decision = Decide(*this, mode, node.Get(), rule);
-  Dispatch(*this, context, mode, parameters, decision, rule);
+  Apply(*this, context, mode, parameters, Choose(*this, context, mode));
 }
 
 void CStylesheet::ApplyImports(CContext& context, const CExpandedName* mode) {
