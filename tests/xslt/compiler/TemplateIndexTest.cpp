@@ -74,4 +74,65 @@ TEST(TemplateIndex, CandidatesByModeKindAndName) {
   for (const Case& c : cases) EXPECT_EQ(Candidates(module, c.mode, c.node), c.candidates) << c.name;
 }
 
+// Whether dispatch can skip matching: no rule can match the node, or its
+// only candidate matches every node of its kind (and that rule's index).
+TEST(TemplateIndex, CandidacyTellsWhereNoPatternNeedsMatching) {
+  CTempFolder folder;
+  CCompileResult result = CompileFiles(
+      folder, {{"m.xsl", Stylesheet("<xsl:template match='row[id=1]'/>"              // 0
+                                    "<xsl:template match='text()'/>"                 // 1
+                                    "<xsl:template match='comment()[1]'/>"           // 2
+                                    "<xsl:template match='node()' mode='all'/>"      // 3
+                                    "<xsl:template match='@*' mode='all'/>"          // 4
+                                    "<xsl:template match='x/text()' mode='x'/>"      // 5
+                                    "<xsl:template match='*' mode='star'/>"          // 6
+                                    "<xsl:template match='b' mode='star'/>"          // 7
+                                    "<xsl:template match='processing-instruction()' mode='pi'/>")}});  // 8
+  ASSERT_FALSE(result.failed) << Core::ToUtf8(result.message);
+  const CStylesheet& module = *result.Principal();
+
+  KeltoTest::CTreeFixture trees;
+  Dom::XNode document = trees.Build(u"<r><row><id>1</id></row><b x='1'/>text<!--c--><?p d?></r>");
+  Dom::CNode* r = document->FirstChild();
+  Dom::CNode* row = r->FirstChild();
+  Dom::CNode* id = row->FirstChild();
+  Dom::CNode* b = row->NextSibling();
+  Dom::CNode* text = b->NextSibling();
+  Dom::CNode* comment = text->NextSibling();
+  Dom::CNode* pi = comment->NextSibling();
+  CExpandedName all(u"", u"all"), x(u"", u"x"), star(u"", u"star"), piMode(u"", u"pi");
+
+  using E = CTemplateIndex::ECandidacy;
+  struct Case {
+    const char* name;
+    const CExpandedName* mode;
+    const Dom::CNode* node;
+    E candidacy;
+    int32_t rule;  // for OneForAll
+  } cases[] = {
+      {"a row, which a predicate decides", nullptr, row, CTemplateIndex::SomeCandidates, -1},
+      {"an element no rule names", nullptr, id, CTemplateIndex::NoCandidate, -1},
+      {"the root", nullptr, document.Get(), CTemplateIndex::NoCandidate, -1},
+      {"text under text()", nullptr, text, CTemplateIndex::OneForAll, 1},
+      {"a comment under a positional rule", nullptr, comment, CTemplateIndex::SomeCandidates, -1},
+      {"a processing instruction", nullptr, pi, CTemplateIndex::NoCandidate, -1},
+      {"an element under node()", &all, b, CTemplateIndex::OneForAll, 3},
+      {"a comment under node()", &all, comment, CTemplateIndex::OneForAll, 3},
+      {"an attribute under @*", &all, b->AttributeAt(0), CTemplateIndex::OneForAll, 4},
+      {"the root is no child: node() may not match it", &all, document.Get(), CTemplateIndex::NoCandidate, -1},
+      {"text under a path", &x, text, CTemplateIndex::SomeCandidates, -1},
+      {"an element * matches alone", &star, r, CTemplateIndex::OneForAll, 6},
+      {"an element a named rule may match too", &star, b, CTemplateIndex::SomeCandidates, -1},
+      {"a processing instruction under its test", &piMode, pi, CTemplateIndex::OneForAll, 8},
+  };
+  for (const Case& c : cases) {
+    int32_t rule = -1;
+    E candidacy = module.GetTemplateIndex().Candidacy(c.mode, c.node, rule);
+    EXPECT_EQ(candidacy, c.candidacy) << c.name;
+    if (c.candidacy == CTemplateIndex::OneForAll) {
+      EXPECT_EQ(rule, c.rule) << c.name;
+    }
+  }
+}
+
 } // namespace
