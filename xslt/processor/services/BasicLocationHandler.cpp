@@ -34,13 +34,25 @@ int32_t CBasicLocationHandler::Intern(CIdTable& table, Core::StringView id) {
   return index;
 }
 
+void CBasicLocationHandler::NodeCreated(const Dom::CNode* node) {
+  if (!m_locator) return;
+  Sxp::ILocator& locator = *m_locator;
+  Record(node->GetIdentity(), locator.GetPublicId(), locator.GetSystemId(), locator.GetLineNumber(),
+         locator.GetColumnNumber());
+}
+
 void CBasicLocationHandler::RecordLocation(Dom::CNodeIdentity position, Core::StringView publicId,
                                            Core::StringView systemId, int32_t line, int32_t column) {
+  Record(position, publicId, systemId, line, column);
+}
+
+inline void CBasicLocationHandler::Record(Dom::CNodeIdentity position, Core::StringView publicId,
+                                          Core::StringView systemId, int32_t line, int32_t column) {
   if (publicId.empty() && systemId.empty()) return;
   int32_t publicIndex = Intern(m_publicIds, publicId);
   int32_t systemIndex = Intern(m_systemIds, systemId);
   m_nodes.push_back(CNodeItem{position.nodeIndex, uint32_t(line), uint32_t(column)});
-  AddToRuns(position.documentNumber, publicIndex, systemIndex);
+  AddToRuns(position.documentNumber, publicIndex, systemIndex, position.nodeIndex);
   if (systemIndex < 0) return;
   if (!m_baseUris.empty()) {
     CBaseUriItem& last = m_baseUris.back();
@@ -54,12 +66,15 @@ void CBasicLocationHandler::RecordLocation(Dom::CNodeIdentity position, Core::St
 }
 
 // The newest record joins the newest run, or starts one.
-void CBasicLocationHandler::AddToRuns(uint32_t documentNumber, int32_t publicId, int32_t systemId) {
+void CBasicLocationHandler::AddToRuns(uint32_t documentNumber, int32_t publicId, int32_t systemId,
+                                      uint32_t nodeIndex) {
   size_t item = m_nodes.size() - 1;
+  const uint32_t previous = m_lastNodeIndex;
+  m_lastNodeIndex = nodeIndex;
   if (!m_runs.empty()) {
     CRun& last = m_runs.back();
     if (last.documentNumber == documentNumber && last.publicId == publicId && last.systemId == systemId &&
-        last.end == item && m_nodes[item - 1].nodeIndex < m_nodes[item].nodeIndex) {
+        last.end == item && previous < nodeIndex) {
       last.end = item + 1;
       return;
     }
@@ -121,6 +136,7 @@ void CBasicLocationHandler::ForgetDocument(Dom::CNodeIdentity position) {
     }
     --left;
   }
+  m_lastNodeIndex = m_nodes.empty() ? 0 : m_nodes.back().nodeIndex;
 }
 
 } // namespace XsltPrivate

@@ -18,6 +18,8 @@ public:
   ~CBasicLocationHandler() override;
 
   void SetParent(const Core::XInterface<Xslt::CLocationHandler>& parent) override;
+  // Called for every node a parse makes: recorded without another virtual call.
+  void NodeCreated(const Dom::CNode* node) override;
   // A node with neither a public nor a system id is not recorded.
   void RecordLocation(Dom::CNodeIdentity position, Core::StringView publicId, Core::StringView systemId,
                       int32_t line, int32_t column) override;
@@ -62,7 +64,9 @@ private:
     std::unordered_map<Core::StringView, int32_t> indexes;
   };
   static int32_t Intern(CIdTable& table, Core::StringView id);
-  void AddToRuns(uint32_t documentNumber, int32_t publicId, int32_t systemId);
+  void Record(Dom::CNodeIdentity position, Core::StringView publicId, Core::StringView systemId, int32_t line,
+              int32_t column);
+  void AddToRuns(uint32_t documentNumber, int32_t publicId, int32_t systemId, uint32_t nodeIndex);
 
   Core::XInterface<Xslt::CLocationHandler> m_parent;
   CIdTable m_publicIds;
@@ -71,6 +75,7 @@ private:
   // doubling array would copy all of them again and again.
   std::deque<CNodeItem> m_nodes;
   std::vector<CRun> m_runs;
+  uint32_t m_lastNodeIndex = 0;  // of the newest record
   // How many runs each document number has.
   std::unordered_map<uint32_t, int32_t> m_runCounts;
   std::vector<CBaseUriItem> m_baseUris;
