@@ -21,9 +21,15 @@ void CTemplateIndex::AddAlternative(CModeGroup& group, const CLocationPathPatter
   int32_t hash = localName.empty() ? -1 : HashLocalName(localName);
   for (int32_t type = 0; type < TypeCount; ++type) {
     if (!(types & NodeTypeBit(type))) continue;
-    if (hash >= 0 && type == Dom::ELEMENT_NODE) Add(group.elementsByName[hash], index);
-    else if (hash >= 0 && type == Dom::ATTRIBUTE_NODE) Add(group.attributesByName[hash], index);
-    else Add(group.byType[type], index);
+    if (hash >= 0 && type == Dom::ELEMENT_NODE) {
+      Add(group.elementsByName[hash], index);
+      group.elementNameBits |= uint64_t(1) << (hash & 63);
+    } else if (hash >= 0 && type == Dom::ATTRIBUTE_NODE) {
+      Add(group.attributesByName[hash], index);
+      group.attributeNameBits |= uint64_t(1) << (hash & 63);
+    } else {
+      Add(group.byType[type], index);
+    }
   }
 }
 

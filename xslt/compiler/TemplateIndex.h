@@ -43,6 +43,10 @@ private:
     // Elements and attributes: by the hash of the one local name an alternative requires.
     std::unordered_map<int32_t, CBucket> elementsByName;
     std::unordered_map<int32_t, CBucket> attributesByName;
+    // Bit (hash % 64) of every name hash of the two maps: a name whose bit
+    // is clear has no bucket, without a look-up.
+    uint64_t elementNameBits = 0;
+    uint64_t attributeNameBits = 0;
     // The one template of byType[type] when it matches every node of the
     // type that has a parent; -1 otherwise.
     int32_t allOfType[TypeCount];
@@ -86,8 +90,11 @@ inline CTemplateIndex::ECandidacy CTemplateIndex::Candidacy(const CExpandedName*
   const std::unordered_map<int32_t, CBucket>* names =
       type == Dom::ELEMENT_NODE ? &group->elementsByName
                                 : (type == Dom::ATTRIBUTE_NODE ? &group->attributesByName : nullptr);
-  bool named = names && !names->empty() && names->count(HashLocalName(node->LocalNameView()));
-  if (named) return SomeCandidates;
+  if (names && !names->empty()) {
+    const int32_t hash = HashLocalName(node->LocalNameView());
+    const uint64_t bits = type == Dom::ELEMENT_NODE ? group->elementNameBits : group->attributeNameBits;
+    if ((bits >> (hash & 63)) & 1 && names->count(hash)) return SomeCandidates;
+  }
   if (group->byType[type].empty()) return NoCandidate;
   rule = group->allOfType[type];
   return rule >= 0 && node->Parent() ? OneForAll : SomeCandidates;
