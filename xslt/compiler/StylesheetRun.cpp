@@ -557,9 +557,9 @@ void ApplyBuiltInElementRule(CContext& context, const CExpandedName* mode) {
     // as ones not kept do.
     while (!levels.empty()) {
       CBuiltInLevel& level = levels.back();
-      if (level.list) {
+      if (level.rule) {
         (levels.size() > 1 ? *levels[levels.size() - 2].list : context).ForgetRuleChild(level.rule.Get());
-        level.rule->ForgetRuleChild(level.list.Get());
+        if (level.list) level.rule->ForgetRuleChild(level.list.Get());
         level.list = nullptr;
         level.nodes = nullptr;
         level.rule = nullptr;
