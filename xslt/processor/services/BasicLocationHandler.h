@@ -18,11 +18,12 @@ public:
   ~CBasicLocationHandler() override;
 
   void SetParent(const Core::XInterface<Xslt::CLocationHandler>& parent) override;
-  // Called for every node a parse makes: recorded without another virtual call.
-  void NodeCreated(const Dom::CNode* node) override;
+  // Called for every node a parse makes: recorded without another virtual
+  // call, so RecordLocation is final.
+  void NodeCreated(const Dom::CNode* node) final;
   // A node with neither a public nor a system id is not recorded.
   void RecordLocation(Dom::CNodeIdentity position, Core::StringView publicId, Core::StringView systemId,
-                      int32_t line, int32_t column) override;
+                      int32_t line, int32_t column) final;
   // The first record of the position, else the parent's answer.
   bool GetLocation(Dom::CNodeIdentity position, Core::String& publicId, Core::String& systemId, int32_t& line,
                    int32_t& column) override;
