@@ -323,7 +323,7 @@ bool SkipEmptyRule(CTemplate* rule, CContext& context) {
 // Out of line, so that dispatch reaches it by a jump and a deep recursion
 // does not carry the frames of both.
 [[gnu::noinline]] void RunTemplate(CTemplate* rule, CContext& context, const CParamList& parameters) {
-  Core::XInterface<CContext> child = CContext::TemplateChildFor(context, rule);
+  Core::XInterface<CContext> child = CContext::TemplateChildFor(context, rule, rule->BindsLocally());
   try {
     rule->Execute(*child, parameters);
   } catch (...) {

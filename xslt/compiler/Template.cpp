@@ -39,6 +39,7 @@ void CTemplate::Compile(CStaticContext& context, CStylesheet* module) {
       CompileChild(m_content, *childContext);
     }
   }
+  m_bindsLocally = m_params.GetSize() != 0 || DeclaresVariable(m_content);
 
   // A mode selects among rules that match.
   if (!m_match && (!m_name || m_mode)) context.ThrowError(Xslt::CXsltException::MissingAttribute, u"match");

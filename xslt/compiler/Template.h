@@ -46,6 +46,9 @@ public:
   // rule that matched.
   void Call(CContext& context, const CParamList& parameters);
   void BindParams(CContext& context, const CParamList& parameters) const;
+  // Parameters, or a variable among its own items: its context needs a
+  // scope of the variables.
+  bool BindsLocally() const { return m_bindsLocally; }
   // No parameters and no content: instantiating it makes nothing.
   bool IsEmpty() const { return m_params.GetSize() == 0 && m_content.GetSize() == 0; }
 
@@ -70,6 +73,7 @@ private:
   Core::XInterface<CExpandedName> m_mode;
   Core::XArray<Core::XInterface<CParam>> m_params;
   CContentList m_content;
+  bool m_bindsLocally = false;
   mutable int8_t m_identity = -1;  // -1 until known
   mutable CIdentityParts m_identityParts{};
 };

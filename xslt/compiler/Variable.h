@@ -58,4 +58,8 @@ private:
   CBindingDefinition m_definition;
 };
 
+// Whether running the list binds a variable in the context it runs in: an
+// xsl:variable among its own items (nested content binds in scopes of its own).
+bool DeclaresVariable(const CContentList& content);
+
 } // namespace XsltPrivate

@@ -17,7 +17,7 @@ void CForEach::Execute(CContext& context) {
   for (Dom::XNode node = nodes->GetNode(); node; node = NextNode(context, *nodes)) {
     Core::SpendWork(Core::kCallWork);
     // Variables bound in the body live for one node.
-    CContext& body = CContext::ChildFor(holder, *list, this);
+    CContext& body = CContext::ChildFor(holder, *list, this, m_bindsLocally);
     ExecuteInstructions(m_content, body);
     body.EndScope();
   }

@@ -1,6 +1,7 @@
 #include "xslt/compiler/instructions/ControlInstructions.h"
 
 #include "xslt/compiler/StaticContext.h"
+#include "xslt/compiler/Variable.h"
 #include "xslt/processor/services/XsltException.h"
 
 namespace XsltPrivate {
@@ -22,6 +23,7 @@ void CForEach::Compile(CStaticContext& context) {
       CompileChild(m_content, *childContext);
     }
   }
+  m_bindsLocally = DeclaresVariable(m_content);
 }
 
 void CIf::Compile(CStaticContext& context) {

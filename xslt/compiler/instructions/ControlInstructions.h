@@ -27,6 +27,7 @@ private:
   std::unique_ptr<CDirectSelect> m_direct;  // the select read from the tree
   CSortList m_sorts;
   CContentList m_content;
+  bool m_bindsLocally = false;  // a variable among the body's own items
 };
 
 class CIf : public CInstruction {

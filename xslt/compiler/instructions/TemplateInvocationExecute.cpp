@@ -58,7 +58,7 @@ void CCallTemplate::Execute(CContext& context) {
   CParamList parameters;
   EvaluateParams(context, parameters);
   // A fresh variable table: the caller's local variables are out of sight.
-  Core::XInterface<CContext> body(new CContext(context, m_resolved, true));
+  Core::XInterface<CContext> body(new CContext(context, m_resolved, true, m_resolved->BindsLocally()));
   m_resolved->Call(*body, parameters);
   body->EndScope();
 }

@@ -128,8 +128,9 @@ CContext::CContext(CTopLevelContext* topLevel, COutputElementStack* output)
   BeginScope();
 }
 
-CContext::CContext(CContext& parent, CStylesheetElement* element, bool freshVariableTable)
-    : m_flags((parent.m_flags & TextOnly) | OwnVariableScope | (freshVariableTable ? uint32_t(FreshVariableTable) : 0u)),
+CContext::CContext(CContext& parent, CStylesheetElement* element, bool freshVariableTable, bool ownScope)
+    : m_flags((parent.m_flags & TextOnly) | (ownScope ? uint32_t(OwnVariableScope) : 0u) |
+              (freshVariableTable ? uint32_t(FreshVariableTable) : 0u)),
       m_topLevel(parent.m_topLevel),
       m_output(parent.m_output),
       m_element(element),
@@ -173,14 +174,15 @@ void Share(Core::XInterface<T>& to, const Core::XInterface<T>& from) {
 
 } // namespace
 
-CContext& CContext::ChildFor(Core::XInterface<CContext>& holder, CContext& parent, CStylesheetElement* element) {
+CContext& CContext::ChildFor(Core::XInterface<CContext>& holder, CContext& parent, CStylesheetElement* element,
+                            bool ownScope) {
   CContext* child = holder.Get();
   if (!child || child->GetUseCount() != 1 || child->IsScopeOpen()) {
-    holder = new CContext(parent, element, false);
+    holder = new CContext(parent, element, false, ownScope);
     return *holder;
   }
   // As the constructor makes it. The ended scope left no pending binding.
-  child->m_flags = (parent.m_flags & TextOnly) | OwnVariableScope;
+  child->m_flags = (parent.m_flags & TextOnly) | (ownScope ? uint32_t(OwnVariableScope) : 0u);
   Share(child->m_topLevel, parent.m_topLevel);
   Share(child->m_output, parent.m_output);
   if (child->m_element.Get() != element) child->m_element = element;
@@ -193,19 +195,20 @@ CContext& CContext::ChildFor(Core::XInterface<CContext>& holder, CContext& paren
   return *child;
 }
 
-Core::XInterface<CContext> CContext::TemplateChildFor(CContext& parent, CStylesheetElement* element) {
+Core::XInterface<CContext> CContext::TemplateChildFor(CContext& parent, CStylesheetElement* element,
+                                                      bool ownScope) {
   Core::XInterface<CContext>& holder = parent.m_childHolder;
   CContext* child = holder.Get();
   // One still running stays where it is.
-  if (child && child->IsScopeOpen()) return new CContext(parent, element, true);
+  if (child && child->IsScopeOpen()) return new CContext(parent, element, true, ownScope);
   if (!child || child->GetUseCount() != 1 || child->m_topLevel != parent.m_topLevel ||
       child->m_variables->GetUseCount() != 1 || !child->m_variables->IsEmpty()) {
-    holder = new CContext(parent, element, true);
+    holder = new CContext(parent, element, true, ownScope);
     return holder;
   }
   // As the constructor makes it. The ended scope left no pending binding,
   // and the table, popped to its start, binds nothing.
-  child->m_flags = (parent.m_flags & TextOnly) | OwnVariableScope | FreshVariableTable;
+  child->m_flags = (parent.m_flags & TextOnly) | (ownScope ? uint32_t(OwnVariableScope) : 0u) | FreshVariableTable;
   Share(child->m_output, parent.m_output);
   if (child->m_element.Get() != element) child->m_element = element;
   Share(child->m_iterator, parent.m_iterator);
@@ -240,8 +243,8 @@ Core::XInterface<CContext> CContext::Reuse(Core::XInterface<CContext>& holder, C
 }
 
 Core::XInterface<CContext> CContext::RuleChildFor(CContext& parent, CStylesheetElement* element) {
-  return Reuse(parent.m_ruleHolder, parent, OwnVariableScope, element, parent.m_iterator.Get(),
-               [&] { return Core::XInterface<CContext>(new CContext(parent, element, false)); });
+  return Reuse(parent.m_ruleHolder, parent, 0, element, parent.m_iterator.Get(),
+               [&] { return Core::XInterface<CContext>(new CContext(parent, element, false, false)); });
 }
 
 Core::XInterface<CContext> CContext::ListChildFor(CContext& parent, Xpath::CIterator* iterator) {

@@ -98,8 +98,9 @@ public:
   CContext(CTopLevelContext* topLevel, COutputElementStack* output);
   // A child running element: an instruction of a content list (fresh false),
   // a template body, an attribute of an attribute set or a global variable
-  // (fresh true). It always has its own variable scope.
-  CContext(CContext& parent, CStylesheetElement* element, bool freshVariableTable);
+  // (fresh true). It has its own variable scope unless the element binds
+  // nothing in it (ownScope false): then nothing is pushed or popped.
+  CContext(CContext& parent, CStylesheetElement* element, bool freshVariableTable, bool ownScope = true);
   // A child over a node list: the iterator's current node is the current node.
   CContext(CContext& parent, Xpath::CIterator* iterator);
   // A child whose result events go to another stack (fragments, messages,
@@ -110,19 +111,21 @@ public:
   // ended child that holder has is made anew when nothing else holds it (no
   // value or extension kept it), which spares making and dropping a context
   // for every instruction of a list; otherwise a new child.
-  static CContext& ChildFor(Core::XInterface<CContext>& holder, CContext& parent, CStylesheetElement* element);
+  static CContext& ChildFor(Core::XInterface<CContext>& holder, CContext& parent, CStylesheetElement* element,
+                           bool ownScope = true);
   // A child running a template body (a fresh variable table). The parent
   // keeps the child it made last, and makes it anew, with its table, when
   // its scope has ended and nothing else holds it: a loop that instantiates
   // a template for each of its nodes makes one context and one table, not
   // one of each per node.
-  static Core::XInterface<CContext> TemplateChildFor(CContext& parent, CStylesheetElement* element);
+  static Core::XInterface<CContext> TemplateChildFor(CContext& parent, CStylesheetElement* element,
+                                                     bool ownScope = true);
   // The parent no longer keeps the child (one whose maker is unwound).
   void ForgetTemplateChild(CContext* child) {
     if (m_childHolder.Get() == child) m_childHolder = nullptr;
   }
   // The same way, the two contexts of a built-in rule: the child running
-  // element (the stylesheet) with its own variable scope, and the child of
+  // element (the stylesheet), which binds nothing, and the child of
   // that over the node's children. Each parent keeps the one it made last.
   static Core::XInterface<CContext> RuleChildFor(CContext& parent, CStylesheetElement* element);
   static Core::XInterface<CContext> ListChildFor(CContext& parent, Xpath::CIterator* iterator);

@@ -120,6 +120,24 @@ TEST_F(RunContext, ADuplicateVariableFailsAtTheEndOfItsScope) {
   body->EndScope();
 }
 
+// A child whose element binds nothing opens no scope: what ends in it binds
+// in the parent's scope, where a second binding of the name is a duplicate.
+TEST_F(RunContext, AChildWithoutItsOwnScopeBindsInItsParents) {
+  Core::XInterface<CContext> body(new CContext(*root, compiled->GetStylesheet(), true, false));
+  EXPECT_EQ(body->GetFlags() & CContext::OwnVariableScope, 0u);
+  Core::XInterface<Xpath::CValue> value(new Xpath::CStringValue(u"v"));
+  Core::XInterface<CContext> holder;
+  CContext& plain = CContext::ChildFor(holder, *body, compiled->GetStylesheet(), false);
+  Bind(plain, u"x", value.Get());
+  plain.EndScope();
+  EXPECT_EQ(body->EvaluateString(*body->Evaluate(Parse(u"$x").Get())), u"v");
+  CContext& again = CContext::ChildFor(holder, *body, compiled->GetStylesheet(), false);
+  again.SetPendingVariable(u"", u"x", value.Get());
+  EXPECT_THROW(again.EndScope(), CXsltException);
+  EXPECT_EQ(Codes(), (std::vector<int32_t>{CXsltException::DuplicateVariableName}));
+  body->EndScope();
+}
+
 TEST_F(RunContext, NamesResolveAtTheCurrentElement) {
   Core::String uri, local;
   root->ResolveQName(u"p:name", uri, local, false);
