@@ -8,7 +8,8 @@
 namespace XsltPrivate {
 
 void ExecuteInstructions(const CContentList& content, CContext& context) {
-  Core::XInterface<CContext> holder;
+  // Unwound, the child ends with the holder, before its parent.
+  Core::XInterface<CContext> holder = context.TakeInstructionChild();
   for (int32_t i = 0, n = content.GetSize(); i < n; ++i) {
     CInstruction* instruction = content[i].Get();
     Core::SpendWork(Core::kCallWork);
@@ -16,6 +17,7 @@ void ExecuteInstructions(const CContentList& content, CContext& context) {
     instruction->Execute(child);
     child.EndScope();
   }
+  context.KeepInstructionChild(std::move(holder));
 }
 
 void CUnrecognizedInstruction::Execute(CContext& context) {

@@ -202,7 +202,7 @@ Core::XInterface<CContext> CContext::TemplateChildFor(CContext& parent, CStylesh
   // One still running stays where it is.
   if (child && child->IsScopeOpen()) return new CContext(parent, element, true, ownScope);
   if (!child || child->GetUseCount() != 1 || child->m_topLevel != parent.m_topLevel ||
-      child->m_variables->GetUseCount() != 1 || !child->m_variables->IsEmpty()) {
+      child->m_variables->GetUseCount() != child->KeptTableUses() || !child->m_variables->IsEmpty()) {
     holder = new CContext(parent, element, true, ownScope);
     return holder;
   }
@@ -217,6 +217,15 @@ Core::XInterface<CContext> CContext::TemplateChildFor(CContext& parent, CStylesh
   Share(child->m_enclosingDocuments, parent.m_documents ? parent.m_documents : parent.m_enclosingDocuments);
   child->BeginScope();
   return holder;
+}
+
+int32_t CContext::KeptTableUses() const {
+  int32_t uses = 1;
+  for (const CContext* kept = m_instructionHolder.Get();
+       kept && kept->m_variables.Get() == m_variables.Get() && kept->GetUseCount() == 1 && !kept->IsScopeOpen();
+       kept = kept->m_instructionHolder.Get())
+    ++uses;
+  return uses;
 }
 
 template <class Make>

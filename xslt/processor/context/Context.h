@@ -129,6 +129,11 @@ public:
   // that over the node's children. Each parent keeps the one it made last.
   static Core::XInterface<CContext> RuleChildFor(CContext& parent, CStylesheetElement* element);
   static Core::XInterface<CContext> ListChildFor(CContext& parent, Xpath::CIterator* iterator);
+  // The child for the instructions of a content list run in this context,
+  // kept from the list before: taken while a list runs (a list run inside it
+  // in the same context makes its own), given back when it is done.
+  Core::XInterface<CContext> TakeInstructionChild() { return std::move(m_instructionHolder); }
+  void KeepInstructionChild(Core::XInterface<CContext>&& child) { m_instructionHolder = std::move(child); }
   void ForgetRuleChild(CContext* child) {
     if (m_ruleHolder.Get() == child) m_ruleHolder = nullptr;
   }
@@ -317,6 +322,11 @@ private:
   // of a deep recursion repeats.
   Core::XInterface<CContext> m_childHolder;
   Core::XInterface<CContext> m_ruleHolder;  // the same for RuleChildFor and ListChildFor
+  // The child the last content list run here ran its instructions in.
+  Core::XInterface<CContext> m_instructionHolder;
+  // The uses of the variable table this context and the ended children it
+  // keeps for its instructions hold: any other holds it beside them.
+  int32_t KeptTableUses() const;
   // Makes an ended child kept in holder anew for parent, or a new one (kept
   // in holder unless the kept one still runs) through make.
   template <class Make>
