@@ -53,7 +53,54 @@ void WriteContentOnly(const CContentList& content, CContext& context) {
 
 void CText::Execute(CContext& context) { context.Characters(m_text, m_disableOutputEscaping); }
 
+namespace {
+
+bool IsXpathSpace(char16_t c) { return c == 0x20 || c == 0x09 || c == 0x0D || c == 0x0A; }
+
+// The text as normalize-space() gives it: the text itself (no copy) when
+// it already is, else built in scratch.
+Core::StringView NormalizeSpace(Core::StringView text, Core::String& scratch) {
+  bool normal = text.empty() || (!IsXpathSpace(text.front()) && !IsXpathSpace(text.back()));
+  for (size_t i = 0; normal && i < text.size(); ++i)
+    if (IsXpathSpace(text[i]) && (text[i] != u' ' || IsXpathSpace(text[i + 1]))) normal = false;
+  if (normal) return text;
+  Core::String result;
+  result.reserve(text.size());
+  bool pendingSpace = false;
+  for (char16_t c : text) {
+    if (IsXpathSpace(c)) {
+      pendingSpace = !result.empty();
+      continue;
+    }
+    if (pendingSpace) result += u' ';
+    pendingSpace = false;
+    result += c;
+  }
+  scratch = std::move(result);
+  return scratch;
+}
+
+} // namespace
+
 void CValueOf::Execute(CContext& context) {
+  if (m_read != Evaluated) {
+    if (Dom::XNode node = context.GetCurrentNode()) {
+      // An element's or the root's text is gathered; any other node holds its own.
+      Core::String scratch;
+      Core::StringView text;
+      const int32_t type = node->GetNodeType();
+      if (type == Dom::ELEMENT_NODE || type == Dom::DOCUMENT_NODE) {
+        node->AppendStringValue(scratch);
+        text = scratch;
+      } else {
+        text = node->ValueView();
+      }
+      Core::String normalized;
+      if (m_read == NormalizedStringValue) text = NormalizeSpace(text, normalized);
+      if (!text.empty()) context.Characters(text, m_disableOutputEscaping);
+      return;
+    }
+  }
   Core::XInterface<Xpath::CValue> value = context.Evaluate(m_select.Get());
   context.OutputValueAsText(*value, m_disableOutputEscaping);
 }

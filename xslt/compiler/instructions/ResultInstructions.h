@@ -42,8 +42,14 @@ public:
   bool GetDisableOutputEscaping() const { return m_disableOutputEscaping; }
 
 private:
+  // How the text is had: by evaluating select, or from the current node
+  // itself (".", string(.), normalize-space(.) and their forms without an
+  // argument), without a value.
+  enum ERead : uint8_t { Evaluated, StringValue, NormalizedStringValue };
+
   Core::XInterface<Xpath::CExpr> m_select;
   bool m_disableOutputEscaping = false;
+  ERead m_read = Evaluated;
 };
 
 class CElement : public CInstruction {
