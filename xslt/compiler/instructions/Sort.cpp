@@ -96,6 +96,7 @@ void CSort::Compile(CStaticContext& context) {
   m_order = context.CompileAvtAttribute(u"order", u"ascending", false);
   m_caseOrder = context.CompileAvtAttribute(u"case-order", nullptr, false);
   context.RequireEmptyContent();
+  m_constant = ConstantSortOptions(*this, m_constantOptions);
 }
 
 } // namespace XsltPrivate

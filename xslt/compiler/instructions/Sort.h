@@ -10,6 +10,7 @@
 #include "xml/tree/Dom.h"
 #include "xslt/compiler/Avt.h"
 #include "xslt/compiler/StylesheetElement.h"
+#include "xslt/processor/data/SortedArray.h"
 
 namespace XsltPrivate {
 
@@ -31,6 +32,8 @@ public:
   // (of the node), ".", or one child or attribute step without predicates:
   // true with the key in out; false for any other select.
   bool ReadKey(const Dom::CNode* node, Core::String& out) const;
+  // The options, when none needs a context to be known; else null.
+  const Xslt::CSortAttributes* GetConstantOptions() const { return m_constant ? &m_constantOptions : nullptr; }
 
 private:
   enum EKeyRead : uint8_t { Evaluated, QualifiedName, LocalName, StringValue, ChildValue, AttributeValue };
@@ -42,7 +45,13 @@ private:
   Core::XInterface<Xslt::CAvt> m_dataType;     // "text" when absent
   Core::XInterface<Xslt::CAvt> m_order;        // "ascending" when absent
   Core::XInterface<Xslt::CAvt> m_caseOrder;    // null when absent
+  bool m_constant = false;
+  Xslt::CSortAttributes m_constantOptions;
 };
+
+// The options of the sort when no expression is in them and each value is
+// one of its choices; false otherwise.
+bool ConstantSortOptions(const CSort& sort, Xslt::CSortAttributes& attributes);
 
 using CSortList = Core::XArray<Core::XInterface<CSort>>;
 

@@ -64,9 +64,9 @@ bool ConstantChoice(const Xslt::CAvt* avt, std::initializer_list<CChoice> choice
   return false;
 }
 
-// The options when none needs a context: no expression in them, no value
-// outside its choices.
-bool ConstantOptions(const CSort& sort, CSortAttributes& attributes) {
+} // namespace
+
+bool ConstantSortOptions(const CSort& sort, CSortAttributes& attributes) {
   if (sort.GetLang() && !ConstantText(sort.GetLang(), attributes.lang)) return false;
   return ConstantChoice(sort.GetDataType(), {{u"text", CSortAttributes::Text}, {u"number", CSortAttributes::Number}},
                         CSortAttributes::Text, attributes.dataType) &&
@@ -77,6 +77,8 @@ bool ConstantOptions(const CSort& sort, CSortAttributes& attributes) {
                         {{u"upper-first", CSortAttributes::UpperFirst}, {u"lower-first", CSortAttributes::LowerFirst}},
                         CSortAttributes::NoCaseOrder, attributes.caseOrder);
 }
+
+namespace {
 
 void EvaluateOptions(const CSort& sort, CContext& context, CSortAttributes& attributes) {
   attributes.lang = sort.GetLang() ? context.EvaluateAvt(sort.GetLang()) : Core::String(u"en");
@@ -171,12 +173,14 @@ Core::XInterface<Xpath::CIterator> SortNodes(const CSortList& sorts, CContext& c
 
   // Options are evaluated once per instruction, with its current node.
   for (int32_t k = 0; k < keyCount; ++k) {
-    CSortAttributes attributes;
-    if (!ConstantOptions(*sorts[k], attributes)) {
-      Core::XInterface<CContext> child(new CContext(context, sorts[k].Get(), false));
-      EvaluateOptions(*sorts[k], *child, attributes);
-      child->EndScope();
+    if (const CSortAttributes* constant = sorts[k]->GetConstantOptions()) {
+      array->AddSortKey(*constant);
+      continue;
     }
+    CSortAttributes attributes;
+    Core::XInterface<CContext> child(new CContext(context, sorts[k].Get(), false));
+    EvaluateOptions(*sorts[k], *child, attributes);
+    child->EndScope();
     array->AddSortKey(attributes);
   }
 
