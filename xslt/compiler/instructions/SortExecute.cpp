@@ -1,3 +1,4 @@
+#include <typeinfo>
 #include <vector>
 
 #include "xpath/ValueConverter.h"
@@ -6,6 +7,7 @@
 #include "xslt/compiler/instructions/Sort.h"
 #include "xslt/compiler/instructions/SortedNodeSet.h"
 #include "xslt/processor/context/Context.h"
+#include "xslt/processor/context/TopLevelContext.h"
 #include "xslt/processor/data/SortedArray.h"
 #include "xslt/processor/services/XsltException.h"
 #include "xslt/processor/services/XsltImplementation.h"
@@ -168,8 +170,13 @@ Core::XInterface<Xpath::CIterator> SortNodes(const CSortList& sorts, CContext& c
                                              const Core::XInterface<Xpath::CIterator>& iterator) {
   const int32_t keyCount = sorts.GetSize();
   if (keyCount == 0) return iterator;
-  Core::XInterface<Xslt::CSortedArray> array =
-      context.GetImplementation()->GetSortedArrayFactory()->CreateSortedArray();
+  // The run's own arrays are used again, sort after sort.
+  Xslt::CSortedArrayFactory* factory = context.GetImplementation()->GetSortedArrayFactory();
+  Core::XInterface<Xslt::CSortedArray> array;
+  if (typeid(*factory) == typeid(Xslt::CBasicSortedArrayFactory))
+    array = context.GetTopLevelContext()->TakeSortedArray();
+  else
+    array = factory->CreateSortedArray();
 
   // Options are evaluated once per instruction, with its current node.
   for (int32_t k = 0; k < keyCount; ++k) {

@@ -2,6 +2,10 @@
 
 namespace XsltPrivate {
 
+CSortedNodeSet::~CSortedNodeSet() {
+  if (auto* basic = dynamic_cast<CBasicSortedArray*>(m_array.Get())) basic->Clear();
+}
+
 Dom::XNode CSortedNodeSet::GetFirstNode() { return m_array->CreateIndex()->GetNode(); }
 
 Core::XInterface<Xpath::CIterator> CSortedNodeSet::CreateIterator() {

@@ -14,6 +14,9 @@ namespace XsltPrivate {
 class CSortedNodeSet : public Xpath::CNodeSet {
 public:
   explicit CSortedNodeSet(Xslt::CSortedArray* array) : m_array(array) {}
+  // The array is the node set's alone: its rows go with it, and the array
+  // may serve another sort.
+  ~CSortedNodeSet() override;
 
   // Sorted order is not document order.
   bool IsDocumentOrder() override { return false; }

@@ -113,7 +113,22 @@ void CTopLevelContext::StartPackageScopes() {
   m_unstartedScopes.clear();
 }
 
+Core::XInterface<CBasicSortedArray> CTopLevelContext::TakeSortedArray() {
+  for (const Core::XInterface<CBasicSortedArray>& array : m_sortedArrays) {
+    if (array->GetUseCount() == 1) {
+      // Left with rows only by a sort that failed before its node set.
+      array->Clear();
+      return array;
+    }
+  }
+  Core::XInterface<CBasicSortedArray> array(new CBasicSortedArray());
+  constexpr size_t kKeptArrays = 16;
+  if (m_sortedArrays.size() < kKeptArrays) m_sortedArrays.push_back(array);
+  return array;
+}
+
 void CTopLevelContext::Shutdown() {
+  m_sortedArrays.clear();
   // Its values hold contexts of the run and documents.
   m_patternCache = nullptr;
   m_siblingPositions.reset();

@@ -13,6 +13,7 @@
 #include "core/Interface.h"
 #include "xpath/Context.h"
 #include "xslt/processor/context/MatchContext.h"
+#include "xslt/processor/data/SortedArray.h"
 
 namespace Xslt {
 class CDataSet;
@@ -95,6 +96,10 @@ public:
   // every document kept.
   void Shutdown();
 
+  // A sorted array of the run's own kind, empty, that no sort uses now: one
+  // kept from a sort before, or a new one kept from now on.
+  Core::XInterface<CBasicSortedArray> TakeSortedArray();
+
 private:
   Core::XInterface<CStylesheet> m_stylesheet;
   Core::XInterface<CNamedTemplateTable> m_namedTemplates;
@@ -120,6 +125,8 @@ private:
   // The innermost open scopes that have not started the package contexts,
   // outermost first, with their flags; the scopes below them have.
   std::vector<bool> m_unstartedScopes;
+  // Arrays of sorts, one per level of sorts nested in one another.
+  std::vector<Core::XInterface<CBasicSortedArray>> m_sortedArrays;
   int32_t m_nesting = 0;
   // Where the stack stood when the run began, and how far it may grow.
   uintptr_t m_stackBase = 0;

@@ -157,6 +157,20 @@ void CBasicSortedArray::Sort() {
   m_keyValues.swap(keyValues);
 }
 
+void CBasicSortedArray::Clear() {
+  constexpr size_t kKeptRows = 4096;
+  auto drop = [](auto& items) {
+    if (items.capacity() > kKeptRows) std::remove_reference_t<decltype(items)>().swap(items);
+    else items.clear();
+  };
+  drop(m_keys);
+  drop(m_nodes);
+  drop(m_keyValues);
+  drop(m_flatValues);
+  drop(m_flatPositions);
+  m_sorted = true;
+}
+
 Core::XInterface<Xslt::CSortedArrayIndex> CBasicSortedArray::CreateIndex() {
   Sort();
   return Core::XInterface<Xslt::CSortedArrayIndex>(new CBasicSortedArrayIndex(this));

@@ -97,6 +97,9 @@ public:
   int32_t GetCount() override { return static_cast<int32_t>(m_nodes.size()); }
   Dom::XNode GetNode(int32_t index) override { return m_nodes[index]; }
   Core::XInterface<Xslt::CSortedArrayIndex> CreateIndex() override;
+  // Drops the keys and rows; the storage stays for the next sort unless it
+  // grew large.
+  void Clear();
 
   // Sign of the comparison of two values under one key, descending applied.
   static int32_t CompareKeyValues(const Xslt::CSortAttributes& attributes, Core::StringView a, Core::StringView b);
