@@ -138,6 +138,22 @@ TEST_F(RunContext, AChildWithoutItsOwnScopeBindsInItsParents) {
   body->EndScope();
 }
 
+// A sort takes an array no other sort holds, emptied of the rows a failed
+// sort left in it.
+TEST_F(RunContext, ASortTakesAFreeArrayOfTheRun) {
+  Core::XInterface<XsltPrivate::CBasicSortedArray> first = run->TakeSortedArray();
+  Core::XInterface<XsltPrivate::CBasicSortedArray> nested = run->TakeSortedArray();
+  EXPECT_NE(first.Get(), nested.Get());
+  first->AddSortKey(Xslt::CSortAttributes());
+  Core::String key = u"k";
+  first->AddRow(root->GetCurrentNode(), &key);
+  XsltPrivate::CBasicSortedArray* kept = first.Get();
+  first = nullptr;
+  Core::XInterface<XsltPrivate::CBasicSortedArray> again = run->TakeSortedArray();
+  EXPECT_EQ(again.Get(), kept);
+  EXPECT_EQ(again->GetCount(), 0);
+}
+
 TEST_F(RunContext, NamesResolveAtTheCurrentElement) {
   Core::String uri, local;
   root->ResolveQName(u"p:name", uri, local, false);
