@@ -6,7 +6,12 @@
 // whatever the operand is.
 #include <gtest/gtest.h>
 
+#include <unordered_set>
+
+#include "support/CraftedNames.h"
+
 #include "xpath/evaluation/DocumentIndex.h"
+#include "xpath/evaluation/NodeSetSummary.h"
 #include "xpath/support/EvalFixture.h"
 
 namespace {
@@ -252,6 +257,48 @@ TEST_F(ChildIndex, TreeBeingBuiltIsNotIndexed) {
   EXPECT_EQ(XpathPrivate::IndexedListCount(document.Get()), 0u);
   EXPECT_EQ(XpathTest::DescribeValue(*expr->Evaluate(m_host.MakeContext(document).Get())), "number 1");
   EXPECT_EQ(XpathPrivate::IndexedListCount(document.Get()), 1u);
+}
+
+// Attribute values built to share the C++ library's fixed-seed string hash,
+// as a hostile document would write them: they spread under the hash of the
+// indexes' keys and of a node set's values read for comparisons, and each
+// is still found by value, by local name and by comparison.
+TEST_F(ChildIndex, ValuesOfOneLibraryHash) {
+  std::vector<Core::String> values = TestSupport::MurmurCollidingNames(9);
+  ASSERT_EQ(values.size(), 512u);
+  std::unordered_set<size_t> library, keys, summary;
+  for (const Core::String& v : values) {
+    library.insert(std::hash<Core::String>{}(v));
+    keys.insert(XpathPrivate::CIndexTextHash{}(v) % 1024);
+    summary.insert(XpathPrivate::CNodeSetSummary::CStringHash{}(v) % 1024);
+  }
+  EXPECT_EQ(library.size(), 1u);
+  EXPECT_GT(keys.size(), 250u);
+  EXPECT_GT(summary.size(), 250u);
+
+  Core::String markup = u"<r><t>";
+  for (size_t i = 0; i < values.size(); ++i) {
+    markup += u"<e a='" + values[i] + u"' i='" + Core::FromUtf8(std::to_string(i)) + u"'/><" + values[i] + u"/>";
+  }
+  markup += u"</t><u>";
+  for (size_t i = 0; i < values.size(); i += 2) markup += u"<f a='" + values[i] + u"'/>";
+  markup += u"</u></r>";
+  Load(markup);
+  XInterface<Xpath::CExpr> byValue = XpathTest::Compile(u"string(/r/t/e[@a = $v]/@i)");
+  XInterface<Xpath::CExpr> fromRoot = XpathTest::Compile(u"string(//e[@a = $v]/@i)");
+  XInterface<Xpath::CExpr> byLocalName = XpathTest::Compile(u"count(/r/t/*[local-name() = $v])");
+  for (int round = 0; round < 2; ++round) {
+    for (size_t i = 0; i < values.size(); i += 7) {
+      m_host.Variables().Bind(u"", u"v", XpathTest::String(values[i]));
+      std::string index = "string " + std::to_string(i);
+      EXPECT_EQ(Run(byValue), index) << i;
+      EXPECT_EQ(Run(fromRoot), index) << i;
+      EXPECT_EQ(Run(byLocalName), "number 1") << i;
+    }
+  }
+  EXPECT_GT(XpathPrivate::IndexedListCount(m_document.Get()), 0u);
+  EXPECT_EQ(Run(XpathTest::Compile(u"count(/r/t/e[@a = /r/u/f/@a])")), "number 256");
+  EXPECT_EQ(Run(XpathTest::Compile(u"count(/r/t/e[@a != /r/u/f[1]/@a])")), "number 511");
 }
 
 } // namespace

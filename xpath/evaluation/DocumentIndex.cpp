@@ -22,7 +22,7 @@ using CNodes = std::vector<const Dom::CNode*>;
 
 // Attribute values and names of a built tree stay where they are: the keys
 // point at them.
-using CTextIndex = std::unordered_map<Core::StringView, CNodes>;
+using CTextIndex = std::unordered_map<Core::StringView, CNodes, CIndexTextHash>;
 
 // What is indexed of one parent's element children.
 struct CParentIndex {

@@ -11,6 +11,7 @@
 // kind per attribute name, so the memory follows the document's size, not
 // the number of expressions. A tree still being built is never indexed.
 #include "core/Interface.h"
+#include "core/KeyedHash.h"
 #include "core/String.h"
 #include "xml/tree/Dom.h"
 #include "xpath/Context.h"
@@ -18,6 +19,10 @@
 #include "xpath/NodeTest.h"
 
 namespace XpathPrivate {
+
+// The hash of the keys taken from a document's text (attribute values, local
+// names): keyed, so that a document cannot choose values that share a chain.
+using CIndexTextHash = Core::CKeyedStringHash;
 
 // The children of parent that pass test and whose attribute of
 // attributeTest (a name without prefix) has the value text, as a node set in

@@ -5,10 +5,13 @@
 // comparisons reads each node once; each comparison still reads exactly
 // the nodes a fresh walk that stops at the first pair that holds would read,
 // so a node set that raises raises at the same comparison.
+#include <bit>
 #include <cstdint>
+#include <functional>
 #include <unordered_set>
 
 #include "core/Interface.h"
+#include "core/KeyedHash.h"
 #include "core/String.h"
 #include "xpath/NodeSet.h"
 #include "xpath/Number.h"
@@ -26,6 +29,17 @@ public:
   // The kind that answers comparison code op against a number (otherIsNumber)
   // or against a string or a node set.
   static EKind KindFor(int32_t op, bool otherIsNumber);
+
+  // The values come from documents: their hashes are keyed, so that a
+  // document cannot choose values that share a chain.
+  using CStringHash = Core::CKeyedStringHash;
+  struct CNumberHash {
+    size_t operator()(double d) const {
+      Core::CKeyedHasher h(Core::ProcessHashKey());
+      h.AddNumber(std::bit_cast<uint64_t>(d));
+      return size_t(h.Finish());
+    }
+  };
 
   CNodeSetSummary(Xpath::CNodeSet* nodeSet, EKind kind) : m_nodeSet(nodeSet), m_kind(kind) {}
 
@@ -61,9 +75,9 @@ private:
   // StringSet: every string read. StringFirst: whether one differs from the
   // first. Number kinds: the numbers read (NaN apart), as a set or as their
   // extremes.
-  std::unordered_set<Core::String> m_strings;
+  std::unordered_set<Core::String, CStringHash, std::equal_to<>> m_strings;
   bool m_distinct = false;
-  std::unordered_set<double> m_numbers;
+  std::unordered_set<double, CNumberHash> m_numbers;
   bool m_anyNumber = false;
   bool m_anyNaN = false;
   Xpath::CNumber m_min, m_max;
