@@ -19,6 +19,10 @@ inline CQNameParts SplitQName(Core::StringView qualifiedName) {
   return {qualifiedName.substr(0, colon), qualifiedName.substr(colon + 1)};
 }
 
+// Whether a name is written with a colon: prefixed, or no NCName at all;
+// a name without one is read as a local name alone.
+inline bool HasColon(Core::StringView name) { return name.find(u':') != Core::StringView::npos; }
+
 // A name without a colon (characters beyond the BMP as surrogate pairs).
 bool IsNCName(Core::StringView name);
 // NCName, or NCName ":" NCName.

@@ -1,5 +1,6 @@
 #include "xml/writer/HtmlOutputHandler.h"
 
+#include "xml/tree/QName.h"
 #include "xml/writer/WriterException.h"
 
 namespace XsltPrivate {
@@ -163,7 +164,7 @@ void CHtmlOutputHandler::StartElement(Core::StringView name, bool noIndent, bool
   // CDATA sections belong to the xml method: a browser reads one in HTML as
   // a bogus comment and loses its text.
   CItem& item = Push(name, noIndent, false);
-  item.html = name.find(u':') == Core::StringView::npos;
+  item.html = !Dom::HasColon(name);
   if (item.html) {
     uint8_t flags = Lookup(kElements, name);
     item.empty = (flags & kEmpty) != 0;

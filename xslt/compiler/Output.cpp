@@ -15,7 +15,7 @@ const CEnumItem kYesNo[] = {{u"yes", Yes}, {u"no", No}, {nullptr, 0}};
 // choice.
 bool IsIgnoredMethod(const CStaticContext& context, const Core::String& method) {
   if (!context.IsForwardsCompatible()) return false;
-  if (method.find(u':') != Core::String::npos) return !Dom::IsQName(method);
+  if (Dom::HasColon(method)) return !Dom::IsQName(method);
   return method != u"xml" && method != u"html" && method != u"text";
 }
 
@@ -27,7 +27,7 @@ void COutput::Compile(CStaticContext& context) {
 
   Core::String method;
   if (context.GetAttribute(u"method", method, false) && !IsIgnoredMethod(context, method)) {
-    if (method.find(u':') != Core::String::npos) {
+    if (Dom::HasColon(method)) {
       context.RequireQName(u"method", method);
       if (Core::XInterface<CExpandedName> name = context.ResolveQName(method, false))
         m_settings.SetMethodName(name->NamespaceUri(), name->LocalName());

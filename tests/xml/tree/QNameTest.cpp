@@ -11,13 +11,16 @@ TEST(QName, SplitAtTheFirstColon) {
     const char16_t* name;
     const char* prefix;
     const char* local;
+    bool colon;
   } cases[] = {
-      {u"a", "", "a"}, {u"p:a", "p", "a"}, {u":a", "", "a"}, {u"p:", "p", ""}, {u"a:b:c", "a", "b:c"}, {u"", "", ""},
+      {u"a", "", "a", false},   {u"p:a", "p", "a", true},       {u":a", "", "a", true},
+      {u"p:", "p", "", true},   {u"a:b:c", "a", "b:c", true},   {u"", "", "", false},
   };
   for (const Case& c : cases) {
     Dom::CQNameParts parts = Dom::SplitQName(c.name);
     EXPECT_EQ(Core::ToUtf8(Core::String(parts.prefix)), c.prefix) << Core::ToUtf8(c.name);
     EXPECT_EQ(Core::ToUtf8(Core::String(parts.localName)), c.local) << Core::ToUtf8(c.name);
+    EXPECT_EQ(Dom::HasColon(c.name), c.colon) << Core::ToUtf8(c.name);
   }
 }
 
