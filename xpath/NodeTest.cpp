@@ -1,5 +1,6 @@
 #include "xpath/NodeTest.h"
 
+#include "xml/tree/DocumentStore.h"
 #include "xml/tree/Names.h"
 #include "xpath/Context.h"
 #include "xpath/XpathException.h"
@@ -46,6 +47,33 @@ bool CNameNodeTest::Match(Xpath::CContext* context, const Dom::CNode* node) cons
   if (!Core::SameText(localName, m_localName)) return false;
   if (m_prefix.empty()) return namespaceUri.empty();
   return Core::SameText(namespaceUri, m_uri.Get(context, m_prefix));
+}
+
+CNameMatch::CNameMatch(const Xpath::CNodeTest* test) : m_test(test) {
+  if (!test || test->GetKind() != Xpath::CNodeTest::QName) return;
+  auto* name = dynamic_cast<const CNameNodeTest*>(test);
+  if (name && name->GetPrefix().empty() &&
+      (name->GetPrincipalType() == Dom::ELEMENT_NODE || name->GetPrincipalType() == Dom::ATTRIBUTE_NODE)) {
+    m_name = name;
+  }
+}
+
+void CNameMatch::Resolve(const Dom::CNode* node) {
+  Dom::CDocumentNode* document = node->kind->ownerDocument;
+  Dom::CDocumentStore* store = document ? document->store : nullptr;
+  m_kind = nullptr;
+  if (!store || !store->complete) {
+    // Asked again at the next Ready: the tree may be complete by then.
+    m_document = Dom::XNode();
+    m_documentNode = nullptr;
+    return;
+  }
+  m_document = Dom::XNode(document);
+  m_documentNode = document;
+  bool element = m_name->GetPrincipalType() == Dom::ELEMENT_NODE;
+  m_kind = store->Kind(element ? Dom::ELEMENT_KIND : Dom::ATTRIBUTE_KIND);
+  const Dom::CNameTable& table = element ? store->elementNames : store->attributeNames;
+  m_record = table.Find(m_name->GetLocalNameView(), {}, m_name->GetNameHash());
 }
 
 const Core::String& CResolvedPrefix::Get(Xpath::CContext* context, const Core::String& prefix) const {

@@ -91,6 +91,7 @@ public:
   const Core::String& GetPrefix() const { return m_prefix; }
   // The hash of the name tables' key of an unprefixed name.
   uint32_t GetNameHash() const { return m_hash; }
+  int32_t GetPrincipalType() const { return m_principalType; }
 
 private:
   Core::String m_prefix;
@@ -98,6 +99,42 @@ private:
   uint32_t m_hash;  // of the name record of an unprefixed name
   int32_t m_principalType;
   CResolvedPrefix m_uri;
+};
+
+// A node test for the walks of many nodes: an unprefixed element or
+// attribute name is resolved once per complete document to the document's
+// record of it, so that a node passes by one comparison of its kind and one
+// of its name record's address, with no load of the name's text. Any other
+// test, and a tree still being built, is asked as usual.
+class CNameMatch {
+public:
+  // test may be null for a match never asked.
+  explicit CNameMatch(const Xpath::CNodeTest* test);
+  // Readies the test for the nodes of node's document; called before the
+  // nodes of each parent are tested (cheap when the document is the same).
+  void Ready(const Dom::CNode* node) {
+    if (m_name && node->kind->ownerDocument != m_documentNode) Resolve(node);
+  }
+  bool Match(Xpath::CContext* context, const Dom::CNode* node) const {
+    if (!m_kind) return m_test->Match(context, node);
+    if (node->kind != m_kind) return false;
+    const Dom::CName* name = m_kind->nodeType == Dom::ELEMENT_NODE
+                                 ? static_cast<const Dom::CElementNode*>(node)->name
+                                 : static_cast<const Dom::CAttributeNode*>(node)->name;
+    return name == m_record;
+  }
+  bool IsResolved() const { return m_kind != nullptr; }
+
+private:
+  void Resolve(const Dom::CNode* node);
+
+  const Xpath::CNodeTest* m_test;
+  const CNameNodeTest* m_name = nullptr;  // an unprefixed element or attribute name
+  // Held, so that its records stay where they are while they are compared.
+  Dom::XNode m_document;
+  const Dom::CDocumentNode* m_documentNode = nullptr;
+  const Dom::CNodeKind* m_kind = nullptr;  // of the nodes of the test's type in it
+  const Dom::CName* m_record = nullptr;    // null: the name is not in the document
 };
 
 class CCommentNodeTest final : public Xpath::CNodeTest {

@@ -17,10 +17,12 @@ namespace {
 class CNodeTestNodeSet final : public CCommonNodeSet {
 public:
   CNodeTestNodeSet(CContext* context, const XInterface<CNodeSet>& source, const XInterface<Xpath::CNodeTest>& test)
-      : m_context(context), m_source(source), m_test(test) {}
+      : m_context(context), m_source(source), m_test(test), m_match(test.Get()) {}
   CNodeTestNodeSet(CContext* context, const Dom::XNode& origin, ESiblingWalk walk,
                    const XInterface<Xpath::CNodeTest>& test)
-      : m_context(context), m_origin(origin), m_walk(walk), m_test(test) {}
+      : m_context(context), m_origin(origin), m_walk(walk), m_test(test), m_match(test.Get()) {
+    m_match.Ready(origin.Get());
+  }
 
   bool IsDocumentOrder() override { return m_source ? m_source->IsDocumentOrder() : m_walk != PrecedingSiblings; }
   bool IsReverseOrder() override { return m_source ? m_source->IsReverseOrder() : m_walk == PrecedingSiblings; }
@@ -35,7 +37,7 @@ public:
     if (m_count < 0 && !m_source) {
       int32_t count = 0;
       for (Dom::CNode* node = First(); node; node = Step(node)) {
-        if (m_test->Match(m_context.Get(), node)) ++count;
+        if (m_match.Match(m_context.Get(), node)) ++count;
       }
       m_count = count;
     }
@@ -58,6 +60,8 @@ public:
   Dom::XNode m_origin;
   ESiblingWalk m_walk = Children;
   XInterface<Xpath::CNodeTest> m_test;
+  // The test readied for m_origin's document; for a source, the test itself.
+  CNameMatch m_match;
 
 private:
   int8_t m_mayRaise = -1;
@@ -89,7 +93,7 @@ public:
 
 private:
   void SeekInPlace(Dom::CNode* node) {
-    while (node && !m_owner->m_test->Match(m_owner->m_context.Get(), node)) node = m_owner->Step(node);
+    while (node && !m_owner->m_match.Match(m_owner->m_context.Get(), node)) node = m_owner->Step(node);
     m_node = node;
   }
 

@@ -325,6 +325,7 @@ bool CGenericPathNodeSet::Walk(std::vector<Dom::XNode>* result, Xpath::CNodeVisi
   };
   const Xpath::CNodeTest* lastChildTest = size > 1 ? m_parts.TestAt(size - 1, Xpath::CAxis::Child) : nullptr;
   const Xpath::CNodeTest* lastAttributeTest = size > 1 ? m_parts.TestAt(size - 1, Xpath::CAxis::Attribute) : nullptr;
+  CNameMatch lastChildMatch(lastChildTest), lastAttributeMatch(lastAttributeTest);
   std::vector<CFrame> stack;
   stack.reserve(size);  // one frame per level at most
   stack.push_back({0, m_parts.Open(0, Dom::XNode())->CreateIterator(), true});
@@ -349,8 +350,9 @@ bool CGenericPathNodeSet::Walk(std::vector<Dom::XNode>* result, Xpath::CNodeVisi
     if ((levels[level + 1] & CWalkShape::NeedsElement) && node->GetNodeType() != Dom::ELEMENT_NODE) continue;
     if (level + 2 == size && lastChildTest) {
       // The last level's children are taken in place, without a node set.
+      lastChildMatch.Ready(node.Get());
       for (Dom::CNode* child = node->FirstChild(); child; child = child->NextSibling()) {
-        if (!lastChildTest->Match(m_parts.context.Get(), child)) continue;
+        if (!lastChildMatch.Match(m_parts.context.Get(), child)) continue;
         if (!(levels[level + 1] & CWalkShape::Distinct) && !seen[level + 1].Insert(child)) continue;
         if (result) result->push_back(child);
         else if (visitor) visitor->Visit(child);
@@ -360,10 +362,11 @@ bool CGenericPathNodeSet::Walk(std::vector<Dom::XNode>* result, Xpath::CNodeVisi
     }
     if (level + 2 == size && lastAttributeTest) {
       // So are the attributes.
+      lastAttributeMatch.Ready(node.Get());
       int32_t count = node->AttributeCount();
       for (int32_t i = 0; i < count; ++i) {
         Dom::CNode* attribute = node->AttributeAt(i);
-        if (!lastAttributeTest->Match(m_parts.context.Get(), attribute)) continue;
+        if (!lastAttributeMatch.Match(m_parts.context.Get(), attribute)) continue;
         if (!(levels[level + 1] & CWalkShape::Distinct) && !seen[level + 1].Insert(attribute)) continue;
         if (result) result->push_back(attribute);
         else if (visitor) visitor->Visit(attribute);

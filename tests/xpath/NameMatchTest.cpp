@@ -1,0 +1,107 @@
+// A name test readied for the nodes of one document passes the nodes the
+// test itself passes: an unprefixed element or attribute name is compared as
+// the document's name record; every other test, and a tree still being
+// built, is asked as usual.
+#include <gtest/gtest.h>
+
+#include "xpath/NodeTest.h"
+#include "xpath/support/EvalFixture.h"
+
+namespace {
+
+using Core::XInterface;
+using XpathTest::CEvalFixture;
+
+class NameMatch : public CEvalFixture {
+protected:
+  NameMatch() { m_host.Namespaces().Declare(u"p", u"urn:p"); }
+
+  // Every node of document, in document order, attributes after their
+  // element.
+  static void Nodes(const Dom::CNode* node, std::vector<const Dom::CNode*>& out) {
+    out.push_back(node);
+    for (int32_t i = 0; i < node->AttributeCount(); ++i) out.push_back(node->AttributeAt(i));
+    for (const Dom::CNode* child = node->FirstChild(); child; child = child->NextSibling()) Nodes(child, out);
+  }
+
+  // The test of the step of path ("child::a", "attribute::b", ...).
+  static XInterface<Xpath::CNodeTest> TestOf(Core::StringView text) {
+    XInterface<Xpath::CExpr> expr = XpathTest::Compile(text);
+    auto* path = dynamic_cast<const Xpath::CPathExpr*>(expr.Get());
+    return path && path->GetSteps().size() == 1 ? path->GetSteps()[0]->GetNodeTest() : nullptr;
+  }
+
+  // Whether the readied test passes exactly the nodes the test passes, over
+  // each document in turn (readied again for each), and whether it was
+  // resolved to a record for them.
+  void ExpectSameNodes(Core::StringView path, const std::vector<Dom::XNode>& documents, bool resolved) {
+    XInterface<Xpath::CNodeTest> test = TestOf(path);
+    ASSERT_TRUE(test) << Core::ToUtf8(path);
+    XInterface<Xpath::CContext> context = m_host.MakeContext(m_document);
+    XpathPrivate::CNameMatch match(test.Get());
+    int passed = 0;
+    for (int round = 0; round < 2; ++round) {
+      for (const Dom::XNode& document : documents) {
+        std::vector<const Dom::CNode*> nodes;
+        Nodes(document.Get(), nodes);
+        for (const Dom::CNode* node : nodes) {
+          match.Ready(node);
+          EXPECT_EQ(match.IsResolved(), resolved) << Core::ToUtf8(path);
+          bool expected = test->Match(context.Get(), node);
+          EXPECT_EQ(match.Match(context.Get(), node), expected)
+              << Core::ToUtf8(path) << " " << XpathTest::DescribeNode(node);
+          passed += expected;
+        }
+      }
+    }
+    bool absent = Core::StringView(path).find(u"none") != Core::StringView::npos;
+    EXPECT_EQ(passed > 0, !absent) << Core::ToUtf8(path);
+  }
+};
+
+TEST_F(NameMatch, SameNodesAsTheTest) {
+  Load(u"<r xmlns:p='urn:p' a='1' p:a='2'><a a='3'>a<p:a/><q:a xmlns:q='urn:p' b='4'/>"
+       u"<a xmlns='urn:d'/><b/><?a x?><!--a--></a><a/></r>");
+  Dom::XNode other = m_trees.Build(u"<a><b a='5'/><a xmlns:p='urn:p' p:a='6'><c/></a></a>");
+  std::vector<Dom::XNode> documents{m_document, other};
+  const struct {
+    const char16_t* path;
+    bool resolved;
+  } cases[] = {
+      {u"child::a", true},          {u"child::b", true},          {u"attribute::a", true},
+      {u"attribute::b", true},      {u"child::none", true},       {u"attribute::none", true},
+      {u"child::p:a", false},       {u"attribute::p:a", false},   {u"child::*", false},
+      {u"child::p:*", false},       {u"child::text()", false},    {u"child::node()", false},
+      {u"child::processing-instruction('a')", false},
+  };
+  for (const auto& c : cases) ExpectSameNodes(c.path, documents, c.resolved);
+}
+
+// A tree its builder has not ended may still gain names: its nodes are
+// asked of the test until it is complete.
+TEST_F(NameMatch, TreeBeingBuiltIsAskedAsUsual) {
+  Dom::XNode document;
+  XInterface<Sxp::IDocumentHandler> builder = m_trees.NewBuilder(document);
+  builder->StartDocument();
+  builder->StartElement(u"r");
+  builder->StartElement(u"b");
+  builder->EndElement();
+  XInterface<Xpath::CNodeTest> test = TestOf(u"child::a");
+  XInterface<Xpath::CContext> context = m_host.MakeContext(document);
+  XpathPrivate::CNameMatch match(test.Get());
+  match.Ready(document.Get());
+  EXPECT_FALSE(match.IsResolved());
+  builder->StartElement(u"a");
+  builder->EndElement();
+  builder->EndElement();
+  builder->EndDocument();
+  const Dom::CNode* a = document->FirstChild()->FirstChild()->NextSibling();
+  match.Ready(a);
+  EXPECT_TRUE(match.IsResolved());
+  EXPECT_TRUE(match.Match(context.Get(), a));
+  EXPECT_FALSE(match.Match(context.Get(), document->FirstChild()->FirstChild()));
+  // Walks of many children by name give what the test gives.
+  EXPECT_EQ(XpathTest::DescribeValue(*XpathTest::Compile(u"r/a")->Evaluate(context.Get())), "a");
+}
+
+} // namespace
