@@ -61,15 +61,13 @@ CNameMatch::CNameMatch(const Xpath::CNodeTest* test) : m_test(test) {
 void CNameMatch::Resolve(const Dom::CNode* node) {
   Dom::CDocumentNode* document = node->kind->ownerDocument;
   Dom::CDocumentStore* store = document ? document->store : nullptr;
-  m_kind = nullptr;
   if (!store || !store->complete) {
-    // Asked again at the next Ready: the tree may be complete by then.
+    // Readied again for the next parent: the tree may be complete by then.
     m_document = Dom::XNode();
     m_documentNode = nullptr;
     return;
   }
   m_document = Dom::XNode(document);
-  m_documentNode = document;
   bool element = m_name->GetPrincipalType() == Dom::ELEMENT_NODE;
   m_kind = store->Kind(element ? Dom::ELEMENT_KIND : Dom::ATTRIBUTE_KIND);
   const Dom::CNameTable& table = element ? store->elementNames : store->attributeNames;

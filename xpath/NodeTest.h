@@ -104,8 +104,10 @@ private:
 // A node test for the walks of many nodes: an unprefixed element or
 // attribute name is resolved once per complete document to the document's
 // record of it, so that a node passes by one comparison of its kind and one
-// of its name record's address, with no load of the name's text. Any other
-// test, and a tree still being built, is asked as usual.
+// of its name record's address, with no load of the name's text. A short
+// walk never pays for the lookup: the name is resolved at the first node
+// past the first few of a document. Any other test, and a tree still being
+// built, is asked as usual.
 class CNameMatch {
 public:
   // test may be null for a match never asked.
@@ -113,26 +115,41 @@ public:
   // Readies the test for the nodes of node's document; called before the
   // nodes of each parent are tested (cheap when the document is the same).
   void Ready(const Dom::CNode* node) {
-    if (m_name && node->kind->ownerDocument != m_documentNode) Resolve(node);
+    if (m_name && node->kind->ownerDocument != m_documentNode) {
+      m_kind = nullptr;
+      m_documentNode = node->kind->ownerDocument;
+      m_untilResolved = kTestsBeforeResolving;
+    }
   }
-  bool Match(Xpath::CContext* context, const Dom::CNode* node) const {
-    if (!m_kind) return m_test->Match(context, node);
+  // For nodes of the document readied for.
+  bool Match(Xpath::CContext* context, const Dom::CNode* node) {
+    if (m_kind) return Passes(node);
+    if (m_untilResolved > 0 && --m_untilResolved == 0) {
+      Resolve(node);
+      if (m_kind) return Passes(node);
+    }
+    return m_test->Match(context, node);
+  }
+  bool IsResolved() const { return m_kind != nullptr; }
+  static constexpr int32_t kTestsBeforeResolving = 8;
+
+private:
+  bool Passes(const Dom::CNode* node) const {
     if (node->kind != m_kind) return false;
     const Dom::CName* name = m_kind->nodeType == Dom::ELEMENT_NODE
                                  ? static_cast<const Dom::CElementNode*>(node)->name
                                  : static_cast<const Dom::CAttributeNode*>(node)->name;
     return name == m_record;
   }
-  bool IsResolved() const { return m_kind != nullptr; }
-
-private:
   void Resolve(const Dom::CNode* node);
 
   const Xpath::CNodeTest* m_test;
   const CNameNodeTest* m_name = nullptr;  // an unprefixed element or attribute name
-  // Held, so that its records stay where they are while they are compared.
-  Dom::XNode m_document;
+  // The document readied for; held once resolved, so that its records stay
+  // where they are while they are compared.
   const Dom::CDocumentNode* m_documentNode = nullptr;
+  Dom::XNode m_document;
+  int32_t m_untilResolved = 0;
   const Dom::CNodeKind* m_kind = nullptr;  // of the nodes of the test's type in it
   const Dom::CName* m_record = nullptr;    // null: the name is not in the document
 };

@@ -1,7 +1,7 @@
 // A name test readied for the nodes of one document passes the nodes the
 // test itself passes: an unprefixed element or attribute name is compared as
-// the document's name record; every other test, and a tree still being
-// built, is asked as usual.
+// the document's name record past the first few nodes; every other test,
+// and a tree still being built, is asked as usual.
 #include <gtest/gtest.h>
 
 #include "xpath/NodeTest.h"
@@ -46,12 +46,13 @@ protected:
         Nodes(document.Get(), nodes);
         for (const Dom::CNode* node : nodes) {
           match.Ready(node);
-          EXPECT_EQ(match.IsResolved(), resolved) << Core::ToUtf8(path);
           bool expected = test->Match(context.Get(), node);
           EXPECT_EQ(match.Match(context.Get(), node), expected)
               << Core::ToUtf8(path) << " " << XpathTest::DescribeNode(node);
           passed += expected;
         }
+        // Resolved past the first few nodes of each document.
+        EXPECT_EQ(match.IsResolved(), resolved) << Core::ToUtf8(path);
       }
     }
     bool absent = Core::StringView(path).find(u"none") != Core::StringView::npos;
@@ -62,7 +63,7 @@ protected:
 TEST_F(NameMatch, SameNodesAsTheTest) {
   Load(u"<r xmlns:p='urn:p' a='1' p:a='2'><a a='3'>a<p:a/><q:a xmlns:q='urn:p' b='4'/>"
        u"<a xmlns='urn:d'/><b/><?a x?><!--a--></a><a/></r>");
-  Dom::XNode other = m_trees.Build(u"<a><b a='5'/><a xmlns:p='urn:p' p:a='6'><c/></a></a>");
+  Dom::XNode other = m_trees.Build(u"<a><b a='5'/><a xmlns:p='urn:p' p:a='6'><c/><c/><c/></a><c/><b/><a/></a>");
   std::vector<Dom::XNode> documents{m_document, other};
   const struct {
     const char16_t* path;
@@ -90,6 +91,9 @@ TEST_F(NameMatch, TreeBeingBuiltIsAskedAsUsual) {
   XInterface<Xpath::CContext> context = m_host.MakeContext(document);
   XpathPrivate::CNameMatch match(test.Get());
   match.Ready(document.Get());
+  for (int i = 0; i < 2 * XpathPrivate::CNameMatch::kTestsBeforeResolving; ++i) {
+    match.Match(context.Get(), document.Get());
+  }
   EXPECT_FALSE(match.IsResolved());
   builder->StartElement(u"a");
   builder->EndElement();
@@ -97,6 +101,9 @@ TEST_F(NameMatch, TreeBeingBuiltIsAskedAsUsual) {
   builder->EndDocument();
   const Dom::CNode* a = document->FirstChild()->FirstChild()->NextSibling();
   match.Ready(a);
+  for (int i = 0; i < XpathPrivate::CNameMatch::kTestsBeforeResolving; ++i) {
+    EXPECT_TRUE(match.Match(context.Get(), a));
+  }
   EXPECT_TRUE(match.IsResolved());
   EXPECT_TRUE(match.Match(context.Get(), a));
   EXPECT_FALSE(match.Match(context.Get(), document->FirstChild()->FirstChild()));
