@@ -3,8 +3,10 @@
 // drawn from the system's random source, so that an input cannot choose the
 // names that share a chain. One key serves the whole process; a table that
 // still meets a long chain may draw a key of its own.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "core/String.h"
 
@@ -31,10 +33,18 @@ public:
         m_v3(key.k1 ^ 0x7465646279746573ull) {}
 
   void Add(StringView units) {
-    for (char16_t c : units) {
-      m_word |= uint64_t(c) << (16 * (m_count & 3));
-      if ((++m_count & 3) == 0) Block();
+    const char16_t* p = units.data();
+    const char16_t* end = p + units.size();
+    for (; p != end && (m_count & 3); ++p) AddUnit(*p);
+    // Whole words straight from memory, where the units lie in word order.
+    if constexpr (std::endian::native == std::endian::little) {
+      for (; end - p >= 4; p += 4) {
+        std::memcpy(&m_word, p, sizeof m_word);
+        m_count += 4;
+        Block();
+      }
     }
+    for (; p != end; ++p) AddUnit(*p);
   }
   void AddNumber(uint64_t n) {
     const char16_t units[4] = {char16_t(n), char16_t(n >> 16), char16_t(n >> 32), char16_t(n >> 48)};
@@ -69,6 +79,10 @@ private:
     m_v1 = Rotate(m_v1, 17);
     m_v1 ^= m_v2;
     m_v2 = Rotate(m_v2, 32);
+  }
+  void AddUnit(char16_t c) {
+    m_word |= uint64_t(c) << (16 * (m_count & 3));
+    if ((++m_count & 3) == 0) Block();
   }
   void Block() {
     m_v3 ^= m_word;
