@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "xpath/CommonNodeSet.h"
+#include "xml/tree/DocumentStore.h"
 #include "xpath/support/EvalFixture.h"
 
 namespace {
@@ -529,6 +530,33 @@ TEST_F(StreamedSum, AttributesTestedInPlace) {
       {u"/t", u"sum($none/@a[. > 1])", "error 14"},
   };
   for (const auto& c : cases) EXPECT_EQ(Eval(c.text, Node(c.context)), c.expected) << Core::ToUtf8(c.text);
+}
+
+} // namespace
+
+namespace {
+
+// count() of a path whose walk is collected counts its nodes as the walk
+// meets them, keeping none: the namespace nodes that elements declaring
+// nothing borrow from their scope are all returned once counted, and the
+// same set still iterates its nodes once each.
+TEST_F(StreamedSum, CountKeepsNoNodes) {
+  Core::String markup = u"<r xmlns:a='urn:a' xmlns:b='urn:b'>";
+  for (int i = 0; i < 100; ++i) markup += u"<e><f/></e>";
+  markup += u"</r>";
+  Load(markup);
+  const Dom::CDocumentStore* store = static_cast<const Dom::CDocumentNode*>(m_document.Get())->store;
+  Core::XInterface<Xpath::CValue> value = Evaluate(u"//*/namespace::*", m_document);
+  Xpath::CNodeSet* nodes = value->GetNodeSet();
+  EXPECT_EQ(nodes->GetCount(), 201 * 3);
+  EXPECT_EQ(store->GetBorrowedCount(), 0u);
+  EXPECT_EQ(nodes->GetCount(), 201 * 3);
+  int32_t iterated = 0;
+  for (Core::XInterface<Xpath::CIterator> it = nodes->CreateIterator(); it->GetNode(); it->Next()) ++iterated;
+  EXPECT_EQ(iterated, 201 * 3);
+  EXPECT_EQ(nodes->GetCount(), 201 * 3);
+  EXPECT_EQ(Eval(u"count(//*/namespace::*)"), "number 603");
+  EXPECT_EQ(Eval(u"count(//*/namespace::q:*)"), "error 13");
 }
 
 } // namespace

@@ -217,16 +217,26 @@ class CGenericPathNodeSet final : public CCommonNodeSet {
 public:
   CGenericPathNodeSet(CPathParts parts, bool mayRaise) : m_parts(std::move(parts)), m_mayRaise(mayRaise) {}
 
-  // Counting needs no order: the nodes are sorted only for an iterator.
+  // Counting needs no order and keeps no node: a set not collected yet
+  // counts the nodes as its walk meets them (count() of a path); the nodes
+  // are collected, and sorted, only for an iterator.
   int32_t GetCount() override {
-    Collect();
-    return static_cast<int32_t>(m_result.size());
+    if (m_collected) return static_cast<int32_t>(m_result.size());
+    if (m_walkedCount < 0) {
+      struct CCounter final : Xpath::CNodeVisitor {
+        int32_t count = 0;
+        void Visit(const Dom::CNode*) override { ++count; }
+      } counter;
+      Walk(nullptr, &counter);
+      m_walkedCount = counter.count;
+    }
+    return m_walkedCount;
   }
   bool MayRaise() override { return m_mayRaise; }
   // Without errors to surface, the walk may stop at the first node that
   // reaches the last level.
   bool HasNodes() override {
-    if (m_collected || m_mayRaise) return GetCount() > 0;
+    if (m_collected || m_walkedCount >= 0 || m_mayRaise) return GetCount() > 0;
     return Walk(nullptr, nullptr);
   }
   // The nodes as the walk meets them, kept nowhere.
@@ -251,6 +261,7 @@ private:
   bool m_mayRaise;
   bool m_collected = false;
   bool m_computed = false;  // collected and sorted
+  int32_t m_walkedCount = -1;  // counted without collecting
   std::vector<Dom::XNode> m_result;
 };
 
