@@ -102,12 +102,20 @@ TEST(DateConversion, YearsBeyondTheConversionGiveNaN) {
   EXPECT_EQ(UTC(Utc(1601, 0, 1)), Utc(1601, 0, 1));
 }
 
+// The bounds come from the precise clock: time() may read a coarse clock
+// that lags the current time by a tick, which made this test fail now and
+// then just after a second began.
 TEST(DateConversion, CurrentTime) {
-  double before = static_cast<double>(std::time(nullptr)) * 1000;
+  auto millisecondsNow = [] {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<double>(ts.tv_sec) * 1000 + static_cast<double>(ts.tv_nsec / 1000000);
+  };
+  double before = millisecondsNow();
   double now = CurrentTime();
-  double after = static_cast<double>(std::time(nullptr)) * 1000 + 1000;
+  double after = millisecondsNow();
   EXPECT_GE(now, before - 1000);
-  EXPECT_LE(now, after);
+  EXPECT_LE(now, after + 1000);
   EXPECT_EQ(now, std::floor(now));
 }
 
