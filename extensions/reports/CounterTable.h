@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/KeyedHash.h"
 #include "core/String.h"
 #include "xpath/Number.h"
 
@@ -41,7 +42,7 @@ private:
 
   struct CNameHash {
     using is_transparent = void;
-    size_t operator()(Core::StringView name) const { return std::hash<Core::StringView>()(name); }
+    size_t operator()(Core::StringView name) const { return size_t(Core::KeyedHash(name)); }
   };
 
   // The visible entry of the name, or -1.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/Interface.h"
+#include "core/KeyedHash.h"
 #include "core/String.h"
 #include "extensions/textinput/TextInputException.h"
 
@@ -82,7 +83,7 @@ public:
 private:
   struct CHash {
     using is_transparent = void;
-    size_t operator()(Core::StringView s) const { return std::hash<Core::StringView>{}(s); }
+    size_t operator()(Core::StringView s) const { return size_t(Core::KeyedHash(s)); }
   };
 
   int32_t m_level = 0;

@@ -14,6 +14,7 @@
 
 #include "core/Encoding.h"
 #include "core/Interface.h"
+#include "core/KeyedHash.h"
 #include "core/String.h"
 #include "core/TextReader.h"
 #include "extensions/textinput/TextFormat.h"
@@ -88,7 +89,7 @@ private:
 
   struct CNameHash {
     using is_transparent = void;
-    size_t operator()(Core::StringView name) const { return std::hash<Core::StringView>()(name); }
+    size_t operator()(Core::StringView name) const { return size_t(Core::KeyedHash(name)); }
   };
   // A header can be as wide as the file makes it: lookups by name must not scan it.
   std::unordered_map<Core::String, size_t, CNameHash, std::equal_to<>> m_names;

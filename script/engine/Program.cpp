@@ -4,6 +4,7 @@
 
 #include <unordered_map>
 
+#include "core/KeyedHash.h"
 #include "script/engine/GlobalObjectBase.h"
 #include "script/engine/ScriptExceptions.h"
 #include "script/engine/Statements.h"
@@ -30,7 +31,7 @@ void CFunctionDefinition::FindSoleReturn() const {
 }
 
 const std::vector<CFunctionDefinition::CBinding>& CFunctionDefinition::MakeBindings() const {
-  std::unordered_map<Core::String, size_t> index;
+  std::unordered_map<Core::String, size_t, Core::CKeyedStringHash, std::equal_to<>> index;
   bool plain = true;
   auto add = [&](const CPropertyName& name, int32_t argument, bool replace) {
     Core::String text = name.GetText();

@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "core/Interface.h"
+#include "core/KeyedHash.h"
 #include "core/Stream.h"
 #include "core/String.h"
 #include "script/engine/ParseErrorHandler.h"
@@ -81,7 +82,7 @@ private:
   int32_t m_end = kFront;
   int32_t m_position = kFront;
   Core::String m_word;  // reused for identifiers and literal texts
-  std::unordered_map<Core::String, Core::XInterface<EcmaScript::CNameText>> m_names;
+  std::unordered_map<Core::String, Core::XInterface<EcmaScript::CNameText>, Core::CKeyedStringHash, std::equal_to<>> m_names;
 };
 
 } // namespace EcmaScriptPrivate

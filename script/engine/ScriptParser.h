@@ -17,6 +17,7 @@
 #include <unordered_map>
 
 #include "core/Interface.h"
+#include "core/KeyedHash.h"
 #include "core/StackLimit.h"
 #include "core/Stream.h"
 #include "core/String.h"
@@ -127,7 +128,7 @@ private:
   EcmaScript::XFunctionDefinition m_function;
   int32_t m_nesting = 0;
   // Keyed by views of the texts they hold.
-  std::unordered_map<Core::StringView, Core::XInterface<EcmaScript::CNameText>> m_names;
+  std::unordered_map<Core::StringView, Core::XInterface<EcmaScript::CNameText>, Core::CKeyedStringHash> m_names;
 };
 
 // One level of nesting for the scope of a recursive parse step.

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/KeyedHash.h"
 #include "core/Uri.h"
 #include "xml/tree/Names.h"
 #include "xml/tree/QName.h"
@@ -38,7 +39,7 @@ public:
   // and their names, so that a template of thousands of variables is not
   // checked pair by pair.
   std::vector<XInterface<CExpandedName>> localBindings;
-  std::unordered_set<Core::String> visibleNames;
+  std::unordered_set<Core::String, Core::CKeyedStringHash, std::equal_to<>> visibleNames;
 };
 
 namespace {

@@ -43,7 +43,7 @@ void CMergedAttributeSet::Output(CContext& context) {
   // precedence are written first: a higher one then replaces what they gave
   // (the output element stack keeps an attribute's last value), through its
   // used sets as well as its own attributes.
-  std::unordered_map<Core::String, CWritten> written;
+  std::unordered_map<Core::String, CWritten, Core::CKeyedStringHash, std::equal_to<>> written;
   size_t usedEnd = m_usedSets.size(), itemEnd = m_attributes.size();
   while (usedEnd > 0 || itemEnd > 0) {
     int32_t stamp = INT32_MAX;
@@ -67,7 +67,7 @@ void CMergedAttributeSet::Output(CContext& context) {
 }
 
 void CMergedAttributeSet::WriteAttribute(CContext& context, const CAttributeItem& item,
-                                         std::unordered_map<Core::String, CWritten>& written) const {
+                                         std::unordered_map<Core::String, CWritten, Core::CKeyedStringHash, std::equal_to<>>& written) const {
   Core::String qualifiedName, namespaceUri;
   Core::XInterface<CContext> child(new CContext(context, item.attribute.Get(), true));
   if (!item.attribute->EvaluateName(*child, qualifiedName, namespaceUri)) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/Interface.h"
+#include "core/KeyedHash.h"
 #include "core/String.h"
 #include "xslt/processor/context/TopLevelTables.h"
 
@@ -61,7 +62,7 @@ private:
   // within one declaration a later attribute replaces an earlier one. written
   // maps each name to the item that wrote it.
   void WriteAttribute(CContext& context, const CAttributeItem& item,
-                      std::unordered_map<Core::String, CWritten>& written) const;
+                      std::unordered_map<Core::String, CWritten, Core::CKeyedStringHash, std::equal_to<>>& written) const;
 
   Core::String m_namespaceUri;
   Core::String m_localName;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Interface.h"
+#include "core/KeyedHash.h"
 #include "core/String.h"
 
 namespace XsltPrivate {
@@ -29,7 +30,7 @@ public:
 private:
   static Core::String Key(Core::StringView namespaceUri, Core::StringView localName);
 
-  std::unordered_map<Core::String, int32_t> m_positions;
+  std::unordered_map<Core::String, int32_t, Core::CKeyedStringHash, std::equal_to<>> m_positions;
 };
 
 class CNamedTemplateTable : public Core::CInterface {

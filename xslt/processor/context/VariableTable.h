@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/Interface.h"
+#include "core/KeyedHash.h"
 #include "core/String.h"
 #include "xpath/Context.h"
 #include "xpath/Value.h"
@@ -119,7 +120,7 @@ private:
   struct CNameHash {
     using is_transparent = void;
     size_t operator()(const CName& name) const {
-      return std::hash<Core::StringView>()(name.localName) * 31 + std::hash<Core::StringView>()(name.namespaceUri);
+      return size_t(Core::KeyedHash(name.localName)) * 31 + size_t(Core::KeyedHash(name.namespaceUri));
     }
     size_t operator()(const CKey& key) const { return (*this)(CName(key)); }
   };

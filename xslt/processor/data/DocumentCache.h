@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/Interface.h"
+#include "core/KeyedHash.h"
 #include "core/String.h"
 #include "xml/tree/Dom.h"
 
@@ -70,7 +71,7 @@ private:
   };
   void Hold(const CDocumentItem& item, CDocumentScope* holder) { m_held[item.url] = {item.document.Get(), holder}; }
 
-  std::unordered_map<Core::String, CHeld> m_held;
+  std::unordered_map<Core::String, CHeld, Core::CKeyedStringHash, std::equal_to<>> m_held;
   Core::XInterface<CDoctypeSet> m_doctypes;
   Core::XInterface<Xslt::CDataSet> m_dataSet;
   Core::XInterface<Xslt::CLocationHandler> m_locationHandler;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/KeyedHash.h"
 #include "xml/xslt/LocationHandler.h"
 
 namespace XsltPrivate {
@@ -62,7 +63,7 @@ private:
   struct CIdTable {
     // The text is held once: the keys view the ids, which a deque never moves.
     std::deque<Core::String> ids;
-    std::unordered_map<Core::StringView, int32_t> indexes;
+    std::unordered_map<Core::StringView, int32_t, Core::CKeyedStringHash> indexes;
   };
   static int32_t Intern(CIdTable& table, Core::StringView id);
   void Record(Dom::CNodeIdentity position, Core::StringView publicId, Core::StringView systemId, int32_t line,
