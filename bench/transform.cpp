@@ -549,16 +549,18 @@ struct CPeerRuns {
 
 // kelto, xsltproc and tdom in turn, three times each: the best CPU time of
 // each and kelto's as a ratio of each peer's. kelto is the program when it
-// was built, else the processor in this benchmark. perItem, when given,
+// was built, else the processor in this benchmark. own, when given, is a
+// stylesheet kelto also runs as a peer of its own. perItem, when given,
 // also prints the highest peak of each, divided by it: a child's peak
 // counts the pages it shared with this benchmark before it started the
 // program, so peaks are only printed for workloads far bigger than that.
 void MeasureBeside(const char* label, const fs::path& document, const fs::path& stylesheet, const fs::path& output,
-                   int perItem = 0) {
+                   int perItem = 0, const fs::path& own = {}) {
   if (!Selected(label)) return;
   static const fs::path program = KeltoProgram();
-  CPeerRuns kelto, xsltproc, tdomRuns;
+  CPeerRuns kelto, xsltproc, tdomRuns, ownRuns;
   tdomRuns.present = !g_tdom.empty();
+  ownRuns.present = !own.empty() && !program.empty();
   for (int i = 0; i < 3; ++i) {
     Bench::CChildRun run =
         program.empty() ? RunKelto(label, document, stylesheet, output)
@@ -576,6 +578,8 @@ void MeasureBeside(const char* label, const fs::path& document, const fs::path& 
       tdomRuns.Add(
           RunProgram({"tclsh", g_tdom.string(), document.string(), stylesheet.string(), output.string() + ".tdom"}));
     }
+    if (ownRuns.present)
+      ownRuns.Add(RunProgram({program.string(), document.string(), own.string(), output.string() + ".own"}));
   }
   std::printf("%-24s %9.3f s CPU", label, kelto.cpu);
   if (perItem) std::printf(" %10ld KB peak (%.1f KB each)", kelto.peak, double(kelto.peak) / perItem);
@@ -588,6 +592,7 @@ void MeasureBeside(const char* label, const fs::path& document, const fs::path& 
   };
   print("xsltproc", xsltproc);
   print("tdom", tdomRuns);
+  print("own copy-of", ownRuns);
   if (xsltproc.present && !SameContent(output, output.string() + ".xsltproc")) std::printf("   OUTPUTS DIFFER");
   std::printf("\n");
   std::fflush(stdout);
@@ -613,76 +618,26 @@ fs::path TdomScript(const fs::path& folder) {
   return probe.completed ? script : fs::path();
 }
 
-// kelto beside its peers, in turn, three times each: the best CPU time of
-// each, and kelto's as a ratio of every peer's. The peers are xsltproc,
-// tdom when it is at hand, and kelto itself on another stylesheet when
-// own is given.
-void MeasureWithPeers(const char* label, const fs::path& document, const fs::path& stylesheet, const fs::path& output,
-                      const fs::path& tdom, const fs::path& own = {}) {
-  if (!Selected(label)) return;
-  static const fs::path program = KeltoProgram();
-  if (program.empty()) {
-    std::printf("%-24s needs the kelto program\n", label);
-    return;
-  }
-  struct CPeer {
-    const char* name;
-    std::vector<std::string> arguments;
-    double cpu = 1e30;
-    bool ran = true;
-  };
-  std::vector<CPeer> peers;
-  peers.push_back({"xsltproc", {"xsltproc", "-o", output.string() + ".xsltproc", stylesheet.string(), document.string()}});
-  if (!tdom.empty())
-    peers.push_back({"tdom", {"tclsh", tdom.string(), document.string(), stylesheet.string(), output.string() + ".tdom"}});
-  if (!own.empty())
-    peers.push_back({"own copy-of", {program.string(), document.string(), own.string(), output.string() + ".own"}});
-  double keltoCpu = 1e30;
-  for (int i = 0; i < 3; ++i) {
-    Bench::CChildRun run = RunProgram({program.string(), document.string(), stylesheet.string(), output.string()});
-    if (!run.completed) {
-      std::printf("%-24s failed\n", label);
-      return;
-    }
-    keltoCpu = std::min(keltoCpu, run.cpuSeconds);
-    for (CPeer& peer : peers) {
-      if (!peer.ran) continue;
-      run = RunProgram(peer.arguments);
-      peer.ran = run.completed;
-      peer.cpu = std::min(peer.cpu, run.cpuSeconds);
-    }
-  }
-  std::printf("%-24s %9.3f s CPU", label, keltoCpu);
-  for (const CPeer& peer : peers) {
-    if (peer.ran) std::printf("   %s %.3f s, ratio %.2f", peer.name, peer.cpu, keltoCpu / peer.cpu);
-  }
-  if (peers[0].ran && !SameContent(output, output.string() + ".xsltproc")) std::printf("   OUTPUTS DIFFER");
-  std::printf("\n");
-  std::fflush(stdout);
-}
-
 // The workloads that run only beside the peers.
 void Beside(const fs::path& folder) {
-  fs::path tdom = TdomScript(folder);
-  g_tdom = tdom;
+  g_tdom = TdomScript(folder);
   if (Selected("beside identity")) {
     WriteCatalog(folder / "catalog16.xml", 16);
     Write(folder / "identity.xsl", kIdentity);
     Write(folder / "copyof.xsl", kCopyOf);
-    MeasureWithPeers("beside identity 16 MB", folder / "catalog16.xml", folder / "identity.xsl", folder / "out.xml",
-                     tdom, folder / "copyof.xsl");
+    MeasureBeside("beside identity 16 MB", folder / "catalog16.xml", folder / "identity.xsl", folder / "out.xml", 0,
+                  folder / "copyof.xsl");
   }
   if (Selected("beside onerow")) {
     WriteTable(folder / "table100000.xml", 100000);
     Write(folder / "onerow.xsl", kOneRow);
-    MeasureWithPeers("beside onerow 100000", folder / "table100000.xml", folder / "onerow.xsl", folder / "out.html",
-                     tdom);
+    MeasureBeside("beside onerow 100000", folder / "table100000.xml", folder / "onerow.xsl", folder / "out.html");
   }
   WriteTable(folder / "table10000.xml", 10000);
   Write(folder / "patterns.xsl", kPatterns);
-  MeasureWithPeers("beside patterns 10000", folder / "table10000.xml", folder / "patterns.xsl", folder / "out.xml", tdom);
+  MeasureBeside("beside patterns 10000", folder / "table10000.xml", folder / "patterns.xsl", folder / "out.xml");
   Write(folder / "sorted.xsl", kSorted);
-  MeasureWithPeers("beside sorted 10000", folder / "table10000.xml", folder / "sorted.xsl", folder / "out.xml", tdom);
+  MeasureBeside("beside sorted 10000", folder / "table10000.xml", folder / "sorted.xsl", folder / "out.xml");
 
   WriteSections(folder / "sections.xml", 2500);
   for (const char* predicate : kPredicates) {
