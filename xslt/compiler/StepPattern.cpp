@@ -5,6 +5,7 @@
 #include "xpath/NodeSet.h"
 #include "xpath/PrimaryExpr.h"
 #include "xpath/evaluation/EvaluationCache.h"
+#include "xpath/plan/ContextDependence.h"
 #include "xpath/plan/ExprAnalysis.h"
 #include "xslt/processor/context/MatchContext.h"
 
@@ -271,6 +272,12 @@ CTestStepPattern::CTestStepPattern(const XInterface<Xpath::CStepExpr>& step)
   if (m_positional >= 0) {
     const Xpath::CPredicate& positional = *predicates[size_t(m_positional)];
     m_lastPosition = positional.GetLastPosition();
+    // A position kept from the last match holds only while the predicates
+    // that count it read nothing that changes between matches: xsl:number
+    // tests its patterns with variables in scope.
+    m_keepPositions = true;
+    for (int32_t i = 0; i <= m_positional && m_keepPositions; ++i)
+      m_keepPositions = !XpathPrivate::ReadsVariables(predicates[size_t(i)]->GetExpr().Get());
     if (auto* number = dynamic_cast<const XpathPrivate::CNumberExpr*>(positional.GetExpr().Get())) {
       m_isNumber = true;
       m_number = number->GetValue();
@@ -303,7 +310,7 @@ bool CTestStepPattern::TestInPlace(CPlace& place, const Xpath::CPredicate& predi
 
 bool CTestStepPattern::TestPosition(CMatchContext& context, CPlace& place, const Dom::CNode* node,
                                     const Dom::CNode* parent) const {
-  CSiblingPositions* kept = context.GetSiblingPositions();
+  CSiblingPositions* kept = m_keepPositions ? context.GetSiblingPositions() : nullptr;
   CSiblingPositions::CEntry* entry = kept ? &kept->At(this) : nullptr;
   const Dom::CNode* document = reinterpret_cast<const Dom::CNode*>(node->kind->ownerDocument);
   int32_t position;

@@ -95,6 +95,8 @@ private:
   // node test and the predicates before it, counted on the tree.
   bool m_inPlace = false;
   int32_t m_positional = -1;
+  // Whether the run may keep the last position found for this step.
+  bool m_keepPositions = false;
   // The greatest position that predicate keeps (-1: unknown), and whether
   // it is a number, kept where it equals the position.
   int32_t m_lastPosition = -1;
