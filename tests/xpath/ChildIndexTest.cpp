@@ -22,16 +22,23 @@ using XpathTest::CEvalFixture;
 class ChildIndex : public CEvalFixture {
 protected:
   ChildIndex() {
-    Load(u"<r xmlns:p='urn:p'>"
-         u"<l><e a='1' b='x'/><f a='1'/><e a='2'/><e/>text<e a='1' p:a='2'/><!--c--><e a=''/><p:e a='1'/>"
-         u"<e a=' 1'/><e a='1'>one</e><?e pi?><g a='1'/></l>"
-         u"<m><e a='1'/></m></r>");
+    Load(Core::String(u"<r xmlns:p='urn:p'>"
+                      u"<l><e a='1' b='x'/><f a='1'/><e a='2'/><e/>text<e a='1' p:a='2'/><!--c--><e a=''/><p:e a='1'/>"
+                      u"<e a=' 1'/><e a='1'>one</e><?e pi?><g a='1'/>") +
+         Filler() + u"</l><m><e a='1'/></m></r>");
     m_host.Namespaces().Declare(u"p", u"urn:p");
     m_host.Variables().Bind(u"", u"t", XpathTest::Boolean(true));
   }
   ~ChildIndex() override {
     m_host.Variables().Bind(u"", u"t", nullptr);
     m_host.Variables().Bind(u"", u"v", nullptr);
+  }
+
+  // Children enough that the parent is worth an index.
+  static Core::String Filler() {
+    Core::String filler;
+    for (int i = 0; i < 64; ++i) filler += u"<z/>";
+    return filler;
   }
 
   std::string Run(const XInterface<Xpath::CExpr>& expr) {
@@ -299,6 +306,30 @@ TEST_F(ChildIndex, ValuesOfOneLibraryHash) {
   EXPECT_GT(XpathPrivate::IndexedListCount(m_document.Get()), 0u);
   EXPECT_EQ(Run(XpathTest::Compile(u"count(/r/t/e[@a = /r/u/f/@a])")), "number 256");
   EXPECT_EQ(Run(XpathTest::Compile(u"count(/r/t/e[@a != /r/u/f[1]/@a])")), "number 511");
+}
+
+// A walk that meets thousands of large parents once each stops noting new
+// parents, but a parent indexed before keeps its index: a key it is asked
+// for next is indexed as the first was.
+TEST_F(ChildIndex, IndexedParentOutlivesAWalkOverManyParents) {
+  Core::String markup = u"<r><t>";
+  for (int i = 0; i < 100; ++i) {
+    Core::String n = Core::FromUtf8(std::to_string(i));
+    markup += u"<row k='" + n + u"' j='" + n + u"'/>";
+  }
+  markup += u"</t>";
+  for (int i = 0; i < 4200; ++i) markup += u"<s>" + Filler() + u"</s>";
+  markup += u"</r>";
+  Load(markup);
+  m_host.Variables().Bind(u"", u"v", XpathTest::String(u"7"));
+  XInterface<Xpath::CExpr> byK = XpathTest::Compile(u"count(/r/t/row[@k = $v])");
+  for (int round = 0; round < 3; ++round) EXPECT_EQ(Run(byK), "number 1");
+  size_t indexed = XpathPrivate::IndexedListCount(m_document.Get());
+  EXPECT_GT(indexed, 0u);
+  EXPECT_EQ(Run(XpathTest::Compile(u"count(/r/s/z[@a = $v])")), "number 0");
+  XInterface<Xpath::CExpr> byJ = XpathTest::Compile(u"count(/r/t/row[@j = $v])");
+  for (int round = 0; round < 3; ++round) EXPECT_EQ(Run(byJ), "number 1");
+  EXPECT_GT(XpathPrivate::IndexedListCount(m_document.Get()), indexed);
 }
 
 } // namespace

@@ -67,14 +67,15 @@ public:
   CParentIndex* Entry(const Dom::CNode* parent) {
     int32_t type = parent->GetNodeType();
     if (type != Dom::ELEMENT_NODE && type != Dom::DOCUMENT_NODE) return nullptr;
-    // Thousands of parents met and hardly any again: a walk over a whole
-    // document, which lookups would only slow.
-    if (m_firstSights >= 4096 && m_repeats < m_firstSights / 64) return nullptr;
+    // A parent already indexed keeps serving, whatever came by since.
     auto found = m_parents.find(parent);
     if (found != m_parents.end()) {
       ++m_repeats;
       return &found->second;
     }
+    // Thousands of parents met and hardly any again: a walk over a whole
+    // document, which noting more parents would only slow.
+    if (m_firstSights >= 4096 && m_repeats < m_firstSights / 64) return nullptr;
     for (const Dom::CNode*& seen : m_recent) {
       if (seen == parent) {
         ++m_repeats;
@@ -247,6 +248,12 @@ private:
 
 XInterface<Xpath::CIterator> CPickedNodeSet::CreateIterator() { return new CPickedIterator(this); }
 
+// Fewer children than this are walked faster than an index is made for them.
+bool HasManyChildren(const Dom::CNode* parent) {
+  const Dom::CNode* first = parent->FirstChild();
+  return first && Dom::NodeIndexOf(parent->LastChild()) - Dom::NodeIndexOf(first) >= kFewChildren;
+}
+
 // The document's record of the unprefixed name of test, or null when no
 // node of the document has that name.
 const Dom::CName* NameRecord(const Dom::CNameTable& table, const Xpath::CNodeTest* test) {
@@ -259,6 +266,7 @@ const Dom::CName* NameRecord(const Dom::CNameTable& table, const Xpath::CNodeTes
 XInterface<Xpath::CNodeSet> FindChildrenByValue(Xpath::CContext* context, const Dom::CNode* parent,
                                                 const XInterface<Xpath::CNodeTest>& test,
                                                 const Xpath::CNodeTest* attributeTest, Core::StringView text) {
+  if (!HasManyChildren(parent)) return nullptr;
   CDocumentIndex* index = CDocumentIndex::Of(parent);
   CParentIndex* entry = index ? index->Entry(parent) : nullptr;
   if (!entry) return nullptr;
@@ -275,6 +283,7 @@ XInterface<Xpath::CNodeSet> FindChildrenByValue(Xpath::CContext* context, const 
 
 XInterface<Xpath::CNodeSet> FindChildrenByLocalName(Xpath::CContext* context, const Dom::CNode* parent,
                                                     const XInterface<Xpath::CNodeTest>& test, Core::StringView text) {
+  if (!HasManyChildren(parent)) return nullptr;
   CDocumentIndex* index = CDocumentIndex::Of(parent);
   CParentIndex* entry = index ? index->Entry(parent) : nullptr;
   if (!entry) return nullptr;
@@ -287,8 +296,7 @@ XInterface<Xpath::CNodeSet> FindChildrenByLocalName(Xpath::CContext* context, co
 }
 
 XInterface<Xpath::CNodeSet> FindChildrenByName(const Dom::CNode* parent, const Xpath::CNodeTest* test) {
-  const Dom::CNode* first = parent->FirstChild();
-  if (!first || Dom::NodeIndexOf(parent->LastChild()) - Dom::NodeIndexOf(first) < kFewChildren) return nullptr;
+  if (!HasManyChildren(parent)) return nullptr;
   CDocumentIndex* index = CDocumentIndex::Of(parent);
   CParentIndex* entry = index ? index->Entry(parent) : nullptr;
   if (!entry) return nullptr;
