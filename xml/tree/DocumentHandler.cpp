@@ -292,6 +292,7 @@ CNamespaceNode* CXdmDocumentHandler::DeclarePrefix(StringView prefix) {
 // ---- events ----------------------------------------------------------------------
 
 void CXdmDocumentHandler::StartDocument() {
+  m_inInternalSubset = false;
   m_store = m_document->store;
   m_nextNodeIndex = m_store->nextNodeIndex;
   m_nodeFill = m_nodeEnd = nullptr;

@@ -1,19 +1,27 @@
 #include "xslt/processor/output/OutputTables.h"
 
-#include "core/HashTable.h"
+#include "core/KeyedHash.h"
 
 namespace XsltPrivate {
+
+namespace {
+
+// Names come from documents and stylesheets: keyed, so that none can choose
+// the names that share a chain.
+int32_t TextHash(Core::StringView text) { return static_cast<int32_t>(Core::KeyedHash(text) & 0x7fffffffu); }
+
+} // namespace
 
 // ---- namespace table ----------------------------------------------------
 
 COutputNamespaceTable::CText COutputNamespaceTable::Store(Core::StringView text) {
-  CText t{static_cast<uint32_t>(m_pool.size()), static_cast<uint32_t>(text.size()), Core::HashName(text)};
+  CText t{static_cast<uint32_t>(m_pool.size()), static_cast<uint32_t>(text.size()), TextHash(text)};
   m_pool.append(text);
   return t;
 }
 
 int32_t COutputNamespaceTable::FindByPrefix(Core::StringView prefix) const {
-  int32_t hash = Core::HashName(prefix);
+  int32_t hash = TextHash(prefix);
   if (m_byPrefix) {
     auto [from, to] = m_byPrefix->equal_range(hash);
     for (auto it = from; it != to; ++it)
@@ -30,7 +38,7 @@ int32_t COutputNamespaceTable::FindByUri(Core::StringView uri) const { return Fi
 int32_t COutputNamespaceTable::FindPrefixedByUri(Core::StringView uri) const { return FindUri(uri, true); }
 
 int32_t COutputNamespaceTable::FindUri(Core::StringView uri, bool prefixed) const {
-  int32_t hash = Core::HashName(uri);
+  int32_t hash = TextHash(uri);
   auto matches = [&](const CItem& item) { return View(item.uri) == uri && !(prefixed && item.prefix.length == 0); };
   if (m_byUri) {
     int32_t first = -1;
@@ -123,9 +131,9 @@ COutputAttributeTable::CText COutputAttributeTable::Store(Core::StringView text)
 }
 
 int32_t COutputAttributeTable::Hash(Core::StringView uri, Core::StringView localName) {
-  int32_t hash = Core::HashName(localName);
+  int32_t hash = TextHash(localName);
   if (uri.empty()) return hash;
-  return static_cast<int32_t>((static_cast<uint32_t>(hash) * 31u + static_cast<uint32_t>(Core::HashName(uri))) &
+  return static_cast<int32_t>((static_cast<uint32_t>(hash) * 31u + static_cast<uint32_t>(TextHash(uri))) &
                               0x7fffffffu);
 }
 
