@@ -318,7 +318,7 @@ TEST_F(ChildIndex, IndexedParentOutlivesAWalkOverManyParents) {
     markup += u"<row k='" + n + u"' j='" + n + u"'/>";
   }
   markup += u"</t>";
-  for (int i = 0; i < 4200; ++i) markup += u"<s>" + Filler() + u"</s>";
+  for (int i = 0; i < 4200; ++i) markup += u"<s>" + Filler() + u"<z/></s>";
   markup += u"</r>";
   Load(markup);
   m_host.Variables().Bind(u"", u"v", XpathTest::String(u"7"));
