@@ -604,7 +604,16 @@ fs::path TdomScript(const fs::path& folder) {
   fs::path script = folder / "tdom.tcl";
   Write(script,
         "package require tdom\n"
-        "proc load {path} { return [dom parse -keepEmpties [tdom::xmlReadFile $path]] }\n"
+        // document() resolves against the file's folder, as for the other peers.
+        "proc resolve {base systemId publicId} {\n"
+        "  if {[string match file://* $base]} { set base [string range $base 7 end] }\n"
+        "  if {[string match file://* $systemId]} { set path [string range $systemId 7 end]\n"
+        "  } elseif {[string index $systemId 0] eq \"/\"} { set path $systemId\n"
+        "  } else { set path [file join [file dirname $base] $systemId] }\n"
+        "  return [list string \"file://[file normalize $path]\" [tdom::xmlReadFile $path]]\n}\n"
+        "proc load {path} {\n"
+        "  return [dom parse -keepEmpties -baseurl \"file://[file normalize $path]\" \\\n"
+        "    -externalentitycommand resolve [tdom::xmlReadFile $path]]\n}\n"
         "lassign $argv docFile xslFile outFile\n"
         "set doc [load $docFile]\nset xsl [load $xslFile]\n"
         "$doc xslt -maxApplyDepth 1000000 $xsl result\n"
