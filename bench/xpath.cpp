@@ -28,6 +28,7 @@
 #include "xpath/Function.h"
 #include "xpath/NodeArray.h"
 #include "xpath/Parser.h"
+#include "xpath/plan/Plan.h"
 #include "xpath/ValueConverter.h"
 
 namespace {
@@ -189,16 +190,21 @@ Dom::XNode Parse(BasicXdm::CDocumentFactory& documents, const std::string& path)
   return document;
 }
 
-Core::XInterface<Xpath::CValue> Evaluate(Xpath::CContext* context, const char16_t* source) {
+// Compiled as a host compiles it: planned with its library's fixed calls.
+XInterface<Xpath::CExpr> Compile(Core::StringView source, Xpath::CFunctionLibrary* functions) {
   XInterface<Xpath::CExpr> expr;
   XpathPrivate::CParser().Parse(expr, source);
-  return expr->Evaluate(context);
+  XpathPrivate::PlanExpr(expr.Get(), functions);
+  return expr;
+}
+
+Core::XInterface<Xpath::CValue> Evaluate(Xpath::CContext* context, const char16_t* source) {
+  return Compile(source, context->GetFunctionLibrary())->Evaluate(context);
 }
 
 void Time(Xpath::CContext* context, std::initializer_list<const char16_t*> expressions) {
   for (const char16_t* source : expressions) {
-    XInterface<Xpath::CExpr> expr;
-    XpathPrivate::CParser().Parse(expr, source);
+    XInterface<Xpath::CExpr> expr = Compile(source, context->GetFunctionLibrary());
     double best = 1e9;
     Core::String result;
     for (int run = 0; run < 3; ++run) {
@@ -222,8 +228,7 @@ void TimeEach(Xpath::CContext* top, CFunctions& functions, const Dom::XNode& doc
        it->Next()) {
     nodes.push_back(node);
   }
-  XInterface<Xpath::CExpr> expr;
-  XpathPrivate::CParser().Parse(expr, u"count(" + Core::String(shape) + u")");
+  XInterface<Xpath::CExpr> expr = Compile(u"count(" + Core::String(shape) + u")", &functions);
   double best = 1e9;
   double sum = 0;
   for (int run = 0; run < 3; ++run) {

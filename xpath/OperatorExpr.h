@@ -11,6 +11,8 @@
 
 namespace XpathPrivate {
 
+class CPlanner;
+
 class CBinaryExpr : public Xpath::CExpr {
 public:
   CBinaryExpr(EKind kind, int32_t code, const Core::XInterface<Xpath::CExpr>& left,
@@ -28,6 +30,7 @@ public:
   bool LeftIsLink() const { return m_leftIsLink; }
 
 protected:
+  friend class CPlanner;
   bool m_leftIsLink;
   int32_t m_code;
   Core::XInterface<Xpath::CExpr> m_left;
@@ -99,6 +102,7 @@ public:
   const Core::XInterface<Xpath::CExpr>& GetOperand() const { return m_operand; }
 
 private:
+  friend class CPlanner;
   Core::XInterface<Xpath::CExpr> m_operand;
   COperandSite m_site;
 };

@@ -4,6 +4,7 @@
 #include "xpath/OperatorExpr.h"
 #include "xpath/PrimaryExpr.h"
 #include "xpath/XpathException.h"
+#include "xpath/plan/Plan.h"
 
 namespace XpathPrivate {
 
@@ -24,6 +25,7 @@ XInterface<CExpr>& CParser::Parse(XInterface<CExpr>& out, Core::StringView text)
   ReadToken();
   XInterface<CExpr> expr = ParseExpr();
   if (m_token.kind != TokenEnd) throw Xpath::CXpathException(6);
+  PlanExpr(expr.Get());
   out = std::move(expr);
   return out;
 }

@@ -14,52 +14,12 @@
 #include "xpath/Expr.h"
 #include "xpath/NodeSet.h"
 #include "xpath/NodeTest.h"
-#include "xpath/evaluation/NodeCondition.h"
-#include "xpath/evaluation/NodeTestNodeSet.h"
-#include "xpath/plan/ContextDependence.h"
 #include "xpath/plan/ExprAnalysis.h"
+#include "xpath/plan/StepPlan.h"
 
 namespace XpathPrivate {
-
-// How a path's nodes are produced from one list of steps, read from the
-// steps alone: collected and sorted (general) or walked as nested
-// iterators, and for a collecting walk, per level (the start, when there is
-// one, is level 0): whether its nodes are distinct without a check, and
-// whether a node leads anywhere without children or without being an
-// element.
-struct CWalkShape {
-  enum : uint8_t { Distinct = 1, NeedsChildren = 2, NeedsElement = 4 };
-  bool general = false;
-  std::vector<uint8_t> levels;
-};
-
-// How a step reaches its nodes, decided from its axis, node test and
-// predicates as they are given, before any evaluation. An index is taken
-// where the evaluation finds one (a complete document, a parent met
-// before); the walk of the axis otherwise.
-struct CStepPlan {
-  enum EAccess : uint8_t {
-    Walk,                 // the walk below
-    ChildrenByName,       // child::name, name without prefix
-    ChildrenByValue,      // child::T[@name = operand ...]
-    ChildrenByLocalName,  // child::T[local-name() = operand ...]
-    ElementsOfName,       // descendant::name from the root
-    ElementsByValue,      // descendant::name[@name = operand ...] from the root
-  };
-  EAccess access = Walk;
-  // The walk: children or siblings through the node test in place, or the
-  // axis's node set through the node test.
-  bool walkSiblings = false;
-  ESiblingWalk siblings = ESiblingWalk::Children;
-  // The name test has no prefix: what it passes is the same in every
-  // context, and the children by name back a keyed access up.
-  bool plainName = false;
-  // The predicate that keys ChildrenByValue, ChildrenByLocalName or
-  // ElementsByValue; those before it are constants, which must keep every
-  // node for the key to apply.
-  uint8_t key = 0;
-};
-
+class CNodeCondition;
+class CPlanner;
 } // namespace XpathPrivate
 
 namespace Xpath {
@@ -74,25 +34,21 @@ public:
   bool Test(CContext* context) const;
   // The same, node the context node.
   bool Test(CContext* context, const Dom::CNode* node) const;
-  // True when the predicate is a constant that keeps every node, so that a
-  // step may leave it out; worked out once, with the first context that has
-  // a function library.
-  bool KeepsAll(CContext* context) const;
   const Core::XInterface<CExpr>& GetExpr() const { return m_expr; }
   // The greatest context position the predicate can keep, known without a
   // context for a constant number and for position() compared with one
   // (0: it keeps none); -1 when unknown. Evaluating such a predicate never
   // raises, so a walk may stop once the positions pass it.
   int32_t GetLastPosition() const { return m_lastPosition; }
-  // The expression as a test of the context node, or null.
+  // The expression as a test of the context node, or null: set by the
+  // plan pass.
   const XpathPrivate::CNodeCondition* GetCondition() const { return m_condition.get(); }
 
 private:
+  friend class XpathPrivate::CPlanner;
   Core::XInterface<CExpr> m_expr;
   int32_t m_lastPosition;
-  mutable int8_t m_keepsAll;  // -1 until known
   XpathPrivate::COperandSite m_site;
-  // The expression as a test of the context node, when it is one.
   std::unique_ptr<XpathPrivate::CNodeCondition> m_condition;
 };
 
@@ -117,23 +73,28 @@ public:
   Core::XInterface<CNodeSet> CreateNodeSet(CContext* context, const Dom::XNode& node, bool errorFree = false) const;
 
 private:
-  // The predicates that are not constants keeping every node, worked out at
-  // the first evaluation that can tell; null until then.
-  const CPredicateList* Effective(CContext* context) const;
+  friend class XpathPrivate::CPlanner;
   // The children of node that the effective predicates keep, found through
-  // an index when the first one is @name = text or local-name() = text; null
-  // when walked instead. consulted tells whether the index met node.
-  Core::XInterface<CNodeSet> IndexedChildren(CContext* context, const Dom::XNode& node,
-                                             const CPredicateList& effective, bool errorFree,
+  // the index the plan's key names; null when walked instead. consulted
+  // tells whether the index met node.
+  Core::XInterface<CNodeSet> IndexedChildren(CContext* context, const Dom::XNode& node, bool errorFree,
                                              bool& consulted) const;
 
   Core::XInterface<CAxis> m_axis;
   Core::XInterface<CNodeTest> m_nodeTest;
   CPredicateList m_predicates;
-  mutable std::unique_ptr<CPredicateList> m_effective;
-  mutable std::unique_ptr<CPredicateList> m_afterIndexed;  // the effective ones but the first
+  // The predicates but the constants that keep every node.
+  const CPredicateList& Effective() const { return m_leftOut ? m_effective : m_predicates; }
+
+  // Set by the plan pass. The effective predicates are listed apart only
+  // when constants are left out; those after the key follow an indexed
+  // access.
+  bool m_planned = false;
+  bool m_keptOperands = false;
+  bool m_leftOut = false;
   XpathPrivate::CStepPlan m_plan;
-  XpathPrivate::CKeptOperandsCheck m_keptCheck;
+  CPredicateList m_effective;
+  CPredicateList m_afterKey;
   XpathPrivate::CLeadingRaiseCheck m_leadingCheck;
   XpathPrivate::CLeadingRaiseCheck m_effectiveLeadingCheck;
 };
@@ -154,24 +115,8 @@ public:
   Core::XInterface<CValue> Evaluate(CContext* context) const override;
 
 private:
-  // True when the nodes are collected and sorted rather than walked as
-  // nested iterators. exact: only by the shapes that guarantee document
-  // order from any start.
-  bool IsGeneral(const std::vector<Core::XInterface<CStepExpr>>& steps, bool exact) const;
-  XpathPrivate::CWalkShape ShapeOf(const std::vector<Core::XInterface<CStepExpr>>& steps, bool exact) const;
+  friend class XpathPrivate::CPlanner;
 
-  // The shapes of the written steps (walked when errors may arise) and of
-  // the plan, worked out at the first evaluation: the steps are complete
-  // by then and never change. Paths never evaluated carry only the pointer.
-  struct CShapes {
-    XpathPrivate::CWalkShape steps;
-    XpathPrivate::CWalkShape plan;
-  };
-  mutable std::unique_ptr<const CShapes> m_shapes;
-  bool m_startIsRoot = false;
-
-  XpathPrivate::CRaiseCheck m_raiseCheck;
-  XpathPrivate::CKeptOperandsCheck m_keptCheck;
   Core::XInterface<CExpr> m_start;
   bool m_absolute = false;
   std::vector<Core::XInterface<CStepExpr>> m_steps;
@@ -180,6 +125,15 @@ private:
   // position is one descendant step, which selects the same nodes without
   // collecting them.
   std::vector<Core::XInterface<CStepExpr>> m_plan;
+  // Set by the plan pass: the walks of the written steps (taken when errors
+  // may arise) and of m_plan, and whether the last step's attributes are
+  // tested in place.
+  bool m_planned = false;
+  bool m_keptOperands = false;
+  bool m_attributesInPlace = false;
+  XpathPrivate::CWalkShape m_stepsShape;
+  XpathPrivate::CWalkShape m_planShape;
+  XpathPrivate::CRaiseCheck m_raiseCheck;
 };
 
 } // namespace Xpath
@@ -198,8 +152,9 @@ public:
   Core::XInterface<Xpath::CValue> Evaluate(Xpath::CContext* context) const override;
 
 private:
-  CRaiseCheck m_raiseCheck;
-  CKeptOperandsCheck m_keptCheck;
+  friend class CPlanner;
+  bool m_keptOperands = false;  // set by the plan pass
+  CRaiseCheck m_raiseCheck;     // of the predicates
   Core::XInterface<Xpath::CExpr> m_primary;
   Xpath::CPredicateList m_predicates;
 };
@@ -221,8 +176,9 @@ public:
   Core::XInterface<Xpath::CValue> Evaluate(Xpath::CContext* context) const override;
 
 private:
+  friend class CPlanner;
   std::vector<Core::XInterface<Xpath::CExpr>> m_operands;
-  CKeptOperandsCheck m_keptCheck;
+  bool m_keptOperands = false;  // set by the plan pass
 };
 
 // The node set of a value that must be one; raises Xpath::CXpathException

@@ -13,6 +13,7 @@
 namespace XpathPrivate {
 
 struct CCoreFunction;
+class CPlanner;
 
 class CVariableReferenceExpr final : public Xpath::CExpr {
 public:
@@ -74,6 +75,7 @@ public:
   Core::XInterface<Xpath::CValue> Evaluate(Xpath::CContext* context) const override;
 
 private:
+  friend class CPlanner;
   Xpath::CArgumentList EvaluateArguments(Xpath::CContext* context) const;
 
   Core::String m_prefix;

@@ -282,6 +282,7 @@ TEST_F(InvariantCosts, AnInvariantPathIsWalkedOnce) {
       xs->AddPredicate(new Xpath::CPredicate(comparison));
       XInterface<Xpath::CPathExpr> path = new Xpath::CPathExpr(true);
       path->AddStep(xs);
+      XpathPrivate::PlanExpr(path.Get(), m_host.GetFunctionLibrary());
       XInterface<Xpath::CValue> value = path->Evaluate(m_host.MakeContext(m_document).Get());
       // x i = y 2j for even i; x i != some y for every i; x i < the
       // greatest y for every i, the least y < x i for i > 0.

@@ -289,6 +289,7 @@ TEST_F(PositionalSteps, AxisWalkStopsAtThePosition) {
     }
     std::string what = std::to_string(axis->GetAxisCode()) + " " + Core::ToUtf8(c.predicates[0]) + " " +
                        (c.predicates[1] ? Core::ToUtf8(c.predicates[1]) : std::string());
+    XpathPrivate::PlanStep(step.Get(), m_host.GetFunctionLibrary());
     EXPECT_EQ(XpathTest::DescribeValue(*step->Evaluate(m_host.MakeContext(c.context).Get())), c.expected) << what;
     EXPECT_LE(test->calls, c.maxVisits) << what;
     // The whole axis is long: the bound is what kept the walk short.
@@ -308,6 +309,7 @@ TEST_F(PositionalSteps, AxisWalkStopsAtThePosition) {
       new Xpath::CStepExpr(new XpathPrivate::CFollowingSiblingAxis(), XInterface<Xpath::CNodeTest>(test));
   step->AddPredicate(new Xpath::CPredicate(XpathTest::Compile(u"1")));
   path->AddStep(step);
+  XpathPrivate::PlanExpr(path.Get(), m_host.GetFunctionLibrary());
   XInterface<Xpath::CValue> value = path->Evaluate(m_host.MakeContext(m_document).Get());
   EXPECT_EQ(value->GetNodeSet()->GetCount(), 999);
   EXPECT_LE(test->calls, 1000);
@@ -330,6 +332,7 @@ TEST_F(PositionalSteps, AxisWalkStopsAtThePosition) {
     next->AddPredicate(new Xpath::CPredicate(XpathTest::Compile(first)));
     next->AddPredicate(new Xpath::CPredicate(XpathTest::Compile(u"1")));
     siblings->AddStep(next);
+    XpathPrivate::PlanExpr(siblings.Get(), m_host.GetFunctionLibrary());
     XInterface<Xpath::CValue> firsts = siblings->Evaluate(m_host.MakeContext(m_document).Get());
     EXPECT_EQ(firsts->GetNodeSet()->GetCount(), walk.count) << Core::ToUtf8(first);
     EXPECT_LE(test->calls, 3000) << Core::ToUtf8(first);
@@ -354,6 +357,7 @@ TEST_F(PositionalSteps, FixedFunctionsLetTheWalkStop) {
         new Xpath::CStepExpr(new XpathPrivate::CFollowingSiblingAxis(), XInterface<Xpath::CNodeTest>(test));
     step->AddPredicate(new Xpath::CPredicate(XpathTest::Compile(u"local-name() = local-name(here())")));
     step->AddPredicate(new Xpath::CPredicate(XpathTest::Compile(u"2")));
+    XpathPrivate::PlanStep(step.Get(), library.Get());
     XInterface<Xpath::CValue> value = step->Evaluate(m_host.MakeContext(Node(u"/r/m")).Get());
     EXPECT_EQ(XpathTest::DescribeValue(*value), "i");
     EXPECT_EQ(value->GetNodeSet()->GetFirstNode(), Node(u"/r/i[2]"));

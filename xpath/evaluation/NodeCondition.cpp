@@ -70,11 +70,23 @@ Core::StringView NameOf(const Dom::CNode* node, EName name) {
   }
 }
 
+// What the plan pass gives the conditions it makes.
+struct CPlanInputs {
+  Xpath::CFunctionLibrary* functions;
+  CContext* constants;
+};
+
+void SettleSite(COperandSite& site, const Xpath::CExpr* operand, const CPlanInputs& inputs) {
+  site.Settle(DependenceOf(operand, inputs.functions), ReadsVariables(operand, inputs.functions));
+}
+
 class CNameComparison final : public CNodeCondition {
 public:
-  CNameComparison(EName name, bool equal, bool nameFirst, const Xpath::CExpr* other)
+  CNameComparison(EName name, bool equal, bool nameFirst, const Xpath::CExpr* other, const CPlanInputs& inputs)
       : m_name(name), m_equal(equal), m_nameFirst(nameFirst), m_other(other),
-        m_literal(ExprAs<CLiteralExpr>(other)) {}
+        m_literal(ExprAs<CLiteralExpr>(other)) {
+    SettleSite(m_site, other, inputs);
+  }
 
   bool Test(CContext* context, const Dom::CNode* node) const override {
     Core::StringView name = NameOf(node, m_name);
@@ -92,34 +104,12 @@ public:
                        : CompareValues(context, op, *value, *named, cache, kept, false);
   }
 
-  bool MayGiveNameKey() const override { return m_name == LocalName && m_equal; }
-
-  bool NameKey(CContext* context, Core::String& text) const override {
-    if (!MayGiveNameKey()) return false;
-    if (m_literal) {
-      text = m_literal->GetText();
-      return !text.empty();
-    }
-    if (m_dependence < 0) m_dependence = DependenceOf(m_other, context->GetFunctionLibrary());
-    if (m_dependence > ContextFree) return false;
-    XInterface<CValue> value;
-    try {
-      value = m_site.Evaluate(m_other, context);
-    } catch (const Xpath::CXpathException&) {
-      return false;
-    }
-    if (value->GetType() != CValue::StringType) return false;
-    text = static_cast<const Xpath::CStringValue&>(*value).GetText();
-    return !text.empty();
-  }
-
 private:
   EName m_name;
   bool m_equal;
   bool m_nameFirst;
   const Xpath::CExpr* m_other;
   const CLiteralExpr* m_literal;
-  mutable int8_t m_dependence = -1;  // of m_other, -1 until known
   COperandSite m_site;
 };
 
@@ -266,6 +256,51 @@ private:
   Xpath::CNumber m_number;
 };
 
+// A fixed operand as a comparison reads it.
+struct COperand {
+  enum EKind : int8_t { Text, Number, Boolean };
+  EKind kind = Text;
+  bool boolean = false;
+  Core::String text;
+  Xpath::CNumber number;
+};
+
+// An operand compared by op as its type tells; false for a value that takes
+// the general comparison.
+bool ReadOperand(CContext* context, int32_t op, const CValue& value, COperand& out) {
+  switch (value.GetType()) {
+  case CValue::NodeSetType: {
+    // One node compares as its string value does; any other count takes
+    // the general comparison.
+    Xpath::CNodeSet* nodes = value.GetNodeSet();
+    if (!nodes || nodes->MayRaise() || nodes->GetCount() != 1) return false;
+    Dom::XNode node = nodes->GetFirstNode();
+    Core::String scratch;
+    out.text = Core::String(Xpath::CValueConverter::NodeToStringView(node.Get(), scratch));
+    if (op > CompareNotEqual) out.number = Xpath::CValueConverter::StringToNumber(out.text);
+    return true;
+  }
+  case CValue::BooleanType:
+    out.kind = COperand::Boolean;
+    out.boolean = value.GetBoolean();
+    return true;
+  case CValue::NumberType:
+    out.kind = COperand::Number;
+    out.number = value.GetNumber();
+    return true;
+  case CValue::StringType:
+    out.text = value.GetString();
+    // = and != compare text with text.
+    if (op > CompareNotEqual) out.number = Xpath::CValueConverter::StringToNumber(out.text);
+    return true;
+  default: {
+    Xpath::CXpathImplementation* host = context->GetXpathImplementation();
+    Xpath::CValueCompareExtension* compare = host ? host->GetValueCompareExtension() : nullptr;
+    return compare && compare->ComparesAsText(context, op, value, out.text, out.number);
+  }
+  }
+}
+
 // A node set compared with an operand whose value is the same all through
 // one evaluation of the enclosing expression (a variable, arithmetic over
 // variables and literals). The operand is read once per evaluation, by the
@@ -276,9 +311,10 @@ private:
 class CStepOperandCondition final : public CNodeCondition {
 public:
   CStepOperandCondition(CLocalStep step, int32_t op, bool stepFirst, const Xpath::CExpr* subject,
-                        const Xpath::CExpr* other)
-      : m_step(step), m_op(op), m_stepFirst(stepFirst), m_subject(subject), m_other(other),
-        m_keyable(IsKeyable(step, op)) {}
+                        const Xpath::CExpr* other, const CPlanInputs& inputs)
+      : m_step(step), m_op(op), m_stepFirst(stepFirst), m_subject(subject), m_other(other) {
+    SettleSite(m_site, other, inputs);
+  }
 
   bool Test(CContext* context, const Dom::CNode* node) const override {
     CEvaluationCache* cache = context->GetEvaluationCache();
@@ -290,43 +326,7 @@ public:
     return operand ? Compare(context, node, *operand) : CompareGenerally(context, node, *value, kept);
   }
 
-  bool MayGiveAttributeKey() const override { return m_keyable; }
-
-  bool AttributeKey(CContext* context, const Xpath::CNodeTest*& test, Core::String& text) const override {
-    if (!m_keyable) return false;
-    CEvaluationCache* cache = context->GetEvaluationCache();
-    const COperand* operand = cache && cache->GetSerial() == m_serial ? &m_operand : nullptr;
-    COperand fresh;
-    if (!operand) {
-      XInterface<CValue> value;
-      bool kept;
-      try {
-        operand = ReadNow(context, fresh, value, kept);
-      } catch (const Xpath::CXpathException&) {
-        return false;
-      }
-    }
-    if (!operand || operand->kind != Text) return false;
-    text = operand->text;
-    test = m_step.test;
-    return true;
-  }
-
 private:
-  enum EKind : int8_t { Text, Number, Boolean };
-  struct COperand {
-    EKind kind = Text;
-    bool boolean = false;
-    Core::String text;
-    Xpath::CNumber number;
-  };
-
-  // @name = operand with a name without prefix: the attributes it keeps
-  // are found by their value.
-  static bool IsKeyable(const CLocalStep& step, int32_t op) {
-    return op == CompareEqual && step.axis == CLocalStep::Attribute && IsUnprefixedName(step.test);
-  }
-
   // The operand evaluated now and read into fresh, or null with its value
   // when it takes the general comparison. Kept values come from the cache
   // and stay for its whole life; whatever this evaluation made of them may
@@ -335,55 +335,20 @@ private:
   // same condition for another evaluation.
   const COperand* ReadNow(CContext* context, COperand& fresh, XInterface<CValue>& value, bool& kept) const {
     value = m_site.Evaluate(m_other, context, kept);
-    if (!Read(context, *value, fresh)) return nullptr;
+    if (!ReadOperand(context, m_op, *value, fresh)) return nullptr;
     if (!kept) return &fresh;
     m_operand = std::move(fresh);
     m_serial = context->GetEvaluationCache()->GetSerial();
     return &m_operand;
   }
 
-  // False for a value that takes the general comparison.
-  bool Read(CContext* context, const CValue& value, COperand& out) const {
-    switch (value.GetType()) {
-    case CValue::NodeSetType: {
-      // One node compares as its string value does; any other count takes
-      // the general comparison.
-      Xpath::CNodeSet* nodes = value.GetNodeSet();
-      if (!nodes || nodes->MayRaise() || nodes->GetCount() != 1) return false;
-      Dom::XNode node = nodes->GetFirstNode();
-      Core::String scratch;
-      out.text = Core::String(Xpath::CValueConverter::NodeToStringView(node.Get(), scratch));
-      if (m_op > CompareNotEqual) out.number = Xpath::CValueConverter::StringToNumber(out.text);
-      return true;
-    }
-    case CValue::BooleanType:
-      out.kind = Boolean;
-      out.boolean = value.GetBoolean();
-      return true;
-    case CValue::NumberType:
-      out.kind = Number;
-      out.number = value.GetNumber();
-      return true;
-    case CValue::StringType:
-      out.text = value.GetString();
-      // = and != compare text with text.
-      if (m_op > CompareNotEqual) out.number = Xpath::CValueConverter::StringToNumber(out.text);
-      return true;
-    default: {
-      Xpath::CXpathImplementation* host = context->GetXpathImplementation();
-      Xpath::CValueCompareExtension* compare = host ? host->GetValueCompareExtension() : nullptr;
-      return compare && compare->ComparesAsText(context, m_op, value, out.text, out.number);
-    }
-    }
-  }
-
   bool Compare(CContext* context, const Dom::CNode* node, const COperand& operand) const {
-    if (operand.kind == Boolean) {
+    if (operand.kind == COperand::Boolean) {
       bool any = m_step.Any(context, node, [](const Dom::CNode*) { return true; });
       if (m_op <= CompareNotEqual) return (any == operand.boolean) == (m_op == CompareEqual);
       return CompareNumbers(m_op, Xpath::CNumber(any ? 1 : 0), Xpath::CNumber(operand.boolean ? 1 : 0));
     }
-    return StepMatches(m_step, context, node, m_op, operand.kind == Text, operand.text, operand.number);
+    return StepMatches(m_step, context, node, m_op, operand.kind == COperand::Text, operand.text, operand.number);
   }
 
   bool CompareGenerally(CContext* context, const Dom::CNode* node, const CValue& value, bool kept) const {
@@ -402,7 +367,8 @@ private:
   const Xpath::CExpr* m_subject;
   const Xpath::CExpr* m_other;
   COperandSite m_site;
-  bool m_keyable;
+  // The operand as read in the evaluation of the cache whose serial is
+  // m_serial: a run-time cache, shared by the nodes one walk tests.
   mutable uint64_t m_serial = 0;  // of the cache m_operand was read from; 0 for none
   mutable COperand m_operand;
 };
@@ -442,26 +408,47 @@ private:
   Xpath::CNumber m_number;
 };
 
-// A constant, evaluated once. A whole predicate that is a number keeps the
-// node at that position; any other value converts to a boolean. An
-// evaluation that fails is not kept, so that it fails again.
+// A constant, evaluated once by the plan. A whole predicate that is a
+// number keeps the node at that position; any other value converts to a
+// boolean. A constant whose evaluation failed is evaluated at each test, so
+// that it fails there.
 class CConstantCondition final : public CNodeCondition {
 public:
-  CConstantCondition(const Xpath::CExpr* expr, bool positional) : m_expr(expr), m_positional(positional) {}
+  CConstantCondition(const Xpath::CExpr* expr, bool positional, CContext* constants)
+      : m_expr(expr), m_positional(positional) {
+    if (!constants) return;
+    try {
+      XInterface<CValue> value = expr->Evaluate(constants);
+      if (positional && value->GetType() == CValue::NumberType) {
+        m_number = value->GetNumber();
+        m_state = Position;
+      } else {
+        m_state = Xpath::CValueConverter(constants).ToBoolean(*value) ? True : False;
+      }
+    } catch (const Core::IException&) {
+      m_state = Unknown;
+    }
+  }
   bool Test(CContext* context, const Dom::CNode*) const override {
-    if (m_boolean >= 0) return m_boolean == 1;
+    switch (m_state) {
+    case True: return true;
+    case False: return false;
+    case Position: return m_number == Xpath::CNumber(context->GetPosition());
+    case Unknown: break;
+    }
     XInterface<CValue> value = m_expr->Evaluate(context);
     if (m_positional && value->GetType() == CValue::NumberType) {
       return value->GetNumber() == Xpath::CNumber(context->GetPosition());
     }
-    m_boolean = Xpath::CValueConverter(context).ToBoolean(*value) ? 1 : 0;
-    return m_boolean == 1;
+    return Xpath::CValueConverter(context).ToBoolean(*value);
   }
 
 private:
+  enum EState : uint8_t { Unknown, True, False, Position };
   const Xpath::CExpr* m_expr;
   bool m_positional;
-  mutable int8_t m_boolean = -1;  // the value as a boolean, once known
+  EState m_state = Unknown;
+  Xpath::CNumber m_number;
 };
 
 // position() or last() without arguments: which, or false for another
@@ -482,7 +469,8 @@ bool IsLocalCount(const Xpath::CExpr* expr, CLocalStep& step) {
 
 // A comparison of a local step, count(step), position() or last() with a
 // literal or a constant number (either side), or null.
-std::unique_ptr<CNodeCondition> ComparisonOf(const CBinaryExpr* binary, int32_t op) {
+std::unique_ptr<CNodeCondition> ComparisonOf(const CBinaryExpr* binary, int32_t op, const CPlanInputs& inputs,
+                                             CIndexKey* key) {
   for (int side = 0; side < 2; ++side) {
     const Xpath::CExpr* subject = side == 0 ? binary->GetLeft().Get() : binary->GetRight().Get();
     const Xpath::CExpr* other = side == 0 ? binary->GetRight().Get() : binary->GetLeft().Get();
@@ -492,7 +480,15 @@ std::unique_ptr<CNodeCondition> ComparisonOf(const CBinaryExpr* binary, int32_t 
     CLocalStep step;
     if (!literal && !IsConstantNumber(other, number)) {
       if (DependenceOf(other) <= ContextFree && LocalStepOf(subject, step)) {
-        return std::make_unique<CStepOperandCondition>(step, ordered, side == 0, subject, other);
+        // @name = operand with a name without prefix: the attributes it
+        // keeps are found by their value.
+        if (key && ordered == CompareEqual && step.axis == CLocalStep::Attribute && IsUnprefixedName(step.test)) {
+          key->kind = CIndexKey::AttributeValue;
+          key->attribute = step.test;
+          key->operand = other;
+          SettleSite(key->site, other, inputs);
+        }
+        return std::make_unique<CStepOperandCondition>(step, ordered, side == 0, subject, other, inputs);
       }
       continue;
     }
@@ -505,27 +501,37 @@ std::unique_ptr<CNodeCondition> ComparisonOf(const CBinaryExpr* binary, int32_t 
   return nullptr;
 }
 
-std::unique_ptr<CNodeCondition> ConditionOf(const Xpath::CExpr* expr, int depth) {
+// key: for a whole predicate only.
+std::unique_ptr<CNodeCondition> ConditionOf(const Xpath::CExpr* expr, int depth, const CPlanInputs& inputs,
+                                            CIndexKey* key) {
   if (depth > MaxDepth) return nullptr;
   if (auto* equality = ExprAs<CEqualityExpr>(expr)) {
     EName name;
     bool equal = equality->GetCode() == CompareEqual;
-    if (IsNameOfContextNode(equality->GetLeft().Get(), name)) {
-      return std::make_unique<CNameComparison>(name, equal, true, equality->GetRight().Get());
-    }
-    if (IsNameOfContextNode(equality->GetRight().Get(), name)) {
-      return std::make_unique<CNameComparison>(name, equal, false, equality->GetLeft().Get());
+    for (int side = 0; side < 2; ++side) {
+      const Xpath::CExpr* named = side == 0 ? equality->GetLeft().Get() : equality->GetRight().Get();
+      const Xpath::CExpr* other = side == 0 ? equality->GetRight().Get() : equality->GetLeft().Get();
+      if (!IsNameOfContextNode(named, name)) continue;
+      // local-name() = operand: the elements it keeps are found by their
+      // local name.
+      if (key && name == LocalName && equal) {
+        key->kind = CIndexKey::LocalName;
+        key->operand = other;
+        if (auto* literal = ExprAs<CLiteralExpr>(other)) key->literal = &literal->GetText();
+        SettleSite(key->site, other, inputs);
+      }
+      return std::make_unique<CNameComparison>(name, equal, side == 0, other, inputs);
     }
   }
   // A whole predicate that is a constant number is a position, which the
   // general evaluation compares without reading the node.
   Xpath::CNumber position;
   if (IsConstantExpr(expr) && (depth > 0 || !IsConstantNumber(expr, position))) {
-    return std::make_unique<CConstantCondition>(expr, depth == 0);
+    return std::make_unique<CConstantCondition>(expr, depth == 0, inputs.constants);
   }
-  if (auto* equality = ExprAs<CEqualityExpr>(expr)) return ComparisonOf(equality, equality->GetCode());
+  if (auto* equality = ExprAs<CEqualityExpr>(expr)) return ComparisonOf(equality, equality->GetCode(), inputs, key);
   if (auto* relational = ExprAs<CRelationalExpr>(expr)) {
-    return ComparisonOf(relational, relational->GetCode());
+    return ComparisonOf(relational, relational->GetCode(), inputs, nullptr);
   }
   if (const Xpath::CNodeTest* test = SelfTest(expr)) return std::make_unique<CSelfCondition>(test);
   CLocalStep step;
@@ -535,16 +541,16 @@ std::unique_ptr<CNodeCondition> ConditionOf(const Xpath::CExpr* expr, int depth)
     return std::make_unique<CFirstStringCondition>(step);
   }
   if (IsCoreCall(call, u"not", 1) || IsCoreCall(call, u"boolean", 1)) {
-    std::unique_ptr<CNodeCondition> operand = ConditionOf(call->GetArguments()[0].Get(), depth + 1);
+    std::unique_ptr<CNodeCondition> operand = ConditionOf(call->GetArguments()[0].Get(), depth + 1, inputs, nullptr);
     if (!operand || call->GetLocalName() == u"boolean") return operand;
     return std::make_unique<CNotCondition>(std::move(operand));
   }
   bool isAnd = expr->GetKind() == Xpath::CExpr::EKind::And;
   if (isAnd || expr->GetKind() == Xpath::CExpr::EKind::Or) {
     auto* binary = static_cast<const CBinaryExpr*>(expr);
-    std::unique_ptr<CNodeCondition> left = ConditionOf(binary->GetLeft().Get(), depth + 1);
+    std::unique_ptr<CNodeCondition> left = ConditionOf(binary->GetLeft().Get(), depth + 1, inputs, nullptr);
     if (!left) return nullptr;
-    std::unique_ptr<CNodeCondition> right = ConditionOf(binary->GetRight().Get(), depth + 1);
+    std::unique_ptr<CNodeCondition> right = ConditionOf(binary->GetRight().Get(), depth + 1, inputs, nullptr);
     if (!right) return nullptr;
     return std::make_unique<CLogicalCondition>(isAnd, std::move(left), std::move(right));
   }
@@ -553,6 +559,33 @@ std::unique_ptr<CNodeCondition> ConditionOf(const Xpath::CExpr* expr, int depth)
 
 } // namespace
 
-std::unique_ptr<CNodeCondition> CNodeCondition::Of(const Xpath::CExpr* expr) { return ConditionOf(expr, 0); }
+std::unique_ptr<CNodeCondition> CNodeCondition::Of(const Xpath::CExpr* expr, Xpath::CFunctionLibrary* functions,
+                                                   CContext* constants, CIndexKey* key) {
+  if (key) *key = CIndexKey();
+  return ConditionOf(expr, 0, CPlanInputs{functions, constants}, key);
+}
+
+bool ReadKey(const CIndexKey& key, CContext* context, Core::String& text) {
+  if (key.literal) {
+    text = *key.literal;
+    return !text.empty();
+  }
+  // A local name read once must be the same for every node.
+  if (key.kind == CIndexKey::LocalName && key.site.GetDependence() > ContextFree) return false;
+  try {
+    XInterface<CValue> value = key.site.Evaluate(key.operand, context);
+    if (key.kind == CIndexKey::LocalName) {
+      if (value->GetType() != CValue::StringType) return false;
+      text = static_cast<const Xpath::CStringValue&>(*value).GetText();
+      return !text.empty();
+    }
+    COperand operand;
+    if (!ReadOperand(context, CompareEqual, *value, operand) || operand.kind != COperand::Text) return false;
+    text = std::move(operand.text);
+    return true;
+  } catch (const Xpath::CXpathException&) {
+    return false;
+  }
+}
 
 } // namespace XpathPrivate

@@ -14,6 +14,7 @@
 #include "xpath/Context.h"
 #include "xpath/Expr.h"
 #include "xpath/NodeTest.h"
+#include "xpath/plan/StepPlan.h"
 
 namespace XpathPrivate {
 
@@ -22,30 +23,22 @@ public:
   virtual ~CNodeCondition() = default;
 
   // The condition expr states, or null when it has another shape. It
-  // refers into expr, which must outlive it.
-  static std::unique_ptr<CNodeCondition> Of(const Xpath::CExpr* expr);
+  // refers into expr, which must outlive it. Made by the plan pass:
+  // functions tells which calls are fixed, constants evaluates constant
+  // parts once. key, when given, receives the index key the expression
+  // gives as a whole predicate (kind None for none).
+  static std::unique_ptr<CNodeCondition> Of(const Xpath::CExpr* expr, Xpath::CFunctionLibrary* functions,
+                                            Xpath::CContext* constants, CIndexKey* key = nullptr);
 
   // What the predicate's value converts to as a boolean, with node the
   // context node of context; errors as the general evaluation raises them.
   virtual bool Test(Xpath::CContext* context, const Dom::CNode* node) const = 0;
-
-  // Whether AttributeKey, or NameKey, can ever answer true, known from the
-  // shape alone.
-  virtual bool MayGiveAttributeKey() const { return false; }
-  virtual bool MayGiveNameKey() const { return false; }
-  // For @name = operand (name without a prefix) whose operand is text in
-  // this evaluation: true, with the attribute's test and that text, so that
-  // a step may look its nodes up by value. False for any other shape, value
-  // or an operand that raises (the general evaluation then raises it where
-  // it would).
-  virtual bool AttributeKey(Xpath::CContext* /*context*/, const Xpath::CNodeTest*& /*test*/,
-                            Core::String& /*text*/) const {
-    return false;
-  }
-  // For local-name() = operand whose operand is the same for every node and
-  // is a string that is not empty in this evaluation: true with that string,
-  // the local name of every element the predicate keeps.
-  virtual bool NameKey(Xpath::CContext* /*context*/, Core::String& /*text*/) const { return false; }
 };
+
+// The text of an index key in this evaluation: false when it cannot be
+// read as text that is not empty (or for an attribute value, as text), or
+// when reading it raises (the general evaluation then raises it where it
+// would).
+bool ReadKey(const CIndexKey& key, Xpath::CContext* context, Core::String& text);
 
 } // namespace XpathPrivate

@@ -8,6 +8,7 @@
 #include "xpath/Context.h"
 #include "xpath/NodeSet.h"
 #include "xpath/NodeTest.h"
+#include "xpath/plan/StepPlan.h"
 
 namespace XpathPrivate {
 
@@ -18,7 +19,6 @@ Core::XInterface<Xpath::CNodeSet> CreateNodeTestNodeSet(Xpath::CContext* context
 
 // The children, following or preceding siblings (nearest first) of origin
 // that pass the node test, walked in place.
-enum ESiblingWalk : uint8_t { Children, FollowingSiblings, PrecedingSiblings };
 Core::XInterface<Xpath::CNodeSet> CreateSiblingNodeTestNodeSet(Xpath::CContext* context, const Dom::XNode& origin,
                                                                ESiblingWalk walk,
                                                                const Core::XInterface<Xpath::CNodeTest>& nodeTest);

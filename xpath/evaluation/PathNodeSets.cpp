@@ -110,14 +110,9 @@ private:
 XInterface<CIterator> CChildPathNodeSet::CreateIterator() { return new CChildPathIterator(this); }
 
 const Xpath::CStepExpr* CChildPathNodeSet::InPlaceAttributes() const {
-  // The conditions raise what the predicates raise, in the same order.
-  if (m_parts.steps->empty() || !m_parts.context->GetFunctionLibrary()) return nullptr;
-  const Xpath::CStepExpr* last = m_parts.steps->back().Get();
-  if (last->GetAxisCode() != Xpath::CAxis::Attribute) return nullptr;
-  for (const XInterface<Xpath::CPredicate>& predicate : last->GetPredicates()) {
-    if (!predicate->GetCondition() || !IsPositionFreeTest(predicate->GetExpr().Get())) return nullptr;
-  }
-  return last;
+  // The conditions stand in for the predicates only with a function library.
+  if (!m_parts.attributesInPlace || !m_parts.context->GetFunctionLibrary()) return nullptr;
+  return m_parts.steps->back().Get();
 }
 
 int32_t CChildPathNodeSet::GetCount() {

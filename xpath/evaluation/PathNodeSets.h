@@ -22,6 +22,9 @@ struct CPathParts {
   Core::XInterface<Core::CInterface> owner;  // keeps steps and shape
   const CWalkShape* shape;
   bool errorFree;  // no part of the path raises
+  // The last step is on the attribute axis, with predicates that are node
+  // conditions of no position: its attributes may be tested in place.
+  bool attributesInPlace;
 
   size_t Size() const { return steps->size() + (start ? 1 : 0); }
   // The node test of level when its step is one of axis (child or

@@ -8,6 +8,7 @@
 #include "xpath/Value.h"
 #include "xpath/ValueConverter.h"
 #include "xpath/evaluation/EvaluationCache.h"
+#include "xpath/evaluation/NodeCondition.h"
 #include "xpath/plan/ExprAnalysis.h"
 
 namespace XpathPrivate {
@@ -266,16 +267,11 @@ XInterface<CNodeSet> CreatePredicateNodeSet(CContext* context, const XInterface<
 
 XInterface<Xpath::CValue> CFilterExpr::Evaluate(CContext* outer) const {
   if (m_predicates.empty()) return m_primary->Evaluate(outer);
-  XInterface<CContext> scope = CEvaluationCache::Scope(outer, m_keptCheck.Needed(this, outer));
+  XInterface<CContext> scope = CEvaluationCache::Scope(outer, m_keptOperands);
   CContext* context = scope.Get();
   XInterface<Xpath::CValue> value = m_primary->Evaluate(context);
   XInterface<CNodeSet> source = RequireNodeSet(*value);
-  bool predicatesMayRaise = m_raiseCheck.MayRaise(context, [this](CRaiseConditions& conditions) {
-    for (const XInterface<Xpath::CPredicate>& predicate : m_predicates) {
-      if (!IsErrorFree(predicate->GetExpr().Get(), conditions)) return false;
-    }
-    return true;
-  });
+  bool predicatesMayRaise = m_raiseCheck.MayRaise(context);
   bool mayRaise = source->MayRaise() || predicatesMayRaise;
   return new Xpath::CNodeSetValue(CreatePredicateNodeSet(context, source, this, m_predicates, mayRaise,
                                                          predicatesMayRaise ? 0 : m_predicates.size()));
@@ -288,27 +284,9 @@ namespace Xpath {
 using Core::XInterface;
 
 CPredicate::CPredicate(const XInterface<CExpr>& expr)
-    : m_expr(expr),
-      m_lastPosition(XpathPrivate::LastKeptPosition(expr.Get())),
-      m_keepsAll(-1),
-      m_condition(XpathPrivate::CNodeCondition::Of(expr.Get())) {}
+    : m_expr(expr), m_lastPosition(XpathPrivate::LastKeptPosition(expr.Get())) {}
 
 CPredicate::~CPredicate() { XpathPrivate::ReleaseExpr(m_expr); }
-
-bool CPredicate::KeepsAll(CContext* context) const {
-  if (m_keepsAll < 0) {
-    m_keepsAll = 0;
-    if (XpathPrivate::IsConstantExpr(m_expr.Get())) {
-      try {
-        XInterface<Xpath::CValue> value = m_expr->Evaluate(context);
-        m_keepsAll = value->GetType() != Xpath::CValue::NumberType && CValueConverter(context).ToBoolean(*value) ? 1 : 0;
-      } catch (const Core::IException&) {
-        // Left to fail where it is tested.
-      }
-    }
-  }
-  return m_keepsAll == 1;
-}
 
 bool CPredicate::Test(CContext* context, const Dom::CNode* node) const {
   if (m_condition && context->GetFunctionLibrary()) return m_condition->Test(context, node);

@@ -99,7 +99,7 @@ XInterface<CNodeSet> InDocumentOrder(CContext* context, CNodeSet* nodeSet) {
 
 XInterface<Xpath::CValue> CUnionExpr::Evaluate(CContext* outer) const {
   // One cache for the operands, which often share their kept operands.
-  XInterface<CContext> scope = CEvaluationCache::Scope(outer, m_keptCheck.Needed(this, outer));
+  XInterface<CContext> scope = CEvaluationCache::Scope(outer, m_keptOperands);
   CContext* context = scope.Get();
   XInterface<CUnionNodeSet> nodeSet = new CUnionNodeSet(context);
   for (const XInterface<Xpath::CExpr>& operand : m_operands) {

@@ -222,13 +222,7 @@ XInterface<Xpath::CValue> COperandSite::Evaluate(const Xpath::CExpr* operand, Xp
                                                  bool& kept) const {
   kept = false;
   CEvaluationCache* cache = context->GetEvaluationCache();
-  if (!cache) return operand->Evaluate(context);
-  if (m_dependence < 0) m_dependence = DependenceOf(operand, context->GetFunctionLibrary());
-  if (!IsKept(EDependence(m_dependence))) return operand->Evaluate(context);
-  if (cache->IsLasting()) {
-    if (m_readsVariables < 0) m_readsVariables = ReadsVariables(operand, context->GetFunctionLibrary()) ? 1 : 0;
-    if (m_readsVariables == 1) return operand->Evaluate(context);
-  }
+  if (!cache || !IsKept(m_dependence) || (m_readsVariables && cache->IsLasting())) return operand->Evaluate(context);
   kept = true;
   return cache->GetValue(operand, m_dependence == DocumentDependent, context);
 }

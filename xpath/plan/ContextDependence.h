@@ -33,9 +33,9 @@ bool HasKeptOperands(const Xpath::CExpr* expr, Xpath::CFunctionLibrary* function
 // reads are not known).
 bool ReadsVariables(const Xpath::CExpr* expr, Xpath::CFunctionLibrary* functions = nullptr);
 
-// One place where an expression evaluates a sub-expression. It works out
-// once, at the first evaluation that has a cache, whether the
-// sub-expression's value is kept there.
+// One place where an expression evaluates a sub-expression, and whether
+// the sub-expression's value is kept in the evaluation cache there: settled
+// by the plan pass; until then nothing is kept.
 class COperandSite {
 public:
   Core::XInterface<Xpath::CValue> Evaluate(const Xpath::CExpr* operand, Xpath::CContext* context) const {
@@ -46,21 +46,15 @@ public:
   // value for every evaluation in this one.
   Core::XInterface<Xpath::CValue> Evaluate(const Xpath::CExpr* operand, Xpath::CContext* context, bool& kept) const;
 
-private:
-  mutable int8_t m_dependence = -1;
-  mutable int8_t m_readsVariables = -1;
-};
-
-// Whether an expression keeps operands, worked out at its first evaluation.
-class CKeptOperandsCheck {
-public:
-  bool Needed(const Xpath::CExpr* expr, Xpath::CContext* context) const {
-    if (m_state < 0) m_state = HasKeptOperands(expr, context->GetFunctionLibrary()) ? 1 : 0;
-    return m_state == 1;
+  void Settle(EDependence dependence, bool readsVariables) {
+    m_dependence = dependence;
+    m_readsVariables = readsVariables;
   }
+  EDependence GetDependence() const { return m_dependence; }
 
 private:
-  mutable int8_t m_state = -1;
+  EDependence m_dependence = ContextDependent;
+  bool m_readsVariables = true;
 };
 
 } // namespace XpathPrivate

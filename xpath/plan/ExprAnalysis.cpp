@@ -298,26 +298,23 @@ bool IsErrorFree(const Xpath::CExpr* expr, CRaiseConditions& conditions) {
   return false;
 }
 
-size_t CLeadingRaiseCheck::Count(CContext* context, const Xpath::CPredicateList& predicates) const {
-  if (m_count < 0) {
-    // Only the predicates before the last one of known positions matter,
-    // and only when one of unknown positions comes before that.
-    size_t end = 0;
-    bool unknown = false;
-    for (size_t i = 0; i < predicates.size(); ++i) {
-      if (predicates[i]->GetLastPosition() < 0) unknown = true;
-      else if (unknown) end = i;
-    }
-    m_count = 0;
-    for (size_t i = 0; i < end; ++i) {
-      CRaiseConditions trial = m_conditions;
-      if (!IsErrorFree(predicates[i]->GetExpr().Get(), trial)) break;
-      m_conditions = std::move(trial);
-      ++m_count;
-    }
+void CLeadingRaiseCheck::Settle(const Xpath::CPredicateList& predicates) {
+  // Only the predicates before the last one of known positions matter,
+  // and only when one of unknown positions comes before that.
+  size_t end = 0;
+  bool unknown = false;
+  for (size_t i = 0; i < predicates.size(); ++i) {
+    if (predicates[i]->GetLastPosition() < 0) unknown = true;
+    else if (unknown) end = i;
   }
-  if (m_count == 0 || !m_conditions.Hold(context)) return 0;
-  return static_cast<size_t>(m_count);
+  m_count = 0;
+  m_conditions = CRaiseConditions();
+  for (size_t i = 0; i < end; ++i) {
+    CRaiseConditions trial = m_conditions;
+    if (!IsErrorFree(predicates[i]->GetExpr().Get(), trial)) break;
+    m_conditions = std::move(trial);
+    ++m_count;
+  }
 }
 
 void CRaiseConditions::AddPrefix(const Core::String& prefix) {

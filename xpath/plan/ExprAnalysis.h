@@ -43,35 +43,37 @@ private:
   std::vector<CName> m_functions;
 };
 
-// How many leading predicates of a list raise no error: worked out once
-// from the predicates, and their conditions checked at each evaluation.
-// Asked only of lists where a predicate of known positions follows one of
-// unknown positions, where knowing it lets a walk stop early.
+// How many leading predicates of a list raise no error: settled by the plan
+// pass, and their conditions checked at each evaluation. Worked out only
+// for lists where a predicate of known positions follows one of unknown
+// positions, where knowing it lets a walk stop early.
 class CLeadingRaiseCheck {
 public:
-  size_t Count(Xpath::CContext* context, const std::vector<Core::XInterface<Xpath::CPredicate>>& predicates) const;
+  size_t Count(Xpath::CContext* context) const {
+    return m_count == 0 || !m_conditions.Hold(context) ? 0 : m_count;
+  }
+  void Settle(const std::vector<Core::XInterface<Xpath::CPredicate>>& predicates);
 
 private:
-  mutable int32_t m_count = -1;  // -1 until worked out
-  mutable CRaiseConditions m_conditions;
+  size_t m_count = 0;
+  CRaiseConditions m_conditions;
 };
 
 // Whether walking the nodes of an expression's value may raise an error:
-// worked out once from the expression, and its conditions checked at each
-// evaluation.
+// settled by the plan pass (until then it may), and its conditions checked
+// at each evaluation.
 class CRaiseCheck {
 public:
-  // analyse(conditions) tells whether the expression is free of errors when
-  // the conditions it adds hold.
-  template <class F>
-  bool MayRaise(Xpath::CContext* context, F analyse) const {
-    if (m_state < 0) m_state = analyse(m_conditions) ? 1 : 0;
-    return m_state == 0 || !m_conditions.Hold(context);
+  bool MayRaise(Xpath::CContext* context) const { return !m_errorFree || !m_conditions.Hold(context); }
+  // errorFree: the expression is free of errors when the conditions hold.
+  void Settle(bool errorFree, CRaiseConditions conditions) {
+    m_errorFree = errorFree;
+    m_conditions = std::move(conditions);
   }
 
 private:
-  mutable int8_t m_state = -1;
-  mutable CRaiseConditions m_conditions;
+  bool m_errorFree = false;
+  CRaiseConditions m_conditions;
 };
 
 // True when a predicate of expr keeps the same nodes whatever the context

@@ -4,8 +4,10 @@
 #include "xpath/Parser.h"
 #include "xpath/Tokenizer.h"
 #include "xpath/Value.h"
+#include "xpath/plan/Plan.h"
 #include "xslt/compiler/PatternParser.h"
 #include "xslt/compiler/StaticContext.h"
+#include "xslt/processor/services/XsltFunctionLibrary.h"
 
 namespace XsltPrivate {
 
@@ -13,6 +15,17 @@ using Core::StringView;
 using Core::XInterface;
 
 namespace {
+
+// What the compiler knows of the function library of every run: which of
+// its calls are fixed. It is asked nothing else, and never held.
+class CCompileTimeFunctions final : public Xpath::CFunctionLibrary {
+public:
+  bool HasFunction(StringView, StringView) override { return false; }
+  XInterface<Xpath::CFunction> GetFunction(StringView, StringView) override { return nullptr; }
+  EFixedCall GetFixedCall(StringView namespaceUri, StringView localName) override {
+    return CXsltFunctionLibrary::FixedCall(namespaceUri, localName);
+  }
+};
 
 // Evaluates an expression with the prefixes of its own element.
 class CNamespaceBoundExpr final : public Xpath::CExpr {
@@ -106,6 +119,8 @@ XInterface<Xpath::CExpr> CompileExpression(CStaticContext& context, Core::String
   try {
     XpathPrivate::CParser parser;
     parser.Parse(expr, text);
+    CCompileTimeFunctions functions;
+    XpathPrivate::PlanExpr(expr.Get(), &functions);
   } catch (const Xpath::CXpathException& e) {
     if (context.IsForwardsCompatible()) return new CBadExpr(e);
     context.ThrowError(ErrorInvalidExpressionSyntax, text, e.GetMessage());
@@ -118,6 +133,8 @@ XInterface<CPattern> CompilePattern(CStaticContext& context, Core::StringView te
   XInterface<CPattern> pattern;
   try {
     CPatternParser parser([&context](Core::StringView prefix) { return context.ResolvePrefix(prefix); });
+    CCompileTimeFunctions functions;
+    parser.SetFunctions(&functions);
     parser.Parse(pattern, text);
   } catch (const Xpath::CXpathException& e) {
     if (!context.IsForwardsCompatible()) context.ThrowError(ErrorInvalidExpressionSyntax, text, e.GetMessage());

@@ -1,6 +1,7 @@
 #include "xslt/compiler/PatternParser.h"
 
 #include "xpath/XpathException.h"
+#include "xpath/plan/Plan.h"
 #include "xslt/compiler/PatternException.h"
 
 namespace XsltPrivate {
@@ -116,6 +117,7 @@ XInterface<CStepPattern> CPatternParser::ParseStepPattern() {
     step->AddPredicate(new Xpath::CPredicate(ParseExpr()));
     Expect(TokenRightBracket, Xpath::CXpathException::MissingCloseBracket);
   }
+  XpathPrivate::PlanStep(step.Get(), m_functions);
   if (axisCode == Xpath::CAxis::Attribute) return new CAttributeStepPattern(step);
   return new CChildStepPattern(step);
 }

@@ -16,6 +16,7 @@
 #include "xpath/Value.h"
 #include "xpath/ValueConverter.h"
 #include "xpath/XpathException.h"
+#include "xpath/plan/Plan.h"
 #include "xpath/support/TestHost.h"
 
 namespace XpathTest {
@@ -58,6 +59,14 @@ inline Core::XInterface<Xpath::CExpr> Compile(Core::StringView text) {
   return expr;
 }
 
+// Compiled as a host compiles it, planned with the fixed calls of its
+// library.
+inline Core::XInterface<Xpath::CExpr> Compile(Core::StringView text, Xpath::CFunctionLibrary* functions) {
+  Core::XInterface<Xpath::CExpr> expr = Compile(text);
+  XpathPrivate::PlanExpr(expr.Get(), functions);
+  return expr;
+}
+
 // The XPath error code of parsing text, or -1 when it parses.
 inline int ParseError(Core::StringView text) {
   try {
@@ -76,12 +85,13 @@ protected:
 
   // The node the first node of path selects from the document.
   Dom::XNode Node(Core::StringView path) {
-    Core::XInterface<Xpath::CValue> value = Compile(path)->Evaluate(m_host.MakeContext(m_document).Get());
+    Core::XInterface<Xpath::CValue> value =
+        Compile(path, m_host.GetFunctionLibrary())->Evaluate(m_host.MakeContext(m_document).Get());
     return value->GetNodeSet()->GetFirstNode();
   }
 
   Core::XInterface<Xpath::CValue> Evaluate(Core::StringView text, const Dom::XNode& node) {
-    return Compile(text)->Evaluate(m_host.MakeContext(node).Get());
+    return Compile(text, m_host.GetFunctionLibrary())->Evaluate(m_host.MakeContext(node).Get());
   }
 
   // The description of the value of text with node (the document when null)

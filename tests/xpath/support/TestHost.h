@@ -130,6 +130,7 @@ public:
   CTestDataSet& DataSet() { return *m_dataSet; }
   CTestImplementation& Implementation() { return *m_implementation; }
   void SetFunctionLibrary(Xpath::CFunctionLibrary* library) { m_functions = library; }
+  Xpath::CFunctionLibrary* GetFunctionLibrary() const { return m_functions.Get(); }
 
   // A context whose current node list is the one node (or empty for null).
   Core::XInterface<Xpath::CContext> MakeContext(const Dom::XNode& node = Dom::XNode());

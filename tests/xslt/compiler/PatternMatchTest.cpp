@@ -7,6 +7,7 @@
 #include "support/CountingNodeTest.h"
 #include "support/TestMatchContext.h"
 #include "xpath/XpathException.h"
+#include "xpath/plan/Plan.h"
 #include "xslt/compiler/CompiledExpression.h"
 #include "xslt/compiler/PatternException.h"
 #include "xslt/compiler/PatternParser.h"
@@ -340,6 +341,7 @@ TEST_F(PatternTest, InvariantOperandsAreWalkedOncePerDocument) {
   XInterface<Xpath::CStepExpr> x =
       new Xpath::CStepExpr(new XpathPrivate::CChildAxis(), new XpathPrivate::CNameNodeTest(u"", u"x"));
   x->AddPredicate(new Xpath::CPredicate(new XpathPrivate::CEqualityExpr(0, id, XInterface<Xpath::CExpr>(path))));
+  XpathPrivate::PlanStep(x.Get());
   XInterface<XsltPrivate::CLocationPathPattern> alternative =
       new XsltPrivate::CLocationPathPattern(new XsltPrivate::CAnyStartPattern());
   alternative->AddStep(new XsltPrivate::CChildStepPattern(x));

@@ -52,6 +52,11 @@ Core::XInterface<Xpath::CFunction> CXsltFunctionLibrary::GetFunction(Core::Strin
 
 Xpath::CFunctionLibrary::EFixedCall CXsltFunctionLibrary::GetFixedCall(Core::StringView namespaceUri,
                                                                         Core::StringView localName) {
+  return FixedCall(namespaceUri, localName);
+}
+
+Xpath::CFunctionLibrary::EFixedCall CXsltFunctionLibrary::FixedCall(Core::StringView namespaceUri,
+                                                                     Core::StringView localName) {
   return namespaceUri.empty() && localName == u"current" ? FixedNodeSet : Varying;
 }
 

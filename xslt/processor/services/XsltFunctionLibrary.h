@@ -59,6 +59,8 @@ public:
   // current(): the current node does not change while an expression is
   // evaluated.
   EFixedCall GetFixedCall(Core::StringView namespaceUri, Core::StringView localName) override;
+  // The same, known before any run.
+  static EFixedCall FixedCall(Core::StringView namespaceUri, Core::StringView localName);
   // The core library is asked first.
   bool AnswersCoreNames() override { return true; }
 
