@@ -13,6 +13,7 @@ namespace {
 using namespace XpathPrivate;
 using XpathTest::Compile;
 using XpathTest::ParseError;
+using Core::XInterface;
 
 template <class T>
 const T* As(const Core::XInterface<Xpath::CExpr>& expr) {
@@ -159,31 +160,43 @@ TEST(Parser, KindsAndComparisonCodes) {
   }
 }
 
-// Each step knows when it is compiled how it reaches its nodes: the last
-// step of each path here.
+// Each step knows when it is compiled how it reaches its nodes, and which
+// predicate keys its index: the last step of each path here. A key applies
+// only after constants that keep every node.
 TEST(Parser, StepPlans) {
   using P = XpathPrivate::CStepPlan;
+  using K = XpathPrivate::CIndexKey;
   struct Case {
     const char16_t* text;
     P::EAccess access;
     bool walkSiblings;
+    K::EKind key;
   } cases[] = {
-      {u"a", P::ChildrenByName, true},
-      {u"p:a", P::Walk, true},
-      {u"*", P::Walk, true},
-      {u"node()", P::Walk, false},
-      {u"a[@k = $v]", P::ChildrenByValue, true},
-      {u"a[true()][@k = $v]", P::ChildrenByValue, true},
-      {u"a[@x][@k = $v]", P::ChildrenByName, true},
-      {u"*[local-name() = $v]", P::ChildrenByLocalName, true},
-      {u"text()[local-name() = $v]", P::Walk, true},
-      {u"descendant::a", P::ElementsOfName, false},
-      {u"descendant::p:a", P::Walk, false},
-      {u"descendant::a[@k = $v]", P::ElementsByValue, false},
-      {u"descendant::a[local-name() = $v]", P::ElementsOfName, false},
-      {u"following-sibling::a", P::Walk, true},
-      {u"preceding::a", P::Walk, false},
-      {u"@a", P::Walk, false},
+      {u"a", P::ChildrenByName, true, K::None},
+      {u"p:a", P::Walk, true, K::None},
+      {u"*", P::Walk, true, K::None},
+      {u"node()", P::Walk, false, K::None},
+      {u"a[@k = $v]", P::ChildrenByValue, true, K::AttributeValue},
+      {u"a[$v = @k]", P::ChildrenByValue, true, K::AttributeValue},
+      {u"a[@k = 'x']", P::ChildrenByName, true, K::None},
+      {u"a[@p:k = $v]", P::ChildrenByName, true, K::None},
+      {u"a[@k != $v]", P::ChildrenByName, true, K::None},
+      {u"a[true()][@k = $v]", P::ChildrenByValue, true, K::AttributeValue},
+      {u"a[1 = 2][@k = $v]", P::ChildrenByValue, true, K::None},
+      {u"a[1][@k = $v]", P::ChildrenByValue, true, K::None},
+      {u"a[@x][@k = $v]", P::ChildrenByName, true, K::None},
+      {u"*[local-name() = $v]", P::ChildrenByLocalName, true, K::LocalName},
+      {u"*[local-name(.) = 'b']", P::ChildrenByLocalName, true, K::LocalName},
+      {u"*[name() = 'b']", P::Walk, true, K::None},
+      {u"text()[local-name() = $v]", P::Walk, true, K::None},
+      {u"descendant::a", P::ElementsOfName, false, K::None},
+      {u"descendant::p:a", P::Walk, false, K::None},
+      {u"descendant::a[@k = $v]", P::ElementsByValue, false, K::AttributeValue},
+      {u"descendant::a[local-name() = $v]", P::ElementsOfName, false, K::None},
+      {u"following-sibling::a", P::Walk, true, K::None},
+      {u"following-sibling::a[@k = $v]", P::Walk, true, K::None},
+      {u"preceding::a", P::Walk, false, K::None},
+      {u"@a", P::Walk, false, K::None},
   };
   for (const auto& c : cases) {
     auto expr = Compile(c.text);
@@ -191,6 +204,39 @@ TEST(Parser, StepPlans) {
     const P& plan = As<Xpath::CPathExpr>(expr)->GetSteps().back()->GetPlan();
     EXPECT_EQ(plan.access, c.access) << Core::ToUtf8(c.text);
     EXPECT_EQ(plan.walkSiblings, c.walkSiblings) << Core::ToUtf8(c.text);
+    EXPECT_EQ(plan.indexKey.kind, c.key) << Core::ToUtf8(c.text);
+  }
+}
+
+// A host that plans an expression again with its library gets the plan the
+// parser made, but that the calls its library declares fixed are kept for
+// the evaluation; planning twice changes nothing more.
+TEST(Parser, HostPlansAsTheParserDoes) {
+  XInterface<XpathTest::CCountingLibrary> library = new XpathTest::CCountingLibrary();
+  struct Case {
+    const char16_t* text;
+    EDependence parsed;  // of the key's operand
+    EDependence hosted;
+  } cases[] = {
+      {u"a[@k = $v]", ContextFree, ContextFree},
+      {u"*[local-name() = $v]", ContextFree, ContextFree},
+      {u"*[local-name() = name(here())]", ContextDependent, ContextFree},
+      {u"*[local-name() = name(/r)]", DocumentDependent, DocumentDependent},
+  };
+  for (const auto& c : cases) {
+    auto expr = Compile(c.text);
+    const XpathPrivate::CStepPlan& plan = As<Xpath::CPathExpr>(expr)->GetSteps().back()->GetPlan();
+    XpathPrivate::CStepPlan::EAccess access = plan.access;
+    XpathPrivate::CIndexKey::EKind key = plan.indexKey.kind;
+    EXPECT_EQ(plan.indexKey.site.GetDependence(), c.parsed) << Core::ToUtf8(c.text);
+    for (int again = 0; again < 2; ++again) {
+      XpathPrivate::PlanExpr(expr.Get(), library.Get());
+      EXPECT_EQ(plan.access, access) << Core::ToUtf8(c.text);
+      EXPECT_EQ(plan.indexKey.kind, key) << Core::ToUtf8(c.text);
+      EXPECT_EQ(plan.indexKey.site.GetDependence(), c.hosted) << Core::ToUtf8(c.text);
+    }
+    XpathPrivate::PlanExpr(expr.Get());
+    EXPECT_EQ(plan.indexKey.site.GetDependence(), c.parsed) << Core::ToUtf8(c.text);
   }
 }
 
