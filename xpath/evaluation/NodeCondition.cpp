@@ -8,6 +8,7 @@
 #include "xpath/Value.h"
 #include "xpath/ValueConverter.h"
 #include "xpath/XpathException.h"
+#include "xpath/evaluation/ChildWalk.h"
 #include "xpath/evaluation/CompareValues.h"
 #include "xpath/evaluation/EvaluationCache.h"
 #include "xpath/plan/ContextDependence.h"
@@ -171,10 +172,7 @@ struct CLocalStep {
       }
       return false;
     }
-    for (const Dom::CNode* child = node->FirstChild(); child; child = child->NextSibling()) {
-      if (test->Match(context, child) && visit(child)) return true;
-    }
-    return false;
+    return CChildWalk<const Xpath::CNodeTest>(context, Children, *test).Any(node, visit);
   }
 };
 

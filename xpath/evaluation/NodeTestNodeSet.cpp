@@ -2,6 +2,7 @@
 
 #include "xpath/CommonNodeSet.h"
 #include "xpath/Context.h"
+#include "xpath/evaluation/ChildWalk.h"
 
 namespace XpathPrivate {
 
@@ -36,23 +37,15 @@ public:
   int32_t GetCount() override {
     if (m_count < 0 && !m_source) {
       int32_t count = 0;
-      for (Dom::CNode* node = First(); node; node = Step(node)) {
-        if (m_match.Match(m_context.Get(), node)) ++count;
-      }
+      Walk().Any(m_origin.Get(), [&count](const Dom::CNode*) {
+        ++count;
+        return false;
+      });
       m_count = count;
     }
     return CCommonNodeSet::GetCount();
   }
-  Dom::CNode* First() const {
-    switch (m_walk) {
-    case Children: return m_origin->FirstChild();
-    case FollowingSiblings: return m_origin->NextSibling();
-    default: return m_origin->PreviousSibling();
-    }
-  }
-  Dom::CNode* Step(Dom::CNode* node) const {
-    return m_walk == PrecedingSiblings ? node->PreviousSibling() : node->NextSibling();
-  }
+  CChildWalk<CNameMatch> Walk() { return CChildWalk<CNameMatch>(m_context.Get(), m_walk, m_match); }
   XInterface<CIterator> CreateIterator() override;
 
   XInterface<CContext> m_context;
@@ -75,7 +68,7 @@ public:
       m_common = m_source->AsCommon();
       Seek();
     } else {
-      SeekInPlace(nodeSet->First());
+      m_node = nodeSet->Walk().First(nodeSet->m_origin.Get());
     }
     m_position = m_node ? 1 : 0;
   }
@@ -86,17 +79,12 @@ public:
       m_source->Next();
       Seek();
     } else {
-      SeekInPlace(m_owner->Step(m_node.Get()));
+      m_node = m_owner->Walk().Next(m_node.Get());
     }
     m_position = m_node ? m_position + 1 : 0;
   }
 
 private:
-  void SeekInPlace(Dom::CNode* node) {
-    while (node && !m_owner->m_match.Match(m_owner->m_context.Get(), node)) node = m_owner->Step(node);
-    m_node = node;
-  }
-
   // Most sources are our own iterators: their current node is read in
   // place, without a handle made and dropped for every node passed over.
   void Seek() {

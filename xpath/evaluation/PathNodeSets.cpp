@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "xpath/CommonNodeSet.h"
+#include "xpath/evaluation/ChildWalk.h"
 #include "xpath/Value.h"
 
 namespace XpathPrivate {
@@ -357,13 +358,15 @@ bool CGenericPathNodeSet::Walk(std::vector<Dom::XNode>* result, Xpath::CNodeVisi
     if (level + 2 == size && lastChildTest) {
       // The last level's children are taken in place, without a node set.
       lastChildMatch.Ready(node.Get());
-      for (Dom::CNode* child = node->FirstChild(); child; child = child->NextSibling()) {
-        if (!lastChildMatch.Match(m_parts.context.Get(), child)) continue;
-        if (!(levels[level + 1] & CWalkShape::Distinct) && !seen[level + 1].Insert(child)) continue;
+      CChildWalk<CNameMatch> children(m_parts.context.Get(), Children, lastChildMatch);
+      bool found = children.Any(node.Get(), [&](Dom::CNode* child) {
+        if (!(levels[level + 1] & CWalkShape::Distinct) && !seen[level + 1].Insert(child)) return false;
         if (result) result->push_back(child);
         else if (visitor) visitor->Visit(child);
         else return true;
-      }
+        return false;
+      });
+      if (found) return true;
       continue;
     }
     if (level + 2 == size && lastAttributeTest) {
