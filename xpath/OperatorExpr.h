@@ -7,7 +7,7 @@
 #include "xpath/Comparison.h"
 #include "xpath/Expr.h"
 #include "xpath/Number.h"
-#include "xpath/plan/ContextDependence.h"
+#include "xpath/PlanRecords.h"
 
 namespace XpathPrivate {
 

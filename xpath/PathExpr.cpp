@@ -1,18 +1,9 @@
 #include "xpath/PathExpr.h"
 
-#include <algorithm>
-
 #include "xpath/CommonNodeSet.h"
 #include "xpath/Context.h"
 #include "xpath/Value.h"
 #include "xpath/XpathException.h"
-#include "xpath/evaluation/DocumentIndex.h"
-#include "xpath/evaluation/EvaluationCache.h"
-#include "xpath/evaluation/NodeTestNodeSet.h"
-#include "xpath/evaluation/PathNodeSets.h"
-#include "xpath/evaluation/NodeCondition.h"
-#include "xpath/evaluation/PredicateChain.h"
-#include "xpath/plan/Plan.h"
 
 namespace XpathPrivate {
 
@@ -26,6 +17,20 @@ Xpath::CNodeSet* RequireNodeSet(const CValue& value) {
   CNodeSet* nodeSet = value.GetType() == CValue::NodeSetType ? value.GetNodeSet() : nullptr;
   if (!nodeSet) throw Xpath::CXpathException(Xpath::CXpathException::NotANodeSet);
   return nodeSet;
+}
+
+CStepPlan PlanAccess(int32_t axis, const Xpath::CNodeTest* test) {
+  using Xpath::CAxis;
+  CStepPlan plan;
+  plan.plainName = IsUnprefixedName(test);
+  bool sibling = axis == CAxis::Child || axis == CAxis::FollowingSibling || axis == CAxis::PrecedingSibling;
+  if (sibling && test->GetKind() != Xpath::CNodeTest::Node) {
+    plan.walkSiblings = true;
+    plan.siblings = axis == CAxis::Child ? Children : axis == CAxis::FollowingSibling ? FollowingSiblings : PrecedingSiblings;
+  }
+  if (axis == CAxis::Descendant && plan.plainName) plan.access = CStepPlan::ElementsOfName;
+  if (axis == CAxis::Child && plan.plainName) plan.access = CStepPlan::ChildrenByName;
+  return plan;
 }
 
 XInterface<CValue> CRootExpr::Evaluate(CContext* context) const {
@@ -44,128 +49,12 @@ CStepExpr::CStepExpr(const XInterface<CAxis>& axis, const XInterface<CNodeTest>&
 
 void CStepExpr::AddPredicate(const XInterface<CPredicate>& predicate) { m_predicates.push_back(predicate); }
 
-XInterface<CNodeSet> CStepExpr::CreateNodeSet(CContext* context, const Dom::XNode& node, bool errorFree) const {
-  using XpathPrivate::CStepPlan;
-  if (!node) return new XpathPrivate::CSingleNodeSet(Dom::XNode());
-  // Without a function library the constants left out would fail as the
-  // general evaluation makes them.
-  bool effective = m_planned && context->GetFunctionLibrary();
-  XInterface<CNodeSet> nodeSet;
-  switch (m_plan.access) {
-  case CStepPlan::ElementsByValue:
-  case CStepPlan::ChildrenByValue:
-  case CStepPlan::ChildrenByLocalName: {
-    bool consulted = false;
-    if (effective && m_plan.indexKey.kind != XpathPrivate::CIndexKey::None) {
-      XInterface<CNodeSet> indexed = IndexedChildren(context, node, errorFree, consulted);
-      if (indexed) return indexed;
-    }
-    if (m_plan.access == CStepPlan::ElementsByValue) {
-      if (node->GetNodeType() == Dom::DOCUMENT_NODE) {
-        nodeSet = XpathPrivate::FindElementsByName(node.Get(), m_nodeTest.Get());
-      }
-    } else if (m_plan.plainName && !consulted && node->FirstChild()) {
-      // A parent the index met above is not met again as if it came back.
-      nodeSet = XpathPrivate::FindChildrenByName(node.Get(), m_nodeTest.Get());
-    }
-    break;
-  }
-  case CStepPlan::ChildrenByName:
-    if (node->FirstChild()) nodeSet = XpathPrivate::FindChildrenByName(node.Get(), m_nodeTest.Get());
-    break;
-  case CStepPlan::ElementsOfName:
-    if (node->GetNodeType() == Dom::DOCUMENT_NODE) nodeSet = XpathPrivate::FindElementsByName(node.Get(), m_nodeTest.Get());
-    break;
-  case CStepPlan::Walk: break;
-  }
-  if (!nodeSet && m_plan.walkSiblings) {
-    nodeSet = XpathPrivate::CreateSiblingNodeTestNodeSet(context, node, m_plan.siblings, m_nodeTest);
-  } else if (!nodeSet) {
-    nodeSet = XpathPrivate::CreateNodeTestNodeSet(context, m_axis->CreateNodeSet(node), m_nodeTest);
-  }
-  if (m_predicates.empty()) return nodeSet;
-  if (effective) {
-    const CPredicateList& predicates = Effective();
-    if (predicates.empty()) return nodeSet;
-    size_t errorFreeLevels = errorFree ? predicates.size() : m_effectiveLeadingCheck.Count(context);
-    return XpathPrivate::CreatePredicateNodeSet(context, nodeSet, this, predicates, true, errorFreeLevels);
-  }
-  size_t errorFreeLevels = errorFree ? m_predicates.size() : m_leadingCheck.Count(context);
-  return XpathPrivate::CreatePredicateNodeSet(context, nodeSet, this, m_predicates, true, errorFreeLevels);
-}
-
-XInterface<CNodeSet> CStepExpr::IndexedChildren(CContext* context, const Dom::XNode& node, bool errorFree,
-                                                bool& consulted) const {
-  Core::String text;
-  if (!XpathPrivate::ReadKey(m_plan.indexKey, context, text)) return nullptr;
-  // A prefix the context does not declare raises at the first child walked.
-  if (!XpathPrivate::PrefixDeclared(context, m_nodeTest.Get())) return nullptr;
-  consulted = true;
-  XInterface<CNodeSet> picked;
-  switch (m_plan.access) {
-  case XpathPrivate::CStepPlan::ElementsByValue:
-    if (node->GetNodeType() != Dom::DOCUMENT_NODE) return nullptr;
-    picked = XpathPrivate::FindElementsByValue(node.Get(), m_nodeTest.Get(), m_plan.indexKey.attribute, text);
-    break;
-  case XpathPrivate::CStepPlan::ChildrenByValue:
-    picked = XpathPrivate::FindChildrenByValue(context, node.Get(), m_nodeTest, m_plan.indexKey.attribute, text);
-    break;
-  default: picked = XpathPrivate::FindChildrenByLocalName(context, node.Get(), m_nodeTest, text); break;
-  }
-  if (!picked || m_afterKey.empty()) return picked;
-  size_t leading = errorFree ? Effective().size() : m_effectiveLeadingCheck.Count(context);
-  return XpathPrivate::CreatePredicateNodeSet(context, picked, this, m_afterKey, true, leading > 0 ? leading - 1 : 0);
-}
-
-XInterface<CValue> CStepExpr::Evaluate(CContext* context) const {
-  XInterface<CContext> scope = XpathPrivate::CEvaluationCache::Scope(context, m_keptOperands);
-  return new CNodeSetValue(CreateNodeSet(scope.Get(), context->GetNode()));
-}
-
 CPathExpr::CPathExpr(const XInterface<CExpr>& start) : CExpr(Kind), m_start(start) {}
 
 CPathExpr::CPathExpr(bool absolute) : CExpr(Kind), m_absolute(absolute) {
   if (absolute) m_start = new XpathPrivate::CRootExpr();
 }
 
-void CPathExpr::AddStep(const XInterface<CStepExpr>& step) {
-  m_steps.push_back(step);
-  if (!m_plan.empty() && step->GetAxisCode() == CAxis::Child) {
-    const CStepExpr& last = *m_plan.back();
-    bool positionFree = true;
-    for (const XInterface<CPredicate>& predicate : step->GetPredicates()) {
-      positionFree = positionFree && XpathPrivate::IsPositionFreeTest(predicate->GetExpr().Get());
-    }
-    if (positionFree && last.GetAxisCode() == CAxis::DescendantOrSelf &&
-        last.GetNodeTest()->GetKind() == CNodeTest::Node && last.GetPredicates().empty()) {
-      XInterface<CStepExpr> descendant = new CStepExpr(new XpathPrivate::CDescendantAxis(), step->GetNodeTest());
-      for (const XInterface<CPredicate>& predicate : step->GetPredicates()) descendant->AddPredicate(predicate);
-      m_plan.back() = descendant;
-      return;
-    }
-  }
-  m_plan.push_back(step);
-}
-
-XInterface<CValue> CPathExpr::Evaluate(CContext* outer) const {
-  XInterface<CContext> scope = XpathPrivate::CEvaluationCache::Scope(outer, m_keptOperands);
-  CContext* context = scope.Get();
-  // A general path brings the errors of all its nodes forward to its first
-  // one; a path that cannot raise is free to walk as it goes wherever that
-  // gives document order, and to take its shorter plan.
-  bool mayRaise = m_raiseCheck.MayRaise(context);
-  const std::vector<XInterface<CStepExpr>>& steps = mayRaise ? m_steps : m_plan;
-  XpathPrivate::CPathParts parts{context, m_start, &steps, const_cast<CPathExpr*>(this), nullptr, !mayRaise,
-                                 m_attributesInPlace};
-  // A path built by hand and never planned works its walk out each time.
-  XpathPrivate::CWalkShape unplanned;
-  if (m_planned) {
-    parts.shape = mayRaise ? &m_stepsShape : &m_planShape;
-  } else {
-    unplanned = XpathPrivate::PathShape(*this, m_steps, true);
-    parts.shape = &unplanned;
-  }
-  return new CNodeSetValue(XpathPrivate::CreatePathNodeSet(std::move(parts), mayRaise));
-}
+void CPathExpr::AddStep(const XInterface<CStepExpr>& step) { m_steps.push_back(step); }
 
 } // namespace Xpath

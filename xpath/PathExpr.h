@@ -14,8 +14,7 @@
 #include "xpath/Expr.h"
 #include "xpath/NodeSet.h"
 #include "xpath/NodeTest.h"
-#include "xpath/plan/ExprAnalysis.h"
-#include "xpath/plan/StepPlan.h"
+#include "xpath/PlanRecords.h"
 
 namespace XpathPrivate {
 class CNodeCondition;
@@ -47,7 +46,7 @@ public:
 private:
   friend class XpathPrivate::CPlanner;
   Core::XInterface<CExpr> m_expr;
-  int32_t m_lastPosition;
+  int32_t m_lastPosition = -1;  // set by the plan pass
   XpathPrivate::COperandSite m_site;
   std::unique_ptr<XpathPrivate::CNodeCondition> m_condition;
 };
@@ -120,14 +119,13 @@ private:
   Core::XInterface<CExpr> m_start;
   bool m_absolute = false;
   std::vector<Core::XInterface<CStepExpr>> m_steps;
-  // The steps evaluated when no error can arise: the written ones, except
-  // that // followed by a child step whose predicates do not depend on
-  // position is one descendant step, which selects the same nodes without
-  // collecting them.
+  // Set by the plan pass: the steps evaluated when no error can arise (the
+  // written ones, except that // followed by a child step whose predicates
+  // do not depend on position is one descendant step, which selects the
+  // same nodes without collecting them), the walks of the written steps
+  // (taken when errors may arise) and of m_plan, and whether the last
+  // step's attributes are tested in place.
   std::vector<Core::XInterface<CStepExpr>> m_plan;
-  // Set by the plan pass: the walks of the written steps (taken when errors
-  // may arise) and of m_plan, and whether the last step's attributes are
-  // tested in place.
   bool m_planned = false;
   bool m_keptOperands = false;
   bool m_attributesInPlace = false;
@@ -180,6 +178,9 @@ private:
   std::vector<Core::XInterface<Xpath::CExpr>> m_operands;
   bool m_keptOperands = false;  // set by the plan pass
 };
+
+// How a step of axis and test reaches its nodes, its predicates apart.
+CStepPlan PlanAccess(int32_t axis, const Xpath::CNodeTest* test);
 
 // The node set of a value that must be one; raises Xpath::CXpathException
 // when the value is of another type.

@@ -8,7 +8,7 @@
 #include "xpath/Expr.h"
 #include "xpath/Function.h"
 #include "xpath/Number.h"
-#include "xpath/plan/ContextDependence.h"
+#include "xpath/PlanRecords.h"
 
 namespace XpathPrivate {
 

@@ -4,7 +4,7 @@
 // set or handle between the walker and the tree.
 #include "xml/tree/Dom.h"
 #include "xpath/Context.h"
-#include "xpath/plan/StepPlan.h"
+#include "xpath/PlanRecords.h"
 
 namespace XpathPrivate {
 

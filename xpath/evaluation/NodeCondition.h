@@ -14,7 +14,7 @@
 #include "xpath/Context.h"
 #include "xpath/Expr.h"
 #include "xpath/NodeTest.h"
-#include "xpath/plan/StepPlan.h"
+#include "xpath/PlanRecords.h"
 
 namespace XpathPrivate {
 

@@ -8,7 +8,7 @@
 #include "xpath/Context.h"
 #include "xpath/NodeSet.h"
 #include "xpath/NodeTest.h"
-#include "xpath/plan/StepPlan.h"
+#include "xpath/PlanRecords.h"
 
 namespace XpathPrivate {
 

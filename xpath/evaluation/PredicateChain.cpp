@@ -9,7 +9,6 @@
 #include "xpath/ValueConverter.h"
 #include "xpath/evaluation/EvaluationCache.h"
 #include "xpath/evaluation/NodeCondition.h"
-#include "xpath/plan/ExprAnalysis.h"
 
 namespace XpathPrivate {
 
@@ -284,7 +283,7 @@ namespace Xpath {
 using Core::XInterface;
 
 CPredicate::CPredicate(const XInterface<CExpr>& expr)
-    : m_expr(expr), m_lastPosition(XpathPrivate::LastKeptPosition(expr.Get())) {}
+    : m_expr(expr) {}
 
 CPredicate::~CPredicate() { XpathPrivate::ReleaseExpr(m_expr); }
 

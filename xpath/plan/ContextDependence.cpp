@@ -6,7 +6,6 @@
 #include "xpath/OperatorExpr.h"
 #include "xpath/PathExpr.h"
 #include "xpath/PrimaryExpr.h"
-#include "xpath/evaluation/EvaluationCache.h"
 
 namespace XpathPrivate {
 
@@ -216,15 +215,6 @@ bool ReadsVariables(const Xpath::CExpr* expr, Xpath::CFunctionLibrary* functions
   case EKind::Host: return true;
   }
   return true;
-}
-
-XInterface<Xpath::CValue> COperandSite::Evaluate(const Xpath::CExpr* operand, Xpath::CContext* context,
-                                                 bool& kept) const {
-  kept = false;
-  CEvaluationCache* cache = context->GetEvaluationCache();
-  if (!cache || !IsKept(m_dependence) || (m_readsVariables && cache->IsLasting())) return operand->Evaluate(context);
-  kept = true;
-  return cache->GetValue(operand, m_dependence == DocumentDependent, context);
 }
 
 } // namespace XpathPrivate

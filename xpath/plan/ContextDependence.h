@@ -11,16 +11,10 @@
 #include "core/Interface.h"
 #include "xpath/Context.h"
 #include "xpath/Expr.h"
+#include "xpath/PlanRecords.h"
 #include "xpath/Value.h"
 
 namespace XpathPrivate {
-
-enum EDependence : int8_t {
-  Constant,           // literals and arithmetic over them: not worth keeping
-  ContextFree,        // variables, and core functions and paths over them
-  DocumentDependent,  // absolute paths: the document of the context node
-  ContextDependent,   // relative paths, position(), last(), other functions
-};
 
 EDependence DependenceOf(const Xpath::CExpr* expr, Xpath::CFunctionLibrary* functions = nullptr);
 
@@ -32,29 +26,5 @@ bool HasKeptOperands(const Xpath::CExpr* expr, Xpath::CFunctionLibrary* function
 // of functions, which may change between evaluations (or has a part whose
 // reads are not known).
 bool ReadsVariables(const Xpath::CExpr* expr, Xpath::CFunctionLibrary* functions = nullptr);
-
-// One place where an expression evaluates a sub-expression, and whether
-// the sub-expression's value is kept in the evaluation cache there: settled
-// by the plan pass; until then nothing is kept.
-class COperandSite {
-public:
-  Core::XInterface<Xpath::CValue> Evaluate(const Xpath::CExpr* operand, Xpath::CContext* context) const {
-    bool kept;
-    return Evaluate(operand, context, kept);
-  }
-  // kept tells whether the value came from the cache, so that it is the same
-  // value for every evaluation in this one.
-  Core::XInterface<Xpath::CValue> Evaluate(const Xpath::CExpr* operand, Xpath::CContext* context, bool& kept) const;
-
-  void Settle(EDependence dependence, bool readsVariables) {
-    m_dependence = dependence;
-    m_readsVariables = readsVariables;
-  }
-  EDependence GetDependence() const { return m_dependence; }
-
-private:
-  EDependence m_dependence = ContextDependent;
-  bool m_readsVariables = true;
-};
 
 } // namespace XpathPrivate

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "xpath/Axis.h"
 #include "xpath/CoreFunctionTable.h"
 #include "xpath/Function.h"
 #include "xpath/OperatorExpr.h"
@@ -191,16 +192,25 @@ CFacts CPlanner::Path(Xpath::CPathExpr& path) {
   }
   facts.dependence = path.m_absolute ? DocumentDependent : path.m_start ? facts.dependence : ContextDependent;
   for (const XInterface<Xpath::CStepExpr>& step : path.m_steps) facts.AddPredicate(Step(*step, true));
-  // The plan's own descendant steps share the predicates of written ones;
-  // each stands for a // step and the child step after it.
-  size_t written = 0;
-  for (const XInterface<Xpath::CStepExpr>& step : path.m_plan) {
-    if (written < path.m_steps.size() && path.m_steps[written] == step) {
-      ++written;
-    } else {
-      Step(*step, false);
-      written += 2;
+  path.m_plan.clear();
+  for (const XInterface<Xpath::CStepExpr>& step : path.m_steps) {
+    if (!path.m_plan.empty() && step->GetAxisCode() == Xpath::CAxis::Child) {
+      const Xpath::CStepExpr& last = *path.m_plan.back();
+      bool positionFree = true;
+      for (const XInterface<Xpath::CPredicate>& predicate : step->m_predicates) {
+        positionFree = positionFree && IsPositionFreeTest(predicate->GetExpr().Get());
+      }
+      if (positionFree && last.GetAxisCode() == Xpath::CAxis::DescendantOrSelf &&
+          last.GetNodeTest()->GetKind() == Xpath::CNodeTest::Node && last.m_predicates.empty()) {
+        // Its predicates, planned with the written step, are shared.
+        XInterface<Xpath::CStepExpr> descendant = new Xpath::CStepExpr(new CDescendantAxis(), step->m_nodeTest);
+        descendant->m_predicates = step->m_predicates;
+        Step(*descendant, false);
+        path.m_plan.back() = descendant;
+        continue;
+      }
     }
+    path.m_plan.push_back(step);
   }
   CRaiseConditions conditions;
   bool errorFree = IsErrorFree(&path, conditions);
@@ -225,6 +235,7 @@ CFacts CPlanner::Path(Xpath::CPathExpr& path) {
 CFacts CPlanner::Predicate(Xpath::CPredicate& predicate) {
   CFacts facts = Expr(predicate.m_expr.Get());
   Settle(predicate.m_site, facts);
+  predicate.m_lastPosition = LastKeptPosition(predicate.m_expr.Get());
   return facts;
 }
 
@@ -269,23 +280,6 @@ CFacts CPlanner::Step(Xpath::CStepExpr& step, bool predicates) {
   step.m_keptOperands = facts.kept;
   step.m_planned = true;
   return facts;
-}
-
-CStepPlan PlanAccess(int32_t axis, const Xpath::CNodeTest* test) {
-  using Xpath::CAxis;
-  using Xpath::CNodeTest;
-  CStepPlan plan;
-  plan.plainName = IsUnprefixedName(test);
-  bool sibling = axis == CAxis::Child || axis == CAxis::FollowingSibling || axis == CAxis::PrecedingSibling;
-  if (sibling && test->GetKind() != CNodeTest::Node) {
-    plan.walkSiblings = true;
-    plan.siblings = axis == CAxis::Child              ? Children
-                    : axis == CAxis::FollowingSibling ? FollowingSiblings
-                                                      : PrecedingSiblings;
-  }
-  if (axis == CAxis::Descendant && plan.plainName) plan.access = CStepPlan::ElementsOfName;
-  if (axis == CAxis::Child && plan.plainName) plan.access = CStepPlan::ChildrenByName;
-  return plan;
 }
 
 void CPlanner::Access(Xpath::CStepExpr& step, std::vector<CIndexKey>& keys) {

@@ -11,7 +11,7 @@
 #include "core/Interface.h"
 #include "xpath/Context.h"
 #include "xpath/Expr.h"
-#include "xpath/plan/StepPlan.h"
+#include "xpath/PlanRecords.h"
 
 namespace Xpath {
 class CPathExpr;
@@ -25,9 +25,6 @@ namespace XpathPrivate {
 void PlanExpr(Xpath::CExpr* expr, Xpath::CFunctionLibrary* functions = nullptr);
 // A step and its predicates, where the step stands alone (a pattern's).
 void PlanStep(Xpath::CStepExpr* step, Xpath::CFunctionLibrary* functions = nullptr);
-
-// How a step of axis and test reaches its nodes, its predicates apart.
-CStepPlan PlanAccess(int32_t axis, const Xpath::CNodeTest* test);
 
 // The walk of a path over the given steps (its written ones or its plan).
 // exact: only by the shapes that guarantee document order from any start.

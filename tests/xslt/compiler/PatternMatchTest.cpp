@@ -406,6 +406,7 @@ XInterface<CPattern> CountedItemPattern(CCountingNodeTest* items, const std::vec
     XpathPrivate::CParser().Parse(expr, predicate);
     step->AddPredicate(new Xpath::CPredicate(expr));
   }
+  XpathPrivate::PlanStep(step.Get());
   XInterface<XsltPrivate::CLocationPathPattern> alternative =
       new XsltPrivate::CLocationPathPattern(new XsltPrivate::CAnyStartPattern());
   alternative->AddStep(new XsltPrivate::CChildStepPattern(step));
