@@ -28,7 +28,6 @@
 #include "xpath/Function.h"
 #include "xpath/NodeArray.h"
 #include "xpath/Parser.h"
-#include "xpath/plan/Plan.h"
 #include "xpath/ValueConverter.h"
 
 namespace {
@@ -193,8 +192,9 @@ Dom::XNode Parse(BasicXdm::CDocumentFactory& documents, const std::string& path)
 // Compiled as a host compiles it: planned with its library's fixed calls.
 XInterface<Xpath::CExpr> Compile(Core::StringView source, Xpath::CFunctionLibrary* functions) {
   XInterface<Xpath::CExpr> expr;
-  XpathPrivate::CParser().Parse(expr, source);
-  XpathPrivate::PlanExpr(expr.Get(), functions);
+  XpathPrivate::CParser parser;
+  parser.SetFunctions(functions);
+  parser.Parse(expr, source);
   return expr;
 }
 

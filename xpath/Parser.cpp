@@ -25,7 +25,7 @@ XInterface<CExpr>& CParser::Parse(XInterface<CExpr>& out, Core::StringView text)
   ReadToken();
   XInterface<CExpr> expr = ParseExpr();
   if (m_token.kind != TokenEnd) throw Xpath::CXpathException(6);
-  PlanExpr(expr.Get());
+  PlanExpr(expr.Get(), m_functions);
   out = std::move(expr);
   return out;
 }

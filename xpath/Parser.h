@@ -8,6 +8,7 @@
 #include "core/Interface.h"
 #include "core/String.h"
 #include "xpath/Axis.h"
+#include "xpath/Context.h"
 #include "xpath/Expr.h"
 #include "xpath/NodeTest.h"
 #include "xpath/PathExpr.h"
@@ -25,8 +26,13 @@ public:
   CParser() = default;
   virtual ~CParser() = default;
 
-  // Parses a whole expression; raises Xpath::CXpathException on the first error.
+  // Parses a whole expression and plans it; raises Xpath::CXpathException
+  // on the first error.
   Core::XInterface<Xpath::CExpr>& Parse(Core::XInterface<Xpath::CExpr>& out, Core::StringView text);
+  // The library whose fixed calls what is parsed is planned with, when the
+  // host knows it at compile time (not held); none by default.
+  void SetFunctions(Xpath::CFunctionLibrary* functions) { m_functions = functions; }
+  Xpath::CFunctionLibrary* GetFunctions() const { return m_functions; }
 
   // Token primitives on the current token.
   bool Accept(int32_t kind);
@@ -84,6 +90,7 @@ private:
   CTokenizer m_tokenizer;
   CToken m_token;
   int32_t m_depth = 0;
+  Xpath::CFunctionLibrary* m_functions = nullptr;
 };
 
 // The axis object of a code of the axis-name table.

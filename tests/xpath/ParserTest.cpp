@@ -208,9 +208,10 @@ TEST(Parser, StepPlans) {
   }
 }
 
-// A host that plans an expression again with its library gets the plan the
-// parser made, but that the calls its library declares fixed are kept for
-// the evaluation; planning twice changes nothing more.
+// A host's library tells the plan which calls are fixed, and nothing else:
+// an expression parsed with it gets the plan of one parsed without it and
+// planned again with it, and the parser's plan comes back when it is
+// planned again without.
 TEST(Parser, HostPlansAsTheParserDoes) {
   XInterface<XpathTest::CCountingLibrary> library = new XpathTest::CCountingLibrary();
   struct Case {
@@ -223,20 +224,23 @@ TEST(Parser, HostPlansAsTheParserDoes) {
       {u"*[local-name() = name(here())]", ContextDependent, ContextFree},
       {u"*[local-name() = name(/r)]", DocumentDependent, DocumentDependent},
   };
+  auto planOf = [](const XInterface<Xpath::CExpr>& expr) -> const XpathPrivate::CStepPlan& {
+    return As<Xpath::CPathExpr>(expr)->GetSteps().back()->GetPlan();
+  };
   for (const auto& c : cases) {
-    auto expr = Compile(c.text);
-    const XpathPrivate::CStepPlan& plan = As<Xpath::CPathExpr>(expr)->GetSteps().back()->GetPlan();
-    XpathPrivate::CStepPlan::EAccess access = plan.access;
-    XpathPrivate::CIndexKey::EKind key = plan.indexKey.kind;
-    EXPECT_EQ(plan.indexKey.site.GetDependence(), c.parsed) << Core::ToUtf8(c.text);
+    std::string what = Core::ToUtf8(c.text);
+    auto parsed = Compile(c.text);
+    auto hosted = Compile(c.text, library.Get());
+    EXPECT_EQ(planOf(parsed).indexKey.site.GetDependence(), c.parsed) << what;
+    EXPECT_EQ(planOf(hosted).indexKey.site.GetDependence(), c.hosted) << what;
     for (int again = 0; again < 2; ++again) {
-      XpathPrivate::PlanExpr(expr.Get(), library.Get());
-      EXPECT_EQ(plan.access, access) << Core::ToUtf8(c.text);
-      EXPECT_EQ(plan.indexKey.kind, key) << Core::ToUtf8(c.text);
-      EXPECT_EQ(plan.indexKey.site.GetDependence(), c.hosted) << Core::ToUtf8(c.text);
+      XpathPrivate::PlanExpr(parsed.Get(), library.Get());
+      EXPECT_EQ(planOf(parsed).access, planOf(hosted).access) << what;
+      EXPECT_EQ(planOf(parsed).indexKey.kind, planOf(hosted).indexKey.kind) << what;
+      EXPECT_EQ(planOf(parsed).indexKey.site.GetDependence(), c.hosted) << what;
     }
-    XpathPrivate::PlanExpr(expr.Get());
-    EXPECT_EQ(plan.indexKey.site.GetDependence(), c.parsed) << Core::ToUtf8(c.text);
+    XpathPrivate::PlanExpr(parsed.Get());
+    EXPECT_EQ(planOf(parsed).indexKey.site.GetDependence(), c.parsed) << what;
   }
 }
 

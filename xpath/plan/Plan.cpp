@@ -61,6 +61,86 @@ public:
 
 } // namespace
 
+namespace {
+
+// True when the nodes are collected and sorted rather than walked as nested
+// iterators.
+bool IsGeneral(const Xpath::CPathExpr& path, const std::vector<XInterface<Xpath::CStepExpr>>& steps, bool exact) {
+  using Xpath::CAxis;
+  if (path.GetStart() && !path.IsAbsolute()) return true;
+  size_t i = 0;
+  if (!exact) {
+    // From the one context (or root) node, self and parent steps keep one
+    // node, and one more step on a forward axis gives document order.
+    while (i < steps.size() &&
+           (steps[i]->GetAxisCode() == CAxis::Self || steps[i]->GetAxisCode() == CAxis::Parent)) {
+      ++i;
+    }
+    if (i + 1 == steps.size()) {
+      switch (steps[i]->GetAxisCode()) {
+      case CAxis::Ancestor:
+      case CAxis::AncestorOrSelf:
+      case CAxis::Preceding:
+      case CAxis::PrecedingSibling: return true;
+      default: return false;
+      }
+    }
+  }
+  for (; i < steps.size(); ++i) {
+    switch (steps[i]->GetAxisCode()) {
+    case CAxis::Child:
+    case CAxis::Self: break;
+    case CAxis::Descendant:
+    case CAxis::Attribute:
+    case CAxis::DescendantOrSelf:
+      if (i + 1 < steps.size()) return true;
+      break;
+    case CAxis::Namespace:
+      // Shared namespace nodes: from more than one element only a collected
+      // walk gives each once.
+      if (i > 0) return true;
+      break;
+    default: return true;
+    }
+  }
+  return false;
+}
+
+// The walk of a path over the given steps (its written ones or its plan).
+// exact: only by the shapes that guarantee document order from any start.
+CWalkShape PathShape(const Xpath::CPathExpr& path, const std::vector<XInterface<Xpath::CStepExpr>>& steps,
+                     bool exact) {
+  using Xpath::CAxis;
+  CWalkShape shape;
+  shape.general = IsGeneral(path, steps, exact);
+  // A level needs no check for nodes reached twice when it is the first, or
+  // when its step goes down one level (or stays) from the distinct nodes of
+  // the level above. Steps that need children are skipped for nodes without.
+  const Xpath::CExpr* start = path.GetStart().Get();
+  size_t offset = start ? 1 : 0;
+  size_t size = steps.size() + offset;
+  shape.levels.assign(size, 0);
+  if (size == 0) return shape;
+  // Any axis from one node gives distinct nodes.
+  bool single = start && start->GetKind() == EKind::Root;
+  shape.levels[0] = CWalkShape::Distinct;
+  for (size_t level = 1; level < size; ++level) {
+    int32_t axis = steps[level - offset]->GetAxisCode();
+    // Not the namespace axis: elements that declare nothing share the
+    // namespace nodes of the element that declared them.
+    bool distinct = single || ((shape.levels[level - 1] & CWalkShape::Distinct) &&
+                               (axis == CAxis::Child || axis == CAxis::Attribute || axis == CAxis::Self));
+    single = single && (axis == CAxis::Self || axis == CAxis::Parent);
+    uint8_t flags = distinct ? CWalkShape::Distinct : 0;
+    if (axis == CAxis::Child || axis == CAxis::Descendant) flags |= CWalkShape::NeedsChildren;
+    if (axis == CAxis::Attribute || axis == CAxis::Namespace) flags |= CWalkShape::NeedsElement;
+    shape.levels[level] = flags;
+  }
+  return shape;
+}
+
+} // namespace
+
 class CPlanner {
 public:
   explicit CPlanner(Xpath::CFunctionLibrary* functions) : m_functions(functions) {}
@@ -310,84 +390,6 @@ void CPlanner::Access(Xpath::CStepExpr& step, std::vector<CIndexKey>& keys) {
     if (!IsConstantExpr(predicates[i]->GetExpr().Get())) break;
   }
   step.m_plan = std::move(plan);
-}
-
-namespace {
-
-// True when the nodes are collected and sorted rather than walked as nested
-// iterators.
-bool IsGeneral(const Xpath::CPathExpr& path, const std::vector<XInterface<Xpath::CStepExpr>>& steps, bool exact) {
-  using Xpath::CAxis;
-  if (path.GetStart() && !path.IsAbsolute()) return true;
-  size_t i = 0;
-  if (!exact) {
-    // From the one context (or root) node, self and parent steps keep one
-    // node, and one more step on a forward axis gives document order.
-    while (i < steps.size() &&
-           (steps[i]->GetAxisCode() == CAxis::Self || steps[i]->GetAxisCode() == CAxis::Parent)) {
-      ++i;
-    }
-    if (i + 1 == steps.size()) {
-      switch (steps[i]->GetAxisCode()) {
-      case CAxis::Ancestor:
-      case CAxis::AncestorOrSelf:
-      case CAxis::Preceding:
-      case CAxis::PrecedingSibling: return true;
-      default: return false;
-      }
-    }
-  }
-  for (; i < steps.size(); ++i) {
-    switch (steps[i]->GetAxisCode()) {
-    case CAxis::Child:
-    case CAxis::Self: break;
-    case CAxis::Descendant:
-    case CAxis::Attribute:
-    case CAxis::DescendantOrSelf:
-      if (i + 1 < steps.size()) return true;
-      break;
-    case CAxis::Namespace:
-      // Shared namespace nodes: from more than one element only a collected
-      // walk gives each once.
-      if (i > 0) return true;
-      break;
-    default: return true;
-    }
-  }
-  return false;
-}
-
-} // namespace
-
-CWalkShape PathShape(const Xpath::CPathExpr& path, const std::vector<XInterface<Xpath::CStepExpr>>& steps,
-                     bool exact) {
-  using Xpath::CAxis;
-  CWalkShape shape;
-  shape.general = IsGeneral(path, steps, exact);
-  // A level needs no check for nodes reached twice when it is the first, or
-  // when its step goes down one level (or stays) from the distinct nodes of
-  // the level above. Steps that need children are skipped for nodes without.
-  const Xpath::CExpr* start = path.GetStart().Get();
-  size_t offset = start ? 1 : 0;
-  size_t size = steps.size() + offset;
-  shape.levels.assign(size, 0);
-  if (size == 0) return shape;
-  // Any axis from one node gives distinct nodes.
-  bool single = start && start->GetKind() == EKind::Root;
-  shape.levels[0] = CWalkShape::Distinct;
-  for (size_t level = 1; level < size; ++level) {
-    int32_t axis = steps[level - offset]->GetAxisCode();
-    // Not the namespace axis: elements that declare nothing share the
-    // namespace nodes of the element that declared them.
-    bool distinct = single || ((shape.levels[level - 1] & CWalkShape::Distinct) &&
-                               (axis == CAxis::Child || axis == CAxis::Attribute || axis == CAxis::Self));
-    single = single && (axis == CAxis::Self || axis == CAxis::Parent);
-    uint8_t flags = distinct ? CWalkShape::Distinct : 0;
-    if (axis == CAxis::Child || axis == CAxis::Descendant) flags |= CWalkShape::NeedsChildren;
-    if (axis == CAxis::Attribute || axis == CAxis::Namespace) flags |= CWalkShape::NeedsElement;
-    shape.levels[level] = flags;
-  }
-  return shape;
 }
 
 void PlanExpr(Xpath::CExpr* expr, Xpath::CFunctionLibrary* functions) {

@@ -4,7 +4,6 @@
 #include "xpath/Parser.h"
 #include "xpath/Tokenizer.h"
 #include "xpath/Value.h"
-#include "xpath/plan/Plan.h"
 #include "xslt/compiler/PatternParser.h"
 #include "xslt/compiler/StaticContext.h"
 #include "xslt/processor/services/XsltFunctionLibrary.h"
@@ -118,9 +117,9 @@ XInterface<Xpath::CExpr> CompileExpression(CStaticContext& context, Core::String
   XInterface<Xpath::CExpr> expr;
   try {
     XpathPrivate::CParser parser;
-    parser.Parse(expr, text);
     CCompileTimeFunctions functions;
-    XpathPrivate::PlanExpr(expr.Get(), &functions);
+    parser.SetFunctions(&functions);
+    parser.Parse(expr, text);
   } catch (const Xpath::CXpathException& e) {
     if (context.IsForwardsCompatible()) return new CBadExpr(e);
     context.ThrowError(ErrorInvalidExpressionSyntax, text, e.GetMessage());

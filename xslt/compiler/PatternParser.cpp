@@ -117,7 +117,7 @@ XInterface<CStepPattern> CPatternParser::ParseStepPattern() {
     step->AddPredicate(new Xpath::CPredicate(ParseExpr()));
     Expect(TokenRightBracket, Xpath::CXpathException::MissingCloseBracket);
   }
-  XpathPrivate::PlanStep(step.Get(), m_functions);
+  XpathPrivate::PlanStep(step.Get(), GetFunctions());
   if (axisCode == Xpath::CAxis::Attribute) return new CAttributeStepPattern(step);
   return new CChildStepPattern(step);
 }

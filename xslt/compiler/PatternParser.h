@@ -27,9 +27,6 @@ public:
   // pattern grammar rejects and Xpath::CXpathException for the errors of
   // the XPath tokenizer and productions; no partial pattern is returned.
   Core::XInterface<CPattern>& Parse(Core::XInterface<CPattern>& out, Core::StringView text);
-  // The library whose fixed calls the steps' predicates are planned with
-  // (not held); none by default.
-  void SetFunctions(Xpath::CFunctionLibrary* functions) { m_functions = functions; }
 
   Core::XInterface<CPattern> ParsePattern();
   Core::XInterface<CLocationPathPattern> ParseLocationPathPattern();
@@ -44,7 +41,6 @@ private:
   Core::XInterface<Xpath::CNodeTest> ResolveNodeTest(const Core::XInterface<Xpath::CNodeTest>& test);
 
   CPrefixResolver m_resolver;
-  Xpath::CFunctionLibrary* m_functions = nullptr;
 };
 
 } // namespace XsltPrivate

@@ -62,8 +62,10 @@ inline Core::XInterface<Xpath::CExpr> Compile(Core::StringView text) {
 // Compiled as a host compiles it, planned with the fixed calls of its
 // library.
 inline Core::XInterface<Xpath::CExpr> Compile(Core::StringView text, Xpath::CFunctionLibrary* functions) {
-  Core::XInterface<Xpath::CExpr> expr = Compile(text);
-  XpathPrivate::PlanExpr(expr.Get(), functions);
+  Core::XInterface<Xpath::CExpr> expr;
+  XpathPrivate::CParser parser;
+  parser.SetFunctions(functions);
+  parser.Parse(expr, text);
   return expr;
 }
 
