@@ -8,11 +8,8 @@
 #include "xpath/Value.h"
 #include "xpath/ValueConverter.h"
 #include "xpath/XpathException.h"
-#include "xpath/evaluation/ChildWalk.h"
 #include "xpath/evaluation/CompareValues.h"
 #include "xpath/evaluation/EvaluationCache.h"
-#include "xpath/plan/ContextDependence.h"
-#include "xpath/plan/ExprAnalysis.h"
 
 namespace XpathPrivate {
 
@@ -22,72 +19,19 @@ using Xpath::CValue;
 
 namespace {
 
-// The host answers core names with the core functions.
-bool IsCoreCall(const CFunctionCallExpr* call, const char16_t* name, size_t arguments) {
-  return call && call->GetCore() && call->GetArguments().size() == arguments && call->GetLocalName() == name;
-}
-
-// The step alone of a relative path (self::x, ., a name), or null.
-const Xpath::CStepExpr* OnlyStep(const Xpath::CExpr* expr) {
-  auto* path = ExprAs<Xpath::CPathExpr>(expr);
-  if (!path || path->GetStart() || path->GetSteps().size() != 1) return nullptr;
-  const Xpath::CStepExpr* step = path->GetSteps()[0].Get();
-  return step->GetPredicates().empty() ? step : nullptr;
-}
-
-// self::T without predicates: T as the test of the context node.
-const Xpath::CNodeTest* SelfTest(const Xpath::CExpr* expr) {
-  const Xpath::CStepExpr* step = OnlyStep(expr);
-  return step && step->GetAxisCode() == Xpath::CAxis::Self ? step->GetNodeTest().Get() : nullptr;
-}
-
-bool IsContextNode(const Xpath::CExpr* expr) {
-  const Xpath::CNodeTest* test = SelfTest(expr);
-  return test && test->GetKind() == Xpath::CNodeTest::Node;
-}
-
-enum EName { LocalName, QualifiedName, NamespaceUri };
-
-// local-name(), name(.) and namespace-uri() of the context node: which
-// name, or false for any other expression.
-bool IsNameOfContextNode(const Xpath::CExpr* expr, EName& name) {
-  auto* call = ExprAs<CFunctionCallExpr>(expr);
-  if (!call || !call->GetCore()) return false;
-  const std::vector<XInterface<Xpath::CExpr>>& arguments = call->GetArguments();
-  if (arguments.size() > 1 || (arguments.size() == 1 && !IsContextNode(arguments[0].Get()))) return false;
-  const Core::String& function = call->GetLocalName();
-  if (function == u"local-name") name = LocalName;
-  else if (function == u"name") name = QualifiedName;
-  else if (function == u"namespace-uri") name = NamespaceUri;
-  else return false;
-  return true;
-}
-
-Core::StringView NameOf(const Dom::CNode* node, EName name) {
+Core::StringView NameOf(const Dom::CNode* node, ENodeName name) {
   switch (name) {
-  case LocalName: return XpathLocalName(node);
-  case QualifiedName: return XpathName(node);
+  case ENodeName::Local: return XpathLocalName(node);
+  case ENodeName::Qualified: return XpathName(node);
   default: return node->NamespaceUriView();
   }
 }
 
-// What the plan pass gives the conditions it makes.
-struct CPlanInputs {
-  Xpath::CFunctionLibrary* functions;
-  CContext* constants;
-};
-
-void SettleSite(COperandSite& site, const Xpath::CExpr* operand, const CPlanInputs& inputs) {
-  site.Settle(DependenceOf(operand, inputs.functions), ReadsVariables(operand, inputs.functions));
-}
-
 class CNameComparison final : public CNodeCondition {
 public:
-  CNameComparison(EName name, bool equal, bool nameFirst, const Xpath::CExpr* other, const CPlanInputs& inputs)
+  CNameComparison(ENodeName name, bool equal, bool nameFirst, const Xpath::CExpr* other, const COperandSite& site)
       : m_name(name), m_equal(equal), m_nameFirst(nameFirst), m_other(other),
-        m_literal(ExprAs<CLiteralExpr>(other)) {
-    SettleSite(m_site, other, inputs);
-  }
+        m_literal(ExprAs<CLiteralExpr>(other)), m_site(site) {}
 
   bool Test(CContext* context, const Dom::CNode* node) const override {
     Core::StringView name = NameOf(node, m_name);
@@ -106,7 +50,7 @@ public:
   }
 
 private:
-  EName m_name;
+  ENodeName m_name;
   bool m_equal;
   bool m_nameFirst;
   const Xpath::CExpr* m_other;
@@ -146,47 +90,6 @@ private:
   std::unique_ptr<CNodeCondition> m_left;
   std::unique_ptr<CNodeCondition> m_right;
 };
-
-// Deeper shapes than this are left to the general evaluation, which walks
-// long chains without recursion.
-constexpr int MaxDepth = 32;
-
-// ---- steps of the context node ----------------------------------------------
-
-// A child or attribute step without predicates, walked from the node in
-// place, in document order, as its axis gives it.
-struct CLocalStep {
-  enum EAxis : uint8_t { Child, Attribute, Self };
-  const Xpath::CNodeTest* test;
-  EAxis axis;
-
-  // True when visit(node) is true for a node of the step; the walk stops there.
-  template <class F>
-  bool Any(CContext* context, const Dom::CNode* node, F visit) const {
-    if (axis == Self) return test->Match(context, node) && visit(node);
-    if (axis == Attribute) {
-      int32_t count = node->AttributeCount();
-      for (int32_t i = 0; i < count; ++i) {
-        const Dom::CNode* item = node->AttributeAt(i);
-        if (test->Match(context, item) && visit(item)) return true;
-      }
-      return false;
-    }
-    return CChildWalk<const Xpath::CNodeTest>(context, Children, *test).Any(node, visit);
-  }
-};
-
-// A child, attribute or self step (. among them) without predicates.
-bool LocalStepOf(const Xpath::CExpr* expr, CLocalStep& out) {
-  const Xpath::CStepExpr* step = OnlyStep(expr);
-  if (!step) return false;
-  switch (step->GetAxisCode()) {
-  case Xpath::CAxis::Child: out = {step->GetNodeTest().Get(), CLocalStep::Child}; return true;
-  case Xpath::CAxis::Attribute: out = {step->GetNodeTest().Get(), CLocalStep::Attribute}; return true;
-  case Xpath::CAxis::Self: out = {step->GetNodeTest().Get(), CLocalStep::Self}; return true;
-  default: return false;
-  }
-}
 
 class CExistsCondition final : public CNodeCondition {
 public:
@@ -309,10 +212,8 @@ bool ReadOperand(CContext* context, int32_t op, const CValue& value, COperand& o
 class CStepOperandCondition final : public CNodeCondition {
 public:
   CStepOperandCondition(CLocalStep step, int32_t op, bool stepFirst, const Xpath::CExpr* subject,
-                        const Xpath::CExpr* other, const CPlanInputs& inputs)
-      : m_step(step), m_op(op), m_stepFirst(stepFirst), m_subject(subject), m_other(other) {
-    SettleSite(m_site, other, inputs);
-  }
+                        const Xpath::CExpr* other, const COperandSite& site)
+      : m_step(step), m_op(op), m_stepFirst(stepFirst), m_subject(subject), m_other(other), m_site(site) {}
 
   bool Test(CContext* context, const Dom::CNode* node) const override {
     CEvaluationCache* cache = context->GetEvaluationCache();
@@ -406,33 +307,17 @@ private:
   Xpath::CNumber m_number;
 };
 
-// A constant, evaluated once by the plan. A whole predicate that is a
-// number keeps the node at that position; any other value converts to a
-// boolean. A constant whose evaluation failed is evaluated at each test, so
-// that it fails there.
+// A constant, evaluated once by the plan.
 class CConstantCondition final : public CNodeCondition {
 public:
-  CConstantCondition(const Xpath::CExpr* expr, bool positional, CContext* constants)
-      : m_expr(expr), m_positional(positional) {
-    if (!constants) return;
-    try {
-      XInterface<CValue> value = expr->Evaluate(constants);
-      if (positional && value->GetType() == CValue::NumberType) {
-        m_number = value->GetNumber();
-        m_state = Position;
-      } else {
-        m_state = Xpath::CValueConverter(constants).ToBoolean(*value) ? True : False;
-      }
-    } catch (const Core::IException&) {
-      m_state = Unknown;
-    }
-  }
+  CConstantCondition(const Xpath::CExpr* expr, bool positional, CConstantValue value)
+      : m_expr(expr), m_positional(positional), m_value(value) {}
   bool Test(CContext* context, const Dom::CNode*) const override {
-    switch (m_state) {
-    case True: return true;
-    case False: return false;
-    case Position: return m_number == Xpath::CNumber(context->GetPosition());
-    case Unknown: break;
+    switch (m_value.state) {
+    case CConstantValue::True: return true;
+    case CConstantValue::False: return false;
+    case CConstantValue::Position: return m_value.number == Xpath::CNumber(context->GetPosition());
+    case CConstantValue::Unknown: break;
     }
     XInterface<CValue> value = m_expr->Evaluate(context);
     if (m_positional && value->GetType() == CValue::NumberType) {
@@ -442,126 +327,43 @@ public:
   }
 
 private:
-  enum EState : uint8_t { Unknown, True, False, Position };
   const Xpath::CExpr* m_expr;
   bool m_positional;
-  EState m_state = Unknown;
-  Xpath::CNumber m_number;
+  CConstantValue m_value;
 };
-
-// position() or last() without arguments: which, or false for another
-// expression.
-bool IsContextNumberCall(const Xpath::CExpr* expr, bool& size) {
-  auto* call = ExprAs<CFunctionCallExpr>(expr);
-  if (!call || !call->GetCore() || !call->GetArguments().empty()) return false;
-  ECoreContext reads = call->GetCore()->context;
-  size = reads == ECoreContext::Size;
-  return size || reads == ECoreContext::Position;
-}
-
-// count(step) for a local step.
-bool IsLocalCount(const Xpath::CExpr* expr, CLocalStep& step) {
-  auto* call = ExprAs<CFunctionCallExpr>(expr);
-  return IsCoreCall(call, u"count", 1) && LocalStepOf(call->GetArguments()[0].Get(), step);
-}
-
-// A comparison of a local step, count(step), position() or last() with a
-// literal or a constant number (either side), or null.
-std::unique_ptr<CNodeCondition> ComparisonOf(const CBinaryExpr* binary, int32_t op, const CPlanInputs& inputs,
-                                             CIndexKey* key) {
-  for (int side = 0; side < 2; ++side) {
-    const Xpath::CExpr* subject = side == 0 ? binary->GetLeft().Get() : binary->GetRight().Get();
-    const Xpath::CExpr* other = side == 0 ? binary->GetRight().Get() : binary->GetLeft().Get();
-    int32_t ordered = side == 0 ? op : Mirror(op);
-    auto* literal = ExprAs<CLiteralExpr>(other);
-    Xpath::CNumber number;
-    CLocalStep step;
-    if (!literal && !IsConstantNumber(other, number)) {
-      if (DependenceOf(other) <= ContextFree && LocalStepOf(subject, step)) {
-        // @name = operand with a name without prefix: the attributes it
-        // keeps are found by their value.
-        if (key && ordered == CompareEqual && step.axis == CLocalStep::Attribute && IsUnprefixedName(step.test)) {
-          key->kind = CIndexKey::AttributeValue;
-          key->attribute = step.test;
-          key->operand = other;
-          SettleSite(key->site, other, inputs);
-        }
-        return std::make_unique<CStepOperandCondition>(step, ordered, side == 0, subject, other, inputs);
-      }
-      continue;
-    }
-    if (LocalStepOf(subject, step)) return std::make_unique<CStepValueCondition>(step, ordered, literal, number);
-    if (literal) number = Xpath::CValueConverter::StringToNumber(literal->GetText());
-    if (IsLocalCount(subject, step)) return std::make_unique<CCountCondition>(step, ordered, number);
-    bool size;
-    if (IsContextNumberCall(subject, size)) return std::make_unique<CContextNumberCondition>(size, ordered, number);
-  }
-  return nullptr;
-}
-
-// key: for a whole predicate only.
-std::unique_ptr<CNodeCondition> ConditionOf(const Xpath::CExpr* expr, int depth, const CPlanInputs& inputs,
-                                            CIndexKey* key) {
-  if (depth > MaxDepth) return nullptr;
-  if (auto* equality = ExprAs<CEqualityExpr>(expr)) {
-    EName name;
-    bool equal = equality->GetCode() == CompareEqual;
-    for (int side = 0; side < 2; ++side) {
-      const Xpath::CExpr* named = side == 0 ? equality->GetLeft().Get() : equality->GetRight().Get();
-      const Xpath::CExpr* other = side == 0 ? equality->GetRight().Get() : equality->GetLeft().Get();
-      if (!IsNameOfContextNode(named, name)) continue;
-      // local-name() = operand: the elements it keeps are found by their
-      // local name.
-      if (key && name == LocalName && equal) {
-        key->kind = CIndexKey::LocalName;
-        key->operand = other;
-        if (auto* literal = ExprAs<CLiteralExpr>(other)) key->literal = &literal->GetText();
-        SettleSite(key->site, other, inputs);
-      }
-      return std::make_unique<CNameComparison>(name, equal, side == 0, other, inputs);
-    }
-  }
-  // A whole predicate that is a constant number is a position, which the
-  // general evaluation compares without reading the node.
-  Xpath::CNumber position;
-  if (IsConstantExpr(expr) && (depth > 0 || !IsConstantNumber(expr, position))) {
-    return std::make_unique<CConstantCondition>(expr, depth == 0, inputs.constants);
-  }
-  if (auto* equality = ExprAs<CEqualityExpr>(expr)) return ComparisonOf(equality, equality->GetCode(), inputs, key);
-  if (auto* relational = ExprAs<CRelationalExpr>(expr)) {
-    return ComparisonOf(relational, relational->GetCode(), inputs, nullptr);
-  }
-  if (const Xpath::CNodeTest* test = SelfTest(expr)) return std::make_unique<CSelfCondition>(test);
-  CLocalStep step;
-  if (LocalStepOf(expr, step)) return std::make_unique<CExistsCondition>(step);
-  auto* call = ExprAs<CFunctionCallExpr>(expr);
-  if (IsCoreCall(call, u"string", 1) && LocalStepOf(call->GetArguments()[0].Get(), step)) {
-    return std::make_unique<CFirstStringCondition>(step);
-  }
-  if (IsCoreCall(call, u"not", 1) || IsCoreCall(call, u"boolean", 1)) {
-    std::unique_ptr<CNodeCondition> operand = ConditionOf(call->GetArguments()[0].Get(), depth + 1, inputs, nullptr);
-    if (!operand || call->GetLocalName() == u"boolean") return operand;
-    return std::make_unique<CNotCondition>(std::move(operand));
-  }
-  bool isAnd = expr->GetKind() == Xpath::CExpr::EKind::And;
-  if (isAnd || expr->GetKind() == Xpath::CExpr::EKind::Or) {
-    auto* binary = static_cast<const CBinaryExpr*>(expr);
-    std::unique_ptr<CNodeCondition> left = ConditionOf(binary->GetLeft().Get(), depth + 1, inputs, nullptr);
-    if (!left) return nullptr;
-    std::unique_ptr<CNodeCondition> right = ConditionOf(binary->GetRight().Get(), depth + 1, inputs, nullptr);
-    if (!right) return nullptr;
-    return std::make_unique<CLogicalCondition>(isAnd, std::move(left), std::move(right));
-  }
-  return nullptr;
-}
 
 } // namespace
 
-std::unique_ptr<CNodeCondition> CNodeCondition::Of(const Xpath::CExpr* expr, Xpath::CFunctionLibrary* functions,
-                                                   CContext* constants, CIndexKey* key) {
-  if (key) *key = CIndexKey();
-  return ConditionOf(expr, 0, CPlanInputs{functions, constants}, key);
+namespace NodeConditions {
+
+XCondition Name(ENodeName name, bool equal, bool nameFirst, const Xpath::CExpr* other, const COperandSite& site) {
+  return std::make_unique<CNameComparison>(name, equal, nameFirst, other, site);
 }
+XCondition Self(const Xpath::CNodeTest* test) { return std::make_unique<CSelfCondition>(test); }
+XCondition Not(XCondition operand) { return std::make_unique<CNotCondition>(std::move(operand)); }
+XCondition Logical(bool isAnd, XCondition left, XCondition right) {
+  return std::make_unique<CLogicalCondition>(isAnd, std::move(left), std::move(right));
+}
+XCondition Exists(CLocalStep step) { return std::make_unique<CExistsCondition>(step); }
+XCondition FirstString(CLocalStep step) { return std::make_unique<CFirstStringCondition>(step); }
+XCondition StepValue(CLocalStep step, int32_t op, const Xpath::CExpr* literal, Xpath::CNumber number) {
+  return std::make_unique<CStepValueCondition>(step, op, ExprAs<CLiteralExpr>(literal), number);
+}
+XCondition StepOperand(CLocalStep step, int32_t op, bool stepFirst, const Xpath::CExpr* subject,
+                       const Xpath::CExpr* other, const COperandSite& site) {
+  return std::make_unique<CStepOperandCondition>(step, op, stepFirst, subject, other, site);
+}
+XCondition Count(CLocalStep step, int32_t op, Xpath::CNumber number) {
+  return std::make_unique<CCountCondition>(step, op, number);
+}
+XCondition ContextNumber(bool size, int32_t op, Xpath::CNumber number) {
+  return std::make_unique<CContextNumberCondition>(size, op, number);
+}
+XCondition Constant(const Xpath::CExpr* expr, bool positional, CConstantValue value) {
+  return std::make_unique<CConstantCondition>(expr, positional, value);
+}
+
+} // namespace NodeConditions
 
 bool ReadKey(const CIndexKey& key, CContext* context, Core::String& text) {
   if (key.literal) {

@@ -10,7 +10,7 @@
 #include "xpath/PrimaryExpr.h"
 #include "xpath/Value.h"
 #include "xpath/ValueConverter.h"
-#include "xpath/evaluation/NodeCondition.h"
+#include "xpath/plan/ConditionPlan.h"
 #include "xpath/plan/ExprAnalysis.h"
 
 namespace XpathPrivate {
@@ -339,7 +339,7 @@ CFacts CPlanner::Step(Xpath::CStepExpr& step, bool predicates) {
   for (size_t i = 0; i < step.m_predicates.size(); ++i) {
     Xpath::CPredicate& predicate = *step.m_predicates[i];
     if (predicates) facts.AddPredicate(Predicate(predicate));
-    predicate.m_condition = CNodeCondition::Of(predicate.m_expr.Get(), m_functions, Constants(), &keys[i]);
+    predicate.m_condition = PlanCondition(predicate.m_expr.Get(), m_functions, Constants(), &keys[i]);
   }
   // Leaving out a predicate that keeps every node changes no position the
   // others see.
