@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "xpath/CommonNodeSet.h"
+#include "xpath/PathExpr.h"
 #include "xml/tree/DocumentStore.h"
 #include "xpath/support/EvalFixture.h"
 
@@ -248,6 +251,47 @@ TEST_F(EvalPaths, PredicatesAndPaths) {
       {u"boolean(//d/ancestor::*/c)", "boolean true"},
   };
   for (const auto& c : cases) EXPECT_EQ(Eval(c.text), c.expected) << Core::ToUtf8(c.text);
+}
+
+// A path built by hand is evaluated as its steps say whether it was
+// planned or not: unplanned, it is collected and checked for nodes met
+// twice at every level.
+TEST_F(EvalPaths, HandBuiltPathsSelectAsPlannedOnes) {
+  using Core::XInterface;
+  auto step = [](Xpath::CAxis* axis, Xpath::CNodeTest* test, const char16_t* predicate = nullptr) {
+    XInterface<Xpath::CStepExpr> built = new Xpath::CStepExpr(axis, test);
+    if (predicate) built->AddPredicate(new Xpath::CPredicate(XpathTest::Compile(predicate)));
+    return built;
+  };
+  auto name = [](const char16_t* local) { return new XpathPrivate::CNameNodeTest(u"", local); };
+  struct Case {
+    const char* what;
+    std::vector<XInterface<Xpath::CStepExpr>> steps;
+    const char* expected;
+  } cases[] = {
+      {"/r/a/b/..",
+       {step(new XpathPrivate::CChildAxis(), name(u"r")), step(new XpathPrivate::CChildAxis(), name(u"a")),
+        step(new XpathPrivate::CChildAxis(), name(u"b")),
+        step(new XpathPrivate::CParentAxis(), new XpathPrivate::CNodeNodeTest())},
+       "a a"},
+      {"//b[. = 't2']",
+       {step(new XpathPrivate::CDescendantOrSelfAxis(), new XpathPrivate::CNodeNodeTest()),
+        step(new XpathPrivate::CChildAxis(), name(u"b"), u". = 't2'")},
+       "b"},
+      {"/r/a[@x = 1]/@y",
+       {step(new XpathPrivate::CChildAxis(), name(u"r")), step(new XpathPrivate::CChildAxis(), name(u"a"), u"@x = 1"),
+        step(new XpathPrivate::CAttributeAxis(), new XpathPrivate::CNameNodeTest(u"", u"y", Dom::ATTRIBUTE_NODE))},
+       "@y"},
+  };
+  for (const Case& c : cases) {
+    for (bool planned : {false, true}) {
+      XInterface<Xpath::CPathExpr> path = new Xpath::CPathExpr(true);
+      for (const XInterface<Xpath::CStepExpr>& s : c.steps) path->AddStep(s);
+      if (planned) XpathPrivate::PlanExpr(path.Get(), m_host.GetFunctionLibrary());
+      XInterface<Xpath::CValue> value = path->Evaluate(m_host.MakeContext(m_document).Get());
+      EXPECT_EQ(XpathTest::DescribeValue(*value), c.expected) << c.what << (planned ? " planned" : "");
+    }
+  }
 }
 
 TEST_F(EvalPaths, FiltersAndVariables) {

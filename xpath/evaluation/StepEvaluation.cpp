@@ -99,18 +99,11 @@ XInterface<CValue> CPathExpr::Evaluate(CContext* outer) const {
   // gives document order, and to take its shorter plan.
   bool mayRaise = m_raiseCheck.MayRaise(context);
   const std::vector<XInterface<CStepExpr>>& steps = mayRaise ? m_steps : m_plan;
-  XpathPrivate::CPathParts parts{context, m_start, &steps, const_cast<CPathExpr*>(this), nullptr, !mayRaise,
+  // A path built by hand and never planned has no shape: it is collected,
+  // every level checked for nodes met twice, which is right for any steps.
+  const XpathPrivate::CWalkShape* shape = !m_planned ? nullptr : mayRaise ? &m_stepsShape : &m_planShape;
+  XpathPrivate::CPathParts parts{context, m_start, &steps, const_cast<CPathExpr*>(this), shape, !mayRaise,
                                  m_attributesInPlace};
-  // A path built by hand and never planned is collected, every level
-  // checked for nodes met twice: right for any steps.
-  XpathPrivate::CWalkShape unplanned;
-  if (m_planned) {
-    parts.shape = mayRaise ? &m_stepsShape : &m_planShape;
-  } else {
-    unplanned.general = true;
-    unplanned.levels.assign(m_steps.size() + (m_start ? 1 : 0), 0);
-    parts.shape = &unplanned;
-  }
   return new CNodeSetValue(XpathPrivate::CreatePathNodeSet(std::move(parts), mayRaise));
 }
 
