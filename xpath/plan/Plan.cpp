@@ -59,10 +59,6 @@ public:
   bool AnswersCoreNames() override { return true; }
 };
 
-} // namespace
-
-namespace {
-
 // True when the nodes are collected and sorted rather than walked as nested
 // iterators.
 bool IsGeneral(const Xpath::CPathExpr& path, const std::vector<XInterface<Xpath::CStepExpr>>& steps, bool exact) {
