@@ -30,8 +30,16 @@ public:
   // there.
   template <class F>
   bool Any(const Dom::CNode* origin, F visit) const {
-    for (Dom::CNode* node = First(origin); node; node = Next(node)) {
-      if (visit(node)) return true;
+    // One loop per direction: the walks of few children are many.
+    if (m_walk == PrecedingSiblings) {
+      for (Dom::CNode* node = origin->PreviousSibling(); node; node = node->PreviousSibling()) {
+        if (m_match.Match(m_context, node) && visit(node)) return true;
+      }
+      return false;
+    }
+    for (Dom::CNode* node = m_walk == Children ? origin->FirstChild() : origin->NextSibling(); node;
+         node = node->NextSibling()) {
+      if (m_match.Match(m_context, node) && visit(node)) return true;
     }
     return false;
   }
