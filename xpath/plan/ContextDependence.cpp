@@ -29,69 +29,6 @@ bool IsContextFreeCall(const CFunctionCallExpr& call, Xpath::CFunctionLibrary* f
   return call.GetArguments().empty() && IsFixedCall(call, functions);
 }
 
-bool IsKept(EDependence d) { return d == ContextFree || d == DocumentDependent; }
-
-bool HasKeptOperands(const Xpath::CExpr* expr, bool inPredicate, Xpath::CFunctionLibrary* functions);
-
-bool PredicatesKeep(const Xpath::CPredicateList& predicates, Xpath::CFunctionLibrary* functions) {
-  for (const XInterface<Xpath::CPredicate>& predicate : predicates) {
-    if (HasKeptOperands(predicate->GetExpr().Get(), true, functions)) return true;
-  }
-  return false;
-}
-
-bool HasKeptOperands(const Xpath::CExpr* expr, bool inPredicate, Xpath::CFunctionLibrary* functions) {
-  if (inPredicate && IsKept(DependenceOf(expr, functions))) return true;
-  switch (expr->GetKind()) {
-  case EKind::Or:
-  case EKind::And:
-  case EKind::Equality:
-  case EKind::Relational:
-  case EKind::Additive:
-  case EKind::Multiplicative:
-    // Chains are walked along their left operands without recursion.
-    for (const CBinaryExpr* binary = AsBinary(expr); binary; binary = AsBinary(expr)) {
-      if (HasKeptOperands(binary->GetRight().Get(), inPredicate, functions)) return true;
-      expr = binary->GetLeft().Get();
-    }
-    return HasKeptOperands(expr, inPredicate, functions);
-  case EKind::Unary:
-    return HasKeptOperands(static_cast<const CUnaryExpr*>(expr)->GetOperand().Get(), inPredicate, functions);
-  case EKind::FunctionCall:
-    for (const XInterface<Xpath::CExpr>& argument : static_cast<const CFunctionCallExpr*>(expr)->GetArguments()) {
-      if (HasKeptOperands(argument.Get(), inPredicate, functions)) return true;
-    }
-    return false;
-  case EKind::Path: {
-    auto* path = static_cast<const Xpath::CPathExpr*>(expr);
-    if (path->GetStart() && !path->IsAbsolute() && HasKeptOperands(path->GetStart().Get(), inPredicate, functions)) {
-      return true;
-    }
-    for (const XInterface<Xpath::CStepExpr>& step : path->GetSteps()) {
-      if (PredicatesKeep(step->GetPredicates(), functions)) return true;
-    }
-    return false;
-  }
-  case EKind::Step: return PredicatesKeep(static_cast<const Xpath::CStepExpr*>(expr)->GetPredicates(), functions);
-  case EKind::Filter: {
-    auto* filter = static_cast<const CFilterExpr*>(expr);
-    return HasKeptOperands(filter->GetPrimary().Get(), inPredicate, functions) ||
-           PredicatesKeep(filter->GetPredicates(), functions);
-  }
-  case EKind::Union:
-    for (const XInterface<Xpath::CExpr>& operand : static_cast<const CUnionExpr*>(expr)->GetOperands()) {
-      if (HasKeptOperands(operand.Get(), inPredicate, functions)) return true;
-    }
-    return false;
-  case EKind::Variable:
-  case EKind::Literal:
-  case EKind::Number:
-  case EKind::Root:
-  case EKind::Host: return false;
-  }
-  return false;
-}
-
 } // namespace
 
 EDependence DependenceOf(const Xpath::CExpr* expr, Xpath::CFunctionLibrary* functions) {
@@ -147,10 +84,6 @@ EDependence DependenceOf(const Xpath::CExpr* expr, Xpath::CFunctionLibrary* func
   case EKind::Host: return ContextDependent;
   }
   return ContextDependent;
-}
-
-bool HasKeptOperands(const Xpath::CExpr* expr, Xpath::CFunctionLibrary* functions) {
-  return HasKeptOperands(expr, false, functions);
 }
 
 namespace {

@@ -18,10 +18,6 @@ namespace XpathPrivate {
 
 EDependence DependenceOf(const Xpath::CExpr* expr, Xpath::CFunctionLibrary* functions = nullptr);
 
-// True when some operand inside a predicate of expr (at any depth) is worth
-// keeping for the whole evaluation of expr.
-bool HasKeptOperands(const Xpath::CExpr* expr, Xpath::CFunctionLibrary* functions = nullptr);
-
 // True when expr, at any depth, reads a variable or calls a fixed function
 // of functions, which may change between evaluations (or has a part whose
 // reads are not known).
