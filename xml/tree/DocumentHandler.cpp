@@ -30,7 +30,7 @@ CXdmDocumentHandler::CXdmDocumentHandler(CDocumentNode* document, Xslt::CSpaceHa
 CXdmDocumentHandler::~CXdmDocumentHandler() = default;
 
 void CXdmDocumentHandler::Report(const CNode* node) {
-  if (m_locationHandler) m_locationHandler->NodeCreated(node);
+  if (m_reportNodes) m_locationHandler->NodeCreated(node);
 }
 
 void CXdmDocumentHandler::SetDocumentLocator(Sxp::ILocator* locator) {
@@ -321,6 +321,7 @@ void CXdmDocumentHandler::StartDocument() {
   m_stripEnabled = m_spaceHandler && m_spaceHandler->IsEnabled();
   m_preserveInEffect = m_keepWhitespace = !m_stripEnabled;
   m_whitespaceStack.clear();
+  m_reportNodes = m_locationHandler && m_locationHandler->DocumentStarted(m_document);
   Report(m_document);
 }
 
@@ -329,6 +330,8 @@ void CXdmDocumentHandler::EndDocument() {
   m_document->lastChild = m_lastChild;
   m_store->nextNodeIndex = m_nextNodeIndex;
   m_store->complete = true;
+  if (m_locationHandler)
+    m_locationHandler->DocumentEnded(CNodeIdentity{m_document->GetIdentity().documentNumber, uint32_t(m_nextNodeIndex - 1)});
   if (m_sizeNote) m_sizeNote->NoteBuiltSize({m_nodeBytes, m_textUnits, m_store->arena.GetUsedBytes()});
 }
 

@@ -66,6 +66,7 @@ private:
   Dom::CDocumentNode* m_document;
   Core::XInterface<Xslt::CSpaceHandler> m_spaceHandler;
   Core::XInterface<Xslt::CLocationHandler> m_locationHandler;
+  bool m_reportNodes = false;  // the handler asked to be told of each node
   Core::XInterface<Sxp::ILocator> m_locator;  // where errors of the builder are placed
   Dom::CDocumentStore* m_store = nullptr;
   BasicXdm::CDocumentFactory* m_sizeNote = nullptr;

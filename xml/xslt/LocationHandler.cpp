@@ -10,4 +10,10 @@ void CLocationHandler::NodeCreated(const Dom::CNode* node) {
                  m_locator->GetColumnNumber());
 }
 
+void CLocationHandler::SetRereader(CDocumentRereader*) {}
+
+bool CLocationHandler::DocumentStarted(const Dom::CNode*) { return true; }
+
+void CLocationHandler::DocumentEnded(Dom::CNodeIdentity) {}
+
 } // namespace Xslt

@@ -1,6 +1,7 @@
 #include "xslt/processor/context/Context.h"
 
 #include <exception>
+#include <typeinfo>
 
 #include "core/Uri.h"
 #include "xml/tree/DocumentFactory.h"
@@ -542,9 +543,22 @@ Dom::XNode CContext::LoadDocumentTree(Core::StringView uri, Xslt::CInputHandler*
       basic->SetUri(uri);
       input = basic.Get();
     }
+    // A file can be parsed again on the rare error that asks where one of its
+    // nodes stood, so none is recorded while it is read.
+    Xslt::CLocationHandler* locations = GetLocationHandler();
+    if (locations && typeid(*input) == typeid(Xslt::CBasicInputHandler))
+      locations->SetRereader(static_cast<Xslt::CBasicInputHandler&>(*input)
+                                 .CreateRereader(GetStylesheet()->GetSpaceRules())
+                                 .Get());
     input->SetDocumentHandler(builder.Get());
     input->SetDtdHandler(doctypes);
-    input->Parse();
+    try {
+      input->Parse();
+    } catch (...) {
+      if (locations) locations->SetRereader(nullptr);
+      throw;
+    }
+    if (locations) locations->SetRereader(nullptr);
   } catch (...) {
     doctypes->RemoveDocument(document.Get());
     throw;

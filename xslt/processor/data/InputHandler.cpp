@@ -1,6 +1,8 @@
 #include "xslt/processor/data/InputHandler.h"
 
+#include "xml/tree/DocumentFactory.h"
 #include "xml/tree/DomException.h"
+#include "xslt/processor/data/DocumentFactory.h"
 #include "xslt/processor/data/XmlParseException.h"
 #include "xslt/processor/services/ErrorHandler.h"
 #include "xslt/processor/services/XsltException.h"
@@ -86,7 +88,33 @@ private:
   Core::XInterface<CErrorHandler> m_errorHandler;
 };
 
+class CUriRereader : public CDocumentRereader {
+public:
+  CUriRereader(CXsltImplementation* implementation, Core::StringView uri, CSpaceHandler* spaceHandler)
+      : m_implementation(implementation), m_uri(uri), m_spaceHandler(spaceHandler) {}
+
+  void Reread(CLocationHandler* handler) override {
+    Core::XInterface<BasicXdm::CDocumentFactory> documents(
+        new BasicXdm::CDocumentFactory(m_implementation->GetDocumentFactory()->GetFactoryId()));
+    Dom::XNode document = documents->CreateDocument();
+    Core::XInterface<Sxp::IDocumentHandler> builder =
+        m_implementation->GetDocumentHandlerFactory()->CreateDocumentHandler(document, m_spaceHandler.Get(), handler);
+    Core::XInterface<Sxp::IParser> parser = m_implementation->GetParserFactory()->CreateParser();
+    parser->SetDocumentHandler(builder);
+    parser->Parse(m_uri);
+  }
+
+private:
+  Core::XInterface<CXsltImplementation> m_implementation;
+  Core::String m_uri;
+  Core::XInterface<CSpaceHandler> m_spaceHandler;
+};
+
 } // namespace
+
+Core::XInterface<CDocumentRereader> CBasicInputHandler::CreateRereader(CSpaceHandler* spaceHandler) const {
+  return Core::XInterface<CDocumentRereader>(new CUriRereader(m_implementation.Get(), m_uri, spaceHandler));
+}
 
 CBasicInputHandler::CBasicInputHandler(CXsltImplementation* implementation) : m_implementation(implementation) {}
 

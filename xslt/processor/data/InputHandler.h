@@ -4,6 +4,8 @@
 #include "core/Interface.h"
 #include "core/String.h"
 #include "xml/parser/Sxp.h"
+#include "xml/xslt/LocationHandler.h"
+#include "xml/xslt/SpaceHandler.h"
 
 namespace Xslt {
 
@@ -36,6 +38,12 @@ public:
   void SetDocumentHandler(Sxp::IDocumentHandler* handler) override { m_documentHandler = handler; }
   void SetDtdHandler(Sxp::IDtdHandler* handler) override { m_dtdHandler = handler; }
   void Parse() override;
+
+  // What parses the same URI again, dropping whitespace-only text by the
+  // rules (may be null), into a tree that shares nothing with the run's
+  // documents (not even their numbering); the parser's warnings are not
+  // reported again.
+  Core::XInterface<CDocumentRereader> CreateRereader(CSpaceHandler* spaceHandler) const;
 
 private:
   Core::XInterface<CXsltImplementation> m_implementation;

@@ -1,6 +1,7 @@
 #include "xslt/processor/services/BasicLocationHandler.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace XsltPrivate {
 
@@ -41,6 +42,43 @@ void CBasicLocationHandler::NodeCreated(const Dom::CNode* node) {
          locator.GetColumnNumber());
 }
 
+void CBasicLocationHandler::SetRereader(Xslt::CDocumentRereader* rereader) { m_rereader = rereader; }
+
+bool CBasicLocationHandler::DocumentStarted(const Dom::CNode* document) {
+  if (m_rereading) return true;
+  Core::XInterface<Xslt::CDocumentRereader> rereader = std::move(m_rereader);
+  m_deferring = 0;
+  if (!rereader || !m_locator) return true;
+  Core::StringView publicId = m_locator->GetPublicId(), systemId = m_locator->GetSystemId();
+  // Nothing would be recorded for it.
+  if (publicId.empty() && systemId.empty()) return true;
+  Dom::CNodeIdentity identity = document->GetIdentity();
+  CDeferred& deferred = m_deferred[identity.documentNumber];
+  deferred.rereader = std::move(rereader);
+  deferred.first = identity;
+  deferred.systemId = Intern(m_systemIds, systemId);
+  m_deferring = identity.documentNumber;
+  return false;
+}
+
+void CBasicLocationHandler::DocumentEnded(Dom::CNodeIdentity last) {
+  if (m_rereading) {
+    m_rereadLast = last.nodeIndex;
+    return;
+  }
+  if (!m_deferring || last.documentNumber != m_deferring) return;
+  m_deferring = 0;
+  auto found = m_deferred.find(last.documentNumber);
+  if (found == m_deferred.end()) return;
+  CDeferred& deferred = found->second;
+  deferred.complete = true;
+  deferred.lastNodeIndex = last.nodeIndex;
+  // The range a record of each node would have made: one system id per parse.
+  if (deferred.systemId < 0) return;
+  m_baseUrisByDocument[last.documentNumber].push_back(m_baseUris.size());
+  m_baseUris.push_back(CBaseUriItem{deferred.first, last, deferred.systemId});
+}
+
 void CBasicLocationHandler::RecordLocation(Dom::CNodeIdentity position, Core::StringView publicId,
                                            Core::StringView systemId, int32_t line, int32_t column) {
   Record(position, publicId, systemId, line, column);
@@ -52,6 +90,12 @@ inline void CBasicLocationHandler::Record(Dom::CNodeIdentity position, Core::Str
   int32_t publicIndex = Intern(m_publicIds, publicId);
   int32_t systemIndex = Intern(m_systemIds, systemId);
   m_nodes.push_back(CNodeItem{position.nodeIndex, uint32_t(line), uint32_t(column)});
+  // A second parse's nodes are recorded under the first one's document; its
+  // base URI ranges are there already.
+  if (m_rereading) {
+    AddToRuns(m_rereading, publicIndex, systemIndex, position.nodeIndex);
+    return;
+  }
   AddToRuns(position.documentNumber, publicIndex, systemIndex, position.nodeIndex);
   if (systemIndex < 0) return;
   if (!m_baseUris.empty()) {
@@ -83,8 +127,8 @@ void CBasicLocationHandler::AddToRuns(uint32_t documentNumber, int32_t publicId,
   ++m_runCounts[documentNumber];
 }
 
-bool CBasicLocationHandler::GetLocation(Dom::CNodeIdentity position, Core::String& publicId, Core::String& systemId,
-                                        int32_t& line, int32_t& column) {
+bool CBasicLocationHandler::FindRecord(Dom::CNodeIdentity position, Core::String& publicId,
+                                       Core::String& systemId, int32_t& line, int32_t& column) const {
   for (const CRun& run : m_runs) {
     if (run.documentNumber != position.documentNumber) continue;
     auto first = m_nodes.begin() + ptrdiff_t(run.begin), last = m_nodes.begin() + ptrdiff_t(run.end);
@@ -98,7 +142,42 @@ bool CBasicLocationHandler::GetLocation(Dom::CNodeIdentity position, Core::Strin
     column = int32_t(item.column);
     return true;
   }
+  return false;
+}
+
+bool CBasicLocationHandler::GetLocation(Dom::CNodeIdentity position, Core::String& publicId, Core::String& systemId,
+                                        int32_t& line, int32_t& column) {
+  if (FindRecord(position, publicId, systemId, line, column)) return true;
+  auto deferred = m_deferred.find(position.documentNumber);
+  if (deferred != m_deferred.end() && deferred->second.rereader && deferred->second.complete) {
+    Reread(position.documentNumber, deferred->second);
+    if (FindRecord(position, publicId, systemId, line, column)) return true;
+  }
   return m_parent && m_parent->GetLocation(position, publicId, systemId, line, column);
+}
+
+// Parses the document again with this handler recording each node. The
+// second parse must make as many nodes as the first, or the file changed
+// since and its records would place nodes wrongly: then none are kept. A
+// failure here leaves the nodes without locations, never fails the report
+// that asked.
+void CBasicLocationHandler::Reread(uint32_t documentNumber, CDeferred& deferred) {
+  Core::XInterface<Xslt::CDocumentRereader> rereader = std::move(deferred.rereader);
+  Core::XInterface<Sxp::ILocator> locator = m_locator;
+  const uint32_t deferring = m_deferring;
+  m_rereading = documentNumber;
+  m_rereadLast = 0;
+  bool same = false;
+  try {
+    rereader->Reread(this);
+    same = m_rereadLast == deferred.lastNodeIndex;
+  } catch (...) {
+    same = false;
+  }
+  m_rereading = 0;
+  m_deferring = deferring;
+  m_locator = locator;
+  if (!same) DropRecords(documentNumber);
 }
 
 bool CBasicLocationHandler::GetBaseUri(Dom::CNodeIdentity position, Core::String& uri) {
@@ -117,7 +196,12 @@ bool CBasicLocationHandler::GetBaseUri(Dom::CNodeIdentity position, Core::String
 }
 
 void CBasicLocationHandler::ForgetDocument(Dom::CNodeIdentity position) {
-  auto count = m_runCounts.find(position.documentNumber);
+  m_deferred.erase(position.documentNumber);
+  DropRecords(position.documentNumber);
+}
+
+void CBasicLocationHandler::DropRecords(uint32_t documentNumber) {
+  auto count = m_runCounts.find(documentNumber);
   if (count == m_runCounts.end()) return;
   int32_t left = count->second;
   m_runCounts.erase(count);
@@ -127,7 +211,7 @@ void CBasicLocationHandler::ForgetDocument(Dom::CNodeIdentity position) {
   // copied whole.
   for (size_t r = m_runs.size(); left > 0 && r-- > 0;) {
     CRun run = m_runs[r];
-    if (run.documentNumber != position.documentNumber) continue;
+    if (run.documentNumber != documentNumber) continue;
     m_nodes.erase(m_nodes.begin() + ptrdiff_t(run.begin), m_nodes.begin() + ptrdiff_t(run.end));
     m_runs.erase(m_runs.begin() + ptrdiff_t(r));
     for (size_t later = r; later < m_runs.size(); ++later) {

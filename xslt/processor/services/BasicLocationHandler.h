@@ -3,6 +3,11 @@
 // while its document was parsed, and ranges of consecutive nodes read from
 // one entity for base URIs. What it does not know, its parent answers (a
 // run's handler has the stylesheet's as parent).
+//
+// A document that can be read again (given a rereader before its parse) is
+// not recorded node by node: locations are asked for only by error reports,
+// so the first question about one of its nodes parses it again and records
+// all of its nodes then.
 #include <cstdint>
 #include <deque>
 #include <unordered_map>
@@ -22,6 +27,9 @@ public:
   // Called for every node a parse makes: recorded without another virtual
   // call, so RecordLocation is final.
   void NodeCreated(const Dom::CNode* node) final;
+  void SetRereader(Xslt::CDocumentRereader* rereader) override;
+  bool DocumentStarted(const Dom::CNode* document) override;
+  void DocumentEnded(Dom::CNodeIdentity last) override;
   // A node with neither a public nor a system id is not recorded.
   void RecordLocation(Dom::CNodeIdentity position, Core::StringView publicId, Core::StringView systemId,
                       int32_t line, int32_t column) final;
@@ -30,7 +38,8 @@ public:
                    int32_t& column) override;
   // The system id of the first range holding the position, else the parent's answer.
   bool GetBaseUri(Dom::CNodeIdentity position, Core::String& uri) override;
-  // Drops the node records of the document; its base URI ranges stay.
+  // Drops the node records of the document (and the means to make them);
+  // its base URI ranges stay.
   void ForgetDocument(Dom::CNodeIdentity position) override;
 
 private:
@@ -65,7 +74,20 @@ private:
     std::deque<Core::String> ids;
     std::unordered_map<Core::StringView, int32_t, Core::CKeyedStringHash> indexes;
   };
+  // A document parsed without records: read again on the first question.
+  struct CDeferred {
+    Core::XInterface<Xslt::CDocumentRereader> rereader;  // null once read again
+    Dom::CNodeIdentity first;                            // the document node
+    int32_t systemId = -1;                               // index into m_systemIds
+    uint32_t lastNodeIndex = 0;
+    bool complete = false;  // its parse ended
+  };
+
   static int32_t Intern(CIdTable& table, Core::StringView id);
+  void Reread(uint32_t documentNumber, CDeferred& deferred);
+  bool FindRecord(Dom::CNodeIdentity position, Core::String& publicId, Core::String& systemId, int32_t& line,
+                  int32_t& column) const;
+  void DropRecords(uint32_t documentNumber);
   void Record(Dom::CNodeIdentity position, Core::StringView publicId, Core::StringView systemId, int32_t line,
               int32_t column);
   void AddToRuns(uint32_t documentNumber, int32_t publicId, int32_t systemId, uint32_t nodeIndex);
@@ -83,6 +105,14 @@ private:
   std::vector<CBaseUriItem> m_baseUris;
   // The base URI ranges of each document number, in order.
   std::unordered_map<uint32_t, std::vector<size_t>> m_baseUrisByDocument;
+
+  Core::XInterface<Xslt::CDocumentRereader> m_rereader;  // for the next document
+  std::unordered_map<uint32_t, CDeferred> m_deferred;
+  uint32_t m_deferring = 0;  // the document being parsed without records, or 0
+  // While a document is read again: the number its records are kept under
+  // (0 otherwise), and the last node the second parse made.
+  uint32_t m_rereading = 0;
+  uint32_t m_rereadLast = 0;
 };
 
 } // namespace XsltPrivate

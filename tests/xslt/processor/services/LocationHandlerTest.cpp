@@ -144,4 +144,80 @@ TEST(BasicLocationHandler, RecordsTheNodesOfAParsedDocument) {
   EXPECT_FALSE(Locate(*handler, other->GetIdentity()).known);
 }
 
+// Parses a text again, as a file would be read again; the text may have
+// changed since the first parse.
+class CTextRereader : public Xslt::CDocumentRereader {
+public:
+  explicit CTextRereader(Core::StringView text) : text(text) {}
+  void Reread(Xslt::CLocationHandler* handler) override {
+    ++calls;
+    BasicXdm::CDocumentFactory documents(9);
+    ProcessorTest::ParseText(documents, text, u"file:///in.xml", handler);
+  }
+  Core::String text;
+  int calls = 0;
+};
+
+constexpr const char16_t* kDeferredText = u"<doc>\n  <a x='1'/>\n\n  <b>\n<c/></b>\n</doc>";
+
+TEST(BasicLocationHandler, ADocumentThatCanBeReadAgainIsRecordedOnTheFirstQuestion) {
+  Core::XInterface<BasicXdm::CDocumentFactory> factory(new BasicXdm::CDocumentFactory(1));
+  Core::XInterface<XsltPrivate::CBasicLocationHandler> handler(new XsltPrivate::CBasicLocationHandler());
+  Core::XInterface<CTextRereader> rereader(new CTextRereader(kDeferredText));
+  handler->SetRereader(rereader.Get());
+  Dom::XNode document = ProcessorTest::ParseText(*factory, kDeferredText, u"file:///in.xml", handler.Get());
+  // Base URIs need no second parse.
+  EXPECT_EQ(BaseUri(*handler, ProcessorTest::FindElement(document, u"c")->GetIdentity()), "file:///in.xml");
+  EXPECT_EQ(BaseUri(*handler, document->GetIdentity()), "file:///in.xml");
+  EXPECT_EQ(rereader->calls, 0);
+  // The rereader served one document: the next is recorded as it is parsed.
+  Dom::XNode next = ProcessorTest::ParseText(*factory, u"<n/>", u"file:///next.xml", handler.Get());
+  EXPECT_EQ(Locate(*handler, ProcessorTest::FindElement(next, u"n")->GetIdentity()).line, 1);
+  EXPECT_EQ(rereader->calls, 0);
+
+  for (auto [name, line] : {std::pair{u"a", 2}, {u"b", 4}, {u"c", 5}, {u"b", 4}}) {
+    CLocation location = Locate(*handler, ProcessorTest::FindElement(document, name)->GetIdentity());
+    EXPECT_TRUE(location.known);
+    EXPECT_EQ(location.systemId, "file:///in.xml");
+    EXPECT_EQ(location.line, line) << Core::ToUtf8(name);
+  }
+  const Dom::CNode* attribute = ProcessorTest::FindElement(document, u"a")->AttributeAt(0);
+  ASSERT_TRUE(attribute);
+  EXPECT_EQ(Locate(*handler, attribute->GetIdentity()).line, 2);
+  EXPECT_EQ(rereader->calls, 1);
+  EXPECT_FALSE(Locate(*handler, {document->GetIdentity().documentNumber, 99}).known);
+  EXPECT_EQ(rereader->calls, 1);
+}
+
+// A text that changed since, or no longer parses, places no node: a second
+// parse that made other nodes would place them wrongly. It is not tried again.
+TEST(BasicLocationHandler, ADocumentThatChangedSinceIsNotPlaced) {
+  for (const char16_t* later : {u"<doc>\n  <a x='1'/><new/>\n\n  <b>\n<c/></b>\n</doc>", u"<doc>\n  <a x='1'/>"}) {
+    Core::XInterface<BasicXdm::CDocumentFactory> factory(new BasicXdm::CDocumentFactory(1));
+    Core::XInterface<XsltPrivate::CBasicLocationHandler> handler(new XsltPrivate::CBasicLocationHandler());
+    Core::XInterface<CTextRereader> rereader(new CTextRereader(kDeferredText));
+    handler->SetRereader(rereader.Get());
+    Dom::XNode document = ProcessorTest::ParseText(*factory, kDeferredText, u"file:///in.xml", handler.Get());
+    rereader->text = later;
+    CNodeIdentity b = ProcessorTest::FindElement(document, u"b")->GetIdentity();
+    EXPECT_FALSE(Locate(*handler, b).known) << Core::ToUtf8(later);
+    EXPECT_FALSE(Locate(*handler, b).known) << Core::ToUtf8(later);
+    EXPECT_EQ(rereader->calls, 1);
+    EXPECT_EQ(BaseUri(*handler, b), "file:///in.xml");
+  }
+}
+
+TEST(BasicLocationHandler, AForgottenDocumentIsNotReadAgain) {
+  Core::XInterface<BasicXdm::CDocumentFactory> factory(new BasicXdm::CDocumentFactory(1));
+  Core::XInterface<XsltPrivate::CBasicLocationHandler> handler(new XsltPrivate::CBasicLocationHandler());
+  Core::XInterface<CTextRereader> rereader(new CTextRereader(kDeferredText));
+  handler->SetRereader(rereader.Get());
+  Dom::XNode document = ProcessorTest::ParseText(*factory, kDeferredText, u"file:///in.xml", handler.Get());
+  handler->ForgetDocument(document->GetIdentity());
+  CNodeIdentity c = ProcessorTest::FindElement(document, u"c")->GetIdentity();
+  EXPECT_FALSE(Locate(*handler, c).known);
+  EXPECT_EQ(rereader->calls, 0);
+  EXPECT_EQ(BaseUri(*handler, c), "file:///in.xml");
+}
+
 } // namespace
