@@ -164,6 +164,43 @@ TEST_F(SourceLocation, EveryNodeIsPlacedAsAParseThatRecordsEachNodePlacesIt) {
   }
 }
 
+// A document of many buffers' worth, of every shape a node is made after:
+// the sum of its nodes' places, weighted by node index, is the one the
+// parser has always given.
+TEST_F(SourceLocation, PlacesOfALargeDocumentStayAsTheyWere) {
+  std::string text = "<?xml version='1.0'?>\r\n<!DOCTYPE t [<!ENTITY e '<i>in</i>'>]>\r\n<t>";
+  for (int i = 0; i < 3000; ++i) {
+    const std::string n = std::to_string(i);
+    switch (i % 6) {
+      case 0: text += "<row id='" + n + "'\r\n  b=\"x&amp;y\">text " + n + "</row>\r\n"; break;
+      case 1: text += "<a>&#x41;&lt;" + n + "&e;tail</a >\n"; break;
+      case 2: text += "<![CDATA[c\r\nd]]><!--c-->\r<?p d?>"; break;
+      case 3: text += "<b\n/>" + std::string(size_t(i % 97), ' ') + "]x\r\n"; break;
+      case 4: text += "<c>" + std::string(size_t(i % 1500), 'z') + "</c>"; break;
+      default: text += "\xE2\x98\xBA<d><e/></d\n>\n"; break;
+    }
+  }
+  text += "</t>";
+  folder.Write("large.xml", text);
+  Core::XInterface<Xslt::CLocationHandler> handler = implementation->GetLocationHandlerFactory()->CreateLocationHandler();
+  Core::XInterface<BasicXdm::CDocumentFactory> factory(new BasicXdm::CDocumentFactory(7));
+  Dom::XNode document = factory->CreateDocument();
+  Core::XInterface<Xslt::CBasicInputHandler> input(new Xslt::CBasicInputHandler(implementation.Get()));
+  input->SetUri(folder.Url("large.xml"));
+  input->SetDocumentHandler(factory->CreateDocumentHandler(document, nullptr, handler.Get()).Get());
+  input->Parse();
+  uint64_t sum = 0;
+  uint32_t count = 0;
+  for (uint32_t index = 0; index < 40000; ++index) {
+    CPlace place = Place(*handler, {document->GetIdentity().documentNumber, index});
+    if (place.line == 0) continue;
+    ++count;
+    sum += uint64_t(index) * uint64_t(place.line * 1000 + place.column);
+  }
+  EXPECT_EQ(count, 11002u);
+  EXPECT_EQ(sum, 181701435763239u);
+}
+
 TEST_F(SourceLocation, BaseUrisAreTheFilesTheNodesCameFrom) {
   Core::String resolved;
   EXPECT_TRUE(root->ResolveUri(u"x.xml", Select(u"//e[@id='last']/text()")[0], resolved));
