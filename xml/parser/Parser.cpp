@@ -273,10 +273,20 @@ void CParser::ParseProcessingInstruction() {
   Next();
 }
 
+// Plain runs go to the handler where they lie; references and what else
+// needs a look of its own come through the buffer.
 void CParser::ParseCharacterData() {
-  int32_t n;
-  while ((n = m_tokenizer.ReadCharacterData(m_buffer, 1024)) > 0) {
-    if (m_doc) m_doc->Characters(m_buffer, n);
+  for (;;) {
+    const char16_t* run = nullptr;
+    bool atMarkup = false;
+    int32_t n = m_tokenizer.TakeDataRun(run, 1024, atMarkup);
+    if (n == 0 && !atMarkup) {
+      n = m_tokenizer.ReadCharacterData(m_buffer, 1024);
+      run = m_buffer;
+    }
+    if (n <= 0) break;
+    if (m_doc) m_doc->Characters(run, n);
+    if (atMarkup) break;
   }
   Next();
 }
@@ -431,12 +441,16 @@ void CParser::AddAttributeDefaults() {
 
 void CParser::ParseEndTag() {
   Expect(CTokenizer::TokEndTag, ErrorMissingEndTag);
-  ExpectName(m_name);
+  if (Kind() != CTokenizer::TokName) ThrowError(ErrorMissingName);
+  // The name is compared where the tokenizer holds it, before the next token
+  // replaces it; a mismatch is raised where it always was.
+  size_t start = static_cast<size_t>(m_openStarts.back());
+  const bool matches = Core::StringView(m_openNames).substr(start) == Core::StringView(m_tokenizer.Text());
+  Next();
   if (m_doc) m_doc->EndElement();
   Accept(CTokenizer::TokSpace);
   if (Kind() != CTokenizer::TokTagClose) ThrowError(ErrorMissingTagClose);
-  size_t start = static_cast<size_t>(m_openStarts.back());
-  if (Core::StringView(m_openNames).substr(start) != m_name) ThrowError(ErrorMismatchedEndTag);
+  if (!matches) ThrowError(ErrorMismatchedEndTag);
   m_openNames.resize(start);
   m_openStarts.pop_back();
 }

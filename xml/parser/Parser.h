@@ -159,6 +159,12 @@ public:
   int32_t ReadAttributeValue(char16_t* units, int32_t max);
   int32_t ReadEntityValue(char16_t* units, int32_t max);
   int32_t ReadCharacterData(char16_t* units, int32_t max);
+  // The next piece of character data where it lies in the input, when it
+  // is plain data that ends at markup (atMarkup) or fills max units: its
+  // length (0 at markup), valid until the next read. Otherwise 0, nothing
+  // read: ReadCharacterData makes the piece, which may go on past a
+  // reference or past what is read so far.
+  int32_t TakeDataRun(const char16_t*& run, int32_t max, bool& atMarkup);
   int32_t ReadCommentText(char16_t* units, int32_t max);
   int32_t ReadCdataText(char16_t* units, int32_t max);
   void ReadSystemLiteral(Core::String& out);

@@ -268,6 +268,31 @@ void CTokenizer::NextToken() {
     m_text = m_pendingName;
     return;
   }
+  // Content is mostly data, start tags and end tags: told apart by looking
+  // at the input in place. A line end after the "<" goes the long way, which
+  // places it as it always has.
+  if (m_contentMode) {
+    CReaderRec* r = m_top;
+    if (r && r->backCount == 0 && r->end - r->pos >= 2) {
+      const char16_t* p = r->data + r->pos;
+      if (p[0] != u'<') {
+        m_kind = TokData;
+        return;
+      }
+      if (p[1] == u'/') {
+        r->pos += 2;
+        r->column += 2;
+        m_kind = TokEndTag;
+        return;
+      }
+      if (p[1] != u'?' && p[1] != u'!' && p[1] != u'\n') {
+        ++r->pos;
+        ++r->column;
+        m_kind = TokStartTag;
+        return;
+      }
+    }
+  }
   for (;;) {
     int32_t c;
     CReaderRec* top = m_top;
@@ -588,12 +613,50 @@ inline bool CTokenizer::ReadReference(char16_t* units, int32_t& n, int32_t max) 
   return false;
 }
 
+int32_t CTokenizer::TakeDataRun(const char16_t*& run, int32_t max, bool& atMarkup) {
+  atMarkup = false;
+  CReaderRec* r = m_top;
+  if (m_pendingReference || !r || r->backCount || r->pos >= r->end) return 0;
+  const char16_t* s = r->data + r->pos;
+  const char16_t* e = s + std::min(max, r->end - r->pos);
+  const char16_t* p = s;
+  const char16_t* lastLf = nullptr;
+  int32_t lines = 0;
+  for (; p < e; ++p) {
+    char16_t c = *p;
+    if (c >= 128) continue;
+    if (kDataStop.stop[c]) break;
+    if (c == u'\n') {
+      ++lines;
+      lastLf = p;
+    }
+  }
+  int32_t n = static_cast<int32_t>(p - s);
+  // A piece that goes on past a reference or past what is read is made by
+  // ReadCharacterData.
+  if (n < max) {
+    if (p == r->data + r->end || *p != u'<') return 0;
+    atMarkup = true;
+  }
+  r->pos += n;
+  if (lines) {
+    r->line += lines;
+    r->column = p - lastLf - 1;
+  } else {
+    r->column += n;
+  }
+  run = s;
+  return n;
+}
+
 int32_t CTokenizer::ReadCharacterData(char16_t* units, int32_t max) {
   if (m_pendingReference) return 0;
   int32_t n = 0;
   while (n < max) {
     n += CopyRun<false>(m_top, units + n, max - n, kDataStop);
     if (n >= max) break;
+    // The markup that ends the data is left where it lies.
+    if (CReaderRec* r = m_top; r && r->backCount == 0 && r->pos < r->end && r->data[r->pos] == u'<') return n;
     int32_t c = GetChar();
     switch (c) {
     case u'<':

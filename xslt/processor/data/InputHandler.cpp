@@ -24,6 +24,12 @@ public:
 
   void SetDocumentLocator(Sxp::ILocator* locator) override {
     m_locator = locator;
+    // The ids stay the same for the whole parse: only the line and column
+    // are taken at each start tag.
+    if (locator) {
+      m_publicId = locator->GetPublicId();
+      m_systemId = locator->GetSystemId();
+    }
     m_target->SetDocumentLocator(locator);
   }
   void StartDocument() override { m_target->StartDocument(); }
@@ -34,8 +40,6 @@ public:
     m_target->StartElement(qualifiedName);
     m_name.assign(qualifiedName);
     if (m_locator) {
-      m_publicId = m_locator->GetPublicId();
-      m_systemId = m_locator->GetSystemId();
       m_line = m_locator->GetLineNumber();
       m_column = m_locator->GetColumnNumber();
     }
