@@ -166,8 +166,18 @@ const CName* CXdmDocumentHandler::ResolveName(StringView qualifiedName, bool ele
     if (const CNamespaceNode* ns = m_scope->Find(StringView()))
       uri = StringView(ns->namespaceUri, ns->uriLength);
   }
+  if (qualifiedName.empty()) {
+    CNameTable& table = element ? m_store->elementNames : m_store->attributeNames;
+    return table.Lookup(qualifiedName, uri, localName);
+  }
+  // A document repeats few names: one met lately is found by a compare,
+  // without the table's keyed hash.
+  size_t slot = (qualifiedName.size() * 7 + qualifiedName[0] + qualifiedName.back() * 3) % kRecentNames;
+  const CName*& recent = (element ? m_recentElementNames : m_recentAttributeNames)[slot];
+  if (recent && recent->qualifiedName == qualifiedName && recent->namespaceUri == uri) return recent;
   CNameTable& table = element ? m_store->elementNames : m_store->attributeNames;
-  return table.Lookup(qualifiedName, uri, localName);
+  recent = table.Lookup(qualifiedName, uri, localName);
+  return recent;
 }
 
 // ---- start tags ------------------------------------------------------------------
@@ -294,6 +304,8 @@ CNamespaceNode* CXdmDocumentHandler::DeclarePrefix(StringView prefix) {
 void CXdmDocumentHandler::StartDocument() {
   m_inInternalSubset = false;
   m_store = m_document->store;
+  m_recentElementNames.fill(nullptr);
+  m_recentAttributeNames.fill(nullptr);
   m_nextNodeIndex = m_store->nextNodeIndex;
   m_nodeFill = m_nodeEnd = nullptr;
   m_textFill = m_textEnd = nullptr;

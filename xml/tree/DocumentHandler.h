@@ -2,6 +2,7 @@
 // The tree builder: turns the parser's events into a document tree, the only
 // code that creates nodes. One builder fills one document, from StartDocument
 // to EndDocument; the tree is complete only after EndDocument.
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -92,6 +93,10 @@ private:
   char16_t* m_runStart = nullptr;
   bool m_runAllSpace = true;
   Dom::CNamespaceScope* m_scope = nullptr;
+  // Names resolved lately, by a mark of their text (the store's records).
+  static constexpr size_t kRecentNames = 16;
+  std::array<const Dom::CName*, kRecentNames> m_recentElementNames{};
+  std::array<const Dom::CName*, kRecentNames> m_recentAttributeNames{};
 
   bool m_ownScope = false;
   bool m_unresolvedPrefix = false;

@@ -1,6 +1,11 @@
 // Trees built from the real parser's events.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "core/StringStream.h"
 #include "support/TreeFixture.h"
 #include "xml/parser/Sxp.h"
@@ -44,6 +49,34 @@ TEST(ParsedTree, ParserEventsBuildTheExpectedTree) {
   EXPECT_EQ(location->records.back().systemId, u"file:///test.xml");
   EXPECT_EQ(location->records.back().line, 5);
   EXPECT_EQ(location->locatorCalls, (std::vector<bool>{true, false}));
+}
+
+// One written name stands for as many names as the namespaces it meets,
+// however often it comes back; one record for each.
+TEST(ParsedTree, AWrittenNameRepeatedUnderOtherNamespacesKeepsEach) {
+  KeltoTest::CTreeFixture trees;
+  XNode doc = Parse(trees,
+                    u"<r xmlns='urn:1' xmlns:p='urn:p'><b p:a=''/><c xmlns='urn:2' xmlns:p='urn:q'><b p:a=''/>"
+                    u"<b xmlns='' p:a=''/></c><b p:a=''/><b xmlns:p='urn:p'/></r>");
+  std::vector<std::pair<std::string, std::string>> seen;
+  std::vector<const Dom::CName*> names;
+  std::function<void(Dom::CNode*)> walk = [&](Dom::CNode* parent) {
+    for (Dom::CNode* e = parent->FirstChild(); e; e = e->NextSibling()) {
+      if (e->NodeNameView() == u"b") {
+        std::string attribute = e->AttributeCount() ? Core::ToUtf8(e->AttributeAt(0)->NamespaceUriView()) : "-";
+        seen.emplace_back(Core::ToUtf8(e->NamespaceUriView()), attribute);
+        names.push_back(e->Name());
+      }
+      walk(e);
+    }
+  };
+  walk(doc->GetDocumentElement().Get());
+  EXPECT_EQ(seen, (std::vector<std::pair<std::string, std::string>>{
+                      {"urn:1", "urn:p"}, {"urn:2", "urn:q"}, {"", "urn:q"}, {"urn:1", "urn:p"}, {"urn:1", "-"}}));
+  EXPECT_EQ(names[0], names[3]);
+  EXPECT_EQ(names[0], names[4]);
+  EXPECT_NE(names[0], names[1]);
+  EXPECT_NE(names[1], names[2]);
 }
 
 TEST(ParsedTree, CommentsAndPisOfTheInternalSubsetAreNoNodes) {
