@@ -234,6 +234,20 @@ void CTokenizer::UngetChar(int32_t c) {
 }
 
 void CTokenizer::ReadNameAfter(char16_t first, Core::String& out) {
+  // A name that lies whole in the input, its first character just read, is
+  // taken in one piece.
+  if (CReaderRec* r = m_top; r && r->backCount == 0 && r->pos > 0 && r->pos < r->end && r->data[r->pos - 1] == first) {
+    const char16_t* s = r->data + r->pos;
+    const char16_t* e = r->data + r->end;
+    const char16_t* p = s;
+    while (p < e && CC::IsAsciiNameChar(*p)) ++p;
+    if (p < e && *p < 0x80) {
+      out.assign(s - 1, p);
+      r->pos += static_cast<int32_t>(p - s);
+      r->column += p - s;
+      return;
+    }
+  }
   out.assign(1, first);
   for (;;) {
     CReaderRec* r = m_top;
@@ -327,6 +341,15 @@ void CTokenizer::NextToken() {
     }
     case ClassNameStart: {
       ReadNameAfter(static_cast<char16_t>(c), m_text);
+      // What follows a name in a tag is looked at where it lies; a line end
+      // goes the long way, which places it as it always has.
+      if (CReaderRec* r = m_top; r && r->backCount == 0 && r->pos < r->end) {
+        char16_t next = r->data[r->pos];
+        if (next != u'?' && next != u'*' && next != u'+' && next != u'\n') {
+          m_kind = TokName;
+          return;
+        }
+      }
       int32_t d = GetCharOrEnd();
       if (d == u'?') {
         m_kind = TokNameOpt;
