@@ -128,6 +128,18 @@ const char16_t* CXdmDocumentHandler::CopyText(StringView text) {
   return copy;
 }
 
+// Indentation repeats the same few runs of whitespace all through a
+// document: a run equal to one kept lately shares its units. A text's units
+// are never written after its node is made.
+const char16_t* CXdmDocumentHandler::SameSpace(const char16_t* run, int32_t length) {
+  if (length > kLongestSharedSpace) return nullptr;
+  CSpaceRun& kept = m_spaceRuns[size_t(length) % m_spaceRuns.size()];
+  if (kept.data && kept.length == length && std::memcmp(kept.data, run, size_t(length) * sizeof(char16_t)) == 0)
+    return kept.data;
+  kept = CSpaceRun{run, length};
+  return nullptr;
+}
+
 void CXdmDocumentHandler::FlushText() {
   if (!m_textPending) return;
   m_textPending = false;
@@ -136,12 +148,17 @@ void CXdmDocumentHandler::FlushText() {
     m_runStart = nullptr;
     return;
   }
-  *m_textFill = 0;
   auto* text = AllocateRecord<CTextNode>(TEXT_KIND);
-  text->data = m_runStart;
   text->length = int32_t(m_textFill - m_runStart);
-  ++m_textFill;
-  m_textUnits += size_t(text->length) + 1;
+  if (const char16_t* same = m_runAllSpace ? SameSpace(m_runStart, text->length) : nullptr) {
+    text->data = same;
+    m_textFill = m_runStart;
+  } else {
+    *m_textFill = 0;
+    text->data = m_runStart;
+    ++m_textFill;
+    m_textUnits += size_t(text->length) + 1;
+  }
   m_runStart = nullptr;
   LinkChild(text);
   Report(text);
@@ -306,6 +323,7 @@ void CXdmDocumentHandler::StartDocument() {
   m_store = m_document->store;
   m_recentElementNames.fill(nullptr);
   m_recentAttributeNames.fill(nullptr);
+  m_spaceRuns.fill(CSpaceRun{});
   m_nextNodeIndex = m_store->nextNodeIndex;
   m_nodeFill = m_nodeEnd = nullptr;
   m_textFill = m_textEnd = nullptr;

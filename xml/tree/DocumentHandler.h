@@ -54,6 +54,7 @@ private:
   void SetNextSibling(Dom::CNode* node, Dom::CNode* next);
   void CloseStartTag();
   void FlushText();
+  const char16_t* SameSpace(const char16_t* run, int32_t length);
   void MoveOpenElement();
   void CheckExpandedNames(const Dom::CElementNode* element);
   [[noreturn]] void ThrowParseError(int32_t code);
@@ -97,6 +98,13 @@ private:
   static constexpr size_t kRecentNames = 16;
   std::array<const Dom::CName*, kRecentNames> m_recentElementNames{};
   std::array<const Dom::CName*, kRecentNames> m_recentAttributeNames{};
+  // Whitespace-only texts kept lately, by length, to be shared.
+  struct CSpaceRun {
+    const char16_t* data = nullptr;
+    int32_t length = 0;
+  };
+  static constexpr int32_t kLongestSharedSpace = 64;
+  std::array<CSpaceRun, 8> m_spaceRuns{};
 
   bool m_ownScope = false;
   bool m_unresolvedPrefix = false;

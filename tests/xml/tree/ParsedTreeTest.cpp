@@ -79,6 +79,27 @@ TEST(ParsedTree, AWrittenNameRepeatedUnderOtherNamespacesKeepsEach) {
   EXPECT_NE(names[1], names[2]);
 }
 
+// Runs of whitespace of one length but other units, and runs long and
+// short, each keep their own text; equal runs of indentation share theirs.
+TEST(ParsedTree, WhitespaceTextsKeepTheirOwnUnits) {
+  KeltoTest::CTreeFixture trees;
+  const std::u16string wide(70, u' ');
+  XNode doc = Parse(trees, u"<r>\n  <a/>\t\t\t<a/>\n  <a>x</a> \n <a/>" + wide + u"<a/>" + wide + u"<a/>\n  <a/>\n  </r>");
+  std::vector<std::u16string> texts;
+  std::vector<const char16_t*> units;
+  for (Dom::CNode* n = doc->GetDocumentElement()->FirstChild(); n; n = n->NextSibling()) {
+    if (n->GetNodeType() != Dom::TEXT_NODE) continue;
+    auto* text = static_cast<Dom::CTextNode*>(n);
+    texts.emplace_back(text->data, size_t(text->length));
+    EXPECT_EQ(text->data[text->length], u'\0');
+    units.push_back(text->data);
+  }
+  EXPECT_EQ(texts,
+            (std::vector<std::u16string>{u"\n  ", u"\t\t\t", u"\n  ", u" \n ", wide, wide, u"\n  ", u"\n  "}));
+  EXPECT_EQ(units[6], units[7]);
+  EXPECT_EQ(doc->GetDocumentElement()->GetStringValue(), u"\n  \t\t\t\n  x \n " + wide + wide + u"\n  \n  ");
+}
+
 TEST(ParsedTree, CommentsAndPisOfTheInternalSubsetAreNoNodes) {
   KeltoTest::CTreeFixture trees;
   XNode doc = Parse(trees, u"<!--a--><!DOCTYPE d [<!-- c --><!ELEMENT d ANY><?p x?>]><?q y?><!--b--><d>foo</d>");
