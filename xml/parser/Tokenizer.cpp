@@ -325,6 +325,12 @@ void CTokenizer::NextToken() {
       m_kind = TokData;
       return;
     }
+    // The close of a tag, the commonest token after names, without the
+    // table and the jump.
+    if (c == u'>') {
+      m_kind = m_declarationMode ? TokDeclClose : TokTagClose;
+      return;
+    }
     switch (CC::ClassOf(static_cast<char16_t>(c))) {
     case ClassControl:
       m_parser.ThrowError(ErrorIllegalChar);
