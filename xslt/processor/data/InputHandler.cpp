@@ -1,5 +1,11 @@
 #include "xslt/processor/data/InputHandler.h"
 
+#include <sys/stat.h>
+
+#include <string>
+
+#include "core/Uri.h"
+
 #include "xml/tree/DocumentFactory.h"
 #include "xml/tree/DomException.h"
 #include "xslt/processor/data/DocumentFactory.h"
@@ -92,12 +98,42 @@ private:
   Core::XInterface<CErrorHandler> m_errorHandler;
 };
 
+// What tells a file read again from the one read first. A pipe or a device
+// reads differently (or waits) a second time: none is read again.
+struct CFileMark {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  struct timespec modified {};
+
+  bool Take(Core::StringView uri) {
+    Core::String fileName;
+    std::string name;
+    struct stat st;
+    if (!Uri::UrlToFileName(uri, fileName) || !Core::StringToUtf8(fileName, name) || ::stat(name.c_str(), &st) != 0 ||
+        !S_ISREG(st.st_mode))
+      return false;
+    device = st.st_dev;
+    inode = st.st_ino;
+    size = st.st_size;
+    modified = st.st_mtim;
+    return true;
+  }
+  bool operator==(const CFileMark& other) const {
+    return device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+  }
+};
+
 class CUriRereader : public CDocumentRereader {
 public:
-  CUriRereader(CXsltImplementation* implementation, Core::StringView uri, CSpaceHandler* spaceHandler)
-      : m_implementation(implementation), m_uri(uri), m_spaceHandler(spaceHandler) {}
+  CUriRereader(CXsltImplementation* implementation, Core::StringView uri, CSpaceHandler* spaceHandler,
+               const CFileMark& mark)
+      : m_implementation(implementation), m_uri(uri), m_spaceHandler(spaceHandler), m_mark(mark) {}
 
   void Reread(CLocationHandler* handler) override {
+    CFileMark now;
+    if (!now.Take(m_uri) || !(now == m_mark)) throw CXsltException(CXsltException::DocumentRetrievalError, m_uri);
     Core::XInterface<BasicXdm::CDocumentFactory> documents(
         new BasicXdm::CDocumentFactory(m_implementation->GetDocumentFactory()->GetFactoryId()));
     Dom::XNode document = documents->CreateDocument();
@@ -112,12 +148,15 @@ private:
   Core::XInterface<CXsltImplementation> m_implementation;
   Core::String m_uri;
   Core::XInterface<CSpaceHandler> m_spaceHandler;
+  CFileMark m_mark;
 };
 
 } // namespace
 
 Core::XInterface<CDocumentRereader> CBasicInputHandler::CreateRereader(CSpaceHandler* spaceHandler) const {
-  return Core::XInterface<CDocumentRereader>(new CUriRereader(m_implementation.Get(), m_uri, spaceHandler));
+  CFileMark mark;
+  if (!mark.Take(m_uri)) return nullptr;
+  return Core::XInterface<CDocumentRereader>(new CUriRereader(m_implementation.Get(), m_uri, spaceHandler, mark));
 }
 
 CBasicInputHandler::CBasicInputHandler(CXsltImplementation* implementation) : m_implementation(implementation) {}

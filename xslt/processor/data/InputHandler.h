@@ -42,7 +42,8 @@ public:
   // What parses the same URI again, dropping whitespace-only text by the
   // rules (may be null), into a tree that shares nothing with the run's
   // documents (not even their numbering); the parser's warnings are not
-  // reported again.
+  // reported again. None unless the URI names a regular file; the file must
+  // be as it is now when it is read again.
   Core::XInterface<CDocumentRereader> CreateRereader(CSpaceHandler* spaceHandler) const;
 
 private:

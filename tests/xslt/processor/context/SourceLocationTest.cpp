@@ -201,6 +201,20 @@ TEST_F(SourceLocation, PlacesOfALargeDocumentStayAsTheyWere) {
   EXPECT_EQ(sum, 181701435763239u);
 }
 
+// A file written over since it was read would place its nodes wrongly: they
+// get no place, and the report that asks still goes out.
+TEST_F(SourceLocation, AFileChangedSinceItWasReadPlacesNoNode) {
+  Dom::XNode last = Select(u"//e[@id='last']")[0];
+  // The same nodes, placed otherwise.
+  std::string moved = kSource;
+  moved.replace(moved.find("<e id='last'>"), 13, "<e   id='last'>");
+  folder.Write("in.xml", moved);
+  EXPECT_EQ(Place(last), (CPlace{"", 0, 0}));
+  Core::String base;
+  EXPECT_TRUE(locations->GetBaseUri(last->GetIdentity(), base));
+  EXPECT_EQ(base, folder.Url("in.xml"));
+}
+
 TEST_F(SourceLocation, BaseUrisAreTheFilesTheNodesCameFrom) {
   Core::String resolved;
   EXPECT_TRUE(root->ResolveUri(u"x.xml", Select(u"//e[@id='last']/text()")[0], resolved));
