@@ -1,6 +1,9 @@
 #include "xml/tree/DocumentStore.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -68,9 +71,30 @@ void CDocumentStore::SizeFirstBlocks(const CBuiltSize& size) {
   arena.SizeFirstChunk(size.arenaBytes + size.arenaBytes / 8 + 64);
 }
 
+namespace {
+
+// A big block is filled whole by the records that follow: its pages are
+// made present in one call, not one fault at a time as they are first
+// written.
+void Prefault(char* block, size_t bytes) {
+#if defined(MADV_POPULATE_WRITE)
+  constexpr uintptr_t kPage = 4096;
+  uintptr_t first = (reinterpret_cast<uintptr_t>(block) + kPage - 1) & ~(kPage - 1);
+  uintptr_t last = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(kPage - 1);
+  // Where the kernel cannot, the pages fault in as they are written.
+  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#else
+  (void)block;
+  (void)bytes;
+#endif
+}
+
+} // namespace
+
 char* CDocumentStore::NewNodeBlock(size_t bytes) {
   MakeRoom(nodeBlocks);
   char* block = static_cast<char*>(::operator new(bytes));
+  if (bytes >= PREFAULTED_NODE_BLOCK_SIZE) Prefault(block, bytes);
   nodeBlocks.push_back(block);
   if (firstNodeBlockSized) {
     firstNodeBlockSized = false;

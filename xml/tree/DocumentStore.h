@@ -24,13 +24,15 @@ enum EKindSlot : int {
   KIND_COUNT
 };
 
-constexpr size_t NODE_BLOCK_SIZE = 16000;  // bytes
+constexpr size_t NODE_BLOCK_SIZE = 1 << 20;  // bytes
 constexpr size_t TEXT_BLOCK_SIZE = 16000;  // UTF-16 units
 // A document's first blocks are small, and each new one is twice the size
 // of the one before up to the sizes above: a run may keep thousands of small
 // documents.
 constexpr size_t FIRST_NODE_BLOCK_SIZE = 1000;
 constexpr size_t FIRST_TEXT_BLOCK_SIZE = 500;
+// Node blocks from this size on have their pages made present at once.
+constexpr size_t PREFAULTED_NODE_BLOCK_SIZE = 256 << 10;
 // The least a first block sized from an earlier document takes.
 constexpr size_t MIN_FIRST_NODE_BLOCK_SIZE = 256;
 constexpr size_t MIN_FIRST_TEXT_BLOCK_SIZE = 64;
