@@ -352,13 +352,28 @@ void CParser::ParseRootElement() {
 }
 
 bool CParser::ParseStartTag() {
-  Expect(CTokenizer::TokStartTag, ErrorMissingStartTag);
-  if (Kind() != CTokenizer::TokName) ThrowError(ErrorMissingName);
-  if (static_cast<int32_t>(m_openStarts.size()) >= kMaxElementDepth) ThrowError(ErrorElementTooDeep);
+  if (Kind() != CTokenizer::TokStartTag) ThrowError(ErrorMissingStartTag);
+  // A tag of a name alone is read where it lies.
+  Core::StringView plain;
+  const bool whole = m_tokenizer.PeekNameAndClose(plain);
+  if (!whole) {
+    Next();
+    if (Kind() != CTokenizer::TokName) ThrowError(ErrorMissingName);
+  }
+  if (static_cast<int32_t>(m_openStarts.size()) >= kMaxElementDepth) {
+    // Raised after the name, where it always was.
+    if (whole) Next();
+    ThrowError(ErrorElementTooDeep);
+  }
   int32_t start = static_cast<int32_t>(m_openNames.size());
   m_openStarts.push_back(start);
-  m_openNames += m_tokenizer.Text();
-  Next();
+  if (whole) {
+    m_openNames += plain;
+    m_tokenizer.TakeNameAndClose(plain.size());
+  } else {
+    m_openNames += m_tokenizer.Text();
+    Next();
+  }
   m_writtenNames.clear();
   m_writtenStarts.clear();
   if (m_doc) m_doc->StartElement(Core::StringView(m_openNames).substr(static_cast<size_t>(start)));
@@ -440,12 +455,23 @@ void CParser::AddAttributeDefaults() {
 }
 
 void CParser::ParseEndTag() {
-  Expect(CTokenizer::TokEndTag, ErrorMissingEndTag);
+  if (Kind() != CTokenizer::TokEndTag) ThrowError(ErrorMissingEndTag);
+  size_t start = static_cast<size_t>(m_openStarts.back());
+  const Core::StringView open = Core::StringView(m_openNames).substr(start);
+  // The usual end tag, the open element's name and ">", is read where it lies.
+  Core::StringView plain;
+  if (m_tokenizer.PeekNameAndClose(plain) && plain == open) {
+    m_tokenizer.TakeNameAndClose(plain.size());
+    if (m_doc) m_doc->EndElement();
+    m_openNames.resize(start);
+    m_openStarts.pop_back();
+    return;
+  }
+  Next();
   if (Kind() != CTokenizer::TokName) ThrowError(ErrorMissingName);
   // The name is compared where the tokenizer holds it, before the next token
   // replaces it; a mismatch is raised where it always was.
-  size_t start = static_cast<size_t>(m_openStarts.back());
-  const bool matches = Core::StringView(m_openNames).substr(start) == Core::StringView(m_tokenizer.Text());
+  const bool matches = open == Core::StringView(m_tokenizer.Text());
   Next();
   if (m_doc) m_doc->EndElement();
   Accept(CTokenizer::TokSpace);

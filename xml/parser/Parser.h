@@ -165,6 +165,12 @@ public:
   // read: ReadCharacterData makes the piece, which may go on past a
   // reference or past what is read so far.
   int32_t TakeDataRun(const char16_t*& run, int32_t max, bool& atMarkup);
+  // After the "<" or "</" of a tag: a name of ASCII name characters that
+  // lies whole in the input with the ">" right after it, seen where it lies
+  // and nothing read (false when the tag is otherwise); then taken, with
+  // the ">", as the name and close tokens would take them.
+  bool PeekNameAndClose(Core::StringView& name) const;
+  void TakeNameAndClose(size_t length);
   int32_t ReadCommentText(char16_t* units, int32_t max);
   int32_t ReadCdataText(char16_t* units, int32_t max);
   void ReadSystemLiteral(Core::String& out);

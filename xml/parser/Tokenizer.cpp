@@ -678,6 +678,27 @@ int32_t CTokenizer::TakeDataRun(const char16_t*& run, int32_t max, bool& atMarku
   return n;
 }
 
+bool CTokenizer::PeekNameAndClose(Core::StringView& name) const {
+  const CReaderRec* r = m_top;
+  if (m_declarationMode || m_pendingReference || !r || r->backCount || r->pos >= r->end) return false;
+  const char16_t* s = r->data + r->pos;
+  const char16_t* e = r->data + r->end;
+  if (*s >= 0x80 || CC::ClassOf(*s) != ClassNameStart) return false;
+  const char16_t* p = s + 1;
+  while (p < e && CC::IsAsciiNameChar(*p)) ++p;
+  if (p == e || *p != u'>') return false;
+  name = Core::StringView(s, size_t(p - s));
+  return true;
+}
+
+void CTokenizer::TakeNameAndClose(size_t length) {
+  CReaderRec* r = m_top;
+  r->pos += static_cast<int32_t>(length) + 1;
+  r->column += static_cast<int64_t>(length) + 1;
+  m_previousSpace = false;
+  m_kind = TokTagClose;
+}
+
 int32_t CTokenizer::ReadCharacterData(char16_t* units, int32_t max) {
   if (m_pendingReference) return 0;
   int32_t n = 0;
