@@ -16,8 +16,10 @@ namespace {
 // its variables. The value outlives that child (the called templates bind
 // it), so the documents it was computed from pass to the instruction's scope.
 void EvaluateWithParams(const CWithParamList& params, CContext& context, CParamList& parameters) {
+  if (params.GetSize() == 0) return;
   parameters.Reserve(size_t(params.GetSize()));
-  Core::XInterface<CContext> holder;
+  // The instruction runs no content list of its own: its kept child serves.
+  Core::XInterface<CContext> holder = context.TakeInstructionChild();
   for (int32_t i = 0, n = params.GetSize(); i < n; ++i) {
     CWithParam* param = params[i].Get();
     CContext& child = CContext::ChildFor(holder, context, param);
@@ -26,6 +28,7 @@ void EvaluateWithParams(const CWithParamList& params, CContext& context, CParamL
     child.EndScope();
     parameters.Add(param->GetName(), value.Get());
   }
+  context.KeepInstructionChild(std::move(holder));
 }
 
 } // namespace
@@ -58,8 +61,13 @@ void CCallTemplate::Execute(CContext& context) {
   CParamList parameters;
   EvaluateParams(context, parameters);
   // A fresh variable table: the caller's local variables are out of sight.
-  Core::XInterface<CContext> body(new CContext(context, m_resolved, true, m_resolved->BindsLocally()));
-  m_resolved->Call(*body, parameters);
+  Core::XInterface<CContext> body = CContext::TemplateChildFor(context, m_resolved, m_resolved->BindsLocally());
+  try {
+    m_resolved->Call(*body, parameters);
+  } catch (...) {
+    context.ForgetTemplateChild(body.Get());
+    throw;
+  }
   body->EndScope();
 }
 

@@ -126,6 +126,7 @@ CContext::CContext(CTopLevelContext* topLevel, COutputElementStack* output)
       m_output(output),
       m_element(topLevel->GetStylesheet()),
       m_variables(new CVariableTable(topLevel->GetTopLevelVariableTable())) {
+  ++s_made;
   BeginScope();
 }
 
@@ -139,6 +140,7 @@ CContext::CContext(CContext& parent, CStylesheetElement* element, bool freshVari
       m_variables(freshVariableTable ? new CVariableTable(parent.GetTopLevelVariableTable()) : parent.m_variables.Get()),
       m_template(parent.m_template),
       m_enclosingDocuments(parent.m_documents ? parent.m_documents : parent.m_enclosingDocuments) {
+  ++s_made;
   BeginScope();
 }
 
@@ -151,6 +153,7 @@ CContext::CContext(CContext& parent, Xpath::CIterator* iterator)
       m_variables(parent.m_variables),
       m_template(parent.m_template),
       m_enclosingDocuments(parent.m_documents ? parent.m_documents : parent.m_enclosingDocuments) {
+  ++s_made;
   BeginScope();
 }
 
@@ -163,6 +166,7 @@ CContext::CContext(CContext& parent, COutputElementStack* output)
       m_variables(parent.m_variables),
       m_template(parent.m_template),
       m_enclosingDocuments(parent.m_documents ? parent.m_documents : parent.m_enclosingDocuments) {
+  ++s_made;
   BeginScope();
 }
 
@@ -220,12 +224,14 @@ Core::XInterface<CContext> CContext::TemplateChildFor(CContext& parent, CStylesh
   return holder;
 }
 
-int32_t CContext::KeptTableUses() const {
-  int32_t uses = 1;
-  for (const CContext* kept = m_instructionHolder.Get();
-       kept && kept->m_variables.Get() == m_variables.Get() && kept->GetUseCount() == 1 && !kept->IsScopeOpen();
-       kept = kept->m_instructionHolder.Get())
-    ++uses;
+int32_t CContext::KeptTableUses() const { return 1 + KeptUsesOf(m_variables.Get()); }
+
+int32_t CContext::KeptUsesOf(const CVariableTable* table) const {
+  // A template child has a table of its own: what it keeps is not counted.
+  int32_t uses = 0;
+  for (const CContext* kept : {m_instructionHolder.Get(), m_ruleHolder.Get()})
+    if (kept && kept->m_variables.Get() == table && kept->GetUseCount() == 1 && !kept->IsScopeOpen())
+      uses += 1 + kept->KeptUsesOf(table);
   return uses;
 }
 
@@ -263,14 +269,53 @@ Core::XInterface<CContext> CContext::ListChildFor(CContext& parent, Xpath::CIter
 }
 
 CContext::~CContext() {
-  if (!IsScopeOpen()) return;
-  // The maker was unwound by an exception; that exception is the one that
-  // counts, so nothing is thrown from here.
-  try {
-    EndScope();
-  } catch (...) {
+  if (IsScopeOpen()) {
+    // The maker was unwound by an exception; that exception is the one that
+    // counts, so nothing is thrown from here.
+    try {
+      EndScope();
+    } catch (...) {
+    }
+  }
+  ReleaseKept();
+}
+
+namespace {
+
+bool KeepsAny(const Core::XInterface<CContext>& holder) { return holder && holder->GetUseCount() == 1; }
+
+} // namespace
+
+bool CContext::KeepsChildren() const {
+  return KeepsAny(m_childHolder) || KeepsAny(m_ruleHolder) || KeepsAny(m_instructionHolder);
+}
+
+void CContext::ReleaseKept() {
+  // Ended children kept for reuse keep theirs: a chain as deep as the
+  // deepest recursion the run reached. It is let go link by link, not by
+  // nested destructors.
+  auto deep = [](const Core::XInterface<CContext>& holder) {
+    return KeepsAny(holder) && holder->KeepsChildren();
+  };
+  if (!deep(m_childHolder) && !deep(m_ruleHolder) && !deep(m_instructionHolder)) return;
+  std::vector<Core::XInterface<CContext>> work;
+  auto take = [&](Core::XInterface<CContext>& holder) {
+    if (KeepsAny(holder)) work.push_back(std::move(holder));
+    holder = nullptr;
+  };
+  take(m_childHolder);
+  take(m_ruleHolder);
+  take(m_instructionHolder);
+  while (!work.empty()) {
+    Core::XInterface<CContext> kept = std::move(work.back());
+    work.pop_back();
+    take(kept->m_childHolder);
+    take(kept->m_ruleHolder);
+    take(kept->m_instructionHolder);
   }
 }
+
+thread_local int64_t CContext::s_made = 0;
 
 void CContext::BeginScope() {
   m_bindingPending = false;

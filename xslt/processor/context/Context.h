@@ -141,6 +141,10 @@ public:
   CContext(const CContext&) = delete;
   CContext& operator=(const CContext&) = delete;
 
+  // How many contexts this thread has made, for tests that check a walk
+  // makes none per node.
+  static int64_t MadeOnThisThread() { return s_made; }
+
   // Scope and flags.
 
   // Ends the scope (once; later calls do nothing). Throws fatal error 34 when
@@ -325,13 +329,18 @@ private:
   // The child the last content list run here ran its instructions in.
   Core::XInterface<CContext> m_instructionHolder;
   // The uses of the variable table this context and the ended children it
-  // keeps for its instructions hold: any other holds it beside them.
+  // keeps (for its instructions, lists and rules, and theirs) hold: any
+  // other holds it beside them.
   int32_t KeptTableUses() const;
+  int32_t KeptUsesOf(const CVariableTable* table) const;
+  bool KeepsChildren() const;
+  void ReleaseKept();
   // Makes an ended child kept in holder anew for parent, or a new one (kept
   // in holder unless the kept one still runs) through make.
   template <class Make>
   static Core::XInterface<CContext> Reuse(Core::XInterface<CContext>& holder, CContext& parent, uint32_t flags,
                                           CStylesheetElement* element, Xpath::CIterator* iterator, Make make);
+  static thread_local int64_t s_made;
   bool m_bindingPending = false;
   Core::XInterface<CExpandedName> m_pendingName;
   Core::XInterface<Xpath::CValue> m_pendingValue;

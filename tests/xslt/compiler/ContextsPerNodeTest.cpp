@@ -1,0 +1,103 @@
+// The contexts a run makes do not grow with the number of nodes of a list
+// it walks: template bodies, for-each bodies, called templates and the
+// built-in rules reuse the ones made for the node before.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/TreeFixture.h"
+#include "tests/xslt/compiler/support/StylesheetFixture.h"
+#include "xml/writer/OutputHandler.h"
+#include "xslt/processor/context/Context.h"
+
+namespace {
+
+using namespace StylesheetTest;
+
+class CTextCollector : public Xslt::COutputHandler {
+public:
+  void SetEncodingHandler(Unicode::CEncodingMap*) override {}
+  void SetOutputStream(Core::IStream*) override {}
+  void SetOutputTarget(Core::IUnicodeStream*) override {}
+  void SetOutputOptions(Xslt::COutputOptions*) override {}
+  void StartDocument() override {}
+  void EndDocument() override {}
+  void StartElement(Core::StringView name, bool, bool) override {
+    text += u'<';
+    text += name;
+    text += u'>';
+  }
+  void EndElement() override { text += u"</>"; }
+  void NamespaceDeclaration(Core::StringView, Core::StringView) override {}
+  void Attribute(Core::StringView, Core::StringView) override {}
+  void Characters(const char16_t* units, int32_t count, bool) override { text.append(units, size_t(count)); }
+  void Comment(Core::StringView) override {}
+  void ProcessingInstruction(Core::StringView, Core::StringView) override {}
+
+  Core::String text;
+};
+
+// Records of a table, each with two fields and a nested list.
+std::u16string Table(int32_t rows) {
+  std::u16string markup = u"<table>";
+  for (int32_t i = 0; i < rows; ++i)
+    markup += u"<row id='" + std::u16string(1, char16_t(u'a' + i % 26)) + u"'><a>x</a><b>y</b><list><i>1</i><i>2</i></list></row>";
+  return markup + u"</table>";
+}
+
+struct CRun {
+  int64_t made;
+  Core::String text;
+};
+
+CRun RunWalk(const std::string& body, int32_t rows) {
+  CTempFolder folder;
+  CCompileResult result = CompileFiles(folder, {{"s.xsl", Stylesheet(body)}});
+  EXPECT_TRUE(result.compiled) << Core::ToUtf8(result.message);
+  if (!result.compiled) return {0, {}};
+  KeltoTest::CTreeFixture trees;
+  Dom::XNode source = trees.Build(Table(rows));
+  auto output = Core::Make<CTextCollector>();
+  const int64_t before = XsltPrivate::CContext::MadeOnThisThread();
+  result.compiled->Run(u"", nullptr, source, output.Get(), nullptr);
+  return {XsltPrivate::CContext::MadeOnThisThread() - before, output->text};
+}
+
+TEST(ContextsPerNode, AWalkMakesAsManyContextsForManyNodesAsForFew) {
+  const std::string bodies[] = {
+      // A template instantiated for each row of one list.
+      "<xsl:template match='/'><xsl:apply-templates select='table/row'/></xsl:template>"
+      "<xsl:template match='row'><r><xsl:value-of select='concat(a, b)'/></r></xsl:template>",
+      // A for-each body per row, calling a named template with a parameter.
+      "<xsl:template match='/'><xsl:for-each select='table/row'><xsl:call-template name='n'>"
+      "<xsl:with-param name='p' select='string(a)'/></xsl:call-template></xsl:for-each></xsl:template>"
+      "<xsl:template name='n'><xsl:param name='p'/><xsl:value-of select='concat(., $p)'/></xsl:template>",
+      // Built-in rules down to a rule deep in the tree.
+      "<xsl:template match='i'>[<xsl:value-of select='.'/>]</xsl:template>",
+      // A variable of a string in the body of a for-each.
+      "<xsl:template match='/'><xsl:for-each select='//a'><xsl:variable name='w' select='string(.)'/>"
+      "<xsl:value-of select='$w'/></xsl:for-each></xsl:template>",
+  };
+  for (const std::string& body : bodies) {
+    CRun few = RunWalk(body, 20);
+    CRun many = RunWalk(body, 200);
+    EXPECT_EQ(few.made, many.made) << body;
+    EXPECT_GT(many.text.size(), few.text.size()) << body;
+  }
+}
+
+// A variable's node set keeps the context it was selected in (one per
+// node): it still reads from its own row when the next row reuses the rest.
+TEST(ContextsPerNode, ValuesKeptPastTheirNodeReadTheirOwnNode) {
+  const std::string body =
+      "<xsl:template match='/'><xsl:for-each select='table/row'><xsl:variable name='v' select='@id | a'/>"
+      "<xsl:for-each select='list/i'><xsl:value-of select='concat($v, .)'/></xsl:for-each>;</xsl:for-each>"
+      "<xsl:apply-templates select='table/row[position() &lt; 3]'/></xsl:template>"
+      "<xsl:template match='row'><xsl:param name='p' select='@id'/><xsl:variable name='t'>"
+      "<xsl:value-of select='$p'/></xsl:variable><xsl:call-template name='n'><xsl:with-param name='q' select='b'/>"
+      "</xsl:call-template>[<xsl:value-of select='$t'/>]</xsl:template>"
+      "<xsl:template name='n'><xsl:param name='q'/><xsl:value-of select='concat(@id, $q)'/></xsl:template>";
+  EXPECT_EQ(RunWalk(body, 3).text, u"a1a2;b1b2;c1c2;ay[a]by[b]");
+}
+
+} // namespace
