@@ -1,6 +1,6 @@
-// The contexts a run makes do not grow with the number of nodes of a list
-// it walks: template bodies, for-each bodies, called templates and the
-// built-in rules reuse the ones made for the node before.
+// The contexts a run makes do not grow with the number of nodes it walks:
+// template bodies, for-each bodies, called templates, the lists of nodes
+// read from the tree and the built-in rules reuse the ones made before.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -72,6 +72,11 @@ TEST(ContextsPerNode, AWalkMakesAsManyContextsForManyNodesAsForFew) {
       "<xsl:template match='/'><xsl:for-each select='table/row'><xsl:call-template name='n'>"
       "<xsl:with-param name='p' select='string(a)'/></xsl:call-template></xsl:for-each></xsl:template>"
       "<xsl:template name='n'><xsl:param name='p'/><xsl:value-of select='concat(., $p)'/></xsl:template>",
+      // Templates for every element, each applying templates to the nodes
+      // it holds, and a for-each per row: lists read from the tree.
+      "<xsl:template match='*'><e><xsl:apply-templates select='@*|node()'/></e></xsl:template>"
+      "<xsl:template match='row'><xsl:for-each select='a|b'><xsl:copy/></xsl:for-each>"
+      "<xsl:apply-templates select='*|text()'/></xsl:template>",
       // Built-in rules down to a rule deep in the tree.
       "<xsl:template match='i'>[<xsl:value-of select='.'/>]</xsl:template>",
       // A variable of a string in the body of a for-each.

@@ -9,17 +9,25 @@
 namespace XsltPrivate {
 
 void CForEach::Execute(CContext& context) {
-  Core::XInterface<Xpath::CIterator> nodes = SelectNodes(context, m_select.Get(), m_sorts, m_direct.get());
-  Core::XInterface<CContext> list(new CContext(context, nodes.Get()));
+  bool fromTree = false;
+  Core::XInterface<Xpath::CIterator> nodes = SelectNodes(context, m_select.Get(), m_sorts, m_direct.get(), &fromTree);
+  Core::XInterface<CContext> list = ListContext(context, nodes.Get(), fromTree);
   // xsl:apply-imports has no current template rule inside the body.
   list->SetCurrentTemplateRule(nullptr);
-  Core::XInterface<CContext> holder;
-  for (Dom::XNode node = nodes->GetNode(); node; node = NextNode(context, *nodes)) {
-    Core::SpendWork(Core::kCallWork);
-    // Variables bound in the body live for one node.
-    CContext& body = CContext::ChildFor(holder, *list, this, m_bindsLocally);
-    ExecuteInstructions(m_content, body);
-    body.EndScope();
+  try {
+    // A kept list keeps the body's context too.
+    Core::XInterface<CContext> holder = list->TakeInstructionChild();
+    for (Dom::XNode node = nodes->GetNode(); node; node = NextNode(context, *nodes)) {
+      Core::SpendWork(Core::kCallWork);
+      // Variables bound in the body live for one node.
+      CContext& body = CContext::ChildFor(holder, *list, this, m_bindsLocally);
+      ExecuteInstructions(m_content, body);
+      body.EndScope();
+    }
+    list->KeepInstructionChild(std::move(holder));
+  } catch (...) {
+    context.ForgetRuleChild(list.Get());
+    throw;
   }
   list->EndScope();
 }

@@ -14,11 +14,20 @@ Core::XInterface<Xpath::CIterator> SelectNodes(CContext& context, const Xpath::C
 }
 
 Core::XInterface<Xpath::CIterator> SelectNodes(CContext& context, const Xpath::CExpr* select, const CSortList& sorts,
-                                               const CDirectSelect* direct) {
+                                               const CDirectSelect* direct, bool* fromTree) {
   if (direct) {
-    if (Dom::XNode node = context.GetCurrentNode()) return SortNodes(sorts, context, direct->Iterate(node));
+    if (Dom::XNode node = context.GetCurrentNode()) {
+      if (fromTree) *fromTree = sorts.GetSize() == 0;
+      return SortNodes(sorts, context, direct->Iterate(node));
+    }
   }
+  if (fromTree) *fromTree = false;
   return SelectNodes(context, select, sorts);
+}
+
+Core::XInterface<CContext> ListContext(CContext& context, Xpath::CIterator* nodes, bool fromTree) {
+  if (fromTree) return CContext::ListChildFor(context, nodes);
+  return new CContext(context, nodes);
 }
 
 Core::XInterface<Xpath::CIterator> IterateNodes(CContext& context, Xpath::CNodeSet& nodes) {

@@ -18,9 +18,17 @@ class CContext;
 // The select value as a node list, sorted by the keys when there are any; a
 // value that is not a node set is fatal error 46.
 Core::XInterface<Xpath::CIterator> SelectNodes(CContext& context, const Xpath::CExpr* select, const CSortList& sorts);
-// The same, read from the tree when direct (the form of select) is given.
+// The same, read from the tree when direct (the form of select) is given;
+// fromTree tells whether the list was, unsorted.
 Core::XInterface<Xpath::CIterator> SelectNodes(CContext& context, const Xpath::CExpr* select, const CSortList& sorts,
-                                               const CDirectSelect* direct);
+                                               const CDirectSelect* direct, bool* fromTree = nullptr);
+// The context over a selected list, a child of the instruction's context.
+// A list read from the tree and not sorted holds no context of the run: its
+// context, with those made under it for its nodes, is kept in the
+// instruction's context for the instruction's next run. Any other list gets
+// a new one, as its node set may hold the instruction's context, which
+// would then hold itself.
+Core::XInterface<CContext> ListContext(CContext& context, Xpath::CIterator* nodes, bool fromTree);
 // A new iterator over the node set.
 Core::XInterface<Xpath::CIterator> IterateNodes(CContext& context, Xpath::CNodeSet& nodes);
 // Advances the iterator and answers its new node (null at the end).

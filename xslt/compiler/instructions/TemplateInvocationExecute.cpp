@@ -36,14 +36,21 @@ void EvaluateWithParams(const CWithParamList& params, CContext& context, CParamL
 Core::XInterface<Xpath::CValue> CWithParam::Evaluate(CContext& context) const { return m_definition.Evaluate(context); }
 
 void CApplyTemplates::Execute(CContext& context) {
-  Core::XInterface<Xpath::CIterator> nodes = SelectNodes(context, m_select.Get(), m_sorts, m_direct.get());
+  bool fromTree = false;
+  Core::XInterface<Xpath::CIterator> nodes = SelectNodes(context, m_select.Get(), m_sorts, m_direct.get(), &fromTree);
   CParamList parameters;
   EvaluateParams(context, parameters);
   CStylesheet* stylesheet = context.GetStylesheet();
-  Core::XInterface<CContext> list(new CContext(context, nodes.Get()));
-  for (Dom::XNode node = nodes->GetNode(); node; node = NextNode(context, *nodes)) {
-    Core::SpendWork(Core::kCallWork);
-    stylesheet->ApplyTemplates(*list, m_mode.Get(), parameters);
+  Core::XInterface<CContext> list = ListContext(context, nodes.Get(), fromTree);
+  try {
+    for (Dom::XNode node = nodes->GetNode(); node; node = NextNode(context, *nodes)) {
+      Core::SpendWork(Core::kCallWork);
+      stylesheet->ApplyTemplates(*list, m_mode.Get(), parameters);
+    }
+  } catch (...) {
+    // Unwound, a kept list ends here, before its parent, as a new one does.
+    context.ForgetRuleChild(list.Get());
+    throw;
   }
   list->EndScope();
 }
