@@ -218,8 +218,9 @@ XInterface<Xpath::CIterator> CPlaceNodeSet::CreateIterator() { return new CPlace
 // The contexts of the predicates tested in place, made on first need for
 // one step test and pointed at each node in turn.
 struct CTestStepPattern::CPlace {
-  CPlace(const CTestStepPattern& step, Xpath::CContext* host, XpathPrivate::CEvaluationCache* cache)
-      : step(step), host(host), cache(cache) {}
+  CPlace(const CTestStepPattern& step, Xpath::CContext* host, XpathPrivate::CEvaluationCache* cache,
+         XInterface<Xpath::CContext>* shared = nullptr)
+      : step(step), host(host), cache(cache), bare(shared ? *shared : own) {}
 
   // For a predicate that reads only the node it is given.
   Xpath::CContext* Bare() {
@@ -239,7 +240,9 @@ struct CTestStepPattern::CPlace {
   const CTestStepPattern& step;
   Xpath::CContext* host;
   XpathPrivate::CEvaluationCache* cache;
-  XInterface<Xpath::CContext> bare;
+  XInterface<Xpath::CContext> own;
+  // Kept by the match context when the place is made for a match.
+  XInterface<Xpath::CContext>& bare;
   XInterface<CPlaceNodeSet> nodes;
   XInterface<Xpath::CContext> view;
 };
@@ -351,24 +354,27 @@ bool CTestStepPattern::Test(CMatchContext& context, const Dom::CNode* node,
 
   // The run's host interfaces, with the prefixes of the element that owns
   // the pattern in place of those of whatever element is current.
-  Xpath::CContext* run = context.GetXpathContext();
-  XInterface<Xpath::CContext> host;
-  if (run) {
-    host = new Xpath::CContext(nullptr, run->GetVariableBindingSet(), run->GetFunctionLibrary(),
-                               namespaces ? namespaces : run->GetNamespaceDeclarationSet(), run->GetDataSet(),
-                               run->GetXpathImplementation());
-  } else {
-    host = new Xpath::CContext(nullptr, nullptr, nullptr, namespaces, nullptr, nullptr);
+  CMatchContext::CPatternHost& kept = context.PatternHostFor(namespaces);
+  if (!kept.host) {
+    Xpath::CContext* run = context.GetXpathContext();
+    if (run) {
+      kept.host = new Xpath::CContext(nullptr, run->GetVariableBindingSet(), run->GetFunctionLibrary(),
+                                      namespaces ? namespaces : run->GetNamespaceDeclarationSet(), run->GetDataSet(),
+                                      run->GetXpathImplementation());
+    } else {
+      kept.host = new Xpath::CContext(nullptr, nullptr, nullptr, namespaces, nullptr, nullptr);
+    }
   }
-  if (!test->Match(m_testNeedsContext ? host.Get() : nullptr, node)) return false;
+  Xpath::CContext* host = kept.host.Get();
+  if (!test->Match(m_testNeedsContext ? host : nullptr, node)) return false;
   if (predicates.empty()) return true;
 
   // With the pattern's own prefixes, what an operand reads besides variables
   // is the same in every test of the run.
   XpathPrivate::CEvaluationCache* cache = namespaces ? context.GetPatternCache() : nullptr;
   const Dom::CNode* parent = node->Parent();
-  if (!m_inPlace || (m_positional >= 0 && !parent)) return TestOverLists(host.Get(), cache, node);
-  CPlace place(*this, host.Get(), cache);
+  if (!m_inPlace || (m_positional >= 0 && !parent)) return TestOverLists(host, cache, node);
+  CPlace place(*this, host, cache, &kept.bare);
   for (size_t i = 0; i < predicates.size(); ++i) {
     bool passed = int32_t(i) == m_positional ? TestPosition(context, place, node, parent)
                                              : TestInPlace(place, *predicates[i], node);

@@ -2,6 +2,7 @@
 #include "xslt/compiler/instructions/CopyInstructions.h"
 #include "xslt/compiler/instructions/SelectedNodes.h"
 #include "xslt/processor/context/Context.h"
+#include "xslt/processor/output/OutputElementStack.h"
 #include "xslt/processor/services/XsltException.h"
 
 namespace XsltPrivate {
@@ -85,7 +86,15 @@ bool WriteLeaf(const Dom::CNode* node, CContext& context) {
 
 void WriteNamespaces(const Dom::CNode* element, CContext& context) {
   const Dom::CNamespaceScope* scope = element->NamespaceScope();
-  for (int32_t i = 0, n = scope ? scope->GetCount() : 0; i < n; ++i) WriteNamespace(scope->GetItem(i), context);
+  const int32_t n = scope ? scope->GetCount() : 0;
+  // Every element has the xml namespace node, and no output ever declares
+  // it: it goes only into a fragment's record, which keeps every node.
+  const bool skipXml = !context.GetOutputElementStack()->IsRecording();
+  for (int32_t i = 0; i < n; ++i) {
+    const Dom::CNode* space = scope->GetItem(i);
+    if (skipXml && space->NodeNameView() == u"xml") continue;
+    WriteNamespace(space, context);
+  }
 }
 
 // The start of an element: its name and namespace nodes. False when no

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "core/Interface.h"
 #include "core/String.h"
 #include "xml/tree/Dom.h"
+#include "xpath/Context.h"
 
 namespace Xpath {
 class CContext;
@@ -66,6 +68,31 @@ public:
   // Where the run keeps the positions of pattern candidates among their
   // siblings (see CSiblingPositions); null: each is counted from the first.
   virtual CSiblingPositions* GetSiblingPositions() { return nullptr; }
+
+  // The XPath contexts step patterns test their predicates in, for the
+  // patterns written under one set of namespace declarations: made by the
+  // first pattern that needs them and kept for the match, so that the rules
+  // tried on one node share them.
+  struct CPatternHost {
+    Xpath::CNamespaceDeclarationSet* namespaces = nullptr;
+    Core::XInterface<Xpath::CContext> host;  // the run's interfaces with those declarations
+    Core::XInterface<Xpath::CContext> bare;  // over host, for a predicate given its node
+  };
+  // The slot of the declarations: empty when they are new to the match.
+  CPatternHost& PatternHostFor(Xpath::CNamespaceDeclarationSet* namespaces) {
+    for (CPatternHost& kept : m_hosts)
+      if (kept.host && kept.namespaces == namespaces) return kept;
+    CPatternHost& slot = m_hosts[m_nextHost];
+    m_nextHost = (m_nextHost + 1) % kHosts;
+    slot = CPatternHost();
+    slot.namespaces = namespaces;
+    return slot;
+  }
+
+private:
+  static constexpr int kHosts = 2;
+  CPatternHost m_hosts[kHosts];
+  int m_nextHost = 0;
 };
 
 } // namespace XsltPrivate
