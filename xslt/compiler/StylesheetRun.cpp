@@ -334,34 +334,14 @@ bool SkipEmptyRule(CTemplate* rule, CContext& context) {
   child->EndScope();
 }
 
-// What dispatch would meet, in the order it asks the modules, before it
-// reached the rule's module: another candidate, or none until the rule's
-// module (whose other candidates must not be there either), or neither.
-enum ECandidates { OtherCandidate, ReachedRule, NothingYet };
-
-ECandidates CandidatesUpTo(CStylesheet& module, const CExpandedName* mode, const Dom::CNode* node,
-                           const CTemplate* rule) {
-  bool only = true;
-  const auto& templates = module.GetTemplates();
-  module.GetTemplateIndex().ForEachCandidate(mode, node, [&](int32_t i) {
-    if (templates[i].Get() != rule) only = false;
-  });
-  if (!only) return OtherCandidate;
-  if (&module == rule->GetModule()) return ReachedRule;
-  const auto& imports = module.GetImports();
-  for (int32_t i = imports.GetSize(); i-- > 0;) {
-    ECandidates found = CandidatesUpTo(*imports[i], mode, node, rule);
-    if (found != NothingYet) return found;
-  }
-  return NothingYet;
-}
-
-// Whether dispatch must choose the rule for the node: the identity rule
-// matches every attribute and child node, so the modules dispatch would ask
-// after the rule's own never count.
+// Whether dispatch chooses the rule for the node without trying a pattern:
+// the first module with a candidate has the rule as its only one, matching
+// every node of the kind (the identity rule matches every attribute and
+// child node, so the modules dispatch would ask after it never count).
 bool OnlyCandidate(CStylesheet& principal, const CExpandedName* mode, const Dom::CNode* node,
                    const CTemplate* rule) {
-  return CandidatesUpTo(principal, mode, node, rule) == ReachedRule;
+  CTemplate* chosen = nullptr;
+  return Decide(principal, mode, node, chosen) == OneRule && chosen == rule;
 }
 
 bool AttributesOnlyFor(CStylesheet& principal, const CExpandedName* mode, const Dom::CNode* element,
@@ -370,6 +350,15 @@ bool AttributesOnlyFor(CStylesheet& principal, const CExpandedName* mode, const 
     if (!OnlyCandidate(principal, mode, element->AttributeAt(i), rule)) return false;
   return true;
 }
+
+struct CChoice {
+  CTemplate* rule;
+  bool done;
+};
+CChoice Choose(CStylesheet& principal, CContext& context, const CExpandedName* mode, EDecision decision,
+               CTemplate* rule);
+inline void Apply(CStylesheet& principal, CContext& context, const CExpandedName* mode, const CParamList& parameters,
+                  CChoice choice);
 
 // An element the walk below is in, and the contexts the identity rule's
 // instantiation would have made for it, made when one of its nodes goes
@@ -430,7 +419,9 @@ struct CIdentityLevel {
         continue;
       }
       level.next = child->NextSibling();
-      if (OnlyCandidate(principal, mode, child, rule)) {
+      CTemplate* chosen = nullptr;
+      const EDecision decision = Decide(principal, mode, child, chosen);
+      if (decision == OneRule && chosen == rule) {
         if (child->GetNodeType() != Dom::ELEMENT_NODE) {
           CopyLeafNode(child, context);
           continue;
@@ -450,7 +441,8 @@ struct CIdentityLevel {
       }
       while (level.nodes->GetNode().Get() != child) level.nodes->Next();
       Core::SpendWork(Core::kCallWork);
-      principal.ApplyTemplates(*level.list, mode, none);
+      // Decided already: dispatch goes on from the decision.
+      Apply(principal, *level.list, mode, none, Choose(principal, *level.list, mode, decision, chosen));
     }
   } catch (...) {
     // Inner scopes end first.
@@ -460,14 +452,6 @@ struct CIdentityLevel {
   return true;
 }
 
-struct CChoice {
-  CTemplate* rule;
-  bool done;
-};
-CChoice Choose(CStylesheet& principal, CContext& context, const CExpandedName* mode, EDecision decision,
-               CTemplate* rule);
-inline void Apply(CStylesheet& principal, CContext& context, const CExpandedName* mode, const CParamList& parameters,
-                  CChoice choice);
 
 // An element the built-in rule's walk is in, and the contexts the rule
 // would have made for it, made when one of its children goes through
