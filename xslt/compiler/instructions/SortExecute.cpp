@@ -170,13 +170,19 @@ Core::XInterface<Xpath::CIterator> SortNodes(const CSortList& sorts, CContext& c
                                              const Core::XInterface<Xpath::CIterator>& iterator) {
   const int32_t keyCount = sorts.GetSize();
   if (keyCount == 0) return iterator;
-  // The run's own arrays are used again, sort after sort.
+  // The run's own arrays are used again, sort after sort, and keep the
+  // values of all rows in one flat array; another factory's get a key
+  // object per row.
   Xslt::CSortedArrayFactory* factory = context.GetImplementation()->GetSortedArrayFactory();
   Core::XInterface<Xslt::CSortedArray> array;
-  if (typeid(*factory) == typeid(Xslt::CBasicSortedArrayFactory))
-    array = context.GetTopLevelContext()->TakeSortedArray();
-  else
+  CBasicSortedArray* basic = nullptr;
+  if (typeid(*factory) == typeid(Xslt::CBasicSortedArrayFactory)) {
+    Core::XInterface<CBasicSortedArray> own = context.GetTopLevelContext()->TakeSortedArray();
+    basic = own.Get();
+    array = own.Get();
+  } else {
     array = factory->CreateSortedArray();
+  }
 
   // Options are evaluated once per instruction, with its current node.
   for (int32_t k = 0; k < keyCount; ++k) {
@@ -196,8 +202,6 @@ Core::XInterface<Xpath::CIterator> SortNodes(const CSortList& sorts, CContext& c
   std::vector<CKeyEvaluator> evaluators;
   evaluators.reserve(size_t(keyCount));
   for (int32_t k = 0; k < keyCount; ++k) evaluators.emplace_back(list, sorts[k].Get());
-  // The run's own array keeps the values of all rows in one flat array.
-  auto* basic = dynamic_cast<CBasicSortedArray*>(array.Get());
   std::vector<Core::String> values(basic ? size_t(keyCount) : 0);
   int32_t position = 0;
   for (Dom::XNode node = iterator->GetNode(); node; iterator->Next(), node = iterator->GetNode()) {
