@@ -7,6 +7,7 @@
 #include "xpath/evaluation/EvaluationCache.h"
 #include "xpath/plan/ContextDependence.h"
 #include "xpath/plan/ExprAnalysis.h"
+#include "xslt/compiler/PlainStep.h"
 #include "xslt/processor/context/MatchContext.h"
 
 namespace XsltPrivate {
@@ -255,10 +256,7 @@ bool CExpandedNameTest::Match(Xpath::CContext*, const Dom::CNode* node) const {
 
 CTestStepPattern::CTestStepPattern(const XInterface<Xpath::CStepExpr>& step)
     : m_step(step), m_nodeTestStep(new Xpath::CStepExpr(step->GetAxis(), step->GetNodeTest())) {
-  const Xpath::CNodeTest* test = step->GetNodeTest().Get();
-  auto* name = dynamic_cast<const XpathPrivate::CNameNodeTest*>(test);
-  m_testNeedsContext =
-      (name && !name->GetPrefix().empty()) || dynamic_cast<const XpathPrivate::CNamespaceNodeTest*>(test);
+  m_testNeedsContext = !NeedsNoContext(step->GetNodeTest().Get());
 
   const Xpath::CPredicateList& predicates = step->GetPredicates();
   m_inPlace = true;

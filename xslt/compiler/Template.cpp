@@ -3,6 +3,7 @@
 #include "xml/tree/QName.h"
 #include "xpath/Axis.h"
 #include "xslt/compiler/CompiledExpression.h"
+#include "xslt/compiler/PlainStep.h"
 #include "xslt/compiler/StaticContext.h"
 #include "xslt/compiler/instructions/CopyInstructions.h"
 #include "xslt/compiler/instructions/ResultInstructions.h"
@@ -59,9 +60,8 @@ namespace {
 
 // "@*" or "@node()", or "node()", without predicates, from no start.
 bool IsStepOf(const CLocationPathPattern& alternative, int32_t axis, bool anyName) {
-  if (alternative.GetStart()->GetKind() != CStartPattern::AnyKind || alternative.GetStepCount() != 1) return false;
-  const Xpath::CStepExpr* step = alternative.GetStep(0)->GetStepExpr();
-  if (!step || step->GetAxisCode() != axis || !step->GetPredicates().empty()) return false;
+  const Xpath::CStepExpr* step = PlainStep(alternative);
+  if (!step || step->GetAxisCode() != axis) return false;
   int32_t kind = step->GetNodeTest()->GetKind();
   return kind == Xpath::CNodeTest::Node || (anyName && kind == Xpath::CNodeTest::Wildcard);
 }

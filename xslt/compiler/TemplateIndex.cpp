@@ -2,6 +2,7 @@
 
 #include "xslt/compiler/ExpandedName.h"
 #include "xslt/compiler/Pattern.h"
+#include "xslt/compiler/PlainStep.h"
 #include "xslt/compiler/StartPattern.h"
 #include "xslt/compiler/StepPattern.h"
 #include "xslt/compiler/Template.h"
@@ -39,9 +40,8 @@ namespace {
 // parent: one step from any start, without predicates, whose test every
 // such node passes.
 bool MatchesAllOfType(const CLocationPathPattern& alternative, int32_t type) {
-  if (alternative.GetStart()->GetKind() != CStartPattern::AnyKind || alternative.GetStepCount() != 1) return false;
-  const Xpath::CStepExpr* step = alternative.GetStep(0)->GetStepExpr();
-  if (!step || !step->GetPredicates().empty()) return false;
+  const Xpath::CStepExpr* step = PlainStep(alternative);
+  if (!step) return false;
   const int32_t axis = type == Dom::ATTRIBUTE_NODE ? Xpath::CAxis::Attribute : Xpath::CAxis::Child;
   if (step->GetAxisCode() != axis) return false;
   switch (step->GetNodeTest()->GetKind()) {

@@ -2,34 +2,11 @@
 
 #include "xpath/Axis.h"
 #include "xpath/PathExpr.h"
+#include "xslt/compiler/PlainStep.h"
 
 namespace XsltPrivate {
 
 namespace {
-
-// The one step of a relative path without predicates, or null.
-const Xpath::CStepExpr* SingleStep(const Xpath::CExpr* expr) {
-  if (auto* step = dynamic_cast<const Xpath::CStepExpr*>(expr)) return step->GetPredicates().empty() ? step : nullptr;
-  auto* path = dynamic_cast<const Xpath::CPathExpr*>(expr);
-  if (!path || path->IsAbsolute() || path->GetStart() || path->GetSteps().size() != 1) return nullptr;
-  const Xpath::CStepExpr* step = path->GetSteps()[0].Get();
-  return step->GetPredicates().empty() ? step : nullptr;
-}
-
-// Tests that read nothing of the context: no prefix to resolve.
-bool NeedsNoContext(const Xpath::CNodeTest* test) {
-  switch (test->GetKind()) {
-  case Xpath::CNodeTest::NamespaceWildcard:
-    return false;
-  case Xpath::CNodeTest::QName: {
-    auto* name = dynamic_cast<const XpathPrivate::CNameNodeTest*>(test);
-    return name && name->GetPrefix().empty();
-  }
-  default:
-    return true;
-  }
-}
-
 
 class CDirectNodeSet final : public Xpath::CNodeSet {
 public:
@@ -124,7 +101,7 @@ std::unique_ptr<CDirectSelect> CDirectSelect::Of(const Xpath::CExpr* select) {
   auto direct = std::make_unique<CDirectSelect>();
   int children = 0;
   for (const Core::XInterface<Xpath::CExpr>& operand : both->GetOperands()) {
-    const Xpath::CStepExpr* step = SingleStep(operand.Get());
+    const Xpath::CStepExpr* step = PlainStep(operand.Get());
     if (!step || !NeedsNoContext(step->GetNodeTest().Get())) return nullptr;
     if (step->GetAxisCode() == Xpath::CAxis::Child) {
       direct->m_children[children++] = step->GetNodeTest();

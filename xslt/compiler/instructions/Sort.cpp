@@ -3,6 +3,7 @@
 #include "xpath/Axis.h"
 #include "xpath/PathExpr.h"
 #include "xpath/PrimaryExpr.h"
+#include "xslt/compiler/PlainStep.h"
 #include "xslt/compiler/StaticContext.h"
 #include "xslt/processor/services/XsltException.h"
 
@@ -10,31 +11,10 @@ namespace XsltPrivate {
 
 namespace {
 
-// The step alone of a relative path without predicates, or null.
-const Xpath::CStepExpr* OnlyStep(const Xpath::CExpr* expr) {
-  auto* path = dynamic_cast<const Xpath::CPathExpr*>(expr);
-  if (!path || path->IsAbsolute() || path->GetStart() || path->GetSteps().size() != 1) return nullptr;
-  const Xpath::CStepExpr* step = path->GetSteps()[0].Get();
-  return step->GetPredicates().empty() ? step : nullptr;
-}
-
 bool IsContextNode(const Xpath::CExpr* expr) {
-  const Xpath::CStepExpr* step = OnlyStep(expr);
+  const Xpath::CStepExpr* step = PlainStep(expr);
   return step && step->GetAxisCode() == Xpath::CAxis::Self &&
          step->GetNodeTest()->GetKind() == Xpath::CNodeTest::Node;
-}
-
-// Tests whose answer reads nothing of a context.
-bool NeedsNoContext(const Xpath::CNodeTest* test) {
-  switch (test->GetKind()) {
-  case Xpath::CNodeTest::Wildcard:
-  case Xpath::CNodeTest::Text:
-  case Xpath::CNodeTest::Node:
-  case Xpath::CNodeTest::Comment:
-    return true;
-  default:
-    return XpathPrivate::IsUnprefixedName(test);
-  }
 }
 
 } // namespace
@@ -86,7 +66,7 @@ void CSort::Compile(CStaticContext& context) {
     else if (call->GetLocalName() == u"local-name") m_read = LocalName;
   } else if (IsContextNode(select)) {
     m_read = StringValue;
-  } else if (const Xpath::CStepExpr* step = OnlyStep(select); step && NeedsNoContext(step->GetNodeTest().Get())) {
+  } else if (const Xpath::CStepExpr* step = PlainStep(select); step && NeedsNoContext(step->GetNodeTest().Get())) {
     if (step->GetAxisCode() == Xpath::CAxis::Child) m_read = ChildValue;
     else if (step->GetAxisCode() == Xpath::CAxis::Attribute) m_read = AttributeValue;
     m_keyTest = step->GetNodeTest();
