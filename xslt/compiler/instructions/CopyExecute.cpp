@@ -86,13 +86,12 @@ bool WriteLeaf(const Dom::CNode* node, CContext& context) {
 
 void WriteNamespaces(const Dom::CNode* element, CContext& context) {
   const Dom::CNamespaceScope* scope = element->NamespaceScope();
-  const int32_t n = scope ? scope->GetCount() : 0;
-  // Every element has the xml namespace node, and no output ever declares
-  // it: it goes only into a fragment's record, which keeps every node.
-  const bool skipXml = !context.GetOutputElementStack()->IsRecording();
-  for (int32_t i = 0; i < n; ++i) {
+  const COutputElementStack* output = context.GetOutputElementStack();
+  for (int32_t i = 0, n = scope ? scope->GetCount() : 0; i < n; ++i) {
     const Dom::CNode* space = scope->GetItem(i);
-    if (skipXml && space->NodeNameView() == u"xml") continue;
+    // Most copied elements bring only bindings already in force (the xml
+    // prefix on every one), which would change nothing.
+    if (output->IsNamespaceInForce(space->NodeNameView(), space->ValueView())) continue;
     WriteNamespace(space, context);
   }
 }

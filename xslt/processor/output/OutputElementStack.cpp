@@ -324,6 +324,13 @@ void COutputElementStack::StartNamespace(Core::StringView prefix) {
   m_collect = ECollect::kNamespace;
 }
 
+bool COutputElementStack::IsNamespaceInForce(Core::StringView prefix, Core::StringView uri) const {
+  if (m_recording || !m_startTagPending || Collecting() || !m_refused.empty()) return false;
+  const COutputNamespaceTable& inForce = *m_frames[m_depth].table;
+  int32_t found = inForce.FindByPrefix(prefix);
+  return found >= 0 && inForce.GetUri(found) == uri;
+}
+
 void COutputElementStack::EndNamespace() {
   if (!m_open.empty()) m_open.pop_back();
   if (m_recording) {

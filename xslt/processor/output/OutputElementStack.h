@@ -81,6 +81,11 @@ public:
   };
 
   bool IsRecording() const { return m_recording != nullptr; }
+  // Whether a namespace node of the prefix and URI written now would change
+  // nothing: a start tag is open, nothing is collected or refused, and the
+  // binding is in force already (as the xml prefix always is). A recording
+  // keeps every node.
+  bool IsNamespaceInForce(Core::StringView prefix, Core::StringView uri) const;
   Xslt::COutputHandler* GetOutputHandler() const { return m_handler.Get(); }
 
   // Events. Starts and ends come in matched pairs, StartDocument first and

@@ -356,3 +356,49 @@ TEST(OutputElementStack, MillionElements) {
 }
 
 } // namespace
+
+namespace {
+
+// A namespace node is in force (writing it would change nothing) only on
+// an open start tag whose bindings already hold it; a recording keeps all.
+TEST(OutputElementStack, NamespacesAlreadyInForce) {
+  auto log = Core::Make<OutputTest::CEventLog>();
+  auto stack = Core::Make<XsltPrivate::COutputElementStack>(log.Get());
+  stack->SetOutputOptions(OutputTest::XmlOptions().Get());
+  const Core::StringView xml = u"http://www.w3.org/XML/1998/namespace";
+  stack->StartDocument();
+  EXPECT_FALSE(stack->IsNamespaceInForce(u"xml", xml));  // no start tag
+  OutputTest::Send(*stack, u"E a | N p | T urn:p | /N");
+  const struct {
+    const char16_t* prefix;
+    const char16_t* uri;
+    bool inForce;
+  } cases[] = {
+      {u"xml", u"http://www.w3.org/XML/1998/namespace", true},
+      {u"p", u"urn:p", true},
+      {u"p", u"urn:q", false},
+      {u"q", u"urn:p", false},
+      {u"", u"", true},
+      {u"", u"urn:d", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(stack->IsNamespaceInForce(c.prefix, c.uri), c.inForce) << Core::ToUtf8(c.prefix);
+  // Not while an attribute's text is collected, nor once content began.
+  stack->StartAttribute(u"x", u"");
+  EXPECT_FALSE(stack->IsNamespaceInForce(u"xml", xml));
+  stack->EndAttribute();
+  OutputTest::Send(*stack, u"E b");
+  EXPECT_TRUE(stack->IsNamespaceInForce(u"p", u"urn:p"));
+  OutputTest::Send(*stack, u"T t");
+  EXPECT_FALSE(stack->IsNamespaceInForce(u"p", u"urn:p"));
+  OutputTest::Send(*stack, u"/E | /E");
+  stack->EndDocument();
+
+  auto fragment = Core::Make<XsltPrivate::CResultTreeFragmentValue>();
+  auto capture = Core::Make<XsltPrivate::COutputElementStack>(&fragment->GetRecording());
+  capture->StartDocument();
+  OutputTest::Send(*capture, u"E a");
+  EXPECT_FALSE(capture->IsNamespaceInForce(u"xml", xml));
+}
+
+} // namespace
