@@ -326,6 +326,9 @@ void COutputElementStack::StartNamespace(Core::StringView prefix) {
 
 bool COutputElementStack::IsNamespaceInForce(Core::StringView prefix, Core::StringView uri) const {
   if (m_recording || !m_startTagPending || Collecting() || !m_refused.empty()) return false;
+  // Bound from the root and never bound again: any node of the prefix
+  // changes nothing.
+  if (prefix == u"xml") return true;
   const COutputNamespaceTable& inForce = *m_frames[m_depth].table;
   int32_t found = inForce.FindByPrefix(prefix);
   return found >= 0 && inForce.GetUri(found) == uri;

@@ -21,15 +21,17 @@ COutputNamespaceTable::CText COutputNamespaceTable::Store(Core::StringView text)
 }
 
 int32_t COutputNamespaceTable::FindByPrefix(Core::StringView prefix) const {
-  int32_t hash = TextHash(prefix);
   if (m_byPrefix) {
-    auto [from, to] = m_byPrefix->equal_range(hash);
+    auto [from, to] = m_byPrefix->equal_range(TextHash(prefix));
     for (auto it = from; it != to; ++it)
       if (View(m_items[it->second].prefix) == prefix) return it->second;
     return -1;
   }
+  // A table without an index is small and its prefixes short: comparing
+  // them costs less than hashing the one asked for.
   for (size_t i = 0; i < m_items.size(); ++i)
-    if (m_items[i].prefix.hash == hash && View(m_items[i].prefix) == prefix) return static_cast<int32_t>(i);
+    if (m_items[i].prefix.length == prefix.size() && View(m_items[i].prefix) == prefix)
+      return static_cast<int32_t>(i);
   return -1;
 }
 

@@ -375,6 +375,7 @@ TEST(OutputElementStack, NamespacesAlreadyInForce) {
     bool inForce;
   } cases[] = {
       {u"xml", u"http://www.w3.org/XML/1998/namespace", true},
+      {u"xml", u"urn:x", true},  // never declared either
       {u"p", u"urn:p", true},
       {u"p", u"urn:q", false},
       {u"q", u"urn:p", false},
