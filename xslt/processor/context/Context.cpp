@@ -282,7 +282,11 @@ CContext::~CContext() {
 
 namespace {
 
-bool KeepsAny(const Core::XInterface<CContext>& holder) { return holder && holder->GetUseCount() == 1; }
+// An ended child that only its holder holds; one still open ends with its
+// holder, inner scope first.
+bool KeepsAny(const Core::XInterface<CContext>& holder) {
+  return holder && holder->GetUseCount() == 1 && !holder->IsScopeOpen();
+}
 
 } // namespace
 
@@ -301,7 +305,6 @@ void CContext::ReleaseKept() {
   std::vector<Core::XInterface<CContext>> work;
   auto take = [&](Core::XInterface<CContext>& holder) {
     if (KeepsAny(holder)) work.push_back(std::move(holder));
-    holder = nullptr;
   };
   take(m_childHolder);
   take(m_ruleHolder);
