@@ -62,6 +62,35 @@ bool MatchesAllOfType(const CLocationPathPattern& alternative, int32_t type) {
 
 } // namespace
 
+void CTemplateIndex::FindRulesByName(const std::unordered_map<int32_t, CBucket>& names, int32_t axis,
+                                     const Core::XArray<Core::XInterface<CTemplate>>& templates,
+                                     std::unordered_map<int32_t, CNamedRule>& found) {
+  found.clear();
+  for (const auto& [hash, bucket] : names) {
+    if (bucket.size() != 1) continue;
+    const CPattern* match = templates[bucket[0]]->GetMatch();
+    // The one name of the bucket's hash that an alternative takes whole;
+    // a second one (a clash of hashes) leaves the bucket to matching.
+    const Core::String* name = nullptr;
+    bool clash = false;
+    for (int32_t k = 0; k < match->GetCount(); ++k) {
+      const Xpath::CStepExpr* step = PlainStep(*match->GetAt(k));
+      if (!step || step->GetAxisCode() != axis) continue;
+      const Xpath::CNodeTest* test = step->GetNodeTest().Get();
+      if (test->GetKind() != Xpath::CNodeTest::QName || !XpathPrivate::IsUnprefixedName(test)) continue;
+      Core::String localName = test->GetLocalName();
+      if (HashLocalName(localName) != hash) continue;
+      if (!name) {
+        found[hash] = CNamedRule{bucket[0], localName};
+        name = &found[hash].localName;
+      } else if (*name != localName) {
+        clash = true;
+      }
+    }
+    if (clash) found.erase(hash);
+  }
+}
+
 void CTemplateIndex::FindRulesForAll(CModeGroup& group, const Core::XArray<Core::XInterface<CTemplate>>& templates) {
   for (int32_t type = 0; type < TypeCount; ++type) {
     group.allOfType[type] = -1;
@@ -74,6 +103,12 @@ void CTemplateIndex::FindRulesForAll(CModeGroup& group, const Core::XArray<Core:
     for (int32_t k = 0; k < match->GetCount(); ++k)
       if (MatchesAllOfType(*match->GetAt(k), type)) group.allOfType[type] = index;
   }
+  group.elementRuleByName.clear();
+  group.attributeRuleByName.clear();
+  if (group.byType[Dom::ELEMENT_NODE].empty())
+    FindRulesByName(group.elementsByName, Xpath::CAxis::Child, templates, group.elementRuleByName);
+  if (group.byType[Dom::ATTRIBUTE_NODE].empty())
+    FindRulesByName(group.attributesByName, Xpath::CAxis::Attribute, templates, group.attributeRuleByName);
 }
 
 void CTemplateIndex::Build(const Core::XArray<Core::XInterface<CTemplate>>& templates) {

@@ -37,6 +37,10 @@ public:
 private:
   static constexpr int32_t TypeCount = Dom::NAMESPACE_NODE + 1;
   using CBucket = std::vector<int32_t>;
+  struct CNamedRule {
+    int32_t rule;
+    Core::String localName;
+  };
   struct CModeGroup {
     // Templates whose alternatives may match a node of the type, whatever its name.
     CBucket byType[TypeCount];
@@ -50,6 +54,11 @@ private:
     // The one template of byType[type] when it matches every node of the
     // type that has a parent; -1 otherwise.
     int32_t allOfType[TypeCount];
+    // By name hash, where no rule tests elements (attributes) by kind: the
+    // one template of the name bucket when it matches every element
+    // (attribute) of one local name in no namespace that has a parent.
+    std::unordered_map<int32_t, CNamedRule> elementRuleByName;
+    std::unordered_map<int32_t, CNamedRule> attributeRuleByName;
   };
   // Modes are looked up by views, without copying the names.
   struct CModeKey {
@@ -72,6 +81,11 @@ private:
   };
 
   const CModeGroup* FindGroup(const CExpandedName* mode) const;
+  // The candidacy of an element or attribute whose name hash has a bucket.
+  static ECandidacy NamedCandidacy(const CModeGroup& group, const Dom::CNode* node, int32_t hash, int32_t& rule);
+  static void FindRulesByName(const std::unordered_map<int32_t, CBucket>& names, int32_t axis,
+                              const Core::XArray<Core::XInterface<CTemplate>>& templates,
+                              std::unordered_map<int32_t, CNamedRule>& found);
   static void Add(CBucket& bucket, int32_t index);
   static void AddAlternative(CModeGroup& group, const CLocationPathPattern& alternative, int32_t index);
   static void FindRulesForAll(CModeGroup& group, const Core::XArray<Core::XInterface<CTemplate>>& templates);
@@ -93,11 +107,23 @@ inline CTemplateIndex::ECandidacy CTemplateIndex::Candidacy(const CExpandedName*
   if (names && !names->empty()) {
     const int32_t hash = HashLocalName(node->LocalNameView());
     const uint64_t bits = type == Dom::ELEMENT_NODE ? group->elementNameBits : group->attributeNameBits;
-    if ((bits >> (hash & 63)) & 1 && names->count(hash)) return SomeCandidates;
+    if ((bits >> (hash & 63)) & 1 && names->count(hash)) return NamedCandidacy(*group, node, hash, rule);
   }
   if (group->byType[type].empty()) return NoCandidate;
   rule = group->allOfType[type];
   return rule >= 0 && node->Parent() ? OneForAll : SomeCandidates;
+}
+
+inline CTemplateIndex::ECandidacy CTemplateIndex::NamedCandidacy(const CModeGroup& group, const Dom::CNode* node,
+                                                                 int32_t hash, int32_t& rule) {
+  const auto& named = node->GetNodeType() == Dom::ELEMENT_NODE ? group.elementRuleByName : group.attributeRuleByName;
+  if (named.empty()) return SomeCandidates;
+  auto it = named.find(hash);
+  if (it == named.end() || !node->Parent() || !node->NamespaceUriView().empty() ||
+      node->LocalNameView() != it->second.localName)
+    return SomeCandidates;
+  rule = it->second.rule;
+  return OneForAll;
 }
 
 template <class F>

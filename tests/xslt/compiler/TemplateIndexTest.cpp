@@ -2,6 +2,8 @@
 // rules that may match it, in template order, each once.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "xslt/compiler/support/StylesheetFixture.h"
 #include "support/TreeFixture.h"
 #include "xslt/compiler/ExpandedName.h"
@@ -131,6 +133,64 @@ TEST(TemplateIndex, CandidacyTellsWhereNoPatternNeedsMatching) {
     EXPECT_EQ(candidacy, c.candidacy) << c.name;
     if (c.candidacy == CTemplateIndex::OneForAll) {
       EXPECT_EQ(rule, c.rule) << c.name;
+    }
+  }
+}
+
+// A named rule that is the only candidate of its name and takes the name
+// whole, without a predicate or a parent step, decides dispatch as a rule
+// for a whole kind does: for that name in no namespace only.
+TEST(TemplateIndex, CandidacyOfRulesForOneName) {
+  CTempFolder folder;
+  CCompileResult result = CompileFiles(
+      folder, {{"m.xsl", Stylesheet("<xsl:template match='id|name' mode='n'/>"                   // 0
+                                    "<xsl:template match='b[@x]' mode='n'/>"                      // 1
+                                    "<xsl:template match='p:c' mode='n' xmlns:p='urn:p'/>"        // 2
+                                    "<xsl:template match='d' mode='n'/>"                          // 3
+                                    "<xsl:template match='d' mode='n' priority='2'/>"             // 4
+                                    "<xsl:template match='r/e' mode='n'/>"                        // 5
+                                    "<xsl:template match='@x' mode='n'/>"                         // 6
+                                    "<xsl:template match='id' mode='k'/>"                         // 7
+                                    "<xsl:template match='*[2]' mode='k'/>"                       // 8
+                                    "<xsl:template match='@x' mode='k'/>"                         // 9
+                                    "<xsl:template match='@*' mode='k'/>")}});                    // 10
+  ASSERT_FALSE(result.failed) << Core::ToUtf8(result.message);
+  const CStylesheet& module = *result.Principal();
+
+  KeltoTest::CTreeFixture trees;
+  Dom::XNode document = trees.Build(
+      u"<r><id/><name/><b x='1'/><p:c xmlns:p='urn:p'/><d/><e/><id xmlns='urn:q'/><f/></r>");
+  std::vector<const Dom::CNode*> nodes;
+  for (const Dom::CNode* child = document->FirstChild()->FirstChild(); child; child = child->NextSibling())
+    nodes.push_back(child);
+  const Dom::CNode *id = nodes[0], *name = nodes[1], *b = nodes[2], *c = nodes[3], *d = nodes[4], *e = nodes[5],
+                   *foreignId = nodes[6], *f = nodes[7];
+  CExpandedName n(u"", u"n"), k(u"", u"k");
+
+  struct Case {
+    const char* name;
+    const CExpandedName* mode;
+    const Dom::CNode* node;
+    CTemplateIndex::ECandidacy candidacy;
+    int32_t rule;  // for OneForAll
+  } cases[] = {
+      {"a name of a union", &n, id, CTemplateIndex::OneForAll, 0},
+      {"the other name of the union", &n, name, CTemplateIndex::OneForAll, 0},
+      {"a name with a predicate", &n, b, CTemplateIndex::SomeCandidates, -1},
+      {"a prefixed name", &n, c, CTemplateIndex::SomeCandidates, -1},
+      {"a name two rules take", &n, d, CTemplateIndex::SomeCandidates, -1},
+      {"a name under a parent step", &n, e, CTemplateIndex::SomeCandidates, -1},
+      {"the name in a namespace", &n, foreignId, CTemplateIndex::SomeCandidates, -1},
+      {"a name no rule takes", &n, f, CTemplateIndex::NoCandidate, -1},
+      {"an attribute's name", &n, b->AttributeAt(0), CTemplateIndex::OneForAll, 6},
+      {"a name beside a rule for every element", &k, id, CTemplateIndex::SomeCandidates, -1},
+      {"an attribute's name beside @*", &k, b->AttributeAt(0), CTemplateIndex::SomeCandidates, -1},
+  };
+  for (const Case& t : cases) {
+    int32_t rule = -1;
+    EXPECT_EQ(module.GetTemplateIndex().Candidacy(t.mode, t.node, rule), t.candidacy) << t.name;
+    if (t.candidacy == CTemplateIndex::OneForAll) {
+      EXPECT_EQ(rule, t.rule) << t.name;
     }
   }
 }
