@@ -77,6 +77,9 @@ TEST(ContextsPerNode, AWalkMakesAsManyContextsForManyNodesAsForFew) {
       "<xsl:template match='*'><e><xsl:apply-templates select='@*|node()'/></e></xsl:template>"
       "<xsl:template match='row'><xsl:for-each select='a|b'><xsl:copy/></xsl:for-each>"
       "<xsl:apply-templates select='*|text()'/></xsl:template>",
+      // The same with the children by default and one step.
+      "<xsl:template match='*'><e><xsl:apply-templates/></e></xsl:template>"
+      "<xsl:template match='list'><xsl:for-each select='*'><xsl:value-of select='.'/></xsl:for-each></xsl:template>",
       // Built-in rules down to a rule deep in the tree.
       "<xsl:template match='i'>[<xsl:value-of select='.'/>]</xsl:template>",
       // A variable of a string in the body of a for-each.

@@ -21,7 +21,7 @@ public:
       while (attribute < count && !attributes->Match(nullptr, m_node->AttributeAt(attribute))) ++attribute;
       if (attribute < count) return;
       attribute = -1;
-      child = m_node->FirstChild();
+      child = m_select.SelectsChildren() ? m_node->FirstChild() : nullptr;
     }
     while (child && !m_select.PassesAsChild(child)) child = child->NextSibling();
   }
@@ -96,12 +96,17 @@ Core::XInterface<Xpath::CIterator> CDirectNodeSet::CreateIterator() { return new
 } // namespace
 
 std::unique_ptr<CDirectSelect> CDirectSelect::Of(const Xpath::CExpr* select) {
-  auto* both = dynamic_cast<const XpathPrivate::CUnionExpr*>(select);
-  if (!both || both->GetOperands().size() != 2) return nullptr;
+  const Xpath::CExpr* operands[2] = {select, nullptr};
+  if (auto* both = dynamic_cast<const XpathPrivate::CUnionExpr*>(select)) {
+    if (both->GetOperands().size() != 2) return nullptr;
+    operands[0] = both->GetOperands()[0].Get();
+    operands[1] = both->GetOperands()[1].Get();
+  }
   auto direct = std::make_unique<CDirectSelect>();
   int children = 0;
-  for (const Core::XInterface<Xpath::CExpr>& operand : both->GetOperands()) {
-    const Xpath::CStepExpr* step = PlainStep(operand.Get());
+  for (const Xpath::CExpr* operand : operands) {
+    if (!operand) break;
+    const Xpath::CStepExpr* step = PlainStep(operand);
     if (!step || !NeedsNoContext(step->GetNodeTest().Get())) return nullptr;
     if (step->GetAxisCode() == Xpath::CAxis::Child) {
       direct->m_children[children++] = step->GetNodeTest();

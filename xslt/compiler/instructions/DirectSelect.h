@@ -1,9 +1,9 @@
 #pragma once
-// Selections read straight from the tree: "@a | b" and "a | b", where both
-// operands are one step from the context node along the attribute or child
-// axis, with a test that needs no prefix and no predicate. The nodes come
-// out in document order (attributes, then children) from one iterator,
-// without evaluating either operand or merging two lists.
+// Selections read straight from the tree: "@a | b", "a | b" and "a" alone,
+// where each operand is one step from the context node along the attribute
+// or child axis, with a test that needs no prefix and no predicate. The
+// nodes come out in document order (attributes, then children) from one
+// iterator, without evaluating an operand or merging two lists.
 #include <memory>
 
 #include "core/Interface.h"
@@ -35,6 +35,7 @@ public:
       if (test && test->GetKind() == Xpath::CNodeTest::Node) return true;
     return false;
   }
+  bool SelectsChildren() const { return m_allChildren || m_children[0] || m_children[1]; }
   bool PassesAsChild(const Dom::CNode* child) const {
     if (m_allChildren) return true;
     for (const Core::XInterface<Xpath::CNodeTest>& test : m_children)
