@@ -48,20 +48,25 @@ std::u16string Table(int32_t rows) {
 struct CRun {
   int64_t made;
   Core::String text;
+  int64_t keptLinksSeen = 0;
 };
 
-CRun RunWalk(const std::string& body, int32_t rows) {
+CRun RunOn(const std::string& body, const std::u16string& markup) {
   CTempFolder folder;
   CCompileResult result = CompileFiles(folder, {{"s.xsl", Stylesheet(body)}});
   EXPECT_TRUE(result.compiled) << Core::ToUtf8(result.message);
   if (!result.compiled) return {0, {}};
   KeltoTest::CTreeFixture trees;
-  Dom::XNode source = trees.Build(Table(rows));
+  Dom::XNode source = trees.Build(markup);
   auto output = Core::Make<CTextCollector>();
   const int64_t before = XsltPrivate::CContext::MadeOnThisThread();
+  const int64_t linksBefore = XsltPrivate::CContext::KeptLinksSeenOnThisThread();
   result.compiled->Run(u"", nullptr, source, output.Get(), nullptr);
-  return {XsltPrivate::CContext::MadeOnThisThread() - before, output->text};
+  return {XsltPrivate::CContext::MadeOnThisThread() - before, output->text,
+          XsltPrivate::CContext::KeptLinksSeenOnThisThread() - linksBefore};
 }
+
+CRun RunWalk(const std::string& body, int32_t rows) { return RunOn(body, Table(rows)); }
 
 TEST(ContextsPerNode, AWalkMakesAsManyContextsForManyNodesAsForFew) {
   const std::string bodies[] = {
@@ -106,6 +111,28 @@ TEST(ContextsPerNode, ValuesKeptPastTheirNodeReadTheirOwnNode) {
       "</xsl:call-template>[<xsl:value-of select='$t'/>]</xsl:template>"
       "<xsl:template name='n'><xsl:param name='q'/><xsl:value-of select='concat(@id, $q)'/></xsl:template>";
   EXPECT_EQ(RunWalk(body, 3).text, u"a1a2;b1b2;c1c2;ay[a]by[b]");
+}
+
+// One walk of the built-in rules down a deep branch leaves a long chain of
+// kept contexts under a template's; the calls of that template after it do
+// not each go down the whole chain again.
+TEST(ContextsPerNode, ADeepWalkOnceDoesNotSlowEveryLaterCall) {
+  const std::string body = "<xsl:template match='x'><xsl:apply-templates/></xsl:template>"
+                           "<xsl:template match='y'>Y</xsl:template><xsl:template match='e'>e</xsl:template>";
+  auto markup = [](int32_t calls) {
+    std::u16string deep;
+    for (int32_t i = 0; i < 300; ++i) deep += u"<d>";
+    deep += u"<y/>";
+    for (int32_t i = 0; i < 300; ++i) deep += u"</d>";
+    std::u16string text = u"<r><x>" + deep + u"</x>";
+    for (int32_t i = 0; i < calls; ++i) text += u"<x><e/></x>";
+    return text + u"</r>";
+  };
+  CRun few = RunOn(body, markup(200));
+  CRun many = RunOn(body, markup(400));
+  EXPECT_EQ(many.text, u"Y" + std::u16string(400, u'e'));
+  // A few links per call at most, where the whole chain is 600 deep.
+  EXPECT_LT(many.keptLinksSeen - few.keptLinksSeen, 200 * 4 * 64);
 }
 
 } // namespace

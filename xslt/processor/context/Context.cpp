@@ -224,14 +224,25 @@ Core::XInterface<CContext> CContext::TemplateChildFor(CContext& parent, CStylesh
   return holder;
 }
 
-int32_t CContext::KeptTableUses() const { return 1 + KeptUsesOf(m_variables.Get()); }
+int32_t CContext::KeptTableUses() const {
+  // A built-in walk keeps a chain as deep as the tree it went down; past a
+  // few links a new child is cheaper than counting the chain on every call.
+  int32_t budget = 64;
+  int32_t uses = KeptUsesOf(m_variables.Get(), budget);
+  return uses < 0 ? -1 : 1 + uses;
+}
 
-int32_t CContext::KeptUsesOf(const CVariableTable* table) const {
+int32_t CContext::KeptUsesOf(const CVariableTable* table, int32_t& budget) const {
   // A template child has a table of its own: what it keeps is not counted.
   int32_t uses = 0;
-  for (const CContext* kept : {m_instructionHolder.Get(), m_ruleHolder.Get()})
-    if (kept && kept->m_variables.Get() == table && kept->GetUseCount() == 1 && !kept->IsScopeOpen())
-      uses += 1 + kept->KeptUsesOf(table);
+  for (const CContext* kept : {m_instructionHolder.Get(), m_ruleHolder.Get()}) {
+    if (!kept || kept->m_variables.Get() != table || kept->GetUseCount() != 1 || kept->IsScopeOpen()) continue;
+    ++s_keptLinksSeen;
+    if (--budget < 0) return -1;
+    int32_t below = kept->KeptUsesOf(table, budget);
+    if (below < 0) return -1;
+    uses += 1 + below;
+  }
   return uses;
 }
 
@@ -319,6 +330,7 @@ void CContext::ReleaseKept() {
 }
 
 thread_local int64_t CContext::s_made = 0;
+thread_local int64_t CContext::s_keptLinksSeen = 0;
 
 void CContext::BeginScope() {
   m_bindingPending = false;

@@ -144,6 +144,8 @@ public:
   // How many contexts this thread has made, for tests that check a walk
   // makes none per node.
   static int64_t MadeOnThisThread() { return s_made; }
+  // Kept children looked at to learn whether a template's table is free.
+  static int64_t KeptLinksSeenOnThisThread() { return s_keptLinksSeen; }
 
   // Scope and flags.
 
@@ -332,7 +334,8 @@ private:
   // keeps (for its instructions, lists and rules, and theirs) hold: any
   // other holds it beside them.
   int32_t KeptTableUses() const;
-  int32_t KeptUsesOf(const CVariableTable* table) const;
+  // -1 when the budget of links runs out first.
+  int32_t KeptUsesOf(const CVariableTable* table, int32_t& budget) const;
   bool KeepsChildren() const;
   void ReleaseKept();
   // Makes an ended child kept in holder anew for parent, or a new one (kept
@@ -341,6 +344,7 @@ private:
   static Core::XInterface<CContext> Reuse(Core::XInterface<CContext>& holder, CContext& parent, uint32_t flags,
                                           CStylesheetElement* element, Xpath::CIterator* iterator, Make make);
   static thread_local int64_t s_made;
+  static thread_local int64_t s_keptLinksSeen;
   bool m_bindingPending = false;
   Core::XInterface<CExpandedName> m_pendingName;
   Core::XInterface<Xpath::CValue> m_pendingValue;
