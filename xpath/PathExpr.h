@@ -168,7 +168,10 @@ class CUnionExpr final : public Xpath::CExpr {
 public:
   static constexpr EKind Kind = EKind::Union;
   CUnionExpr() : Xpath::CExpr(Kind) {}
-  void AddOperand(const Core::XInterface<Xpath::CExpr>& operand) { m_operands.push_back(operand); }
+  void AddOperand(const Core::XInterface<Xpath::CExpr>& operand) {
+    m_operands.push_back(operand);
+    m_sites.emplace_back();
+  }
   const std::vector<Core::XInterface<Xpath::CExpr>>& GetOperands() const { return m_operands; }
 
   Core::XInterface<Xpath::CValue> Evaluate(Xpath::CContext* context) const override;
@@ -176,7 +179,8 @@ public:
 private:
   friend class CPlanner;
   std::vector<Core::XInterface<Xpath::CExpr>> m_operands;
-  bool m_keptOperands = false;  // set by the plan pass
+  std::vector<COperandSite> m_sites;  // settled by the plan pass
+  bool m_keptOperands = false;        // set by the plan pass
 };
 
 // How a step of axis and test reaches its nodes, its predicates apart.

@@ -319,6 +319,42 @@ TEST_F(InvariantCosts, AVariableIsReadOnce) {
   m_host.Variables().Bind(u"", u"ys", nullptr);
 }
 
+// A node set that does not depend on the node is walked once per
+// evaluation wherever it stands: an operand of a union beside relative
+// paths, a whole predicate, a filter nested in the predicates of another
+// (each filter over it walks it once). Nested filters over one variable once
+// took time growing with the power of its size.
+TEST_F(InvariantCosts, AnInvariantNodeSetIsWalkedOnce) {
+  const int n = 60;
+  LoadGroups(n);
+  XInterface<XpathTest::CListNodeSet> ys = new XpathTest::CListNodeSet(XpathTest::ElementsNamed(m_document, u"y"));
+  m_host.Variables().Bind(u"", u"ys", new Xpath::CNodeSetValue(XInterface<Xpath::CNodeSet>(ys)));
+  struct Walks {
+    const char16_t* text;
+    const char* expected;
+    int walks;
+  } cases[] = {
+      {u"count(//x[. | $ys[. != 'q']])", "number 60", 1},
+      {u"count(//x[count(. | $ys) = 61])", "number 60", 1},
+      {u"count(//x[count(. | $ys | /r/g/y) = 61])", "number 60", 1},
+      {u"count(//x[$ys[. > 100]])", "number 60", 1},
+      {u"count(//x[$ys[. > 200]])", "number 0", 1},
+      {u"count(//x[string($ys[. > 100]) = '102'])", "number 60", 1},
+      {u"count(//x[(. | $ys[. > 100])[1] = .])", "number 52", 1},
+      {u"count($ys[$ys[$ys[. | $ys[. > 100]]]])", "number 60", 4},
+      {u"count($ys[. * 0 + count(. | $ys[$ys[. > 100]]) > 1])", "number 60", 3},
+  };
+  for (const auto& c : cases) {
+    ys->iterators = 0;
+    ys->nodeReads = 0;
+    EXPECT_EQ(Eval(c.text), c.expected) << Core::ToUtf8(c.text);
+    EXPECT_LE(ys->iterators, c.walks) << Core::ToUtf8(c.text);
+    // a walk may ask for its current node twice
+    EXPECT_LE(ys->nodeReads, 2 * c.walks * n) << Core::ToUtf8(c.text);
+  }
+  m_host.Variables().Bind(u"", u"ys", nullptr);
+}
+
 // Calls over invariant operands are made once per evaluation of the whole
 // expression, however many nodes and steps see them; calls that read the
 // context are made for every node.

@@ -1,6 +1,10 @@
 #include "xpath/evaluation/EvaluationCache.h"
 
 #include <atomic>
+#include <exception>
+#include <vector>
+
+#include "xpath/CommonNodeSet.h"
 
 namespace XpathPrivate {
 
@@ -9,8 +13,89 @@ using Xpath::CContext;
 using Xpath::CValue;
 
 namespace {
+
 std::atomic<uint64_t> s_serials{0};
-}
+
+// A kept node set, walked at most once however many readers the evaluation
+// has: the nodes are held as the one walk produces them, and a reader that
+// passes the last one held moves the walk on. A walk that raised raises the
+// same error to every reader that reaches that place again.
+class CWalkedOnceNodeSet final : public CCommonNodeSet {
+public:
+  explicit CWalkedOnceNodeSet(Xpath::CNodeSet* source)
+      : m_source(source), m_documentOrder(source->IsDocumentOrder()), m_reverseOrder(source->IsReverseOrder()),
+        m_mayRaise(source->MayRaise()) {}
+
+  bool IsDocumentOrder() override { return m_documentOrder; }
+  bool IsReverseOrder() override { return m_reverseOrder; }
+  int32_t GetCount() override {
+    while (Has(m_nodes.size())) {}
+    return int32_t(m_nodes.size());
+  }
+  Dom::XNode GetFirstNode() override { return Has(0) ? m_nodes[0] : Dom::XNode(); }
+  bool MayRaise() override { return !m_complete && m_mayRaise; }
+  bool HasNodes() override { return MayRaise() ? GetCount() > 0 : Has(0); }
+  bool IsAtHand() override { return true; }
+  XInterface<Xpath::CIterator> CreateIterator() override;
+
+  // Whether there is a node at index; walks on as far as it.
+  bool Has(size_t index) {
+    while (index >= m_nodes.size()) {
+      if (m_complete) return false;
+      if (m_failure) std::rethrow_exception(m_failure);
+      try {
+        if (!m_walk) m_walk = m_source->CreateIterator();
+        else m_walk->Next();
+        Dom::XNode node = m_walk->GetNode();
+        if (!node) {
+          m_complete = true;
+          m_walk = nullptr;
+          m_source = nullptr;
+          return false;
+        }
+        m_nodes.push_back(std::move(node));
+      } catch (...) {
+        m_failure = std::current_exception();
+        m_walk = nullptr;
+        m_source = nullptr;
+        throw;
+      }
+    }
+    return true;
+  }
+  const Dom::XNode& At(size_t index) const { return m_nodes[index]; }
+
+private:
+  XInterface<Xpath::CNodeSet> m_source;
+  XInterface<Xpath::CIterator> m_walk;  // stands on the last node held
+  std::exception_ptr m_failure;
+  std::vector<Dom::XNode> m_nodes;
+  bool m_complete = false;
+  bool m_documentOrder;
+  bool m_reverseOrder;
+  bool m_mayRaise;
+};
+
+class CWalkedOnceIterator final : public CCommonIterator {
+public:
+  explicit CWalkedOnceIterator(CWalkedOnceNodeSet* nodeSet) : CCommonIterator(nodeSet) { Step(); }
+  void Next() override {
+    if (m_position == 0) return;
+    ++m_index;
+    Step();
+  }
+
+private:
+  void Step() {
+    auto* set = static_cast<CWalkedOnceNodeSet*>(m_nodeSet.Get());
+    Advance(set->Has(m_index) ? set->At(m_index) : Dom::XNode());
+  }
+  size_t m_index = 0;
+};
+
+XInterface<Xpath::CIterator> CWalkedOnceNodeSet::CreateIterator() { return new CWalkedOnceIterator(this); }
+
+} // namespace
 
 CEvaluationCache::CEvaluationCache(bool lasting) : m_lasting(lasting), m_serial(++s_serials) {}
 
@@ -25,6 +110,11 @@ XInterface<CValue> CEvaluationCache::GetValue(const Xpath::CExpr* expr, bool per
   // which the value reads nothing else.
   XInterface<CContext> own = new CContext(context, document, nullptr);
   XInterface<CValue> value = expr->Evaluate(own.Get());
+  // Lazy node sets are walked anew by every reader; the kept one only once.
+  if (value->GetType() == CValue::NodeSetType) {
+    Xpath::CNodeSet* nodeSet = value->GetNodeSet();
+    if (nodeSet && !nodeSet->IsAtHand()) value = new Xpath::CNodeSetValue(new CWalkedOnceNodeSet(nodeSet));
+  }
   m_values.emplace(key, CKept{const_cast<Xpath::CExpr*>(expr), perDocument ? document : Dom::XNode(), value});
   return value;
 }

@@ -102,8 +102,8 @@ XInterface<Xpath::CValue> CUnionExpr::Evaluate(CContext* outer) const {
   XInterface<CContext> scope = CEvaluationCache::Scope(outer, m_keptOperands);
   CContext* context = scope.Get();
   XInterface<CUnionNodeSet> nodeSet = new CUnionNodeSet(context);
-  for (const XInterface<Xpath::CExpr>& operand : m_operands) {
-    XInterface<Xpath::CValue> value = operand->Evaluate(context);
+  for (size_t i = 0; i < m_operands.size(); ++i) {
+    XInterface<Xpath::CValue> value = m_sites[i].Evaluate(m_operands[i].Get(), context);
     nodeSet->m_operands.push_back(InDocumentOrder(context, RequireNodeSet(*value)));
   }
   return new Xpath::CNodeSetValue(XInterface<CNodeSet>(nodeSet));

@@ -207,7 +207,11 @@ CFacts CPlanner::Expr(Xpath::CExpr* expr) {
   case EKind::Union: {
     auto* union_ = static_cast<CUnionExpr*>(expr);
     facts.dependence = ContextFree;
-    for (const XInterface<Xpath::CExpr>& operand : union_->m_operands) facts.Add(Expr(operand.Get()));
+    for (size_t i = 0; i < union_->m_operands.size(); ++i) {
+      CFacts operand = Expr(union_->m_operands[i].Get());
+      Settle(union_->m_sites[i], operand);
+      facts.Add(operand);
+    }
     union_->m_keptOperands = facts.kept;
     return facts.Close();
   }
