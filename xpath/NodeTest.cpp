@@ -1,5 +1,9 @@
 #include "xpath/NodeTest.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+
 #include "xml/tree/DocumentStore.h"
 #include "xml/tree/Names.h"
 #include "xpath/Context.h"
@@ -52,13 +56,14 @@ bool CNameNodeTest::Match(Xpath::CContext* context, const Dom::CNode* node) cons
 CNameMatch::CNameMatch(const Xpath::CNodeTest* test) : m_test(test) {
   if (!test || test->GetKind() != Xpath::CNodeTest::QName) return;
   auto* name = dynamic_cast<const CNameNodeTest*>(test);
-  if (name && name->GetPrefix().empty() &&
-      (name->GetPrincipalType() == Dom::ELEMENT_NODE || name->GetPrincipalType() == Dom::ATTRIBUTE_NODE)) {
+  if (name && (name->GetPrincipalType() == Dom::ELEMENT_NODE || name->GetPrincipalType() == Dom::ATTRIBUTE_NODE)) {
     m_name = name;
+    m_prefixed = !name->GetPrefix().empty();
   }
 }
 
-void CNameMatch::Resolve(const Dom::CNode* node) {
+void CNameMatch::Resolve(Xpath::CContext* context, const Dom::CNode* node) {
+  m_kind = nullptr;
   Dom::CDocumentNode* document = node->kind->ownerDocument;
   Dom::CDocumentStore* store = document ? document->store : nullptr;
   if (!store || !store->complete) {
@@ -67,11 +72,49 @@ void CNameMatch::Resolve(const Dom::CNode* node) {
     m_documentNode = nullptr;
     return;
   }
-  m_document = Dom::XNode(document);
   bool element = m_name->GetPrincipalType() == Dom::ELEMENT_NODE;
-  m_kind = store->Kind(element ? Dom::ELEMENT_KIND : Dom::ATTRIBUTE_KIND);
   const Dom::CNameTable& table = element ? store->elementNames : store->attributeNames;
-  m_record = table.Find(m_name->GetLocalNameView(), {}, m_name->GetNameHash());
+  std::fill(std::begin(m_others), std::end(m_others), nullptr);
+  std::fill(std::begin(m_misses), std::end(m_misses), nullptr);
+  if (!m_prefixed) {
+    m_record = table.Find(m_name->GetLocalNameView(), {}, m_name->GetNameHash());
+  } else {
+    // An undeclared prefix raises at the nodes the test raises at.
+    Xpath::CNamespaceDeclarationSet* namespaces = NamespacesOf(context);
+    m_namespaces = namespaces;
+    if (!namespaces || !namespaces->GetNamespaceUri(m_name->GetPrefix(), m_uri)) {
+      m_untilResolved = -1;
+      return;
+    }
+    // The document most often writes the name as the test does.
+    Core::String qualified = m_name->GetPrefix() + u":" + m_name->GetLocalName();
+    m_record = table.Find(qualified, m_uri, Dom::HashName(qualified, m_uri));
+  }
+  m_document = Dom::XNode(document);
+  m_kind = store->Kind(element ? Dom::ELEMENT_KIND : Dom::ATTRIBUTE_KIND);
+}
+
+bool CNameMatch::PassesOther(const Dom::CName* name) {
+  for (const Dom::CName* other : m_others) {
+    if (other == name) return true;
+  }
+  const Dom::CName*& miss = m_misses[(reinterpret_cast<uintptr_t>(name) >> 4) % kKnown];
+  if (miss == name) return false;
+  if (!Core::SameText(name->localName, m_name->GetLocalNameView()) || !Core::SameText(name->namespaceUri, m_uri)) {
+    miss = name;
+    return false;
+  }
+  if (!m_record) {
+    m_record = name;
+  } else {
+    for (const Dom::CName*& other : m_others) {
+      if (!other) {
+        other = name;
+        break;
+      }
+    }
+  }
+  return true;
 }
 
 const Core::String& CResolvedPrefix::Get(Xpath::CContext* context, const Core::String& prefix) const {

@@ -101,13 +101,17 @@ private:
   CResolvedPrefix m_uri;
 };
 
-// A node test for the walks of many nodes: an unprefixed element or
-// attribute name is resolved once per complete document to the document's
-// record of it, so that a node passes by one comparison of its kind and one
-// of its name record's address, with no load of the name's text. A short
-// walk never pays for the lookup: the name is resolved at the first node
-// past the first few of a document. Any other test, and a tree still being
-// built, is asked as usual.
+// A node test for the walks of many nodes: an element or attribute name is
+// resolved once per complete document to the document's records of it, so
+// that a node passes by one comparison of its kind and one of its name
+// record's address, with no load of the name's text. A prefixed name is
+// resolved in the namespace context first, again whenever the context
+// changes; as one expanded name may stand in several records (one per
+// prefix the document writes it with), its records are learnt as nodes
+// show them, and the last records found to differ are remembered too. A
+// short walk never pays for the lookup: the name is resolved at the first
+// node past the first few of a document. Any other test, a prefix the
+// context does not declare and a tree still being built are asked as usual.
 class CNameMatch {
 public:
   // test may be null for a match never asked.
@@ -123,9 +127,13 @@ public:
   }
   // For nodes of the document readied for.
   bool Match(Xpath::CContext* context, const Dom::CNode* node) {
-    if (m_kind) return Passes(node);
-    if (m_untilResolved > 0 && --m_untilResolved == 0) {
-      Resolve(node);
+    if (m_kind) {
+      if (!m_prefixed || NamespacesOf(context) == m_namespaces.Get()) return Passes(node);
+      Resolve(context, node);
+      if (m_kind) return Passes(node);
+    } else if ((m_untilResolved > 0 && --m_untilResolved == 0) ||
+               (m_untilResolved < 0 && NamespacesOf(context) != m_namespaces.Get())) {
+      Resolve(context, node);
       if (m_kind) return Passes(node);
     }
     return m_test->Match(context, node);
@@ -134,24 +142,38 @@ public:
   static constexpr int32_t kTestsBeforeResolving = 8;
 
 private:
-  bool Passes(const Dom::CNode* node) const {
+  static constexpr size_t kKnown = 4;
+  static Xpath::CNamespaceDeclarationSet* NamespacesOf(Xpath::CContext* context) {
+    return context ? context->GetNamespaceDeclarationSet() : nullptr;
+  }
+  bool Passes(const Dom::CNode* node) {
     if (node->kind != m_kind) return false;
     const Dom::CName* name = m_kind->nodeType == Dom::ELEMENT_NODE
                                  ? static_cast<const Dom::CElementNode*>(node)->name
                                  : static_cast<const Dom::CAttributeNode*>(node)->name;
-    return name == m_record;
+    if (name == m_record) return true;
+    return m_prefixed && PassesOther(name);
   }
-  void Resolve(const Dom::CNode* node);
+  bool PassesOther(const Dom::CName* name);
+  void Resolve(Xpath::CContext* context, const Dom::CNode* node);
 
   const Xpath::CNodeTest* m_test;
-  const CNameNodeTest* m_name = nullptr;  // an unprefixed element or attribute name
+  const CNameNodeTest* m_name = nullptr;  // an element or attribute name
+  bool m_prefixed = false;
   // The document readied for; held once resolved, so that its records stay
   // where they are while they are compared.
   const Dom::CDocumentNode* m_documentNode = nullptr;
   Dom::XNode m_document;
-  int32_t m_untilResolved = 0;
+  int32_t m_untilResolved = 0;  // -1: the prefix was not declared in m_namespaces
   const Dom::CNodeKind* m_kind = nullptr;  // of the nodes of the test's type in it
-  const Dom::CName* m_record = nullptr;    // null: the name is not in the document
+  const Dom::CName* m_record = nullptr;    // null: the name is not in the document (or not met yet)
+  // Of a prefixed name: the context it was resolved in (held, so that
+  // another is never taken for it), its URI, more records of the name, and
+  // records of other names by the bits of their address.
+  Core::XInterface<Xpath::CNamespaceDeclarationSet> m_namespaces;
+  Core::String m_uri;
+  const Dom::CName* m_others[kKnown] = {};
+  const Dom::CName* m_misses[kKnown] = {};
 };
 
 class CCommentNodeTest final : public Xpath::CNodeTest {

@@ -1,7 +1,8 @@
 // A name test readied for the nodes of one document passes the nodes the
-// test itself passes: an unprefixed element or attribute name is compared as
-// the document's name record past the first few nodes; every other test,
-// and a tree still being built, is asked as usual.
+// test itself passes: an element or attribute name, unprefixed or with its
+// prefix resolved in the namespace context, is compared as the document's
+// name records past the first few nodes; every other test, and a tree still
+// being built, is asked as usual.
 #include <gtest/gtest.h>
 
 #include "xpath/NodeTest.h"
@@ -71,11 +72,58 @@ TEST_F(NameMatch, SameNodesAsTheTest) {
   } cases[] = {
       {u"child::a", true},          {u"child::b", true},          {u"attribute::a", true},
       {u"attribute::b", true},      {u"child::none", true},       {u"attribute::none", true},
-      {u"child::p:a", false},       {u"attribute::p:a", false},   {u"child::*", false},
+      {u"child::p:a", true},        {u"attribute::p:a", true},    {u"child::p:none", true},
+      {u"attribute::p:none", true}, {u"child::*", false},
       {u"child::p:*", false},       {u"child::text()", false},    {u"child::node()", false},
       {u"child::processing-instruction('a')", false},
   };
   for (const auto& c : cases) ExpectSameNodes(c.path, documents, c.resolved);
+}
+
+// One readied prefixed test serves contexts that bind its prefix to other
+// URIs, or not at all: it passes what the test passes in each, and raises
+// where the test raises.
+TEST_F(NameMatch, PrefixFollowsTheNamespaceContext) {
+  Load(u"<r xmlns:p='urn:p' xmlns:d='urn:d'><p:a/><d:a/><a xmlns='urn:d'/><a xmlns='urn:p'/><x:a xmlns:x='urn:p'/>"
+       u"<b/><p:b/><a/><d:a/><p:a/><c/><c/><c/><c/><c/><c/><c/><c/><c/><p:a/><a xmlns='urn:d'/></r>");
+  XpathTest::CTestHost toD, undeclared;
+  toD.Namespaces().Declare(u"p", u"urn:d");
+  XInterface<Xpath::CContext> contexts[] = {m_host.MakeContext(m_document), toD.MakeContext(m_document),
+                                            undeclared.MakeContext(m_document)};
+  XInterface<Xpath::CNodeTest> test = TestOf(u"child::p:a");
+  XpathPrivate::CNameMatch match(test.Get());
+  std::vector<const Dom::CNode*> nodes;
+  Nodes(m_document.Get(), nodes);
+  auto outcome = [](auto&& match) {
+    try {
+      return match() ? "true" : "false";
+    } catch (const Xpath::CXpathException& e) {
+      return e.GetCode() == Xpath::CXpathException::PrefixNotFound ? "error 13" : "other error";
+    }
+  };
+  int passed[2] = {0, 0};
+  // Each context for a run of nodes, then node by node in turn.
+  for (size_t run : {nodes.size(), size_t(1)}) {
+    for (size_t first = 0; first < nodes.size(); first += run) {
+      for (size_t i = 0; i < std::size(contexts); ++i) {
+        Xpath::CContext* context = contexts[(first / run + i) % std::size(contexts)].Get();
+        for (size_t j = first; j < std::min(first + run, nodes.size()); ++j) {
+          match.Ready(nodes[j]);
+          std::string expected = outcome([&] { return test->Match(context, nodes[j]); });
+          EXPECT_EQ(outcome([&] { return match.Match(context, nodes[j]); }), expected)
+              << j << " " << XpathTest::DescribeNode(nodes[j]);
+          if (context != contexts[2].Get()) passed[context == contexts[1].Get()] += expected == "true";
+        }
+      }
+    }
+  }
+  match.Match(contexts[2].Get(), nodes[1]);
+  EXPECT_FALSE(match.IsResolved());
+  match.Match(contexts[0].Get(), nodes[1]);
+  EXPECT_TRUE(match.IsResolved());
+  // three p:a, a in urn:p and x:a in each pass; two d:a and two a in urn:d
+  EXPECT_EQ(passed[0], 2 * 5);
+  EXPECT_EQ(passed[1], 2 * 4);
 }
 
 // A tree its builder has not ended may still gain names: its nodes are
