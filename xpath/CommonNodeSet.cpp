@@ -44,6 +44,6 @@ void CArrayIterator::Next() {
 
 void Xpath::CNodeSet::VisitUnordered(CNodeVisitor& visitor) {
   for (Core::XInterface<CIterator> it = CreateIterator(); Dom::XNode node = it->GetNode(); it->Next()) {
-    visitor.Visit(node.Get());
+    if (!visitor.Visit(node.Get())) return;
   }
 }

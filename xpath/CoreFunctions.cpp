@@ -337,8 +337,9 @@ KELTO_CORE_FUNCTION(CSumFunction) {
   struct CAdder final : Xpath::CNodeVisitor {
     CNumber sum{0.0};
     Core::String text;
-    void Visit(const Dom::CNode* node) override {
+    bool Visit(const Dom::CNode* node) override {
       sum = sum + CValueConverter::StringToNumber(CValueConverter::NodeToStringView(node, text));
+      return true;
     }
   } adder;
   arguments[0]->GetNodeSet()->VisitUnordered(adder);

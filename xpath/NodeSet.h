@@ -25,10 +25,12 @@ namespace Xpath {
 
 class CIterator;
 
-// What a consumer that needs no order (sum(), count()) does with each node.
+// What a consumer that needs no order (sum(), count(), a comparison) does
+// with each node.
 class CNodeVisitor {
 public:
-  virtual void Visit(const Dom::CNode* node) = 0;
+  // False when the node decided what the consumer wanted: the walk may stop.
+  virtual bool Visit(const Dom::CNode* node) = 0;
 
 protected:
   ~CNodeVisitor() = default;
@@ -53,8 +55,9 @@ public:
   // walked again as cheaply as a copy of its nodes would be.
   virtual bool IsAtHand() { return false; }
   // Each node once, in an order of the set's choosing (a reverse axis may
-  // come nearest first); errors as an iteration raises them. The default
-  // iterates.
+  // come nearest first), until the visitor has seen enough; errors as an
+  // iteration as far as that raises them (a set that collects before it
+  // iterates still raises those of every node). The default iterates.
   virtual void VisitUnordered(CNodeVisitor& visitor);
 };
 

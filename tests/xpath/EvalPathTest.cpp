@@ -604,3 +604,76 @@ TEST_F(StreamedSum, CountKeepsNoNodes) {
 }
 
 } // namespace
+
+namespace {
+
+// boolean() and comparisons read a path's nodes as its walk meets them and
+// stop at the first node that decides, with nothing collected or put in
+// document order (a reverse axis comes nearest first); where a later node
+// could raise, the walk goes on so that it raises as before.
+class StreamedComparison : public XpathTest::CEvalFixture {};
+
+TEST_F(StreamedComparison, SameAsInDocumentOrder) {
+  Load(u"<r><i n='1'><j>1</j></i><i n='2'><j>2</j><j>5</j></i><i n='3'><j>3</j></i></r>");
+  const char16_t* paths[] = {
+      u"/r/i/j/..",          u"/r/i/j/../j",         u"/r/i[3]/j/preceding::j", u"/r/i[3]/j/ancestor::*",
+      u"/r/i/j/../@n",       u"//j/..",              u"/r/i/j/.. | /r/i/j",     u"/r/i/j/../none",
+      u"/r/i/j[. != '2' or $undefined]/..",          u"/r/i/j/parent::*[@q:n]",        u"/r/i/j[. != 5 or p:x]/..",
+  };
+  const char16_t* forms[] = {
+      u"{} = '1'",  u"{} = '5'",    u"{} != '1'", u"{} < 2",           u"{} >= 2",          u"{} > 4",
+      u"'3' = {}",  u"4 <= {}",     u"{} = 12",   u"{} = true()",      u"boolean({})",      u"not({})",
+      u"{} = /r/i[2]/j",            u"{} != /r/i/j",                   u"/r/i/@n < {}",
+  };
+  m_host.Namespaces().Declare(u"p", u"urn:p");
+  for (const char16_t* path : paths) {
+    for (const char16_t* form : forms) {
+      Core::String streamed = form, ordered = form;
+      size_t at = streamed.find(u"{}");
+      streamed.replace(at, 2, path);
+      ordered.replace(at, 2, u"(" + Core::String(path) + u")[true()]");
+      EXPECT_EQ(Eval(streamed), Eval(ordered)) << Core::ToUtf8(streamed);
+    }
+  }
+}
+
+TEST_F(StreamedComparison, StopsAtTheDecidingNode) {
+  const int n = 2000;
+  Core::String markup = u"<r>";
+  for (int i = 0; i < n; ++i) {
+    Core::String k = Core::FromUtf8(std::to_string(i));
+    markup += u"<i n='" + k + u"'><j>" + k + u"</j></i>";
+  }
+  Load(markup + u"</r>");
+  Core::XInterface<XpathTest::CCountingLibrary> library = new XpathTest::CCountingLibrary();
+  m_host.SetFunctionLibrary(library.Get());
+  struct Case {
+    const char16_t* text;
+    const char* expected;
+    int tests;  // of j nodes at most
+  } cases[] = {
+      {u"boolean(/r/i/j[string-length() > 0]/..)", "boolean true", 1},
+      {u"not(/r/i/j[string-length() > 0]/..)", "boolean false", 1},
+      {u"/r/i/j[string-length() > 0]/.. = '0'", "boolean true", 1},
+      {u"'4' = /r/i/j[string-length() > 0]/..", "boolean true", 5},
+      {u"/r/i/j[string-length() > 0]/.. != '0'", "boolean true", 2},
+      {u"/r/i/j[string-length() > 0]/../@n < 1", "boolean true", 1},
+      {u"/r/i/j[string-length() > 0]/.. = true()", "boolean true", 1},
+      {u"/r/i/j[string-length() > 0]/.. = 'none'", "boolean false", n},
+      // nearest first
+      {u"/r/i[last()]/j/preceding::j[string-length() > 0] = 1998", "boolean true", 1},
+      {u"/r/i[last()]/j/preceding::j[string-length() > 0]/.. = 1998", "boolean true", 1},
+  };
+  for (const auto& c : cases) {
+    library->calls.clear();
+    m_host.DataSet().ResetComparisonCount();
+    EXPECT_EQ(Eval(c.text), c.expected) << Core::ToUtf8(c.text);
+    EXPECT_LE(library->calls["string-length"], c.tests) << Core::ToUtf8(c.text);
+    // nothing put in document order
+    EXPECT_LT(m_host.DataSet().GetComparisonCount(), 100) << Core::ToUtf8(c.text);
+  }
+  // A later node that raises is still reached.
+  EXPECT_EQ(Eval(u"/r/i/j[. != 1500 or $undefined]/.. = '0'"), "error 14");
+}
+
+} // namespace

@@ -25,7 +25,7 @@ bool CompareBooleans(int32_t op, bool a, bool b) {
 }
 
 // Two strings: compared as strings for = and !=, as numbers otherwise.
-bool CompareStrings(int32_t op, const Core::String& a, const Core::String& b) {
+bool CompareStrings(int32_t op, Core::StringView a, Core::StringView b) {
   if (op == CompareEqual) return a == b;
   if (op == CompareNotEqual) return a != b;
   return CompareNumbers(op, CValueConverter::StringToNumber(a), CValueConverter::StringToNumber(b));
@@ -74,7 +74,7 @@ public:
       case CValue::BooleanType: return CompareBooleans(op, m_converter.ToBoolean(a), b.GetBoolean());
       case CValue::NumberType: {
         CNumber n = b.GetNumber();
-        return AnyNode(a.GetNodeSet(), [&](const Core::String& s) {
+        return AnyNode(a.GetNodeSet(), [&](Core::StringView s) {
           return CompareNumbers(op, CValueConverter::StringToNumber(s), n);
         });
       }
@@ -82,11 +82,11 @@ public:
         Core::String text = b.GetString();
         if (op >= CompareLess) {
           CNumber n = CValueConverter::StringToNumber(text);
-          return AnyNode(a.GetNodeSet(), [&](const Core::String& s) {
+          return AnyNode(a.GetNodeSet(), [&](Core::StringView s) {
             return CompareNumbers(op, CValueConverter::StringToNumber(s), n);
           });
         }
-        return AnyNode(a.GetNodeSet(), [&](const Core::String& s) { return CompareStrings(op, s, text); });
+        return AnyNode(a.GetNodeSet(), [&](Core::StringView s) { return CompareStrings(op, s, text); });
       }
       default:
         return Host()->CompareNodeSetWithValue(m_context, op, a, b);
@@ -100,7 +100,7 @@ public:
       case CValue::BooleanType: return CompareBooleans(op, a.GetBoolean(), m_converter.ToBoolean(b));
       case CValue::NumberType: {
         CNumber n = a.GetNumber();
-        return AnyNode(b.GetNodeSet(), [&](const Core::String& s) {
+        return AnyNode(b.GetNodeSet(), [&](Core::StringView s) {
           return CompareNumbers(op, n, CValueConverter::StringToNumber(s));
         });
       }
@@ -108,11 +108,11 @@ public:
         Core::String text = a.GetString();
         if (op >= CompareLess) {
           CNumber n = CValueConverter::StringToNumber(text);
-          return AnyNode(b.GetNodeSet(), [&](const Core::String& s) {
+          return AnyNode(b.GetNodeSet(), [&](Core::StringView s) {
             return CompareNumbers(op, n, CValueConverter::StringToNumber(s));
           });
         }
-        return AnyNode(b.GetNodeSet(), [&](const Core::String& s) { return CompareStrings(op, text, s); });
+        return AnyNode(b.GetNodeSet(), [&](Core::StringView s) { return CompareStrings(op, text, s); });
       }
       default:
         return Host()->CompareValueWithNodeSet(m_context, op, a, b);
@@ -131,14 +131,22 @@ public:
 private:
   Xpath::CValueCompareExtension* Host() { return m_context->GetXpathImplementation()->GetValueCompareExtension(); }
 
+  // Whether some node's string value passes test. The set is read in any
+  // order and only until a node passes: a path is not put in document order.
   template <class Test>
   static bool AnyNode(CNodeSet* nodeSet, Test test) {
-    CNodeWalk walk(nodeSet);
-    Core::String s;
-    while (walk.NextString(s)) {
-      if (test(s)) return true;
-    }
-    return false;
+    struct CFinder final : Xpath::CNodeVisitor {
+      explicit CFinder(Test& test) : test(test) {}
+      bool Visit(const Dom::CNode* node) override {
+        found = test(CValueConverter::NodeToStringView(node, text));
+        return !found;
+      }
+      Test& test;
+      Core::String text;
+      bool found = false;
+    } finder(test);
+    nodeSet->VisitUnordered(finder);
+    return finder.found;
   }
 
   // value op v for some node v of a lasting node set; value a number or a

@@ -120,7 +120,10 @@ int32_t CChildPathNodeSet::GetCount() {
   if (m_count < 0 && InPlaceAttributes()) {
     struct CCounter final : Xpath::CNodeVisitor {
       int32_t count = 0;
-      void Visit(const Dom::CNode*) override { ++count; }
+      bool Visit(const Dom::CNode*) override {
+        ++count;
+        return true;
+      }
     } counter;
     VisitUnordered(counter);
     m_count = counter.count;
@@ -139,6 +142,7 @@ void CChildPathNodeSet::VisitUnordered(Xpath::CNodeVisitor& visitor) {
   CContext* context = m_parts.context.Get();
   const Xpath::CNodeTest* test = last->GetNodeTest().Get();
   const Xpath::CPredicateList& predicates = last->GetPredicates();
+  // False once the visitor has seen enough.
   auto visitAttributes = [&](const Dom::CNode* element) {
     int32_t count = element->AttributeCount();
     for (int32_t i = 0; i < count; ++i) {
@@ -146,8 +150,9 @@ void CChildPathNodeSet::VisitUnordered(Xpath::CNodeVisitor& visitor) {
       if (!test->Match(context, attribute)) continue;
       bool kept = true;
       for (size_t p = 0; p < predicates.size() && kept; ++p) kept = predicates[p]->Test(context, attribute);
-      if (kept) visitor.Visit(attribute);
+      if (kept && !visitor.Visit(attribute)) return false;
     }
+    return true;
   };
   size_t levels = m_parts.Size() - 1;
   if (levels == 0) {
@@ -155,7 +160,7 @@ void CChildPathNodeSet::VisitUnordered(Xpath::CNodeVisitor& visitor) {
     return;
   }
   for (XInterface<CIterator> it = new CChildPathIterator(this, levels); Dom::XNode node = it->GetNode(); it->Next()) {
-    visitAttributes(node.Get());
+    if (!visitAttributes(node.Get())) return;
   }
 }
 
@@ -223,7 +228,10 @@ public:
     if (m_walkedCount < 0) {
       struct CCounter final : Xpath::CNodeVisitor {
         int32_t count = 0;
-        void Visit(const Dom::CNode*) override { ++count; }
+        bool Visit(const Dom::CNode*) override {
+        ++count;
+        return true;
+      }
       } counter;
       Walk(nullptr, &counter);
       m_walkedCount = counter.count;
@@ -243,7 +251,9 @@ public:
       Walk(nullptr, &visitor);
       return;
     }
-    for (const Dom::XNode& node : m_result) visitor.Visit(node.Get());
+    for (const Dom::XNode& node : m_result) {
+      if (!visitor.Visit(node.Get())) return;
+    }
   }
   XInterface<CIterator> CreateIterator() override;
 
@@ -252,7 +262,10 @@ private:
   void Collect();
   void Compute();
   // Collects the nodes of the last level into result, or hands them to
-  // visitor, or with neither answers whether there is one.
+  // visitor, or with neither answers whether there is one. A visitor that
+  // has seen enough ends the walk, unless a later node may raise: the walk
+  // then goes on, visiting nothing, so that the error surfaces as it would
+  // from the collected set.
   bool Walk(std::vector<Dom::XNode>* result, Xpath::CNodeVisitor* visitor);
 
   CPathParts m_parts;
@@ -336,6 +349,15 @@ bool CGenericPathNodeSet::Walk(std::vector<Dom::XNode>* result, Xpath::CNodeVisi
   const Xpath::CNodeTest* lastChildTest = size > 1 ? m_parts.TestAt(size - 1, Xpath::CAxis::Child) : nullptr;
   const Xpath::CNodeTest* lastAttributeTest = size > 1 ? m_parts.TestAt(size - 1, Xpath::CAxis::Attribute) : nullptr;
   CNameMatch lastChildMatch(lastChildTest), lastAttributeMatch(lastAttributeTest);
+  struct CIdle final : Xpath::CNodeVisitor {
+    bool Visit(const Dom::CNode*) override { return true; }
+  } idle;
+  // Hands node to the visitor: false when the walk may end there.
+  auto visit = [&](const Dom::CNode* node) {
+    if (visitor->Visit(node)) return true;
+    visitor = &idle;
+    return m_mayRaise;
+  };
   std::vector<CFrame> stack;
   stack.reserve(size);  // one frame per level at most
   stack.push_back({0, m_parts.Open(0, Dom::XNode())->CreateIterator(), true});
@@ -352,8 +374,7 @@ bool CGenericPathNodeSet::Walk(std::vector<Dom::XNode>* result, Xpath::CNodeVisi
     if (!(levels[level] & CWalkShape::Distinct) && !seen[level].Insert(node.Get())) continue;
     if (level + 1 == size) {
       if (result) result->push_back(std::move(node));
-      else if (visitor) visitor->Visit(node.Get());
-      else return true;
+      else if (!visitor || !visit(node.Get())) return true;
       continue;
     }
     if ((levels[level + 1] & CWalkShape::NeedsChildren) && !node->FirstChild()) continue;
@@ -365,8 +386,7 @@ bool CGenericPathNodeSet::Walk(std::vector<Dom::XNode>* result, Xpath::CNodeVisi
       bool found = children.Any(node.Get(), [&](Dom::CNode* child) {
         if (!(levels[level + 1] & CWalkShape::Distinct) && !seen[level + 1].Insert(child)) return false;
         if (result) result->push_back(child);
-        else if (visitor) visitor->Visit(child);
-        else return true;
+        else if (!visitor || !visit(child)) return true;
         return false;
       });
       if (found) return true;
@@ -381,8 +401,7 @@ bool CGenericPathNodeSet::Walk(std::vector<Dom::XNode>* result, Xpath::CNodeVisi
         if (!lastAttributeMatch.Match(m_parts.context.Get(), attribute)) continue;
         if (!(levels[level + 1] & CWalkShape::Distinct) && !seen[level + 1].Insert(attribute)) continue;
         if (result) result->push_back(attribute);
-        else if (visitor) visitor->Visit(attribute);
-        else return true;
+        else if (!visitor || !visit(attribute)) return true;
       }
       continue;
     }
