@@ -660,6 +660,7 @@ TEST_F(StreamedComparison, StopsAtTheDecidingNode) {
       {u"/r/i/j[string-length() > 0]/../@n < 1", "boolean true", 1},
       {u"/r/i/j[string-length() > 0]/.. = true()", "boolean true", 1},
       {u"/r/i/j[string-length() > 0]/.. = 'none'", "boolean false", n},
+      {u"/r/i/j[string-length() > 0]/.. = /r/i[5]/j", "boolean true", 5},
       // nearest first
       {u"/r/i[last()]/j/preceding::j[string-length() > 0] = 1998", "boolean true", 1},
       {u"/r/i[last()]/j/preceding::j[string-length() > 0]/.. = 1998", "boolean true", 1},

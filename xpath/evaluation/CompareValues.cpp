@@ -53,6 +53,23 @@ private:
   bool m_started = false;
 };
 
+// Whether test passes some node of the set, visited in the set's own order
+// until one passes.
+template <class Test>
+bool AnyVisited(CNodeSet* nodeSet, Test test) {
+  struct CFinder final : Xpath::CNodeVisitor {
+    explicit CFinder(Test& test) : test(test) {}
+    bool Visit(const Dom::CNode* node) override {
+      found = test(node);
+      return !found;
+    }
+    Test& test;
+    bool found = false;
+  } finder(test);
+  nodeSet->VisitUnordered(finder);
+  return finder.found;
+}
+
 class CComparer {
 public:
   CComparer(CContext* context, CEvaluationCache* cache, bool leftLasting, bool rightLasting)
@@ -135,18 +152,8 @@ private:
   // order and only until a node passes: a path is not put in document order.
   template <class Test>
   static bool AnyNode(CNodeSet* nodeSet, Test test) {
-    struct CFinder final : Xpath::CNodeVisitor {
-      explicit CFinder(Test& test) : test(test) {}
-      bool Visit(const Dom::CNode* node) override {
-        found = test(CValueConverter::NodeToStringView(node, text));
-        return !found;
-      }
-      Test& test;
-      Core::String text;
-      bool found = false;
-    } finder(test);
-    nodeSet->VisitUnordered(finder);
-    return finder.found;
+    Core::String text;
+    return AnyVisited(nodeSet, [&](const Dom::CNode* node) { return test(CValueConverter::NodeToStringView(node, text)); });
   }
 
   // value op v for some node v of a lasting node set; value a number or a
@@ -164,20 +171,34 @@ private:
   bool CompareNodeSets(int32_t op, CNodeSet* left, CNodeSet* right) {
     CNodeSetSummary::EKind kind = CNodeSetSummary::KindFor(op, false);
     if (!m_rightLasting && m_leftLasting) return CompareWithLastingLeft(op, Summary(left, kind), right);
+    std::optional<CNodeSetSummary> fresh;
+    CNodeSetSummary* rightSide = nullptr;
+    auto matches = [&](const Core::String& s) {
+      if (!rightSide) {
+        if (m_rightLasting) {
+          rightSide = &Summary(right, kind);
+        } else {
+          fresh.emplace(right, kind);
+          rightSide = &*fresh;
+        }
+      }
+      return rightSide->Matches(op, s);
+    };
+    // When neither set can raise, which nodes are read changes nothing but
+    // the cost: the left set is read in its walk's order.
+    if (!left->MayRaise() && !right->MayRaise()) {
+      Core::String text;
+      return AnyVisited(left, [&](const Dom::CNode* node) {
+        text.clear();
+        node->AppendStringValue(text);
+        return matches(text);
+      });
+    }
     CNodeWalk walk(left);
     Core::String s;
-    if (!walk.NextString(s)) return false;
-    std::optional<CNodeSetSummary> fresh;
-    CNodeSetSummary* rightSide;
-    if (m_rightLasting) {
-      rightSide = &Summary(right, kind);
-    } else {
-      fresh.emplace(right, kind);
-      rightSide = &*fresh;
+    while (walk.NextString(s)) {
+      if (matches(s)) return true;
     }
-    do {
-      if (rightSide->Matches(op, s)) return true;
-    } while (walk.NextString(s));
     return false;
   }
 
