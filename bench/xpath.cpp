@@ -1,4 +1,5 @@
-// Times XPath expressions over a generated document of about 21 MB, joins
+// Times XPath expressions over a generated document of about 21 MB (among
+// them comparisons over paths that leave document order), joins
 // (a predicate comparing each x with all y) over documents of 8,000 and
 // 80,000 groups of one x and one y, and predicates over siblings: from each
 // of 3,000 sibling sections, count(EXPR) for step shapes that test names
@@ -303,6 +304,10 @@ int main(int argc, char** argv) {
                               u"count(/root/g/preceding-sibling::g[1])",
                               u"count(/root/g/following-sibling::*[position() < 3])",
                               u"count(/root/g[preceding-sibling::g[1]/@id = 'g7'])",
+                              // comparisons over paths that leave document order, decided early
+                              u"//x/n/.. != ''",
+                              u"//x/n/../@b = 3",
+                              u"/root/g[last()]/x/preceding::x/@a = 'v'",
                           });
     }
     // Joins: the right-hand side is the same for every x and is read once.
