@@ -1,8 +1,9 @@
 #pragma once
 // What one evaluation of an expression keeps while it runs: the values of
 // the operands that cannot depend on the context node list, evaluated at
-// their first use, and the summaries of the node sets among them that
-// comparisons read. The contexts the engine derives during the evaluation
+// their first use (a node set among them walked once for all its readers,
+// its nodes held as the walk produces them), and the summaries of the node
+// sets among them that comparisons read. The contexts the engine derives during the evaluation
 // share it.
 #include <cstdint>
 #include <map>
