@@ -34,13 +34,16 @@ enum EDependence : int8_t {
 // by the plan pass; until then nothing is kept.
 class COperandSite {
 public:
+  // A kept node set comes walked once for all its readers.
   Core::XInterface<Xpath::CValue> Evaluate(const Xpath::CExpr* operand, Xpath::CContext* context) const {
     bool kept;
-    return Evaluate(operand, context, kept);
+    return Evaluate(operand, context, kept, true);
   }
   // kept tells whether the value came from the cache, so that it is the same
-  // value for every evaluation in this one.
-  Core::XInterface<Xpath::CValue> Evaluate(const Xpath::CExpr* operand, Xpath::CContext* context, bool& kept) const;
+  // value for every evaluation in this one; a comparison reads a kept node
+  // set through the summaries kept with it, and takes it as evaluated.
+  Core::XInterface<Xpath::CValue> Evaluate(const Xpath::CExpr* operand, Xpath::CContext* context, bool& kept,
+                                           bool walkedOnce = false) const;
 
   void Settle(EDependence dependence, bool readsVariables) {
     m_dependence = dependence;

@@ -99,24 +99,30 @@ XInterface<Xpath::CIterator> CWalkedOnceNodeSet::CreateIterator() { return new C
 
 CEvaluationCache::CEvaluationCache(bool lasting) : m_lasting(lasting), m_serial(++s_serials) {}
 
-XInterface<CValue> CEvaluationCache::GetValue(const Xpath::CExpr* expr, bool perDocument, CContext* context) {
+XInterface<CValue> CEvaluationCache::GetValue(const Xpath::CExpr* expr, bool perDocument, CContext* context,
+                                              bool walkedOnce) {
   Dom::XNode node = context->GetNode();
   Dom::XNode document = node ? node->GetOwnerDocument() : Dom::XNode();
   auto key = std::make_pair(expr, perDocument ? document.Get() : nullptr);
   auto found = m_values.find(key);
-  if (found != m_values.end()) return found->second.value;
-  // Evaluated outside the cache: the value may hold its context, and the
-  // cache must not hold itself. The document stands for the node list, of
-  // which the value reads nothing else.
-  XInterface<CContext> own = new CContext(context, document, nullptr);
-  XInterface<CValue> value = expr->Evaluate(own.Get());
-  // Lazy node sets are walked anew by every reader; the kept one only once.
-  if (value->GetType() == CValue::NodeSetType) {
-    Xpath::CNodeSet* nodeSet = value->GetNodeSet();
-    if (nodeSet && !nodeSet->IsAtHand()) value = new Xpath::CNodeSetValue(new CWalkedOnceNodeSet(nodeSet));
+  if (found == m_values.end()) {
+    // Evaluated outside the cache: the value may hold its context, and the
+    // cache must not hold itself. The document stands for the node list, of
+    // which the value reads nothing else.
+    XInterface<CContext> own = new CContext(context, document, nullptr);
+    XInterface<CValue> value = expr->Evaluate(own.Get());
+    found = m_values.emplace(key, CKept{const_cast<Xpath::CExpr*>(expr), perDocument ? document : Dom::XNode(), value, nullptr})
+                .first;
   }
-  m_values.emplace(key, CKept{const_cast<Xpath::CExpr*>(expr), perDocument ? document : Dom::XNode(), value});
-  return value;
+  CKept& kept = found->second;
+  if (!walkedOnce || kept.value->GetType() != CValue::NodeSetType) return kept.value;
+  if (!kept.walkedOnce) {
+    // Lazy node sets are walked anew by every reader; this one only once.
+    Xpath::CNodeSet* nodeSet = kept.value->GetNodeSet();
+    kept.walkedOnce = !nodeSet || nodeSet->IsAtHand() ? kept.value
+                                                     : new Xpath::CNodeSetValue(new CWalkedOnceNodeSet(nodeSet));
+  }
+  return kept.walkedOnce;
 }
 
 CNodeSetSummary& CEvaluationCache::GetSummary(Xpath::CNodeSet* nodeSet, CNodeSetSummary::EKind kind) {

@@ -1,9 +1,9 @@
 #pragma once
 // What one evaluation of an expression keeps while it runs: the values of
 // the operands that cannot depend on the context node list, evaluated at
-// their first use (a node set among them walked once for all its readers,
-// its nodes held as the walk produces them), and the summaries of the node
-// sets among them that comparisons read. The contexts the engine derives during the evaluation
+// their first use (a node set among them walked once for all its readers
+// but comparisons, its nodes held as the walk produces them), and the
+// summaries of the node sets among them that comparisons read. The contexts the engine derives during the evaluation
 // share it.
 #include <cstdint>
 #include <map>
@@ -32,8 +32,11 @@ public:
 
   // The value of expr, evaluated at the first request. perDocument: it
   // depends on the document of the context node (an absolute path), and is
-  // kept per document; otherwise on nothing of the node list.
-  Core::XInterface<Xpath::CValue> GetValue(const Xpath::CExpr* expr, bool perDocument, Xpath::CContext* context);
+  // kept per document; otherwise on nothing of the node list. walkedOnce:
+  // a node set comes as one that every reader shares a single walk of;
+  // otherwise as evaluated, for readers that keep what they read of it.
+  Core::XInterface<Xpath::CValue> GetValue(const Xpath::CExpr* expr, bool perDocument, Xpath::CContext* context,
+                                           bool walkedOnce);
   // The summary of nodeSet for comparisons of the kind, made at the first
   // request.
   CNodeSetSummary& GetSummary(Xpath::CNodeSet* nodeSet, CNodeSetSummary::EKind kind);
@@ -47,6 +50,7 @@ private:
     Core::XInterface<Xpath::CExpr> expr;  // keeps the address from being reused
     Dom::XNode document;                  // the same
     Core::XInterface<Xpath::CValue> value;
+    Core::XInterface<Xpath::CValue> walkedOnce;  // made at the first request
   };
   bool m_lasting;
   uint64_t m_serial;
