@@ -10,6 +10,7 @@
 #include "xslt/compiler/PatternParser.h"
 #include "xslt/compiler/PlainStep.h"
 #include "xslt/compiler/StepPattern.h"
+#include "xslt/compiler/instructions/DirectSelect.h"
 
 namespace {
 
@@ -30,6 +31,32 @@ TEST(PlainStep, ExpressionsOfOnePlainStep) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(XsltPrivate::PlainStep(ParseExpr(c.text).Get()) != nullptr, c.plain) << Core::ToUtf8(c.text);
+}
+
+// Selects read from the tree by the run itself. A lone child step by name
+// is left to the expression, which reads a large parent's children of that
+// name from the document's index instead of passing every child.
+TEST(PlainStep, SelectsReadFromTheTree) {
+  const struct {
+    const char16_t* text;
+    bool direct;
+  } cases[] = {
+      {u"node()", true},      {u"*", true},        {u"text()", true},    {u"@*", true},
+      {u"@id", true},         {u"@*|node()", true}, {u"*|text()", true},  {u"a|b", true},
+      {u"a", false},          {u"child::row", false}, {u"a[1]", false},   {u"p:a", false},
+      {u"following-sibling::a", false}, {u"@a|@b", false},
+  };
+  for (const auto& c : cases) {
+    XpathPrivate::CParser parser;
+    Core::XInterface<Xpath::CExpr> expr;
+    try {
+      parser.Parse(expr, c.text);
+    } catch (...) {
+      ADD_FAILURE() << Core::ToUtf8(c.text);
+      continue;
+    }
+    EXPECT_EQ(XsltPrivate::CDirectSelect::Of(expr.Get()) != nullptr, c.direct) << Core::ToUtf8(c.text);
+  }
 }
 
 TEST(PlainStep, AlternativesOfOnePlainStep) {

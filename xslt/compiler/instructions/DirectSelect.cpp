@@ -108,6 +108,10 @@ std::unique_ptr<CDirectSelect> CDirectSelect::Of(const Xpath::CExpr* select) {
     if (!operand) break;
     const Xpath::CStepExpr* step = PlainStep(operand);
     if (!step || !NeedsNoContext(step->GetNodeTest().Get())) return nullptr;
+    // A lone step the expression can read from the document's index (the
+    // children of one name) is left to it: on a large parent the index
+    // passes only those children, the tree every one.
+    if (!operands[1] && step->GetPlan().access != XpathPrivate::CStepPlan::Walk) return nullptr;
     if (step->GetAxisCode() == Xpath::CAxis::Child) {
       direct->m_children[children++] = step->GetNodeTest();
     } else if (step->GetAxisCode() == Xpath::CAxis::Attribute && !direct->m_attributes) {
