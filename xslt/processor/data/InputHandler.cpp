@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/FileStream.h"
 #include "core/Uri.h"
 
 #include "xml/tree/DocumentFactory.h"
@@ -99,29 +100,52 @@ private:
 };
 
 // What tells a file read again from the one read first. A pipe or a device
-// reads differently (or waits) a second time: none is read again.
+// reads differently (or waits) a second time: none is read again. The
+// change time is kept besides the modification time, which a copy that
+// restores times sets back; no user can set the change time.
 struct CFileMark {
   dev_t device = 0;
   ino_t inode = 0;
   off_t size = 0;
   struct timespec modified {};
+  struct timespec changed {};
 
-  bool Take(Core::StringView uri) {
-    Core::String fileName;
-    std::string name;
-    struct stat st;
-    if (!Uri::UrlToFileName(uri, fileName) || !Core::StringToUtf8(fileName, name) || ::stat(name.c_str(), &st) != 0 ||
-        !S_ISREG(st.st_mode))
-      return false;
+  bool Take(const struct stat& st) {
+    if (!S_ISREG(st.st_mode)) return false;
     device = st.st_dev;
     inode = st.st_ino;
     size = st.st_size;
     modified = st.st_mtim;
+    changed = st.st_ctim;
     return true;
   }
+  bool Take(Core::StringView uri) {
+    Core::String fileName;
+    std::string name;
+    struct stat st;
+    return Uri::UrlToFileName(uri, fileName) && Core::StringToUtf8(fileName, name) && ::stat(name.c_str(), &st) == 0 &&
+           Take(st);
+  }
   bool operator==(const CFileMark& other) const {
-    return device == other.device && inode == other.inode && size == other.size &&
-           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+    auto same = [](const struct timespec& a, const struct timespec& b) {
+      return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    };
+    return device == other.device && inode == other.inode && size == other.size && same(modified, other.modified) &&
+           same(changed, other.changed);
+  }
+};
+
+// The file opened once: the descriptor checked is the one parsed from.
+class CMarkedFile : public Core::CFileStream {
+public:
+  bool Open(Core::StringView uri) {
+    Core::String fileName;
+    return Uri::UrlToFileName(uri, fileName) && Core::CFileStream::Open(fileName, Core::FileModeInput);
+  }
+  bool Matches(const CFileMark& mark) const {
+    struct stat st;
+    CFileMark now;
+    return ::fstat(Descriptor(), &st) == 0 && now.Take(st) && now == mark;
   }
 };
 
@@ -132,8 +156,12 @@ public:
       : m_implementation(implementation), m_uri(uri), m_spaceHandler(spaceHandler), m_mark(mark) {}
 
   void Reread(CLocationHandler* handler) override {
-    CFileMark now;
-    if (!now.Take(m_uri) || !(now == m_mark)) throw CXsltException(CXsltException::DocumentRetrievalError, m_uri);
+    Core::XInterface<CMarkedFile> file = Core::Make<CMarkedFile>();
+    if (!file->Open(m_uri) || !file->Matches(m_mark))
+      throw CXsltException(CXsltException::DocumentRetrievalError, m_uri);
+    Core::XInterface<XmlParserPrivate::CInputSource> source = Core::Make<XmlParserPrivate::CInputSource>();
+    source->SetSystemId(m_uri);
+    source->SetByteStream(Core::XInterface<Core::IStream>(file.Get()));
     Core::XInterface<BasicXdm::CDocumentFactory> documents(
         new BasicXdm::CDocumentFactory(m_implementation->GetDocumentFactory()->GetFactoryId()));
     Dom::XNode document = documents->CreateDocument();
@@ -141,7 +169,7 @@ public:
         m_implementation->GetDocumentHandlerFactory()->CreateDocumentHandler(document, m_spaceHandler.Get(), handler);
     Core::XInterface<Sxp::IParser> parser = m_implementation->GetParserFactory()->CreateParser();
     parser->SetDocumentHandler(builder);
-    parser->Parse(m_uri);
+    parser->ParseInputSource(source.Get());
   }
 
 private:

@@ -1,7 +1,9 @@
 // Where the run places the nodes of the documents it reads (the source and
 // those document() loads): the file, line and column an error report names
 // for a node, and the base URI relative references resolve against.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <tuple>
@@ -213,6 +215,29 @@ TEST_F(SourceLocation, AFileChangedSinceItWasReadPlacesNoNode) {
   Core::String base;
   EXPECT_TRUE(locations->GetBaseUri(last->GetIdentity(), base));
   EXPECT_EQ(base, folder.Url("in.xml"));
+}
+
+// Copying over the file and setting its time back, as restoring tools do,
+// leaves its size and time as they were; the places would still be wrong.
+TEST_F(SourceLocation, AFileRewrittenInPlaceWithItsTimeSetBackPlacesNoNode) {
+  Dom::XNode last = Select(u"//e[@id='last']")[0];
+  std::string path;
+  ASSERT_TRUE(Core::StringToUtf8(folder.Url("in.xml"), path));
+  path.erase(0, 7);  // file://
+  struct stat before;
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  // The same length and the same nodes, the last element a line further down.
+  std::string moved = kSource;
+  moved.replace(moved.find("\r\n  <e id='last'>"), 17, "\r\n\r\n<e id='last'>");
+  ASSERT_EQ(moved.size(), std::string(kSource).size());
+  folder.Write("in.xml", moved);
+  const struct timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  struct stat after;
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  ASSERT_EQ(after.st_ino, before.st_ino);
+  ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  EXPECT_EQ(Place(last), (CPlace{"", 0, 0}));
 }
 
 TEST_F(SourceLocation, BaseUrisAreTheFilesTheNodesCameFrom) {
