@@ -23,4 +23,13 @@ Core::XInterface<Sxp::IDocumentHandler> CDocumentFactory::CreateDocumentHandler(
   return Core::XInterface<Sxp::IDocumentHandler>(handler);
 }
 
+Core::XInterface<Sxp::IDocumentHandler> CDocumentFactory::CreatePlacingHandler(
+    const Dom::XNode& document, Xslt::CSpaceHandler* spaceHandler, Xslt::CLocationHandler* locationHandler) {
+  if (!document || document->GetNodeType() != Dom::DOCUMENT_NODE) throw Dom::CDomException(9);
+  auto* handler = new SxpXdm::CXdmDocumentHandler(static_cast<Dom::CDocumentNode*>(document.Get()), spaceHandler,
+                                                  locationHandler);
+  handler->PlaceOnly();
+  return Core::XInterface<Sxp::IDocumentHandler>(handler);
+}
+
 } // namespace BasicXdm

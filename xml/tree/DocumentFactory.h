@@ -31,6 +31,15 @@ public:
                                                                 Xslt::CSpaceHandler* spaceHandler,
                                                                 Xslt::CLocationHandler* locationHandler);
 
+  // A builder for a parse that serves only to place nodes: they are made,
+  // numbered and stripped as CreateDocumentHandler's builder does, and the
+  // location handler is told of each, but no text is kept and a record is
+  // given back once nothing can reach it. The tree it leaves is not to be
+  // read, only released.
+  Core::XInterface<Sxp::IDocumentHandler> CreatePlacingHandler(const Dom::XNode& document,
+                                                               Xslt::CSpaceHandler* spaceHandler,
+                                                               Xslt::CLocationHandler* locationHandler);
+
   uint32_t GetFactoryId() const { return m_factoryId; }
 
   // What the last document built through this factory holds; the next

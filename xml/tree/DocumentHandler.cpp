@@ -21,6 +21,8 @@ constexpr StringView kXmlNamespace = u"http://www.w3.org/XML/1998/namespace";
 
 inline bool IsXmlSpace(char16_t c) { return c == 0x20 || c == 0x09 || c == 0x0D || c == 0x0A; }
 
+constexpr char16_t kNoText[] = u"";
+
 } // namespace
 
 CXdmDocumentHandler::CXdmDocumentHandler(CDocumentNode* document, Xslt::CSpaceHandler* spaceHandler,
@@ -44,7 +46,7 @@ template <class T>
 T* CXdmDocumentHandler::AllocateRecord(EKindSlot kind) {
   if (size_t(m_nodeEnd - m_nodeFill) < sizeof(T)) {
     size_t size = m_store->nodeBlockSize;
-    m_nodeFill = m_store->NewNodeBlock(size);
+    m_nodeBlock = m_nodeFill = m_store->NewNodeBlock(size);
     m_nodeEnd = m_nodeFill + size;
   }
   T* record = new (m_nodeFill) T{};
@@ -53,6 +55,12 @@ T* CXdmDocumentHandler::AllocateRecord(EKindSlot kind) {
   record->kind = m_store->Kind(kind);
   record->nodeIndex = m_nextNodeIndex++;
   return record;
+}
+
+// The last record made is given back when a parse only places nodes.
+void CXdmDocumentHandler::GiveBack(const void* record, size_t size) {
+  if (m_placeOnly && static_cast<const char*>(record) + size == m_nodeFill)
+    m_nodeFill = const_cast<char*>(static_cast<const char*>(record));
 }
 
 void CXdmDocumentHandler::SetNextSibling(CNode* node, CNode* next) {
@@ -75,7 +83,8 @@ void CXdmDocumentHandler::LinkChild(T* record) {
   if (!m_firstChild) m_firstChild = record;
   m_lastChild = record;
   record->previousSibling = m_previousSibling;
-  if (m_previousSibling) SetNextSibling(m_previousSibling, record);
+  // A sibling given back is not written to.
+  if (m_previousSibling && !m_placeOnly) SetNextSibling(m_previousSibling, record);
   record->nextSibling = nullptr;
 }
 
@@ -150,7 +159,10 @@ void CXdmDocumentHandler::FlushText() {
   }
   auto* text = AllocateRecord<CTextNode>(TEXT_KIND);
   text->length = int32_t(m_textFill - m_runStart);
-  if (const char16_t* same = m_runAllSpace ? SameSpace(m_runStart, text->length) : nullptr) {
+  if (m_placeOnly) {
+    text->data = kNoText;
+    m_textFill = m_runStart;
+  } else if (const char16_t* same = m_runAllSpace ? SameSpace(m_runStart, text->length) : nullptr) {
     text->data = same;
     m_textFill = m_runStart;
   } else {
@@ -163,6 +175,7 @@ void CXdmDocumentHandler::FlushText() {
   LinkChild(text);
   Report(text);
   m_previousSibling = text;
+  GiveBack(text, sizeof(CTextNode));
 }
 
 // ---- names -----------------------------------------------------------------------
@@ -286,6 +299,7 @@ void CXdmDocumentHandler::MoveOpenElement() {
   size_t size = std::max(m_store->nodeBlockSize, 2 * used + sizeof(CAttributeNode));
   char* oldBlock = m_store->nodeBlocks.empty() ? nullptr : m_store->nodeBlocks.back();
   char* block = m_store->NewNodeBlock(size);
+  m_nodeBlock = block;
   std::memcpy(static_cast<void*>(block), static_cast<const void*>(old), used);
   if (reinterpret_cast<char*>(old) == oldBlock) m_store->DropNodeBlock(oldBlock);
   auto* element = reinterpret_cast<CElementNode*>(block);
@@ -294,7 +308,7 @@ void CXdmDocumentHandler::MoveOpenElement() {
   if (m_parent == old) m_parent = element;
   if (element->firstChild == old) element->firstChild = element;
   element->lastChild = element;
-  if (element->previousSibling) SetNextSibling(element->previousSibling, element);
+  if (element->previousSibling && !m_placeOnly) SetNextSibling(element->previousSibling, element);
   m_openElement = element;
   m_elementMoved = true;
 }
@@ -325,7 +339,8 @@ void CXdmDocumentHandler::StartDocument() {
   m_recentAttributeNames.fill(nullptr);
   m_spaceRuns.fill(CSpaceRun{});
   m_nextNodeIndex = m_store->nextNodeIndex;
-  m_nodeFill = m_nodeEnd = nullptr;
+  if (m_placeOnly) m_store->prefaultNodeBlocks = false;
+  m_nodeBlock = m_nodeFill = m_nodeEnd = nullptr;
   m_textFill = m_textEnd = nullptr;
   m_parent = m_document;
   m_firstChild = m_lastChild = m_previousSibling = nullptr;
@@ -419,6 +434,11 @@ void CXdmDocumentHandler::EndAttribute() {
     m_runStart = nullptr;
     if (m_stripEnabled && attribute->name->namespaceUri == kXmlNamespace && attribute->name->localName == u"space")
       m_preserveInEffect = StringView(attribute->value, size_t(attribute->valueLength)) == u"preserve";
+    if (m_placeOnly) {
+      m_textFill = const_cast<char16_t*>(attribute->value);
+      attribute->value = kNoText;
+      attribute->valueLength = 0;
+    }
   } else {
     StringView uri = m_store->arena.Intern(StringView(m_runStart, size_t(m_textFill - m_runStart)));
     m_namespaceNode->namespaceUri = uri.data();
@@ -440,6 +460,13 @@ void CXdmDocumentHandler::Characters(const char16_t* units, int32_t count) {
     }
   }
   if (count < 0) count = 0;
+  // The text of a node that is only placed is read for whether it is all
+  // whitespace, and not kept.
+  if (m_placeOnly && !m_attribute && !m_namespaceNode) {
+    OpenRun();
+    for (int32_t i = 0; m_runAllSpace && i < count; ++i) m_runAllSpace = IsXmlSpace(units[i]);
+    return;
+  }
   ReserveText(size_t(count));
   if (!m_runStart) {
     m_runStart = m_textFill;
@@ -473,6 +500,14 @@ void CXdmDocumentHandler::EndElement() {
   m_parent = element->parent;
   m_previousSibling = element;
   m_openElement = nullptr;
+  if (m_placeOnly) {
+    // All made since the element's start tag is unreachable now, and the
+    // element with it; whatever it left behind in blocks before the one
+    // being filled stays there.
+    auto at = reinterpret_cast<uintptr_t>(element);
+    bool here = at >= reinterpret_cast<uintptr_t>(m_nodeBlock) && at < reinterpret_cast<uintptr_t>(m_nodeEnd);
+    m_nodeFill = here ? reinterpret_cast<char*>(element) : m_nodeBlock;
+  }
   if (m_spaceHandler && !m_whitespaceStack.empty()) {
     std::tie(m_preserveInEffect, m_keepWhitespace) = m_whitespaceStack.back();
     m_whitespaceStack.pop_back();
@@ -498,7 +533,12 @@ void CXdmDocumentHandler::EndComment() {
   m_previousSibling = m_comment;
   ++m_textFill;
   m_textUnits += size_t(m_comment->length) + 1;
+  if (m_placeOnly) {
+    m_comment->data = kNoText;
+    m_textFill = m_runStart;
+  }
   m_runStart = nullptr;
+  GiveBack(m_comment, sizeof(CCommentNode));
   m_comment = nullptr;
 }
 
@@ -508,12 +548,17 @@ void CXdmDocumentHandler::ProcessingInstruction(StringView target, StringView da
   FlushText();
   auto* pi = AllocateRecord<CProcessingInstructionNode>(PROCESSING_INSTRUCTION_KIND);
   LinkChild(pi);
-  pi->target = CopyText(target);
-  pi->targetLength = int32_t(target.size());
-  pi->data = CopyText(data);
-  pi->dataLength = int32_t(data.size());
+  if (m_placeOnly) {
+    pi->target = pi->data = kNoText;
+  } else {
+    pi->target = CopyText(target);
+    pi->targetLength = int32_t(target.size());
+    pi->data = CopyText(data);
+    pi->dataLength = int32_t(data.size());
+  }
   m_previousSibling = pi;
   Report(pi);
+  GiveBack(pi, sizeof(CProcessingInstructionNode));
 }
 
 } // namespace SxpXdm

@@ -27,6 +27,11 @@ public:
   // factory may live on its user's stack, and it outlives every parse into
   // the documents it made.
   void SetSizeNote(BasicXdm::CDocumentFactory* factory) { m_sizeNote = factory; }
+  // Before StartDocument: the parse only numbers and places the nodes. No
+  // text is kept (an attribute's value only while xml:space is read from
+  // it), siblings are not linked, and a record is given back as soon as it
+  // is reported (an element at its end tag, with all it holds).
+  void PlaceOnly() { m_placeOnly = true; }
 
   void SetDocumentLocator(Sxp::ILocator* locator) override;
   void StartDocument() override;
@@ -64,6 +69,7 @@ private:
   void OpenRun();
   const char16_t* CopyText(Core::StringView text);
   void Report(const Dom::CNode* node);
+  void GiveBack(const void* record, size_t size);
 
   Dom::CDocumentNode* m_document;
   Core::XInterface<Xslt::CSpaceHandler> m_spaceHandler;
@@ -75,6 +81,8 @@ private:
   size_t m_nodeBytes = 0;  // records made
   size_t m_textUnits = 0;  // units kept in text blocks
 
+  bool m_placeOnly = false;
+  char* m_nodeBlock = nullptr;  // the block being filled
   char* m_nodeFill = nullptr;
   char* m_nodeEnd = nullptr;
   char16_t* m_textFill = nullptr;

@@ -94,7 +94,7 @@ void Prefault(char* block, size_t bytes) {
 char* CDocumentStore::NewNodeBlock(size_t bytes) {
   MakeRoom(nodeBlocks);
   char* block = static_cast<char*>(::operator new(bytes));
-  if (bytes >= PREFAULTED_NODE_BLOCK_SIZE) Prefault(block, bytes);
+  if (prefaultNodeBlocks && bytes >= PREFAULTED_NODE_BLOCK_SIZE) Prefault(block, bytes);
   nodeBlocks.push_back(block);
   if (firstNodeBlockSized) {
     firstNodeBlockSized = false;

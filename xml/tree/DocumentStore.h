@@ -114,6 +114,9 @@ struct CDocumentStore {
   std::vector<char16_t*> textBlocks;
   size_t textBlockSize = FIRST_TEXT_BLOCK_SIZE;
   bool firstNodeBlockSized = false;
+  // Off for a tree whose records are mostly given back as they are made:
+  // most of a block's pages would never be written.
+  bool prefaultNodeBlocks = true;
   bool firstTextBlockSized = false;
   // Set when the builder has ended the document: from then on it never
   // changes, and what is worked out about it holds.

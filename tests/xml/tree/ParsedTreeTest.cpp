@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -16,9 +17,10 @@ namespace {
 using Dom::XNode;
 
 XNode Parse(KeltoTest::CTreeFixture& trees, Core::StringView text, Xslt::CSpaceHandler* rules = nullptr,
-            Xslt::CLocationHandler* location = nullptr) {
+            Xslt::CLocationHandler* location = nullptr, bool placeOnly = false) {
   XNode doc;
   auto builder = trees.NewBuilder(doc, rules, location);
+  if (placeOnly) builder = trees.factory->CreatePlacingHandler(doc, rules, location);
   XmlParserPrivate::CParserFactory factory;
   auto parser = factory.CreateParser();
   parser->SetDocumentHandler(builder);
@@ -156,6 +158,56 @@ TEST(ParsedTree, OneExpandedNameTwiceIsAParseError) {
   }
   EXPECT_EQ(error(u"<r xmlns:a='urn:u' xmlns:b='urn:u' a:x='1' b:x='2'/>").substr(0, 23), "Attribute written twice");
   EXPECT_EQ(error(u"<r xmlns:a='urn:u'><e xmlns:a='urn:v' xmlns:b='urn:u' a:x='1' b:x='2'/></r>"), "");
+}
+
+// A parse that only places nodes makes and numbers them as a full one does,
+// at the same places, while it gives its records back: whitespace kept and
+// dropped by xml:space, texts of every kind, a start tag too big for its
+// block, nesting deeper than a block holds.
+TEST(ParsedTree, APlacingParseNumbersAndPlacesAsAFullOne) {
+  Core::String text =
+      u"<!DOCTYPE r [<!-- in the subset --><?subset pi?>]>\n"
+      u"<r xmlns='urn:d' xmlns:p='urn:p'>\n  <p:e a='1' p:b='x y'>x&amp;y<![CDATA[<z>]]>\n</p:e>\n"
+      u"  <s xml:space='preserve'>\n  <t>  </t>\n  <t xml:space='default'> <u> </u> </t> </s>\n"
+      u"  <!--c--> <?pi data?>\n <e>  </e>";
+  Core::String wide = u"<w";
+  for (int i = 0; i < 3000; ++i) wide += u" a" + Core::FromUtf8(std::to_string(i)) + u"='v'";
+  text += wide + u">\n<v/> </w>";
+  for (int i = 0; i < 2000; ++i) text += u"<d>\n ";
+  text += u"deep<x/>";
+  for (int i = 0; i < 2000; ++i) text += u" </d>";
+  for (int i = 0; i < 2000; ++i) text += u"<f g='1'>t<!--c--> <?p?></f>\n";
+  text += u"</r>";
+
+  Core::XInterface<Xslt::CSpaceHandler> rules(new XsltPrivate::CStylesheetSpaceHandler());
+  for (Xslt::CSpaceHandler* space : {static_cast<Xslt::CSpaceHandler*>(nullptr), rules.Get()}) {
+    SCOPED_TRACE(space ? "whitespace stripped" : "whitespace kept");
+    KeltoTest::CTreeFixture trees;
+    Core::XInterface<KeltoTest::CRecordingLocationHandler> full(new KeltoTest::CRecordingLocationHandler());
+    Core::XInterface<KeltoTest::CRecordingLocationHandler> placed(new KeltoTest::CRecordingLocationHandler());
+    XNode built = Parse(trees, text, space, full.Get());
+    XNode placing = Parse(trees, text, space, placed.Get(), true);
+    ASSERT_EQ(placed->records.size(), full->records.size());
+    ASSERT_EQ(placed->createdTypes, full->createdTypes);
+    for (size_t i = 0; i < full->records.size(); ++i) {
+      const auto& a = full->records[i];
+      const auto& b = placed->records[i];
+      ASSERT_EQ(std::make_tuple(a.position.nodeIndex, a.line, a.column),
+                std::make_tuple(b.position.nodeIndex, b.line, b.column))
+          << "record " << i;
+    }
+    EXPECT_GT(full->records.size(), 10000u);
+  }
+  // The records given back leave room for the next: a flat document takes
+  // a block or two, where the full tree takes many.
+  Core::String flat = u"<r>";
+  for (int i = 0; i < 20000; ++i) flat += u"<f g='1'>t<!--c--> <?p?></f>\n";
+  flat += u"</r>";
+  KeltoTest::CTreeFixture trees;
+  XNode built = Parse(trees, flat);
+  XNode placing = Parse(trees, flat, nullptr, nullptr, true);
+  EXPECT_LE(static_cast<Dom::CDocumentNode*>(placing.Get())->store->nodeBlocks.size(), 2u);
+  EXPECT_GT(static_cast<Dom::CDocumentNode*>(built.Get())->store->nodeBlocks.size(), 4u);
 }
 
 } // namespace

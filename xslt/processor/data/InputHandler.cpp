@@ -166,7 +166,7 @@ public:
         new BasicXdm::CDocumentFactory(m_implementation->GetDocumentFactory()->GetFactoryId()));
     Dom::XNode document = documents->CreateDocument();
     Core::XInterface<Sxp::IDocumentHandler> builder =
-        m_implementation->GetDocumentHandlerFactory()->CreateDocumentHandler(document, m_spaceHandler.Get(), handler);
+        documents->CreatePlacingHandler(document, m_spaceHandler.Get(), handler);
     Core::XInterface<Sxp::IParser> parser = m_implementation->GetParserFactory()->CreateParser();
     parser->SetDocumentHandler(builder);
     parser->ParseInputSource(source.Get());
