@@ -112,6 +112,18 @@ inline const CBinaryExpr* AsBinary(const Xpath::CExpr* expr) {
   return expr->GetKind() <= Xpath::CExpr::EKind::Multiplicative ? static_cast<const CBinaryExpr*>(expr) : nullptr;
 }
 
+// Whether test holds for every operand of a chain of two-operand operators
+// (right operands from the last link in, then the first left one), walked
+// along the left operands without recursion; stops at the first failure.
+template <class Test>
+bool AllOperandsOfChain(const Xpath::CExpr* expr, Test test) {
+  for (const CBinaryExpr* binary = AsBinary(expr); binary; binary = AsBinary(expr)) {
+    if (!test(binary->GetRight().Get())) return false;
+    expr = binary->GetLeft().Get();
+  }
+  return test(expr);
+}
+
 // a op b for an additive or multiplicative expression's kind and code.
 Xpath::CNumber Arithmetic(Xpath::CExpr::EKind kind, int32_t code, Xpath::CNumber a, Xpath::CNumber b);
 

@@ -40,12 +40,11 @@ EDependence DependenceOf(const Xpath::CExpr* expr, Xpath::CFunctionLibrary* func
   case EKind::Additive:
   case EKind::Multiplicative: {
     EDependence d = Constant;
-    // Chains are walked along their left operands without recursion.
-    for (const CBinaryExpr* binary = AsBinary(expr); binary && d != ContextDependent; binary = AsBinary(expr)) {
-      d = Max(d, DependenceOf(binary->GetRight().Get(), functions));
-      expr = binary->GetLeft().Get();
-    }
-    return d == ContextDependent ? d : Max(d, DependenceOf(expr, functions));
+    AllOperandsOfChain(expr, [&](const Xpath::CExpr* operand) {
+      d = Max(d, DependenceOf(operand, functions));
+      return d != ContextDependent;
+    });
+    return d;
   }
   case EKind::Unary: return DependenceOf(static_cast<const CUnaryExpr*>(expr)->GetOperand().Get(), functions);
   case EKind::Literal:
@@ -106,12 +105,8 @@ bool ReadsVariables(const Xpath::CExpr* expr, Xpath::CFunctionLibrary* functions
   case EKind::Relational:
   case EKind::Additive:
   case EKind::Multiplicative:
-    // Chains are walked along their left operands without recursion.
-    for (const CBinaryExpr* binary = AsBinary(expr); binary; binary = AsBinary(expr)) {
-      if (ReadsVariables(binary->GetRight().Get(), functions)) return true;
-      expr = binary->GetLeft().Get();
-    }
-    return ReadsVariables(expr, functions);
+    return !AllOperandsOfChain(expr,
+                               [&](const Xpath::CExpr* operand) { return !ReadsVariables(operand, functions); });
   case EKind::Variable: return true;
   case EKind::Literal:
   case EKind::Number:

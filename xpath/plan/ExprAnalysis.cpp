@@ -31,12 +31,7 @@ bool IsPositionFree(const Xpath::CExpr* expr) {
   case EKind::Relational:
   case EKind::Additive:
   case EKind::Multiplicative:
-    // Chains are walked along their left operands without recursion.
-    for (const CBinaryExpr* binary = AsBinary(expr); binary; binary = AsBinary(expr)) {
-      if (!IsPositionFree(binary->GetRight().Get())) return false;
-      expr = binary->GetLeft().Get();
-    }
-    return IsPositionFree(expr);
+    return AllOperandsOfChain(expr, [](const Xpath::CExpr* operand) { return IsPositionFree(operand); });
   case EKind::Unary: return IsPositionFree(static_cast<const CUnaryExpr*>(expr)->GetOperand().Get());
   case EKind::Path: {
     auto* path = static_cast<const Xpath::CPathExpr*>(expr);
@@ -234,12 +229,8 @@ bool IsErrorFree(const Xpath::CExpr* expr, CRaiseConditions& conditions) {
   case EKind::Relational:
   case EKind::Additive:
   case EKind::Multiplicative:
-    // Chains are walked along their left operands without recursion.
-    for (const CBinaryExpr* binary = AsBinary(expr); binary; binary = AsBinary(expr)) {
-      if (!IsErrorFree(binary->GetRight().Get(), conditions)) return false;
-      expr = binary->GetLeft().Get();
-    }
-    return IsErrorFree(expr, conditions);
+    return AllOperandsOfChain(expr,
+                              [&](const Xpath::CExpr* operand) { return IsErrorFree(operand, conditions); });
   case EKind::Unary: return IsErrorFree(static_cast<const CUnaryExpr*>(expr)->GetOperand().Get(), conditions);
   case EKind::Literal:
   case EKind::Number:
