@@ -179,6 +179,20 @@ void Share(Core::XInterface<T>& to, const Core::XInterface<T>& from) {
 
 } // namespace
 
+void CContext::Renew(CContext& parent, uint32_t flags, CStylesheetElement* element, Xpath::CIterator* iterator,
+                     bool shareVariables) {
+  // As the constructor makes it.
+  m_flags = (parent.m_flags & TextOnly) | flags;
+  Share(m_output, parent.m_output);
+  if (m_element.Get() != element) m_element = element;
+  if (m_iterator.Get() != iterator) m_iterator = iterator;
+  if (shareVariables) Share(m_variables, parent.m_variables);
+  Share(m_template, parent.m_template);
+  m_documents = nullptr;
+  Share(m_enclosingDocuments, parent.m_documents ? parent.m_documents : parent.m_enclosingDocuments);
+  BeginScope();
+}
+
 CContext& CContext::ChildFor(Core::XInterface<CContext>& holder, CContext& parent, CStylesheetElement* element,
                             bool ownScope) {
   CContext* child = holder.Get();
@@ -186,17 +200,9 @@ CContext& CContext::ChildFor(Core::XInterface<CContext>& holder, CContext& paren
     holder = new CContext(parent, element, false, ownScope);
     return *holder;
   }
-  // As the constructor makes it. The ended scope left no pending binding.
-  child->m_flags = (parent.m_flags & TextOnly) | (ownScope ? uint32_t(OwnVariableScope) : 0u);
+  // The ended scope left no pending binding.
   Share(child->m_topLevel, parent.m_topLevel);
-  Share(child->m_output, parent.m_output);
-  if (child->m_element.Get() != element) child->m_element = element;
-  Share(child->m_iterator, parent.m_iterator);
-  Share(child->m_variables, parent.m_variables);
-  Share(child->m_template, parent.m_template);
-  child->m_documents = nullptr;
-  Share(child->m_enclosingDocuments, parent.m_documents ? parent.m_documents : parent.m_enclosingDocuments);
-  child->BeginScope();
+  child->Renew(parent, ownScope ? uint32_t(OwnVariableScope) : 0u, element, parent.m_iterator.Get(), true);
   return *child;
 }
 
@@ -211,16 +217,10 @@ Core::XInterface<CContext> CContext::TemplateChildFor(CContext& parent, CStylesh
     holder = new CContext(parent, element, true, ownScope);
     return holder;
   }
-  // As the constructor makes it. The ended scope left no pending binding,
-  // and the table, popped to its start, binds nothing.
-  child->m_flags = (parent.m_flags & TextOnly) | (ownScope ? uint32_t(OwnVariableScope) : 0u) | FreshVariableTable;
-  Share(child->m_output, parent.m_output);
-  if (child->m_element.Get() != element) child->m_element = element;
-  Share(child->m_iterator, parent.m_iterator);
-  Share(child->m_template, parent.m_template);
-  child->m_documents = nullptr;
-  Share(child->m_enclosingDocuments, parent.m_documents ? parent.m_documents : parent.m_enclosingDocuments);
-  child->BeginScope();
+  // The ended scope left no pending binding, and the table, popped to its
+  // start, binds nothing.
+  child->Renew(parent, (ownScope ? uint32_t(OwnVariableScope) : 0u) | FreshVariableTable, element,
+               parent.m_iterator.Get(), false);
   return holder;
 }
 
@@ -256,16 +256,8 @@ Core::XInterface<CContext> CContext::Reuse(Core::XInterface<CContext>& holder, C
     holder = make();
     return holder;
   }
-  // As the constructor makes it. The ended scope left no pending binding.
-  child->m_flags = (parent.m_flags & TextOnly) | flags;
-  Share(child->m_output, parent.m_output);
-  if (child->m_element.Get() != element) child->m_element = element;
-  if (child->m_iterator.Get() != iterator) child->m_iterator = iterator;
-  Share(child->m_variables, parent.m_variables);
-  Share(child->m_template, parent.m_template);
-  child->m_documents = nullptr;
-  Share(child->m_enclosingDocuments, parent.m_documents ? parent.m_documents : parent.m_enclosingDocuments);
-  child->BeginScope();
+  // The ended scope left no pending binding.
+  child->Renew(parent, flags, element, iterator, true);
   return holder;
 }
 

@@ -338,6 +338,10 @@ private:
   int32_t KeptUsesOf(const CVariableTable* table, int32_t& budget) const;
   bool KeepsChildren() const;
   void ReleaseKept();
+  // Makes this ended child over parent again, as the constructors make a
+  // child; a template child keeps its own variable table.
+  void Renew(CContext& parent, uint32_t flags, CStylesheetElement* element, Xpath::CIterator* iterator,
+             bool shareVariables);
   // Makes an ended child kept in holder anew for parent, or a new one (kept
   // in holder unless the kept one still runs) through make.
   template <class Make>
