@@ -57,6 +57,18 @@ bool EqualsNoCase(Core::StringView a, const char* b) {
   return i == a.size() && !b[i];
 }
 
+// Moves the record's position past the n units before end, which held
+// lines line ends, the last at lastLf.
+inline void Advance(CReaderRec* r, int32_t n, int32_t lines, const char16_t* end, const char16_t* lastLf) {
+  r->pos += n;
+  if (lines) {
+    r->line += lines;
+    r->column = end - lastLf - 1;
+  } else {
+    r->column += n;
+  }
+}
+
 // Copies the units of the record from its position up to a stop character,
 // room units at most; keeps line and column. Returns the count.
 template <bool NormaliseSpace>
@@ -83,13 +95,7 @@ inline int32_t CopyRun(CReaderRec* r, char16_t* out, int32_t room, const CStopTa
     ++p;
   }
   int32_t n = static_cast<int32_t>(p - s);
-  r->pos += n;
-  if (lines) {
-    r->line += lines;
-    r->column = p - lastLf - 1;
-  } else {
-    r->column += n;
-  }
+  Advance(r, n, lines, p, lastLf);
   return n;
 }
 
@@ -667,13 +673,7 @@ int32_t CTokenizer::TakeDataRun(const char16_t*& run, int32_t max, bool& atMarku
     if (p == r->data + r->end || *p != u'<') return 0;
     atMarkup = true;
   }
-  r->pos += n;
-  if (lines) {
-    r->line += lines;
-    r->column = p - lastLf - 1;
-  } else {
-    r->column += n;
-  }
+  Advance(r, n, lines, p, lastLf);
   run = s;
   return n;
 }
