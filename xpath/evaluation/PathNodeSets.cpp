@@ -16,6 +16,15 @@ using Xpath::CValue;
 
 namespace {
 
+// Counts the nodes a walk meets.
+struct CCounter final : Xpath::CNodeVisitor {
+  int32_t count = 0;
+  bool Visit(const Dom::CNode*) override {
+    ++count;
+    return true;
+  }
+};
+
 class CChildPathNodeSet final : public CCommonNodeSet {
 public:
   CChildPathNodeSet(CPathParts parts, bool mayRaise) : m_parts(std::move(parts)), m_mayRaise(mayRaise) {}
@@ -118,13 +127,7 @@ const Xpath::CStepExpr* CChildPathNodeSet::InPlaceAttributes() const {
 
 int32_t CChildPathNodeSet::GetCount() {
   if (m_count < 0 && InPlaceAttributes()) {
-    struct CCounter final : Xpath::CNodeVisitor {
-      int32_t count = 0;
-      bool Visit(const Dom::CNode*) override {
-        ++count;
-        return true;
-      }
-    } counter;
+    CCounter counter;
     VisitUnordered(counter);
     m_count = counter.count;
   }
@@ -226,13 +229,7 @@ public:
   int32_t GetCount() override {
     if (m_collected) return static_cast<int32_t>(m_result.size());
     if (m_walkedCount < 0) {
-      struct CCounter final : Xpath::CNodeVisitor {
-        int32_t count = 0;
-        bool Visit(const Dom::CNode*) override {
-        ++count;
-        return true;
-      }
-      } counter;
+      CCounter counter;
       Walk(nullptr, &counter);
       m_walkedCount = counter.count;
     }
