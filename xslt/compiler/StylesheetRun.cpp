@@ -323,15 +323,8 @@ bool SkipEmptyRule(CTemplate* rule, CContext& context) {
 // Out of line, so that dispatch reaches it by a jump and a deep recursion
 // does not carry the frames of both.
 [[gnu::noinline]] void RunTemplate(CTemplate* rule, CContext& context, const CParamList& parameters) {
-  Core::XInterface<CContext> child = CContext::TemplateChildFor(context, rule, rule->BindsLocally());
-  try {
-    rule->Execute(*child, parameters);
-  } catch (...) {
-    // Unwound, the child ends here, before its parent, as one not kept does.
-    context.ForgetTemplateChild(child.Get());
-    throw;
-  }
-  child->EndScope();
+  CContext::RunInTemplateChild(context, rule, rule->BindsLocally(),
+                               [&](CContext& child) { rule->Execute(child, parameters); });
 }
 
 // Whether dispatch chooses the rule for the node without trying a pattern:

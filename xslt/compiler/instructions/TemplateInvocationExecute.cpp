@@ -68,14 +68,8 @@ void CCallTemplate::Execute(CContext& context) {
   CParamList parameters;
   EvaluateParams(context, parameters);
   // A fresh variable table: the caller's local variables are out of sight.
-  Core::XInterface<CContext> body = CContext::TemplateChildFor(context, m_resolved, m_resolved->BindsLocally());
-  try {
-    m_resolved->Call(*body, parameters);
-  } catch (...) {
-    context.ForgetTemplateChild(body.Get());
-    throw;
-  }
-  body->EndScope();
+  CContext::RunInTemplateChild(context, m_resolved, m_resolved->BindsLocally(),
+                               [&](CContext& body) { m_resolved->Call(body, parameters); });
 }
 
 void CCallTemplate::EvaluateParams(CContext& context, CParamList& parameters) const {

@@ -124,6 +124,20 @@ public:
   void ForgetTemplateChild(CContext* child) {
     if (m_childHolder.Get() == child) m_childHolder = nullptr;
   }
+  // Runs body(child) in a template child of parent and ends the child's
+  // scope; unwound, the child ends here, before its parent, as one not kept
+  // does.
+  template <class Body>
+  static void RunInTemplateChild(CContext& parent, CStylesheetElement* element, bool ownScope, Body body) {
+    Core::XInterface<CContext> child = TemplateChildFor(parent, element, ownScope);
+    try {
+      body(*child);
+    } catch (...) {
+      parent.ForgetTemplateChild(child.Get());
+      throw;
+    }
+    child->EndScope();
+  }
   // The same way, the two contexts of a built-in rule: the child running
   // element (the stylesheet), which binds nothing, and the child of
   // that over the node's children. Each parent keeps the one it made last.
