@@ -7,35 +7,12 @@
 
 #include "tests/support/TreeFixture.h"
 #include "tests/xslt/compiler/support/StylesheetFixture.h"
-#include "xml/writer/OutputHandler.h"
 #include "xslt/processor/context/Context.h"
+#include "xslt/processor/output/StringOutputHandler.h"
 
 namespace {
 
 using namespace StylesheetTest;
-
-class CTextCollector : public Xslt::COutputHandler {
-public:
-  void SetEncodingHandler(Unicode::CEncodingMap*) override {}
-  void SetOutputStream(Core::IStream*) override {}
-  void SetOutputTarget(Core::IUnicodeStream*) override {}
-  void SetOutputOptions(Xslt::COutputOptions*) override {}
-  void StartDocument() override {}
-  void EndDocument() override {}
-  void StartElement(Core::StringView name, bool, bool) override {
-    text += u'<';
-    text += name;
-    text += u'>';
-  }
-  void EndElement() override { text += u"</>"; }
-  void NamespaceDeclaration(Core::StringView, Core::StringView) override {}
-  void Attribute(Core::StringView, Core::StringView) override {}
-  void Characters(const char16_t* units, int32_t count, bool) override { text.append(units, size_t(count)); }
-  void Comment(Core::StringView) override {}
-  void ProcessingInstruction(Core::StringView, Core::StringView) override {}
-
-  Core::String text;
-};
 
 // Records of a table, each with two fields and a nested list.
 std::u16string Table(int32_t rows) {
@@ -58,11 +35,11 @@ CRun RunOn(const std::string& body, const std::u16string& markup) {
   if (!result.compiled) return {0, {}};
   KeltoTest::CTreeFixture trees;
   Dom::XNode source = trees.Build(markup);
-  auto output = Core::Make<CTextCollector>();
+  auto output = Core::Make<XsltPrivate::CStringOutputHandler>();
   const int64_t before = XsltPrivate::CContext::MadeOnThisThread();
   const int64_t linksBefore = XsltPrivate::CContext::KeptLinksSeenOnThisThread();
   result.compiled->Run(u"", nullptr, source, output.Get(), nullptr);
-  return {XsltPrivate::CContext::MadeOnThisThread() - before, output->text,
+  return {XsltPrivate::CContext::MadeOnThisThread() - before, output->GetText(),
           XsltPrivate::CContext::KeptLinksSeenOnThisThread() - linksBefore};
 }
 
