@@ -156,8 +156,11 @@ public:
       : m_implementation(implementation), m_uri(uri), m_spaceHandler(spaceHandler), m_mark(mark) {}
 
   void Reread(CLocationHandler* handler) override {
+    // Asked by name first: what is no longer a regular file (a pipe would
+    // wait for a writer) is not opened at all.
+    CFileMark named;
     Core::XInterface<CMarkedFile> file = Core::Make<CMarkedFile>();
-    if (!file->Open(m_uri) || !file->Matches(m_mark))
+    if (!named.Take(m_uri) || !(named == m_mark) || !file->Open(m_uri) || !file->Matches(m_mark))
       throw CXsltException(CXsltException::DocumentRetrievalError, m_uri);
     Core::XInterface<XmlParserPrivate::CInputSource> source = Core::Make<XmlParserPrivate::CInputSource>();
     source->SetSystemId(m_uri);
@@ -170,6 +173,8 @@ public:
     Core::XInterface<Sxp::IParser> parser = m_implementation->GetParserFactory()->CreateParser();
     parser->SetDocumentHandler(builder);
     parser->ParseInputSource(source.Get());
+    // A write while it was read changes the change time.
+    if (!file->Matches(m_mark)) throw CXsltException(CXsltException::DocumentRetrievalError, m_uri);
   }
 
 private:

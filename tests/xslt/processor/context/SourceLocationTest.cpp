@@ -240,6 +240,19 @@ TEST_F(SourceLocation, AFileRewrittenInPlaceWithItsTimeSetBackPlacesNoNode) {
   EXPECT_EQ(Place(last), (CPlace{"", 0, 0}));
 }
 
+// A file replaced by a pipe is not opened again: opening a pipe would wait
+// for a writer for ever.
+TEST_F(SourceLocation, AFileReplacedByAPipeIsNotOpened) {
+  Dom::XNode last = Select(u"//e[@id='last']")[0];
+  std::string path;
+  ASSERT_TRUE(Core::StringToUtf8(folder.Url("in.xml"), path));
+  path.erase(0, 7);  // file://
+  ASSERT_EQ(::unlink(path.c_str()), 0);
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  EXPECT_EQ(Place(last), (CPlace{"", 0, 0}));
+  ::unlink(path.c_str());
+}
+
 TEST_F(SourceLocation, BaseUrisAreTheFilesTheNodesCameFrom) {
   Core::String resolved;
   EXPECT_TRUE(root->ResolveUri(u"x.xml", Select(u"//e[@id='last']/text()")[0], resolved));
