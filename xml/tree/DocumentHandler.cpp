@@ -21,6 +21,12 @@ constexpr StringView kXmlNamespace = u"http://www.w3.org/XML/1998/namespace";
 
 inline bool IsXmlSpace(char16_t c) { return c == 0x20 || c == 0x09 || c == 0x0D || c == 0x0A; }
 
+inline bool AllXmlSpace(const char16_t* units, int32_t count) {
+  for (int32_t i = 0; i < count; ++i)
+    if (!IsXmlSpace(units[i])) return false;
+  return true;
+}
+
 constexpr char16_t kNoText[] = u"";
 
 } // namespace
@@ -371,8 +377,9 @@ void CXdmDocumentHandler::StartDocument() {
 }
 
 void CXdmDocumentHandler::EndDocument() {
-  m_document->firstChild = m_firstChild;
-  m_document->lastChild = m_lastChild;
+  // A tree only placed gave its records back: it keeps no children.
+  m_document->firstChild = m_placeOnly ? nullptr : m_firstChild;
+  m_document->lastChild = m_placeOnly ? nullptr : m_lastChild;
   m_store->nextNodeIndex = m_nextNodeIndex;
   m_store->complete = true;
   if (m_locationHandler)
@@ -464,7 +471,7 @@ void CXdmDocumentHandler::Characters(const char16_t* units, int32_t count) {
   // whitespace, and not kept.
   if (m_placeOnly && !m_attribute && !m_namespaceNode) {
     OpenRun();
-    for (int32_t i = 0; m_runAllSpace && i < count; ++i) m_runAllSpace = IsXmlSpace(units[i]);
+    if (m_runAllSpace) m_runAllSpace = AllXmlSpace(units, count);
     return;
   }
   ReserveText(size_t(count));
@@ -474,14 +481,7 @@ void CXdmDocumentHandler::Characters(const char16_t* units, int32_t count) {
   }
   if (count == 0) return;
   std::memcpy(m_textFill, units, size_t(count) * sizeof(char16_t));
-  if (m_runAllSpace) {
-    for (int32_t i = 0; i < count; ++i) {
-      if (!IsXmlSpace(units[i])) {
-        m_runAllSpace = false;
-        break;
-      }
-    }
-  }
+  if (m_runAllSpace) m_runAllSpace = AllXmlSpace(units, count);
   m_textFill += count;
 }
 
