@@ -11,8 +11,6 @@ namespace Core {
 
 namespace {
 
-// Raised by the process's own faults: never held back.
-constexpr int kFaultSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP};
 // Whose default does not end the process: stopping, continuing, ignoring.
 constexpr int kHarmlessSignals[] = {SIGKILL, SIGSTOP, SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT, SIGCHLD, SIGURG, SIGWINCH};
 
@@ -26,8 +24,6 @@ bool Among(const int (&list)[N], int signal) {
 // Every signal whose default action ends the process, the real-time ones
 // included; SIGKILL alone cannot be caught.
 bool EndsByDefault(int signal) { return signal > 0 && signal < NSIG && !Among(kHarmlessSignals, signal); }
-// Those of them that come from outside.
-bool IsSent(int signal) { return EndsByDefault(signal) && !Among(kFaultSignals, signal); }
 
 // The registered paths: a list that only grows, read by the handler without
 // a lock. An entry whose path is null is free for the next registration.
@@ -60,18 +56,21 @@ void OnSignal(int signal) {
   errno = saved;
 }
 
-sigset_t SentSignals() {
+// The faults among them too: sent by another process they wait like the
+// rest, while one the kernel raises for a real fault ends the process at
+// once, held or not.
+sigset_t HeldSignals() {
   sigset_t set;
   sigemptyset(&set);
   for (int signal = 1; signal < NSIG; ++signal)
-    if (IsSent(signal)) sigaddset(&set, signal);
+    if (EndsByDefault(signal)) sigaddset(&set, signal);
   return set;
 }
 
 void Install() {
   struct sigaction ours = {};
   ours.sa_handler = OnSignal;
-  ours.sa_mask = SentSignals();
+  ours.sa_mask = HeldSignals();
   ours.sa_flags = SA_ONSTACK | SA_RESTART;
   // Signals the C library keeps for itself refuse a handler, and stay so.
   for (int signal = 1; signal < NSIG; ++signal) {
@@ -113,7 +112,7 @@ void Restore() {
 } // namespace
 
 CTerminationSignalsHeld::CTerminationSignalsHeld() {
-  sigset_t set = SentSignals();
+  sigset_t set = HeldSignals();
   ::pthread_sigmask(SIG_BLOCK, &set, &m_previous);
 }
 

@@ -10,9 +10,10 @@
 
 namespace Core {
 
-// Holds back the signals sent from outside that would end the process while
-// it lives: a file created and then registered under it cannot be left in
-// between, and a file cut and filled again under it is never left cut.
+// Holds back every signal that would end the process while it lives (a real
+// fault still ends it at once): a file created and then registered under it
+// cannot be left in between, and a file cut and filled again under it is
+// never left cut.
 class CTerminationSignalsHeld {
 public:
   CTerminationSignalsHeld();

@@ -6,6 +6,7 @@
 #include <set>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -554,16 +555,23 @@ TEST_F(ResultFile, ASignalRemovesEveryNewFileOfTheProcess) {
 }
 
 // A result copied into its output at the end, as where the name cannot be
-// replaced or the file has other links, raises a signal as the copy starts.
+// replaced or the file has other links, is sent a signal as the copy starts.
 class CSignalInCopy : public Core::CResultFile {
 public:
-  explicit CSignalInCopy(int renameError) : m_renameError(renameError) {}
+  // Signal 0 stands for a real fault.
+  CSignalInCopy(int renameError, int signal) : m_renameError(renameError), m_signal(signal) {}
 
 protected:
   ssize_t WriteSome(int fd, const void* data, size_t size) override {
     if (fd != Descriptor() && !m_raised) {
       m_raised = true;
-      ::raise(SIGTERM);
+      if (m_signal != 0) {
+        ::kill(::getpid(), m_signal);
+      } else {
+        // A real fault: a write into a page that takes none.
+        void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (page != MAP_FAILED) *static_cast<volatile char*>(page) = 1;
+      }
     }
     return ::write(fd, data, size);
   }
@@ -575,37 +583,64 @@ protected:
 
 private:
   int m_renameError;
+  int m_signal;
   bool m_raised = false;
 };
 
 // The signal waits until the output holds the whole result, then ends the
-// process as it would have.
+// process as it would have. The signals of faults wait too when another
+// process sends them.
 TEST_F(ResultFile, ASignalDuringTheFinalCopyWaitsForTheWholeResult) {
-  if (!TakenByDefault(SIGTERM)) GTEST_SKIP() << "SIGTERM is handled or ignored here";
   const std::string result = Pattern(1 << 20, 'a');
-  for (bool linked : {false, true}) {
-    SCOPED_TRACE(linked ? "a file with another link" : "a name that cannot be replaced");
-    Put("out.txt", "old");
-    if (linked) fs::create_hard_link(m_dir / "out.txt", m_dir / "other.txt");
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      auto file = Core::Make<CSignalInCopy>(linked ? 0 : EBUSY);
-      if (!file->Create(PathOf("out.txt")) || WriteInPieces(*file, result) != result.size()) ::_exit(3);
-      file->Commit();
-      ::_exit(4);
+  for (int signal : {SIGTERM, SIGINT, SIGRTMIN, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP}) {
+    if (!TakenByDefault(signal)) continue;
+    for (bool linked : {false, true}) {
+      SCOPED_TRACE(std::string(strsignal(signal)) + (linked ? ", a file with another link" : ", a name that cannot be replaced"));
+      Put("out.txt", "old");
+      if (linked) fs::create_hard_link(m_dir / "out.txt", m_dir / "other.txt");
+      pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        auto file = Core::Make<CSignalInCopy>(linked ? 0 : EBUSY, signal);
+        if (!file->Create(PathOf("out.txt")) || WriteInPieces(*file, result) != result.size()) ::_exit(3);
+        file->Commit();
+        ::_exit(4);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+      EXPECT_EQ(WTERMSIG(status), signal);
+      EXPECT_TRUE(Contents("out.txt") == result) << Contents("out.txt").size() << " bytes";
+      if (linked) {
+        EXPECT_TRUE(Contents("other.txt") == result);
+        fs::remove(m_dir / "other.txt");
+      }
+      EXPECT_EQ(Names(), Strings{"out.txt"});
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
-    EXPECT_EQ(WTERMSIG(status), SIGTERM);
-    EXPECT_TRUE(Contents("out.txt") == result) << Contents("out.txt").size() << " bytes";
-    if (linked) {
-      EXPECT_TRUE(Contents("other.txt") == result);
-      fs::remove(m_dir / "other.txt");
-    }
-    EXPECT_EQ(Names(), Strings{"out.txt"});
   }
+}
+
+// Held or not, a fault the process makes itself ends it at once.
+TEST_F(ResultFile, AFaultDuringTheFinalCopyEndsTheProcess) {
+  if (!TakenByDefault(SIGSEGV)) GTEST_SKIP() << "SIGSEGV is handled here";
+  Put("out.txt", "old");
+  fs::create_hard_link(m_dir / "out.txt", m_dir / "other.txt");
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    auto file = Core::Make<CSignalInCopy>(0, 0);
+    if (!file->Create(PathOf("out.txt")) || WriteInPieces(*file, Pattern(1 << 20, 'a')) != size_t(1 << 20)) ::_exit(3);
+    file->Commit();
+    ::_exit(4);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
 }
 
 volatile size_t g_depthLimit = SIZE_MAX;
