@@ -13,6 +13,7 @@
 #include "app/ParseErrorReporter.h"
 #include "app/StandardError.h"
 #include "core/EncodingMap.h"
+#include "core/RemoveOnSignal.h"
 #include "core/Uri.h"
 #include "extensions/Packages.h"
 #include "script/builtins/ScriptEngine.h"
@@ -64,6 +65,8 @@ void Transform(const Core::String& document, const Core::String& stylesheet, con
 } // namespace
 
 int main(int argc, char** argv) {
+  // The run ends soon after its result is in place.
+  Core::KeepSignalHandlers();
   Kelto::PrintBanner();
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
   Kelto::CArguments parsed;

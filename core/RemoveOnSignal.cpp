@@ -42,6 +42,8 @@ struct sigaction g_previous[NSIG];
 // A stack overflow leaves the handler no room on the thread's own stack.
 alignas(16) char g_alternateStack[1 << 16];
 bool g_ownStack = false;
+bool g_inPlace = false;  // the handlers
+bool g_keep = false;     // until the process ends
 
 void OnSignal(int signal) {
   int saved = errno;
@@ -67,46 +69,50 @@ sigset_t HeldSignals() {
   return set;
 }
 
+// One call a signal: taken, then given back where the process ignores or
+// handles it itself. Held meanwhile, a signal that comes in between meets
+// its own handler, and one ignored is dropped.
 void Install() {
+  CTerminationSignalsHeld held;
   struct sigaction ours = {};
   ours.sa_handler = OnSignal;
   ours.sa_mask = HeldSignals();
   ours.sa_flags = SA_ONSTACK | SA_RESTART;
   // Signals the C library keeps for itself refuse a handler, and stay so.
   for (int signal = 1; signal < NSIG; ++signal) {
-    if (!EndsByDefault(signal)) continue;
-    struct sigaction current;
-    if (::sigaction(signal, nullptr, &current) != 0) continue;
-    if ((current.sa_flags & SA_SIGINFO) || current.sa_handler != SIG_DFL) continue;
-    if (::sigaction(signal, &ours, &g_previous[signal]) == 0) g_installed[signal] = true;
+    if (!EndsByDefault(signal) || ::sigaction(signal, &ours, &g_previous[signal]) != 0) continue;
+    const struct sigaction& previous = g_previous[signal];
+    if ((previous.sa_flags & SA_SIGINFO) || previous.sa_handler != SIG_DFL) ::sigaction(signal, &previous, nullptr);
+    else g_installed[signal] = true;
   }
-  stack_t current;
-  if (::sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE)) {
-    stack_t mine = {};
-    mine.ss_sp = g_alternateStack;
-    mine.ss_size = sizeof g_alternateStack;
-    g_ownStack = ::sigaltstack(&mine, nullptr) == 0;
+  stack_t mine = {}, previous;
+  mine.ss_sp = g_alternateStack;
+  mine.ss_size = sizeof g_alternateStack;
+  g_ownStack = ::sigaltstack(&mine, &previous) == 0;
+  if (g_ownStack && !(previous.ss_flags & SS_DISABLE)) {
+    ::sigaltstack(&previous, nullptr);
+    g_ownStack = false;
   }
+  g_inPlace = true;
 }
 
 void Restore() {
+  CTerminationSignalsHeld held;
   for (int signal = 1; signal < NSIG; ++signal) {
     if (!g_installed[signal]) continue;
     g_installed[signal] = false;
     struct sigaction current;
     // One installed since by someone else stays.
-    if (::sigaction(signal, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
-        current.sa_handler == OnSignal)
-      ::sigaction(signal, &g_previous[signal], nullptr);
+    if (::sigaction(signal, &g_previous[signal], &current) == 0 &&
+        ((current.sa_flags & SA_SIGINFO) || current.sa_handler != OnSignal))
+      ::sigaction(signal, &current, nullptr);
   }
-  stack_t current;
-  if (g_ownStack && ::sigaltstack(nullptr, &current) == 0 && current.ss_sp == g_alternateStack &&
-      !(current.ss_flags & SS_ONSTACK)) {
-    stack_t off = {};
-    off.ss_flags = SS_DISABLE;
-    ::sigaltstack(&off, nullptr);
-  }
+  stack_t off = {}, current;
+  off.ss_flags = SS_DISABLE;
+  if (g_ownStack && ::sigaltstack(&off, &current) == 0 && current.ss_sp != g_alternateStack)
+    ::sigaltstack(&current, nullptr);
   g_ownStack = false;
+  g_inPlace = false;
 }
 
 } // namespace
@@ -114,9 +120,15 @@ void Restore() {
 CTerminationSignalsHeld::CTerminationSignalsHeld() {
   sigset_t set = HeldSignals();
   ::pthread_sigmask(SIG_BLOCK, &set, &m_previous);
+  // Within another hold there is nothing to give back.
+  m_nested = true;
+  for (int signal = 1; signal < NSIG && m_nested; ++signal)
+    if (sigismember(&set, signal) == 1 && sigismember(&m_previous, signal) != 1) m_nested = false;
 }
 
-CTerminationSignalsHeld::~CTerminationSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
+CTerminationSignalsHeld::~CTerminationSignalsHeld() {
+  if (!m_nested) ::pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
+}
 
 CSignalRegistration* RemoveOnSignal(const char* path) {
   std::lock_guard<std::mutex> lock(g_lock);
@@ -129,7 +141,7 @@ CSignalRegistration* RemoveOnSignal(const char* path) {
     entry->next = g_entries.load(std::memory_order_relaxed);
     g_entries.store(entry, std::memory_order_release);
   }
-  if (g_registered++ == 0) Install();
+  if (g_registered++ == 0 && !g_inPlace) Install();
   entry->path.store(path, std::memory_order_release);
   return reinterpret_cast<CSignalRegistration*>(entry);
 }
@@ -139,7 +151,12 @@ void ForgetOnSignal(CSignalRegistration* registration) {
   std::lock_guard<std::mutex> lock(g_lock);
   auto* entry = reinterpret_cast<CEntry*>(registration);
   if (!entry->path.exchange(nullptr, std::memory_order_acq_rel)) return;
-  if (--g_registered == 0) Restore();
+  if (--g_registered == 0 && !g_keep) Restore();
+}
+
+void KeepSignalHandlers() {
+  std::lock_guard<std::mutex> lock(g_lock);
+  g_keep = true;
 }
 
 } // namespace Core

@@ -4,8 +4,9 @@
 // removes them and then lets the signal end it as it would have, so the
 // exit status still names the signal. Signals the process ignores or
 // handles itself are left as they are. Only SIGKILL, the signals the C
-// library keeps for its threads, and a stack overflow that leaves no room
-// for the handler end the process without it.
+// library keeps for its threads, a stack overflow that leaves no room for
+// the handler and a real fault while the signals are held end the process
+// without it.
 #include <signal.h>
 
 namespace Core {
@@ -23,6 +24,7 @@ public:
 
 private:
   sigset_t m_previous;
+  bool m_nested;
 };
 
 struct CSignalRegistration;
@@ -31,7 +33,11 @@ struct CSignalRegistration;
 // forgotten; the handler is installed with the first. Null only when memory
 // runs out (the file is then not removed).
 CSignalRegistration* RemoveOnSignal(const char* path);
-// The handler is taken away again with the last.
+// The handler is taken away again with the last, unless it is kept.
 void ForgetOnSignal(CSignalRegistration* registration);
+// For a program that ends soon after its last file: a handler once
+// installed stays, and with no file registered it ends the process as the
+// signal's default would. Taking it away would only cost time.
+void KeepSignalHandlers();
 
 } // namespace Core

@@ -13,8 +13,10 @@
 #include <unistd.h>
 
 #include "core/FileStream.h"
+#include "core/RemoveOnSignal.h"
 #include "core/ResultFile.h"
 #include "core/TextReader.h"
+#include "support/SignalActionCount.h"
 
 namespace {
 
@@ -490,16 +492,20 @@ bool TakenByDefault(int signal) {
          current.sa_handler == SIG_DFL;
 }
 
+std::vector<int> TerminatingSignals() {
+  std::vector<int> signals = {SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,
+                              SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE,   SIGALRM, SIGTERM,
+                              SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR, SIGSYS};
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) signals.push_back(signal);
+  return signals;
+}
+
 // In a child process, which the signal ends: the new file goes, the old
 // output stays, and the signal is what ended the child.
 // Every signal whose default ends the process: those sent from outside, the
 // faults, and the real-time ones.
 TEST_F(ResultFile, ASignalThatEndsTheProcessRemovesTheNewFileFirst) {
-  std::vector<int> signals = {SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,
-                              SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE,   SIGALRM, SIGTERM,
-                              SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR, SIGSYS};
-  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) signals.push_back(signal);
-  for (int signal : signals) {
+  for (int signal : TerminatingSignals()) {
     SCOPED_TRACE(strsignal(signal));
     // A signal this process handles itself (a sanitizer's) is left to it.
     if (!TakenByDefault(signal)) continue;
@@ -711,6 +717,62 @@ TEST_F(ResultFile, SignalsAreTakenOnlyWhileANewFileExists) {
     ASSERT_TRUE(device->Create(u"/dev/null"));
     EXPECT_TRUE(TakenByDefault(SIGTERM));
   }
+}
+
+// Kept after the last file, a handler ends the process as the default
+// would, and serves the next file without being installed again.
+TEST_F(ResultFile, KeptHandlersServeLaterFiles) {
+  if (!TakenByDefault(SIGTERM)) GTEST_SKIP() << "SIGTERM is handled or ignored here";
+  for (bool another : {false, true}) {
+    SCOPED_TRACE(another ? "another file" : "no file");
+    Put("out.txt", "old");
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      Core::KeepSignalHandlers();
+      auto first = Core::Make<Core::CResultFile>();
+      if (!first->Create(PathOf("first.txt")) || !first->Commit()) ::_exit(3);
+      auto second = Core::Make<Core::CResultFile>();
+      if (another && (!second->Create(PathOf("out.txt")) ||
+                      second->Write(reinterpret_cast<const uint8_t*>("new"), 3) != 3))
+        ::_exit(3);
+      ::raise(SIGTERM);
+      ::_exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_EQ(Contents("out.txt"), "old");
+    EXPECT_EQ(Names(), (Strings{"first.txt", "out.txt"}));
+    fs::remove(m_dir / "first.txt");
+  }
+}
+
+// Counted in a child that the test traces. Taking a handler and giving it
+// back costs a call each way; a signal the process ignores or handles
+// itself costs two and is left to it. Kept, the handlers cost one call a
+// signal for the whole process, however many files follow.
+TEST_F(ResultFile, EachHandlerCostsOneSystemCallEachWay) {
+  int byDefault = 0, handled = 0;
+  for (int signal : TerminatingSignals()) ++(TakenByDefault(signal) ? byDefault : handled);
+  auto twoFiles = [this] {
+    for (const char* name : {"one.txt", "two.txt"}) {
+      auto file = Core::Make<Core::CResultFile>();
+      if (!file->Create(PathOf(name)) || !file->Commit()) ::_exit(3);
+    }
+  };
+  TestSupport::CSignalActionCount given = TestSupport::CountSignalActions(twoFiles);
+  if (!given.traced) GTEST_SKIP() << "this process may not trace its children";
+  EXPECT_EQ(given.status, 0);
+  EXPECT_LE(given.calls, 2 * (2 * byDefault + 2 * handled));
+  TestSupport::CSignalActionCount kept = TestSupport::CountSignalActions([&] {
+    Core::KeepSignalHandlers();
+    twoFiles();
+  });
+  EXPECT_EQ(kept.status, 0);
+  EXPECT_LE(kept.calls, byDefault + 2 * handled);
+  EXPECT_EQ(Names(), (Strings{"one.txt", "two.txt"}));
 }
 
 } // namespace

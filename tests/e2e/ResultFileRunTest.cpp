@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "support/RunProgram.h"
+#include "support/SignalActionCount.h"
 
 namespace {
 
@@ -153,6 +155,33 @@ TEST_F(ResultFileRun, ASignalEndsTheRunAndItsNewFile) {
     EXPECT_EQ(Names(), files);
     EXPECT_EQ(TestSupport::ReadAll(Path("out.xml")), "old");
   }
+}
+
+// Start-up stays cheap though every signal that ends the process has a
+// handler while the result waits beside the output: one call a signal, kept
+// to the end, where taking each and giving it back would cost four. The
+// rest is room for a sanitizer's runtime.
+TEST_F(ResultFileRun, EachHandlerIsInstalledWithOneSystemCall) {
+  Put("a.xml", "<a/>");
+  Put("empty.xsl", "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'/>");
+  std::vector<std::string> args = {KELTO_BINARY, Path("a.xml"), Path("empty.xsl"), Path("out.xml")};
+  TestSupport::CSignalActionCount run = TestSupport::CountSignalActions([&] {
+    int null = ::open("/dev/null", O_WRONLY);
+    if (null < 0 || ::dup2(null, 1) < 0 || ::dup2(null, 2) < 0) ::_exit(127);
+    // The leak check at the end would trace the process itself.
+    const char* options = std::getenv("ASAN_OPTIONS");
+    std::string asan = std::string(options ? options : "") + ":detect_leaks=0";
+    ::setenv("ASAN_OPTIONS", asan.c_str(), 1);
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  });
+  if (!run.traced) GTEST_SKIP() << "this process may not trace its children";
+  EXPECT_EQ(run.status, 0);
+  EXPECT_LE(run.calls, NSIG);
+  EXPECT_EQ(TestSupport::ReadAll(Path("out.xml")), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
 }
 
 } // namespace
