@@ -125,7 +125,9 @@ void CElement::Execute(CContext& context) {
     if (m_literal) ApplyAlias(context, namespaceUri);
   }
   context.StartElement(qualifiedName, namespaceUri);
-  WriteNamespaces(context);
+  // A literal result element copies the stylesheet's namespace nodes;
+  // xsl:element makes only the one its name needs, which the output adds.
+  if (m_literal) WriteNamespaces(context);
   if (!m_usedAttributeSets.empty()) context.UseAttributeSets(m_usedAttributeSets);
   ExecuteInstructions(m_content, context);
   context.EndElement();
