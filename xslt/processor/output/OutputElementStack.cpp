@@ -13,14 +13,15 @@ namespace {
 
 constexpr Core::StringView kXmlNamespace = u"http://www.w3.org/XML/1998/namespace";
 constexpr Core::StringView kXsltNamespace = u"http://www.w3.org/1999/XSL/Transform";
+constexpr Core::StringView kXmlnsNamespace = u"http://www.w3.org/2000/xmlns/";
 
 // Bindings that no start tag may declare: a prefix undeclared (an empty URI
-// is only for the default namespace), the reserved prefixes bound elsewhere
-// and the XML namespace under another prefix.
+// is only for the default namespace), the reserved prefixes bound elsewhere,
+// the XML namespace under another prefix and the namespace of declarations.
 bool IsDeclarable(Core::StringView prefix, Core::StringView uri) {
   if (prefix == u"xml") return uri == kXmlNamespace;
   if (prefix == u"xmlns") return false;
-  if (uri == kXmlNamespace) return false;
+  if (uri == kXmlNamespace || uri == kXmlnsNamespace) return false;
   return prefix.empty() || !uri.empty();
 }
 

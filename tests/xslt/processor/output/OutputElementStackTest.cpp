@@ -112,6 +112,7 @@ TEST(OutputElementStack, PrefixChoiceAndGeneratedPrefixes) {
       // Bindings no start tag may carry are ignored.
       {"E a | N p | /N | N xmlns | T urn:x | /N | N xml | T urn:x | /N | N q | T http://www.w3.org/XML/1998/namespace | /N | /E",
        "<a/>"},
+      {"E a | N w | T http://www.w3.org/2000/xmlns/ | /N | N | T http://www.w3.org/2000/xmlns/ | /N | /E", "<a/>"},
   });
 }
 
