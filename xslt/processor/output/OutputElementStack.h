@@ -111,7 +111,9 @@ public:
   // The text up to EndNamespace is the URI. A namespace node after the start
   // tag was sent is ignored: it could no longer be declared. So is one that
   // would move an attribute already given to the element into another
-  // namespace by rebinding its prefix.
+  // namespace by rebinding its prefix, and one with an empty URI: the
+  // default namespace is undeclared only for an element named in no
+  // namespace.
   void StartNamespace(Core::StringView prefix);
   void EndNamespace();
   void Characters(const char16_t* units, int32_t count, bool disableEscaping);
