@@ -19,6 +19,8 @@
 //   program       a test tool of tests/tools to run instead of kelto (for
 //                 kelto_ext: kelto with the test extension package)
 //   environment   NAME=VALUE settings for the run, one a line
+//   note          for readers only (what another processor writes, say);
+//                 the run does not read it
 //
 // Adding a case adds a folder, not code.
 #include <gtest/gtest.h>

@@ -89,9 +89,12 @@ void WriteNamespaces(const Dom::CNode* element, CContext& context) {
   const COutputElementStack* output = context.GetOutputElementStack();
   for (int32_t i = 0, n = scope ? scope->GetCount() : 0; i < n; ++i) {
     const Dom::CNode* space = scope->GetItem(i);
-    // Most copied elements bring only bindings already in force (the xml
-    // prefix on every one), which would change nothing.
-    if (output->IsNamespaceInForce(space->NodeNameView(), space->ValueView())) continue;
+    // The scope's empty default namespace is no namespace node. Most copied
+    // elements bring only bindings already in force (the xml prefix on every
+    // one), which would change nothing.
+    if (space->ValueView().empty() ||
+        output->IsNamespaceInForce(space->NodeNameView(), space->ValueView()))
+      continue;
     WriteNamespace(space, context);
   }
 }

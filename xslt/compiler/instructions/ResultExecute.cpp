@@ -16,6 +16,8 @@ using Xslt::CXsltException;
 
 namespace {
 
+constexpr Core::StringView kXmlnsNamespace = u"http://www.w3.org/2000/xmlns/";
+
 // The namespace a literal result element or attribute stands for in the
 // result: the alias of its stylesheet namespace, if it has one.
 void ApplyAlias(CContext& context, Core::String& namespaceUri) {
@@ -125,7 +127,9 @@ void CElement::Execute(CContext& context) {
     if (m_literal) ApplyAlias(context, namespaceUri);
   }
   context.StartElement(qualifiedName, namespaceUri);
-  WriteNamespaces(context);
+  // A literal result element copies the stylesheet's namespace nodes;
+  // xsl:element makes only the one its name needs, which the output adds.
+  if (m_literal) WriteNamespaces(context);
   if (!m_usedAttributeSets.empty()) context.UseAttributeSets(m_usedAttributeSets);
   ExecuteInstructions(m_content, context);
   context.EndElement();
@@ -175,11 +179,17 @@ bool CAttribute::EvaluateName(CContext& context, Core::String& qualifiedName, Co
   }
   if (m_namespaceAvt) {
     namespaceUri = context.EvaluateAvt(m_namespaceAvt.Get());
-    return true;
+  } else {
+    Core::String localName;
+    context.ResolveQName(qualifiedName, namespaceUri, localName, false);
+    if (literal && !namespaceUri.empty()) ApplyAlias(context, namespaceUri);
   }
-  Core::String localName;
-  context.ResolveQName(qualifiedName, namespaceUri, localName, false);
-  if (literal && !namespaceUri.empty()) ApplyAlias(context, namespaceUri);
+  // That namespace holds only namespace declarations: an attribute in it
+  // would make the result unreadable with namespaces.
+  if (namespaceUri == kXmlnsNamespace) {
+    context.ReportError(CXsltException::InvalidAttributeName, qualifiedName);
+    return false;
+  }
   return true;
 }
 

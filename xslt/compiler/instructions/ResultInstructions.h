@@ -96,7 +96,8 @@ public:
   // its value as an attribute value template.
   void CompileLiteral(CStaticContext& attributeContext);
   void Execute(CContext& context) override;
-  // False when the attribute must not be written (the name "xmlns").
+  // False when the attribute must not be written (the name "xmlns", or the
+  // namespace of namespace declarations); the error is reported.
   bool EvaluateName(CContext& context, Core::String& qualifiedName, Core::String& namespaceUri) const;
   void WriteValue(CContext& context) const;
 

@@ -13,15 +13,17 @@ namespace {
 
 constexpr Core::StringView kXmlNamespace = u"http://www.w3.org/XML/1998/namespace";
 constexpr Core::StringView kXsltNamespace = u"http://www.w3.org/1999/XSL/Transform";
+constexpr Core::StringView kXmlnsNamespace = u"http://www.w3.org/2000/xmlns/";
 
-// Bindings that no start tag may declare: a prefix undeclared (an empty URI
-// is only for the default namespace), the reserved prefixes bound elsewhere
-// and the XML namespace under another prefix.
+// Bindings that no namespace node may declare: an empty URI (no namespace
+// node has one; the default namespace is undeclared only for an element
+// whose own name needs it), the reserved prefixes bound elsewhere, the XML
+// namespace under another prefix and the namespace of declarations.
 bool IsDeclarable(Core::StringView prefix, Core::StringView uri) {
   if (prefix == u"xml") return uri == kXmlNamespace;
   if (prefix == u"xmlns") return false;
-  if (uri == kXmlNamespace) return false;
-  return prefix.empty() || !uri.empty();
+  if (uri == kXmlNamespace || uri == kXmlnsNamespace) return false;
+  return !uri.empty();
 }
 
 void AppendNumber(Core::String& out, int32_t n) {
@@ -94,14 +96,18 @@ bool COutputElementStack::NameUses(Core::StringView prefix) const {
   return !m_attributePrefixes.empty() && m_attributePrefixes.find(prefix) != m_attributePrefixes.end();
 }
 
-bool COutputElementStack::TakePrefix(Core::StringView prefix, Core::StringView uri) {
+bool COutputElementStack::TakePrefix(Core::StringView prefix, Core::StringView uri, bool attribute) {
   CElementItem& frame = m_frames[m_depth];
   int32_t found = frame.table->FindByPrefix(prefix);
   if (found >= 0 && frame.table->GetUri(found) == uri) return true;
   if (!IsDeclarable(prefix, uri)) return false;
-  // Bound to another URI: a binding of this start tag stays, and so does one
-  // from above that a name of the tag relies on; any other is bound anew.
-  if (found >= 0 && ((frame.ownsTable && frame.table->IsDeclaredHere(found)) || NameUses(prefix))) return false;
+  // Bound to another URI: an attribute never binds it anew, as the element
+  // carries the binding, made on its start tag or above. The element's own
+  // name does, unless the binding is this start tag's, a namespace node
+  // given to the element holds it, or a name of the tag relies on it.
+  if (found >= 0 && (attribute || m_elementPrefixCarried || (frame.ownsTable && frame.table->IsDeclaredHere(found)) ||
+                     NameUses(prefix)))
+    return false;
   PrivateTable().Set(prefix, uri);
   return true;
 }
@@ -129,7 +135,7 @@ void COutputElementStack::ChooseName(Core::StringView uri, Core::StringView qual
     if (!out.empty()) out += u':';
     out.append(localName);
   };
-  if ((!attribute || !prefix.empty()) && TakePrefix(prefix, uri)) {
+  if ((!attribute || !prefix.empty()) && TakePrefix(prefix, uri, attribute)) {
     compose(prefix);
     return;
   }
@@ -244,6 +250,7 @@ void COutputElementStack::StartElement(Core::StringView qualifiedName, Core::Str
   m_attributes.Clear();
   if (!m_attributePrefixes.empty()) m_attributePrefixes.clear();
   m_elementNamed = false;
+  m_elementPrefixCarried = false;
   m_startTagPending = true;
 }
 
@@ -345,7 +352,13 @@ void COutputElementStack::EndNamespace() {
   if (!m_startTagPending || !IsDeclarable(m_pendingName, m_text)) return;
   const COutputNamespaceTable& inForce = *m_frames[m_depth].table;
   int32_t found = inForce.FindByPrefix(m_pendingName);
-  if (found >= 0 && inForce.GetUri(found) == m_text) return;
+  if (found >= 0 && inForce.GetUri(found) == m_text) {
+    // In force already, yet the element carries it: its name, not named yet,
+    // may not bind the prefix anew.
+    if (!m_elementNamed && m_pendingName == Dom::SplitQName(m_frames[m_depth].qualifiedName).prefix)
+      m_elementPrefixCarried = true;
+    return;
+  }
   // A name of the start tag keeps the URI it was named with.
   if (NameUses(m_pendingName)) return;
   PrivateTable().Set(m_pendingName, m_text);

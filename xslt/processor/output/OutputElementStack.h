@@ -111,7 +111,9 @@ public:
   // The text up to EndNamespace is the URI. A namespace node after the start
   // tag was sent is ignored: it could no longer be declared. So is one that
   // would move an attribute already given to the element into another
-  // namespace by rebinding its prefix.
+  // namespace by rebinding its prefix, and one with an empty URI: the
+  // default namespace is undeclared only for an element named in no
+  // namespace.
   void StartNamespace(Core::StringView prefix);
   void EndNamespace();
   void Characters(const char16_t* units, int32_t count, bool disableEscaping);
@@ -151,15 +153,16 @@ private:
   // Names the pending element, once: before its first attribute or when its
   // start tag is sent.
   void NameElement();
-  // The qualified name for (URI, local name) in the innermost frame. The
-  // prefix given is kept unless the start tag binds it to another URI, or a
-  // name of the tag relies on its binding above; an element without a prefix
-  // takes the default namespace on the same terms. Else a prefix in scope
-  // for the URI is taken, or one is made.
+  // The qualified name for (URI, local name) in the innermost frame. An
+  // element keeps the prefix given unless the start tag binds it to another
+  // URI, or a name of the tag relies on its binding above; one without a
+  // prefix takes the default namespace on the same terms. An attribute keeps
+  // its prefix only where it is unbound or bound to the URI already. Else a
+  // prefix in scope for the URI is taken, or one is made.
   void ChooseName(Core::StringView uri, Core::StringView qualifiedName, bool attribute, Core::String& out);
   // Whether the prefix can name the URI on the pending start tag; binds it
   // there when it must.
-  bool TakePrefix(Core::StringView prefix, Core::StringView uri);
+  bool TakePrefix(Core::StringView prefix, Core::StringView uri, bool attribute);
   // Whether a name already given to the pending start tag uses the prefix.
   bool NameUses(Core::StringView prefix) const;
   // The innermost frame's own table, made from the one in force on first use.
@@ -195,6 +198,9 @@ private:
   // The chosen name of the pending element, once named.
   Core::String m_name;
   bool m_elementNamed = false;
+  // A namespace node given to the pending element binds, as in force
+  // already, the prefix its name was given with.
+  bool m_elementPrefixCarried = false;
   size_t m_elementPrefixLength = 0;
   // The place in the attribute table of the attribute being collected.
   int32_t m_pendingAttribute = -1;

@@ -37,11 +37,27 @@ TEST(OutputElementStack, PrefixChoiceAndGeneratedPrefixes) {
       {"E p:a urn:p | /E", "<p:a xmlns:p=\"urn:p\"/>"},
       {"E a | A q:x urn:q | T 1 | /A | A r:y urn:r | T 2 | /A | /E",
        "<a xmlns:q=\"urn:q\" xmlns:r=\"urn:r\" q:x=\"1\" r:y=\"2\"/>"},
-      // A prefix bound above to another URI is bound again on the element.
+      // A prefix bound above to another URI is bound again for the element's
+      // own name, never for an attribute's: the element carries the binding
+      // from above, and its content may name things by it.
       {"E p:a urn:1 | E p:b urn:2 | A p:x urn:2 | /A | /E | /E",
        "<p:a xmlns:p=\"urn:1\"><p:b xmlns:p=\"urn:2\" p:x=\"\"/></p:a>"},
       {"E p:a urn:1 | E b | A p:x urn:2 | T 1 | /A | /E | /E",
-       "<p:a xmlns:p=\"urn:1\"><b xmlns:p=\"urn:2\" p:x=\"1\"/></p:a>"},
+       "<p:a xmlns:p=\"urn:1\"><b xmlns:p1=\"urn:2\" p1:x=\"1\"/></p:a>"},
+      {"E r | N s | T urn:s | /N | E e | A s:c urn:z | T v | /A | A t | T s:int | /A | /E | /E",
+       "<r xmlns:s=\"urn:s\"><e xmlns:s1=\"urn:z\" s1:c=\"v\" t=\"s:int\"/></r>"},
+      {"E r | N s | T urn:s | /N | E e | N s | T urn:s | /N | A s:c urn:z | T v | /A | /E | /E",
+       "<r xmlns:s=\"urn:s\"><e xmlns:s1=\"urn:z\" s1:c=\"v\"/></r>"},
+      {"E r | N s | T urn:s | /N | E e | E f | A s:c urn:z | T v | /A | /E | /E | /E",
+       "<r xmlns:s=\"urn:s\"><e><f xmlns:s1=\"urn:z\" s1:c=\"v\"/></e></r>"},
+      {"E r | N s | T urn:s | /N | N z | T urn:z | /N | E e | A s:c urn:z | T v | /A | /E | /E",
+       "<r xmlns:s=\"urn:s\" xmlns:z=\"urn:z\"><e z:c=\"v\"/></r>"},
+      // Nor for the element's name, where the element carries the binding
+      // from above as a namespace node of its own.
+      {"E p:a urn:1 | E p:b urn:2 | N p | T urn:1 | /N | /E | /E",
+       "<p:a xmlns:p=\"urn:1\"><p1:b xmlns:p1=\"urn:2\"/></p:a>"},
+      {"E a urn:1 | E b urn:2 | N | T urn:1 | /N | /E | /E",
+       "<a xmlns=\"urn:1\"><ns1:b xmlns:ns1=\"urn:2\"/></a>"},
       // An unprefixed element in a namespace takes it as the default, even
       // where a prefix binds it.
       {"E q:x urn:u | N q | T urn:u | /N | E a urn:u | /E | /E", "<q:x xmlns:q=\"urn:u\"><a xmlns=\"urn:u\"/></q:x>"},
@@ -86,6 +102,11 @@ TEST(OutputElementStack, PrefixChoiceAndGeneratedPrefixes) {
       // An element in no namespace under a default namespace undeclares it.
       {"E a urn:d | N | T urn:d | /N | E b | /E | E c urn:d | /E | /E",
        "<a xmlns=\"urn:d\"><b xmlns=\"\"/><c/></a>"},
+      // Only there: an empty default namespace node, as a copied element in
+      // no default namespace brings, declares nothing.
+      {"E a urn:d | N | T urn:d | /N | E n:b urn:n | N n | T urn:n | /N | N | /N | E c | /E | /E | /E",
+       "<a xmlns=\"urn:d\"><n:b xmlns:n=\"urn:n\"><c xmlns=\"\"/></n:b></a>"},
+      {"E a urn:d | N | T urn:d | /N | E b urn:d | N | /N | /E | /E", "<a xmlns=\"urn:d\"><b/></a>"},
       // Below it, an element in the default namespace declares it again, with
       // or without a namespace node of its own.
       {"E a urn:d | N | T urn:d | /N | E b | E c urn:d | /E | /E | /E",
@@ -112,6 +133,7 @@ TEST(OutputElementStack, PrefixChoiceAndGeneratedPrefixes) {
       // Bindings no start tag may carry are ignored.
       {"E a | N p | /N | N xmlns | T urn:x | /N | N xml | T urn:x | /N | N q | T http://www.w3.org/XML/1998/namespace | /N | /E",
        "<a/>"},
+      {"E a | N w | T http://www.w3.org/2000/xmlns/ | /N | N | T http://www.w3.org/2000/xmlns/ | /N | /E", "<a/>"},
   });
 }
 
