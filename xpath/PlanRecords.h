@@ -139,7 +139,7 @@ struct CIndexKey {
   EKind kind = None;
   const Xpath::CNodeTest* attribute = nullptr;  // for AttributeValue
   const Xpath::CExpr* operand = nullptr;
-  // A local name compared with a literal needs no evaluation.
+  // A literal needs no evaluation.
   const Core::String* literal = nullptr;
   COperandSite site;
 };

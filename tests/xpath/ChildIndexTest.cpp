@@ -96,6 +96,17 @@ TEST_F(ChildIndex, SameNodesAsTheGeneralEvaluation) {
        u"/r/l/node()[count(../e[(@a = $v) and $t]) = position() mod 4]"},
       {u"/r/l/node()[../*[local-name() = $v][2]/@a = @a]",
        u"/r/l/node()[../*[(local-name() = $v) and $t][2]/@a = @a]"},
+      // an attribute compared with a literal: by text, never by number
+      {u"/r/l/*[@a = '1']", u"/r/l/*[(@a = '1') and $t]"},
+      {u"/r/l/*['1' = @a][last()]", u"/r/l/*[('1' = @a) and $t][last()]"},
+      {u"/r/l/e[@a = ''][1]", u"/r/l/e[(@a = '') and $t][1]"},
+      {u"/r/l/e[@a = ' 1']", u"/r/l/e[(@a = ' 1') and $t]"},
+      {u"/r/l/*[@a = '1'][@b]", u"/r/l/*[(@a = '1') and $t][@b]"},
+      {u"/r/l/*[@a = 1]", u"/r/l/*[(@a = 1) and $t]"},
+      {u"/r/l/*[@a = '1.0']", u"/r/l/*[(@a = '1.0') and $t]"},
+      {u"//e[@a = '1'][2]", u"//e[(@a = '1') and $t][2]"},
+      {u"/r/l/node()[count(../*[@a = '1']) = position() mod 4]",
+       u"/r/l/node()[count(../*[(@a = '1') and $t]) = position() mod 4]"},
   };
   XInterface<Xpath::CValue> values[] = {
       XpathTest::String(u"1"),  XpathTest::String(u"2"),    XpathTest::String(u""),
@@ -115,6 +126,56 @@ TEST_F(ChildIndex, SameNodesAsTheGeneralEvaluation) {
       }
     }
   }
+}
+
+// A fixed function of the host, as current() is, keys the index as a
+// variable does, whatever node it gives: one attribute, none, several, an
+// element compared by its string value.
+TEST_F(ChildIndex, FixedCallKeysAsTheGeneralEvaluation) {
+  XInterface<XpathTest::CCountingLibrary> library = new XpathTest::CCountingLibrary();
+  m_host.SetFunctionLibrary(library.Get());
+  const char16_t* const paths[][2] = {
+      {u"/r/l/*[@a = here()/@a]", u"/r/l/*[(@a = here()/@a) and $t]"},
+      {u"/r/l/e[here()/@a = @a][2]", u"/r/l/e[(here()/@a = @a) and $t][2]"},
+      {u"/r/l/*[@a = here()/@*]", u"/r/l/*[(@a = here()/@*) and $t]"},
+      {u"/r/l/*[@a = here()]", u"/r/l/*[(@a = here()) and $t]"},
+      {u"/r/l/*[@a = here()/@a][last()]", u"/r/l/*[(@a = here()/@a) and $t][last()]"},
+      {u"/r/l/*[@a = here()/@a][@b]", u"/r/l/*[(@a = here()/@a) and $t][@b]"},
+      {u"//e[@a = here()/@a]", u"//e[(@a = here()/@a) and $t]"},
+      {u"/r/l/*[@a != here()/@a]", u"/r/l/*[(@a != here()/@a) and $t]"},
+      {u"/r/l/*[@a < here()/@a + 1]", u"/r/l/*[(@a < here()/@a + 1) and $t]"},
+      {u"/r/*/*[@a = here()/@a]", u"/r/*/*[(@a = here()/@a) and $t]"},
+  };
+  const char16_t* const here[] = {u"/r/l/e[1]", u"/r/l/e[2]", u"/r/l/e[3]", u"/r/l/e[4]", u"/r/l/e[5]",
+                                  u"/r/l/e[6]", u"/r/l/e[7]", u"/r/l/g",    u"/r/m/e",    u"/r/none"};
+  for (const auto& path : paths) {
+    XInterface<Xpath::CExpr> indexed = XpathTest::Compile(path[0], library.Get());
+    XInterface<Xpath::CExpr> general = XpathTest::Compile(path[1], library.Get());
+    for (int round = 0; round < 3; ++round) {
+      for (const char16_t* node : here) {
+        library->SetHere(Node(node));
+        EXPECT_EQ(Run(indexed), Run(general)) << Core::ToUtf8(path[0]) << " here " << Core::ToUtf8(node);
+      }
+    }
+  }
+  library->SetHere(Dom::XNode());
+}
+
+// Each shape looked up again and again from one parent takes its index:
+// the document keeps lists after a few evaluations.
+TEST_F(ChildIndex, LiteralsAndFixedCallsTakeTheIndex) {
+  XInterface<XpathTest::CCountingLibrary> library = new XpathTest::CCountingLibrary();
+  m_host.SetFunctionLibrary(library.Get());
+  const char16_t* const paths[] = {u"/r/l/*[@a = '1']", u"/r/l/*['2' = @a][1]", u"/r/l/*[@a = here()/@a]",
+                                   u"/r/l/*[@a = '']"};
+  for (const char16_t* path : paths) {
+    Load(u"<r><l><e a='1'/><e a='2'/><e a=''/>" + Filler() + u"</l></r>");
+    library->SetHere(Node(u"/r/l/e[2]"));
+    XInterface<Xpath::CExpr> expr = XpathTest::Compile(path, library.Get());
+    for (int round = 0; round < 3; ++round) EXPECT_NE(Run(expr), "") << Core::ToUtf8(path);
+    EXPECT_GT(XpathPrivate::IndexedListCount(m_document.Get()), 0u) << Core::ToUtf8(path);
+  }
+  library->SetHere(Dom::XNode());
 }
 
 TEST_F(ChildIndex, KnownAnswers) {

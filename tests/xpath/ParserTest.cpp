@@ -178,7 +178,12 @@ TEST(Parser, StepPlans) {
       {u"node()", P::Walk, false, K::None},
       {u"a[@k = $v]", P::ChildrenByValue, true, K::AttributeValue},
       {u"a[$v = @k]", P::ChildrenByValue, true, K::AttributeValue},
-      {u"a[@k = 'x']", P::ChildrenByName, true, K::None},
+      {u"a[@k = 'x']", P::ChildrenByValue, true, K::AttributeValue},
+      {u"*['' = @k]", P::ChildrenByValue, true, K::AttributeValue},
+      {u"a[@k = 1]", P::ChildrenByName, true, K::None},
+      {u"a[@k != 'x']", P::ChildrenByName, true, K::None},
+      {u"a[@k < 'x']", P::ChildrenByName, true, K::None},
+      {u"a[@k = name()]", P::ChildrenByName, true, K::None},
       {u"a[@p:k = $v]", P::ChildrenByName, true, K::None},
       {u"a[@k != $v]", P::ChildrenByName, true, K::None},
       {u"a[true()][@k = $v]", P::ChildrenByValue, true, K::AttributeValue},
@@ -192,6 +197,7 @@ TEST(Parser, StepPlans) {
       {u"descendant::a", P::ElementsOfName, false, K::None},
       {u"descendant::p:a", P::Walk, false, K::None},
       {u"descendant::a[@k = $v]", P::ElementsByValue, false, K::AttributeValue},
+      {u"descendant::a[@k = 'x']", P::ElementsByValue, false, K::AttributeValue},
       {u"descendant::a[local-name() = $v]", P::ElementsOfName, false, K::None},
       {u"following-sibling::a", P::Walk, true, K::None},
       {u"following-sibling::a[@k = $v]", P::Walk, true, K::None},
@@ -223,6 +229,7 @@ TEST(Parser, HostPlansAsTheParserDoes) {
       {u"*[local-name() = $v]", ContextFree, ContextFree},
       {u"*[local-name() = name(here())]", ContextDependent, ContextFree},
       {u"*[local-name() = name(/r)]", DocumentDependent, DocumentDependent},
+      {u"*[@k = here()/@x]", ContextDependent, ContextFree},
   };
   auto planOf = [](const XInterface<Xpath::CExpr>& expr) -> const XpathPrivate::CStepPlan& {
     return As<Xpath::CPathExpr>(expr)->GetSteps().back()->GetPlan();

@@ -174,8 +174,13 @@ bool ReadOperand(CContext* context, int32_t op, const CValue& value, COperand& o
     // One node compares as its string value does; any other count takes
     // the general comparison.
     Xpath::CNodeSet* nodes = value.GetNodeSet();
-    if (!nodes || nodes->MayRaise() || nodes->GetCount() != 1) return false;
-    Dom::XNode node = nodes->GetFirstNode();
+    if (!nodes || nodes->MayRaise()) return false;
+    // One walk, as far as a second node, however the set is made.
+    XInterface<Xpath::CIterator> it = nodes->CreateIterator();
+    Dom::XNode node = it->GetNode();
+    if (!node) return false;
+    it->Next();
+    if (it->GetNode()) return false;
     Core::String scratch;
     out.text = Core::String(Xpath::CValueConverter::NodeToStringView(node.Get(), scratch));
     if (op > CompareNotEqual) out.number = Xpath::CValueConverter::StringToNumber(out.text);
@@ -368,7 +373,8 @@ XCondition Constant(const Xpath::CExpr* expr, bool positional, CConstantValue va
 bool ReadKey(const CIndexKey& key, CContext* context, Core::String& text) {
   if (key.literal) {
     text = *key.literal;
-    return !text.empty();
+    // No element has an empty local name; a value may be empty.
+    return key.kind != CIndexKey::LocalName || !text.empty();
   }
   // A local name read once must be the same for every node.
   if (key.kind == CIndexKey::LocalName && key.site.GetDependence() > ContextFree) return false;

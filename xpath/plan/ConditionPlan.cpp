@@ -131,7 +131,7 @@ XCondition ComparisonOf(const CBinaryExpr* binary, int32_t op, const CPlanInputs
     Xpath::CNumber number;
     CLocalStep step;
     if (!literal && !IsConstantNumber(other, number)) {
-      if (DependenceOf(other) <= ContextFree && LocalStepOf(subject, step)) {
+      if (DependenceOf(other, inputs.functions) <= ContextFree && LocalStepOf(subject, step)) {
         // @name = operand with a name without prefix: the attributes it
         // keeps are found by their value.
         if (key && ordered == CompareEqual && step.axis == CLocalStep::Attribute && IsUnprefixedName(step.test)) {
@@ -144,7 +144,19 @@ XCondition ComparisonOf(const CBinaryExpr* binary, int32_t op, const CPlanInputs
       }
       continue;
     }
-    if (LocalStepOf(subject, step)) return NodeConditions::StepValue(step, ordered, literal, number);
+    if (LocalStepOf(subject, step)) {
+      // @name = 'text' compares text with text: the attributes it keeps are
+      // found by their value.
+      if (key && literal && ordered == CompareEqual && step.axis == CLocalStep::Attribute &&
+          IsUnprefixedName(step.test)) {
+        key->kind = CIndexKey::AttributeValue;
+        key->attribute = step.test;
+        key->operand = other;
+        key->literal = &literal->GetText();
+        key->site = SiteOf(other, inputs);
+      }
+      return NodeConditions::StepValue(step, ordered, literal, number);
+    }
     if (literal) number = Xpath::CValueConverter::StringToNumber(literal->GetText());
     if (IsLocalCount(subject, step)) return NodeConditions::Count(step, ordered, number);
     bool size;
