@@ -258,6 +258,85 @@ TEST_F(ChildIndex, ChildrenByName) {
   EXPECT_EQ(Run(XpathTest::Compile(u"string(/r/big/a[last()]/@n)")), "string 147");
 }
 
+// A child step by name compared with a literal or a fixed operand, as a
+// test reads it from one context again and again (value = 'x' in a when):
+// a parent with many children finds them by their string value, with the
+// answers of the general comparison: by text, never by number, an element
+// by all its text, no child of another name or namespace. The same holds
+// for such a comparison as the predicate of a step.
+TEST_F(ChildIndex, ChildrenByStringValue) {
+  Load(Core::String(u"<r xmlns:p='urn:p'><t><v>x</v><v>x<b>y</b></v><v/><v> x</v><v>1.0</v><p:v>q</p:v><w>w</w>"
+                    u"t<v><!--c-->z</v>") +
+       Filler() + u"</t><s><v>x</v></s></r>");
+  XInterface<XpathTest::CCountingLibrary> library = new XpathTest::CCountingLibrary();
+  m_host.SetFunctionLibrary(library.Get());
+  library->SetHere(Node(u"/r/t/v[2]"));
+  const char16_t* const tests[][2] = {
+      {u"v = $v", u"v[$t] = $v"},
+      {u"$v = v", u"$v = v[$t]"},
+      {u"v = 'x'", u"v[$t] = 'x'"},
+      {u"'xy' = v", u"'xy' = v[$t]"},
+      {u"v = ''", u"v[$t] = ''"},
+      {u"v = ' x'", u"v[$t] = ' x'"},
+      {u"v = 'q'", u"v[$t] = 'q'"},
+      {u"v = 'z'", u"v[$t] = 'z'"},
+      {u"v = 1", u"v[$t] = 1"},
+      {u"v = '1'", u"v[$t] = '1'"},
+      {u"v != 'x'", u"v[$t] != 'x'"},
+      {u"v = here()", u"v[$t] = here()"},
+      {u"w = $v", u"w[$t] = $v"},
+      {u"none = $v", u"none[$t] = $v"},
+      {u"p:v = 'q'", u"p:v[$t] = 'q'"},
+      {u"not(v = $v)", u"not(v[$t] = $v)"},
+      {u"count(../*[v = $v])", u"count(../*[v[$t] = $v])"},
+      {u"../*[v = 'xy']", u"../*[v[$t] = 'xy']"},
+      {u"../*[v = here()]", u"../*[v[$t] = here()]"},
+      {u"../*[v = $v][1]", u"../*[v[$t] = $v][1]"},
+  };
+  const char16_t* const contexts[] = {u"/r/t", u"/r/s", u"/r/t/v[2]", u"/r/t/text()", u"/r/t/w"};
+  XInterface<Xpath::CValue> values[] = {
+      XpathTest::String(u"x"),  XpathTest::String(u"xy"),  XpathTest::String(u""),
+      XpathTest::String(u" x"), XpathTest::String(u"1"),   XpathTest::String(u"1.0"),
+      XpathTest::String(u"q"),  XpathTest::String(u"w"),   XpathTest::Number(1),
+      XpathTest::Boolean(true), XpathTest::Fragment(u"x"), Evaluate(u"/r/t/v[2]", m_document),
+      Evaluate(u"/r/none", m_document),  Evaluate(u"/r/t/v", m_document),
+  };
+  auto runAt = [&](const XInterface<Xpath::CExpr>& expr, const Dom::XNode& node) -> std::string {
+    try {
+      return XpathTest::DescribeValue(*expr->Evaluate(m_host.MakeContext(node).Get()));
+    } catch (const Xpath::CXpathException& e) {
+      return "error " + std::to_string(e.GetCode());
+    }
+  };
+  for (const auto& test : tests) {
+    XInterface<Xpath::CExpr> indexed = XpathTest::Compile(test[0], library.Get());
+    XInterface<Xpath::CExpr> general = XpathTest::Compile(test[1], library.Get());
+    for (const char16_t* context : contexts) {
+      Dom::XNode node = Node(context);
+      for (int round = 0; round < 3; ++round) {
+        for (size_t i = 0; i < std::size(values); ++i) {
+          m_host.Variables().Bind(u"", u"v", values[i]);
+          EXPECT_EQ(runAt(indexed, node), runAt(general, node))
+              << Core::ToUtf8(test[0]) << " at " << Core::ToUtf8(context) << " value " << i << " round " << round;
+        }
+      }
+    }
+  }
+  // The string values are indexed: more lists than the names alone give.
+  size_t lists[2] = {};
+  const char16_t* const texts[] = {u"boolean(v)", u"v = 'x'"};
+  for (int i = 0; i < 2; ++i) {
+    Load(u"<r><t><v>x</v><v>y</v><v>z</v>" + Filler() + u"</t></r>");
+    XInterface<Xpath::CExpr> expr = XpathTest::Compile(texts[i]);
+    Dom::XNode node = Node(u"/r/t");
+    for (int round = 0; round < 3; ++round) EXPECT_EQ(runAt(expr, node), "boolean true") << Core::ToUtf8(texts[i]);
+    lists[i] = XpathPrivate::IndexedListCount(m_document.Get());
+  }
+  EXPECT_GT(lists[0], 0u);
+  EXPECT_GT(lists[1], lists[0]);
+  library->SetHere(Dom::XNode());
+}
+
 // The indexes belong to the document: fifty expressions that look one
 // table up keep what one of them keeps, and find the same nodes.
 TEST_F(ChildIndex, SharedByEveryExpression) {

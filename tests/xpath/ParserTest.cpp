@@ -214,6 +214,42 @@ TEST(Parser, StepPlans) {
   }
 }
 
+// A comparison of a child step by name with a literal or an operand fixed
+// for the evaluation knows when compiled that it may be answered from the
+// string values of the context's children; a host's fixed call is such an
+// operand.
+TEST(Parser, ChildValueKeys) {
+  using K = XpathPrivate::CIndexKey;
+  XInterface<XpathTest::CCountingLibrary> library = new XpathTest::CCountingLibrary();
+  struct Case {
+    const char16_t* text;
+    K::EKind key;
+  } cases[] = {
+      {u"v = 'x'", K::ChildValue},
+      {u"'x' = v", K::ChildValue},
+      {u"child::v = $v", K::ChildValue},
+      {u"v = concat($v, 'x')", K::ChildValue},
+      {u"v = here()/@x", K::ChildValue},
+      {u"v != 'x'", K::None},
+      {u"v = 1", K::None},
+      {u"v = name()", K::None},
+      {u"v = w", K::None},
+      {u"p:v = 'x'", K::None},
+      {u"* = 'x'", K::None},
+      {u"v[1] = 'x'", K::None},
+      {u"a/v = 'x'", K::None},
+      {u"@v = 'x'", K::None},
+      {u"self::v = 'x'", K::None},
+      {u"v < 'x'", K::None},
+      {u"v = 'x' = true()", K::None},
+  };
+  for (const auto& c : cases) {
+    auto expr = Compile(c.text, library.Get());
+    auto* equality = As<CEqualityExpr>(expr);
+    EXPECT_EQ(equality ? equality->GetChildKey().kind : K::None, c.key) << Core::ToUtf8(c.text);
+  }
+}
+
 // A host's library tells the plan which calls are fixed, and nothing else:
 // an expression parsed with it gets the plan of one parsed without it and
 // planned again with it, and the parser's plan comes back when it is

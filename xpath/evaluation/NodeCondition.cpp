@@ -9,6 +9,7 @@
 #include "xpath/ValueConverter.h"
 #include "xpath/XpathException.h"
 #include "xpath/evaluation/CompareValues.h"
+#include "xpath/evaluation/DocumentIndex.h"
 #include "xpath/evaluation/EvaluationCache.h"
 
 namespace XpathPrivate {
@@ -126,6 +127,10 @@ private:
 bool StepMatches(const CLocalStep& step, CContext* context, const Dom::CNode* node, int32_t op, bool isText,
                  Core::StringView text, Xpath::CNumber number) {
   Core::String scratch;
+  if (isText && op == CompareEqual && step.axis == CLocalStep::Child && step.plainName) {
+    // A parent tested again and again finds its children by string value.
+    if (XInterface<Xpath::CNodeSet> found = FindChildrenByStringValue(node, step.test, text)) return found->HasNodes();
+  }
   if (isText && op <= CompareNotEqual) {
     bool equal = op == CompareEqual;
     return step.Any(context, node, [&](const Dom::CNode* item) {
@@ -392,6 +397,17 @@ bool ReadKey(const CIndexKey& key, CContext* context, Core::String& text) {
   } catch (const Xpath::CXpathException&) {
     return false;
   }
+}
+
+bool FindChildValue(const CIndexKey& key, CContext* context, const Dom::CNode* node, bool& found) {
+  // Whether node may be indexed is known before the operand is read.
+  if (!node || !MayIndexChildren(node)) return false;
+  Core::String text;
+  if (!ReadKey(key, context, text)) return false;
+  XInterface<Xpath::CNodeSet> nodes = FindChildrenByStringValue(node, key.attribute, text);
+  if (!nodes) return false;
+  found = nodes->HasNodes();
+  return true;
 }
 
 } // namespace XpathPrivate
