@@ -63,6 +63,14 @@ public:
   CEqualityExpr(int32_t code, const Core::XInterface<Xpath::CExpr>& left, const Core::XInterface<Xpath::CExpr>& right)
       : CBinaryExpr(Kind, code, left, right) {}
   Core::XInterface<Xpath::CValue> Evaluate(Xpath::CContext* context) const override;
+  // name = operand, a child step by a name without prefix and an operand
+  // fixed for the evaluation: a context with many children answers it from
+  // their string values. Set by the plan pass.
+  const CIndexKey& GetChildKey() const { return m_childKey; }
+
+private:
+  friend class CPlanner;
+  CIndexKey m_childKey;
 };
 
 // Code CompareLess, CompareGreater, CompareLessOrEqual or

@@ -132,14 +132,17 @@ enum ESiblingWalk : uint8_t { Children, FollowingSiblings, PrecedingSiblings };
 
 // The text a predicate gives an index to look its nodes up by: the value of
 // @name in @name = operand (name without a prefix), or the local name in
-// local-name() = operand. The operand is read once per evaluation of the
-// step; a key that cannot be read as text leaves the step to its walk.
+// local-name() = operand; and the text a comparison name = operand gives to
+// look the context's children of that name up by their string value. The
+// operand is read once per evaluation of the step; a key that cannot be read
+// as text leaves the step to its walk.
 struct CIndexKey {
-  enum EKind : uint8_t { None, AttributeValue, LocalName };
+  enum EKind : uint8_t { None, AttributeValue, LocalName, ChildValue };
   EKind kind = None;
-  const Xpath::CNodeTest* attribute = nullptr;  // for AttributeValue
+  // The attribute for AttributeValue, the children for ChildValue.
+  const Xpath::CNodeTest* attribute = nullptr;
   const Xpath::CExpr* operand = nullptr;
-  // A local name compared with a literal needs no evaluation.
+  // A literal needs no evaluation.
   const Core::String* literal = nullptr;
   COperandSite site;
 };

@@ -96,6 +96,17 @@ TEST_F(ChildIndex, SameNodesAsTheGeneralEvaluation) {
        u"/r/l/node()[count(../e[(@a = $v) and $t]) = position() mod 4]"},
       {u"/r/l/node()[../*[local-name() = $v][2]/@a = @a]",
        u"/r/l/node()[../*[(local-name() = $v) and $t][2]/@a = @a]"},
+      // an attribute compared with a literal: by text, never by number
+      {u"/r/l/*[@a = '1']", u"/r/l/*[(@a = '1') and $t]"},
+      {u"/r/l/*['1' = @a][last()]", u"/r/l/*[('1' = @a) and $t][last()]"},
+      {u"/r/l/e[@a = ''][1]", u"/r/l/e[(@a = '') and $t][1]"},
+      {u"/r/l/e[@a = ' 1']", u"/r/l/e[(@a = ' 1') and $t]"},
+      {u"/r/l/*[@a = '1'][@b]", u"/r/l/*[(@a = '1') and $t][@b]"},
+      {u"/r/l/*[@a = 1]", u"/r/l/*[(@a = 1) and $t]"},
+      {u"/r/l/*[@a = '1.0']", u"/r/l/*[(@a = '1.0') and $t]"},
+      {u"//e[@a = '1'][2]", u"//e[(@a = '1') and $t][2]"},
+      {u"/r/l/node()[count(../*[@a = '1']) = position() mod 4]",
+       u"/r/l/node()[count(../*[(@a = '1') and $t]) = position() mod 4]"},
   };
   XInterface<Xpath::CValue> values[] = {
       XpathTest::String(u"1"),  XpathTest::String(u"2"),    XpathTest::String(u""),
@@ -115,6 +126,56 @@ TEST_F(ChildIndex, SameNodesAsTheGeneralEvaluation) {
       }
     }
   }
+}
+
+// A fixed function of the host, as current() is, keys the index as a
+// variable does, whatever node it gives: one attribute, none, several, an
+// element compared by its string value.
+TEST_F(ChildIndex, FixedCallKeysAsTheGeneralEvaluation) {
+  XInterface<XpathTest::CCountingLibrary> library = new XpathTest::CCountingLibrary();
+  m_host.SetFunctionLibrary(library.Get());
+  const char16_t* const paths[][2] = {
+      {u"/r/l/*[@a = here()/@a]", u"/r/l/*[(@a = here()/@a) and $t]"},
+      {u"/r/l/e[here()/@a = @a][2]", u"/r/l/e[(here()/@a = @a) and $t][2]"},
+      {u"/r/l/*[@a = here()/@*]", u"/r/l/*[(@a = here()/@*) and $t]"},
+      {u"/r/l/*[@a = here()]", u"/r/l/*[(@a = here()) and $t]"},
+      {u"/r/l/*[@a = here()/@a][last()]", u"/r/l/*[(@a = here()/@a) and $t][last()]"},
+      {u"/r/l/*[@a = here()/@a][@b]", u"/r/l/*[(@a = here()/@a) and $t][@b]"},
+      {u"//e[@a = here()/@a]", u"//e[(@a = here()/@a) and $t]"},
+      {u"/r/l/*[@a != here()/@a]", u"/r/l/*[(@a != here()/@a) and $t]"},
+      {u"/r/l/*[@a < here()/@a + 1]", u"/r/l/*[(@a < here()/@a + 1) and $t]"},
+      {u"/r/*/*[@a = here()/@a]", u"/r/*/*[(@a = here()/@a) and $t]"},
+  };
+  const char16_t* const here[] = {u"/r/l/e[1]", u"/r/l/e[2]", u"/r/l/e[3]", u"/r/l/e[4]", u"/r/l/e[5]",
+                                  u"/r/l/e[6]", u"/r/l/e[7]", u"/r/l/g",    u"/r/m/e",    u"/r/none"};
+  for (const auto& path : paths) {
+    XInterface<Xpath::CExpr> indexed = XpathTest::Compile(path[0], library.Get());
+    XInterface<Xpath::CExpr> general = XpathTest::Compile(path[1], library.Get());
+    for (int round = 0; round < 3; ++round) {
+      for (const char16_t* node : here) {
+        library->SetHere(Node(node));
+        EXPECT_EQ(Run(indexed), Run(general)) << Core::ToUtf8(path[0]) << " here " << Core::ToUtf8(node);
+      }
+    }
+  }
+  library->SetHere(Dom::XNode());
+}
+
+// Each shape looked up again and again from one parent takes its index:
+// the document keeps lists after a few evaluations.
+TEST_F(ChildIndex, LiteralsAndFixedCallsTakeTheIndex) {
+  XInterface<XpathTest::CCountingLibrary> library = new XpathTest::CCountingLibrary();
+  m_host.SetFunctionLibrary(library.Get());
+  const char16_t* const paths[] = {u"/r/l/*[@a = '1']", u"/r/l/*['2' = @a][1]", u"/r/l/*[@a = here()/@a]",
+                                   u"/r/l/*[@a = '']"};
+  for (const char16_t* path : paths) {
+    Load(u"<r><l><e a='1'/><e a='2'/><e a=''/>" + Filler() + u"</l></r>");
+    library->SetHere(Node(u"/r/l/e[2]"));
+    XInterface<Xpath::CExpr> expr = XpathTest::Compile(path, library.Get());
+    for (int round = 0; round < 3; ++round) EXPECT_NE(Run(expr), "") << Core::ToUtf8(path);
+    EXPECT_GT(XpathPrivate::IndexedListCount(m_document.Get()), 0u) << Core::ToUtf8(path);
+  }
+  library->SetHere(Dom::XNode());
 }
 
 TEST_F(ChildIndex, KnownAnswers) {
@@ -195,6 +256,85 @@ TEST_F(ChildIndex, ChildrenByName) {
   }
   EXPECT_EQ(Run(XpathTest::Compile(u"count(/r/big/a)")), "number 50");
   EXPECT_EQ(Run(XpathTest::Compile(u"string(/r/big/a[last()]/@n)")), "string 147");
+}
+
+// A child step by name compared with a literal or a fixed operand, as a
+// test reads it from one context again and again (value = 'x' in a when):
+// a parent with many children finds them by their string value, with the
+// answers of the general comparison: by text, never by number, an element
+// by all its text, no child of another name or namespace. The same holds
+// for such a comparison as the predicate of a step.
+TEST_F(ChildIndex, ChildrenByStringValue) {
+  Load(Core::String(u"<r xmlns:p='urn:p'><t><v>x</v><v>x<b>y</b></v><v/><v> x</v><v>1.0</v><p:v>q</p:v><w>w</w>"
+                    u"t<v><!--c-->z</v>") +
+       Filler() + u"</t><s><v>x</v></s></r>");
+  XInterface<XpathTest::CCountingLibrary> library = new XpathTest::CCountingLibrary();
+  m_host.SetFunctionLibrary(library.Get());
+  library->SetHere(Node(u"/r/t/v[2]"));
+  const char16_t* const tests[][2] = {
+      {u"v = $v", u"v[$t] = $v"},
+      {u"$v = v", u"$v = v[$t]"},
+      {u"v = 'x'", u"v[$t] = 'x'"},
+      {u"'xy' = v", u"'xy' = v[$t]"},
+      {u"v = ''", u"v[$t] = ''"},
+      {u"v = ' x'", u"v[$t] = ' x'"},
+      {u"v = 'q'", u"v[$t] = 'q'"},
+      {u"v = 'z'", u"v[$t] = 'z'"},
+      {u"v = 1", u"v[$t] = 1"},
+      {u"v = '1'", u"v[$t] = '1'"},
+      {u"v != 'x'", u"v[$t] != 'x'"},
+      {u"v = here()", u"v[$t] = here()"},
+      {u"w = $v", u"w[$t] = $v"},
+      {u"none = $v", u"none[$t] = $v"},
+      {u"p:v = 'q'", u"p:v[$t] = 'q'"},
+      {u"not(v = $v)", u"not(v[$t] = $v)"},
+      {u"count(../*[v = $v])", u"count(../*[v[$t] = $v])"},
+      {u"../*[v = 'xy']", u"../*[v[$t] = 'xy']"},
+      {u"../*[v = here()]", u"../*[v[$t] = here()]"},
+      {u"../*[v = $v][1]", u"../*[v[$t] = $v][1]"},
+  };
+  const char16_t* const contexts[] = {u"/r/t", u"/r/s", u"/r/t/v[2]", u"/r/t/text()", u"/r/t/w"};
+  XInterface<Xpath::CValue> values[] = {
+      XpathTest::String(u"x"),  XpathTest::String(u"xy"),  XpathTest::String(u""),
+      XpathTest::String(u" x"), XpathTest::String(u"1"),   XpathTest::String(u"1.0"),
+      XpathTest::String(u"q"),  XpathTest::String(u"w"),   XpathTest::Number(1),
+      XpathTest::Boolean(true), XpathTest::Fragment(u"x"), Evaluate(u"/r/t/v[2]", m_document),
+      Evaluate(u"/r/none", m_document),  Evaluate(u"/r/t/v", m_document),
+  };
+  auto runAt = [&](const XInterface<Xpath::CExpr>& expr, const Dom::XNode& node) -> std::string {
+    try {
+      return XpathTest::DescribeValue(*expr->Evaluate(m_host.MakeContext(node).Get()));
+    } catch (const Xpath::CXpathException& e) {
+      return "error " + std::to_string(e.GetCode());
+    }
+  };
+  for (const auto& test : tests) {
+    XInterface<Xpath::CExpr> indexed = XpathTest::Compile(test[0], library.Get());
+    XInterface<Xpath::CExpr> general = XpathTest::Compile(test[1], library.Get());
+    for (const char16_t* context : contexts) {
+      Dom::XNode node = Node(context);
+      for (int round = 0; round < 3; ++round) {
+        for (size_t i = 0; i < std::size(values); ++i) {
+          m_host.Variables().Bind(u"", u"v", values[i]);
+          EXPECT_EQ(runAt(indexed, node), runAt(general, node))
+              << Core::ToUtf8(test[0]) << " at " << Core::ToUtf8(context) << " value " << i << " round " << round;
+        }
+      }
+    }
+  }
+  // The string values are indexed: more lists than the names alone give.
+  size_t lists[2] = {};
+  const char16_t* const texts[] = {u"boolean(v)", u"v = 'x'"};
+  for (int i = 0; i < 2; ++i) {
+    Load(u"<r><t><v>x</v><v>y</v><v>z</v>" + Filler() + u"</t></r>");
+    XInterface<Xpath::CExpr> expr = XpathTest::Compile(texts[i]);
+    Dom::XNode node = Node(u"/r/t");
+    for (int round = 0; round < 3; ++round) EXPECT_EQ(runAt(expr, node), "boolean true") << Core::ToUtf8(texts[i]);
+    lists[i] = XpathPrivate::IndexedListCount(m_document.Get());
+  }
+  EXPECT_GT(lists[0], 0u);
+  EXPECT_GT(lists[1], lists[0]);
+  library->SetHere(Dom::XNode());
 }
 
 // The indexes belong to the document: fifty expressions that look one

@@ -178,7 +178,12 @@ TEST(Parser, StepPlans) {
       {u"node()", P::Walk, false, K::None},
       {u"a[@k = $v]", P::ChildrenByValue, true, K::AttributeValue},
       {u"a[$v = @k]", P::ChildrenByValue, true, K::AttributeValue},
-      {u"a[@k = 'x']", P::ChildrenByName, true, K::None},
+      {u"a[@k = 'x']", P::ChildrenByValue, true, K::AttributeValue},
+      {u"*['' = @k]", P::ChildrenByValue, true, K::AttributeValue},
+      {u"a[@k = 1]", P::ChildrenByName, true, K::None},
+      {u"a[@k != 'x']", P::ChildrenByName, true, K::None},
+      {u"a[@k < 'x']", P::ChildrenByName, true, K::None},
+      {u"a[@k = name()]", P::ChildrenByName, true, K::None},
       {u"a[@p:k = $v]", P::ChildrenByName, true, K::None},
       {u"a[@k != $v]", P::ChildrenByName, true, K::None},
       {u"a[true()][@k = $v]", P::ChildrenByValue, true, K::AttributeValue},
@@ -192,6 +197,7 @@ TEST(Parser, StepPlans) {
       {u"descendant::a", P::ElementsOfName, false, K::None},
       {u"descendant::p:a", P::Walk, false, K::None},
       {u"descendant::a[@k = $v]", P::ElementsByValue, false, K::AttributeValue},
+      {u"descendant::a[@k = 'x']", P::ElementsByValue, false, K::AttributeValue},
       {u"descendant::a[local-name() = $v]", P::ElementsOfName, false, K::None},
       {u"following-sibling::a", P::Walk, true, K::None},
       {u"following-sibling::a[@k = $v]", P::Walk, true, K::None},
@@ -205,6 +211,42 @@ TEST(Parser, StepPlans) {
     EXPECT_EQ(plan.access, c.access) << Core::ToUtf8(c.text);
     EXPECT_EQ(plan.walkSiblings, c.walkSiblings) << Core::ToUtf8(c.text);
     EXPECT_EQ(plan.indexKey.kind, c.key) << Core::ToUtf8(c.text);
+  }
+}
+
+// A comparison of a child step by name with a literal or an operand fixed
+// for the evaluation knows when compiled that it may be answered from the
+// string values of the context's children; a host's fixed call is such an
+// operand.
+TEST(Parser, ChildValueKeys) {
+  using K = XpathPrivate::CIndexKey;
+  XInterface<XpathTest::CCountingLibrary> library = new XpathTest::CCountingLibrary();
+  struct Case {
+    const char16_t* text;
+    K::EKind key;
+  } cases[] = {
+      {u"v = 'x'", K::ChildValue},
+      {u"'x' = v", K::ChildValue},
+      {u"child::v = $v", K::ChildValue},
+      {u"v = concat($v, 'x')", K::ChildValue},
+      {u"v = here()/@x", K::ChildValue},
+      {u"v != 'x'", K::None},
+      {u"v = 1", K::None},
+      {u"v = name()", K::None},
+      {u"v = w", K::None},
+      {u"p:v = 'x'", K::None},
+      {u"* = 'x'", K::None},
+      {u"v[1] = 'x'", K::None},
+      {u"a/v = 'x'", K::None},
+      {u"@v = 'x'", K::None},
+      {u"self::v = 'x'", K::None},
+      {u"v < 'x'", K::None},
+      {u"v = 'x' = true()", K::None},
+  };
+  for (const auto& c : cases) {
+    auto expr = Compile(c.text, library.Get());
+    auto* equality = As<CEqualityExpr>(expr);
+    EXPECT_EQ(equality ? equality->GetChildKey().kind : K::None, c.key) << Core::ToUtf8(c.text);
   }
 }
 
@@ -223,6 +265,7 @@ TEST(Parser, HostPlansAsTheParserDoes) {
       {u"*[local-name() = $v]", ContextFree, ContextFree},
       {u"*[local-name() = name(here())]", ContextDependent, ContextFree},
       {u"*[local-name() = name(/r)]", DocumentDependent, DocumentDependent},
+      {u"*[@k = here()/@x]", ContextDependent, ContextFree},
   };
   auto planOf = [](const XInterface<Xpath::CExpr>& expr) -> const XpathPrivate::CStepPlan& {
     return As<Xpath::CPathExpr>(expr)->GetSteps().back()->GetPlan();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "xml/tree/DocumentStore.h"
 #include "xml/tree/Names.h"
 #include "xpath/CommonNodeSet.h"
+#include "xpath/ValueConverter.h"
 #include "xpath/evaluation/NodeTestNodeSet.h"
 
 namespace XpathPrivate {
@@ -31,6 +33,10 @@ struct CParentIndex {
   // One index per attribute name (a record of the attribute name table).
   std::vector<std::pair<const Dom::CName*, std::unique_ptr<CTextIndex>>> byValue;
   std::unique_ptr<CTextIndex> byLocalName;
+  // One index per element name, by the children's string values; those
+  // that are not the value of one text node are kept here.
+  std::vector<std::pair<const Dom::CName*, std::unique_ptr<CTextIndex>>> byStringValue;
+  std::deque<Core::String> stringValues;
 };
 
 // Fewer nodes than this between a parent's first and last child are walked
@@ -120,6 +126,28 @@ public:
     return *entry.byValue.back().second;
   }
 
+  // The element children of parent named name, by their string value.
+  const CTextIndex& ByStringValue(CParentIndex& entry, const Dom::CNode* parent, const Dom::CName* name) {
+    for (auto& [indexed, index] : entry.byStringValue) {
+      if (indexed == name) return *index;
+    }
+    auto index = std::make_unique<CTextIndex>();
+    if (const CNodes* named = Named(entry, parent, name)) {
+      Core::String scratch;
+      for (const Dom::CNode* child : *named) {
+        Core::StringView text = Xpath::CValueConverter::NodeToStringView(child, scratch);
+        if (text.empty()) {
+          text = Core::StringView();
+        } else if (text.data() == scratch.data()) {
+          text = entry.stringValues.emplace_back(text);
+        }
+        (*index)[text].push_back(child);
+      }
+    }
+    entry.byStringValue.emplace_back(name, std::move(index));
+    return *entry.byStringValue.back().second;
+  }
+
   const CTextIndex& ByLocalName(CParentIndex& entry, const Dom::CNode* parent) {
     if (!entry.byLocalName) {
       auto index = std::make_unique<CTextIndex>();
@@ -183,6 +211,7 @@ public:
     for (const auto& [parent, entry] : m_parents) {
       count += entry.byName.size() + (entry.byLocalName ? entry.byLocalName->size() : 0);
       for (const auto& byValue : entry.byValue) count += byValue.second->size();
+      for (const auto& byStringValue : entry.byStringValue) count += byStringValue.second->size();
     }
     return count;
   }
@@ -279,6 +308,26 @@ XInterface<Xpath::CNodeSet> FindChildrenByValue(Xpath::CContext* context, const 
   // Those that fail the test are passed over as they are met, so that a walk
   // that stops early, at [1], tests no more of them.
   return CreateNodeTestNodeSet(context, new CPickedNodeSet(index->Document(), nodes), test);
+}
+
+XInterface<Xpath::CNodeSet> FindChildrenByStringValue(const Dom::CNode* parent, const Xpath::CNodeTest* test,
+                                                      Core::StringView text) {
+  if (!MayIndexChildren(parent)) return nullptr;
+  CDocumentIndex* index = CDocumentIndex::Of(parent);
+  CParentIndex* entry = index ? index->Entry(parent) : nullptr;
+  if (!entry) return nullptr;
+  const CNodes* nodes = nullptr;
+  if (const Dom::CName* name = NameRecord(index->Store().elementNames, test)) {
+    const CTextIndex& byStringValue = index->ByStringValue(*entry, parent, name);
+    auto found = byStringValue.find(text);
+    if (found != byStringValue.end()) nodes = &found->second;
+  }
+  return new CPickedNodeSet(index->Document(), nodes);
+}
+
+bool MayIndexChildren(const Dom::CNode* parent) {
+  int32_t type = parent->GetNodeType();
+  return (type == Dom::ELEMENT_NODE || type == Dom::DOCUMENT_NODE) && HasManyChildren(parent);
 }
 
 XInterface<Xpath::CNodeSet> FindChildrenByLocalName(Xpath::CContext* context, const Dom::CNode* parent,

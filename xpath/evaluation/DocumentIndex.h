@@ -1,10 +1,11 @@
 #pragma once
 // Indexes of one complete document, kept with it and shared by every
 // expression that reads it: the children of a parent by name, by the value
-// of one attribute and by local name, for a parent with many children that
-// steps start from over and over (title or docinfo from a document element
-// with thousands of sections, a table of entries looked up from many
-// places: l:locale[@lang = $lang]/l:text[@key = $key], *[local-name() = $n]);
+// of one attribute, by local name and by string value, for a parent with
+// many children that steps and tests start from over and over (title or
+// docinfo from a document element with thousands of sections, a table of
+// entries looked up from many places: l:locale[@lang = $lang]/l:text[@key =
+// $key], *[local-name() = $n], entry = 'x' in a test);
 // and the elements of each name, for //name from the root. A parent is
 // indexed the second time any step looks it up, so that a parent met once
 // costs no more than its walk. Each child sits in at most one list of each
@@ -35,6 +36,14 @@ Core::XInterface<Xpath::CNodeSet> FindChildrenByValue(Xpath::CContext* context, 
 Core::XInterface<Xpath::CNodeSet> FindChildrenByLocalName(Xpath::CContext* context, const Dom::CNode* parent,
                                                           const Core::XInterface<Xpath::CNodeTest>& test,
                                                           Core::StringView text);
+// The element children of parent that pass test, a name without prefix,
+// and whose string value is text, in document order; null when parent is
+// not indexed yet and is to be walked.
+Core::XInterface<Xpath::CNodeSet> FindChildrenByStringValue(const Dom::CNode* parent, const Xpath::CNodeTest* test,
+                                                            Core::StringView text);
+// False when parent has too few children to be indexed, or is no parent:
+// its children are walked.
+bool MayIndexChildren(const Dom::CNode* parent);
 // The children of parent that pass test, a name without prefix; null when
 // parent has few children or is not indexed yet.
 Core::XInterface<Xpath::CNodeSet> FindChildrenByName(const Dom::CNode* parent, const Xpath::CNodeTest* test);

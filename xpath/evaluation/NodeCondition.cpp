@@ -9,6 +9,7 @@
 #include "xpath/ValueConverter.h"
 #include "xpath/XpathException.h"
 #include "xpath/evaluation/CompareValues.h"
+#include "xpath/evaluation/DocumentIndex.h"
 #include "xpath/evaluation/EvaluationCache.h"
 
 namespace XpathPrivate {
@@ -126,6 +127,10 @@ private:
 bool StepMatches(const CLocalStep& step, CContext* context, const Dom::CNode* node, int32_t op, bool isText,
                  Core::StringView text, Xpath::CNumber number) {
   Core::String scratch;
+  if (isText && op == CompareEqual && step.axis == CLocalStep::Child && step.plainName) {
+    // A parent tested again and again finds its children by string value.
+    if (XInterface<Xpath::CNodeSet> found = FindChildrenByStringValue(node, step.test, text)) return found->HasNodes();
+  }
   if (isText && op <= CompareNotEqual) {
     bool equal = op == CompareEqual;
     return step.Any(context, node, [&](const Dom::CNode* item) {
@@ -174,8 +179,13 @@ bool ReadOperand(CContext* context, int32_t op, const CValue& value, COperand& o
     // One node compares as its string value does; any other count takes
     // the general comparison.
     Xpath::CNodeSet* nodes = value.GetNodeSet();
-    if (!nodes || nodes->MayRaise() || nodes->GetCount() != 1) return false;
-    Dom::XNode node = nodes->GetFirstNode();
+    if (!nodes || nodes->MayRaise()) return false;
+    // One walk, as far as a second node, however the set is made.
+    XInterface<Xpath::CIterator> it = nodes->CreateIterator();
+    Dom::XNode node = it->GetNode();
+    if (!node) return false;
+    it->Next();
+    if (it->GetNode()) return false;
     Core::String scratch;
     out.text = Core::String(Xpath::CValueConverter::NodeToStringView(node.Get(), scratch));
     if (op > CompareNotEqual) out.number = Xpath::CValueConverter::StringToNumber(out.text);
@@ -368,7 +378,8 @@ XCondition Constant(const Xpath::CExpr* expr, bool positional, CConstantValue va
 bool ReadKey(const CIndexKey& key, CContext* context, Core::String& text) {
   if (key.literal) {
     text = *key.literal;
-    return !text.empty();
+    // No element has an empty local name; a value may be empty.
+    return key.kind != CIndexKey::LocalName || !text.empty();
   }
   // A local name read once must be the same for every node.
   if (key.kind == CIndexKey::LocalName && key.site.GetDependence() > ContextFree) return false;
@@ -386,6 +397,17 @@ bool ReadKey(const CIndexKey& key, CContext* context, Core::String& text) {
   } catch (const Xpath::CXpathException&) {
     return false;
   }
+}
+
+bool FindChildValue(const CIndexKey& key, CContext* context, const Dom::CNode* node, bool& found) {
+  // Whether node may be indexed is known before the operand is read.
+  if (!node || !MayIndexChildren(node)) return false;
+  Core::String text;
+  if (!ReadKey(key, context, text)) return false;
+  XInterface<Xpath::CNodeSet> nodes = FindChildrenByStringValue(node, key.attribute, text);
+  if (!nodes) return false;
+  found = nodes->HasNodes();
+  return true;
 }
 
 } // namespace XpathPrivate

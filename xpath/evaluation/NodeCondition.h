@@ -35,6 +35,9 @@ struct CLocalStep {
   enum EAxis : uint8_t { Child, Attribute, Self };
   const Xpath::CNodeTest* test;
   EAxis axis;
+  // A name without prefix: for the child axis, the document's index may
+  // find the children by their string value.
+  bool plainName = false;
 
   // True when visit(node) is true for a node of the step; the walk stops there.
   template <class F>
@@ -98,5 +101,11 @@ XCondition Constant(const Xpath::CExpr* expr, bool positional, CConstantValue va
 // when reading it raises (the general evaluation then raises it where it
 // would).
 bool ReadKey(const CIndexKey& key, Xpath::CContext* context, Core::String& text);
+
+// Whether a child of node that a ChildValue key names has the key's text as
+// its string value, answered into found from the document's index; false
+// when node is not indexed (or the key cannot be read) and the comparison is
+// to be made in full.
+bool FindChildValue(const CIndexKey& key, Xpath::CContext* context, const Dom::CNode* node, bool& found);
 
 } // namespace XpathPrivate

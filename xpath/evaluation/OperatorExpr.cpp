@@ -6,6 +6,7 @@
 #include "xpath/Value.h"
 #include "xpath/ValueConverter.h"
 #include "xpath/evaluation/CompareValues.h"
+#include "xpath/evaluation/NodeCondition.h"
 
 namespace XpathPrivate {
 
@@ -153,6 +154,11 @@ XInterface<CValue> CAndExpr::Evaluate(CContext* context) const {
 }
 
 XInterface<CValue> CEqualityExpr::Evaluate(CContext* context) const {
+  bool found;
+  if (m_childKey.kind == CIndexKey::ChildValue &&
+      FindChildValue(m_childKey, context, context->GetNode().Get(), found)) {
+    return new Xpath::CBooleanValue(found);
+  }
   return EvaluateComparison(this, context);
 }
 

@@ -96,7 +96,9 @@ bool LocalStepOf(const Xpath::CExpr* expr, CLocalStep& out) {
   const Xpath::CStepExpr* step = OnlyStep(expr);
   if (!step) return false;
   switch (step->GetAxisCode()) {
-  case Xpath::CAxis::Child: out = {step->GetNodeTest().Get(), CLocalStep::Child}; return true;
+  case Xpath::CAxis::Child:
+    out = {step->GetNodeTest().Get(), CLocalStep::Child, IsUnprefixedName(step->GetNodeTest().Get())};
+    return true;
   case Xpath::CAxis::Attribute: out = {step->GetNodeTest().Get(), CLocalStep::Attribute}; return true;
   case Xpath::CAxis::Self: out = {step->GetNodeTest().Get(), CLocalStep::Self}; return true;
   default: return false;
@@ -131,7 +133,7 @@ XCondition ComparisonOf(const CBinaryExpr* binary, int32_t op, const CPlanInputs
     Xpath::CNumber number;
     CLocalStep step;
     if (!literal && !IsConstantNumber(other, number)) {
-      if (DependenceOf(other) <= ContextFree && LocalStepOf(subject, step)) {
+      if (DependenceOf(other, inputs.functions) <= ContextFree && LocalStepOf(subject, step)) {
         // @name = operand with a name without prefix: the attributes it
         // keeps are found by their value.
         if (key && ordered == CompareEqual && step.axis == CLocalStep::Attribute && IsUnprefixedName(step.test)) {
@@ -144,7 +146,19 @@ XCondition ComparisonOf(const CBinaryExpr* binary, int32_t op, const CPlanInputs
       }
       continue;
     }
-    if (LocalStepOf(subject, step)) return NodeConditions::StepValue(step, ordered, literal, number);
+    if (LocalStepOf(subject, step)) {
+      // @name = 'text' compares text with text: the attributes it keeps are
+      // found by their value.
+      if (key && literal && ordered == CompareEqual && step.axis == CLocalStep::Attribute &&
+          IsUnprefixedName(step.test)) {
+        key->kind = CIndexKey::AttributeValue;
+        key->attribute = step.test;
+        key->operand = other;
+        key->literal = &literal->GetText();
+        key->site = SiteOf(other, inputs);
+      }
+      return NodeConditions::StepValue(step, ordered, literal, number);
+    }
     if (literal) number = Xpath::CValueConverter::StringToNumber(literal->GetText());
     if (IsLocalCount(subject, step)) return NodeConditions::Count(step, ordered, number);
     bool size;
@@ -210,6 +224,29 @@ XCondition ConditionOf(const Xpath::CExpr* expr, int depth, const CPlanInputs& i
 }
 
 } // namespace
+
+CIndexKey PlanChildKey(const CBinaryExpr* equality, Xpath::CFunctionLibrary* functions) {
+  CIndexKey key;
+  // A link of a chain compares the value of the links before it.
+  if (equality->GetCode() != CompareEqual || equality->LeftIsLink()) return key;
+  for (int side = 0; side < 2; ++side) {
+    const Xpath::CExpr* subject = side == 0 ? equality->GetLeft().Get() : equality->GetRight().Get();
+    const Xpath::CExpr* other = side == 0 ? equality->GetRight().Get() : equality->GetLeft().Get();
+    CLocalStep step;
+    if (!LocalStepOf(subject, step) || step.axis != CLocalStep::Child || !step.plainName) continue;
+    auto* literal = ExprAs<CLiteralExpr>(other);
+    Xpath::CNumber number;
+    // A number compares by number, never by text.
+    if (!literal && (IsConstantNumber(other, number) || DependenceOf(other, functions) > ContextFree)) continue;
+    key.kind = CIndexKey::ChildValue;
+    key.attribute = step.test;
+    key.operand = other;
+    if (literal) key.literal = &literal->GetText();
+    key.site = SiteOf(other, CPlanInputs{functions, nullptr});
+    break;
+  }
+  return key;
+}
 
 XCondition PlanCondition(const Xpath::CExpr* expr, Xpath::CFunctionLibrary* functions, Xpath::CContext* constants,
                          CIndexKey* key) {

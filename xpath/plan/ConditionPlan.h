@@ -5,6 +5,7 @@
 
 #include "xpath/Context.h"
 #include "xpath/Expr.h"
+#include "xpath/OperatorExpr.h"
 #include "xpath/PlanRecords.h"
 #include "xpath/evaluation/NodeCondition.h"
 
@@ -16,5 +17,10 @@ namespace XpathPrivate {
 // predicate (kind None for none).
 std::unique_ptr<CNodeCondition> PlanCondition(const Xpath::CExpr* expr, Xpath::CFunctionLibrary* functions,
                                               Xpath::CContext* constants, CIndexKey* key = nullptr);
+
+// The key of name = operand, either way round, for a child step by a name
+// without prefix and a literal or an operand fixed for the evaluation other
+// than a number; kind None for any other comparison.
+CIndexKey PlanChildKey(const CBinaryExpr* equality, Xpath::CFunctionLibrary* functions);
 
 } // namespace XpathPrivate

@@ -237,6 +237,9 @@ CFacts CPlanner::Binary(Xpath::CExpr* expr) {
     Settle((*link)->m_rightSite, right);
     facts.Add(right);
     facts.Close();
+    if ((*link)->GetKind() == EKind::Equality) {
+      static_cast<CEqualityExpr*>(*link)->m_childKey = PlanChildKey(*link, m_functions);
+    }
   }
   return facts;
 }
