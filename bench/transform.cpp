@@ -2,7 +2,7 @@
 // included, each in a child process of its own so that its peak memory is
 // its own:
 //   identity   the identity transform of a generated document of MB megabytes
-//   select     the items of that document selected by a predicate and sorted
+//   sorting    the items of that document selected by a predicate and sorted
 //   templates  apply-templates over n elements (250000 to 1000000) with
 //              several rules, modes and predicates: time should grow linearly
 //   dispatch   a stylesheet of 200 rules (a hundred names, each also with a
@@ -52,7 +52,9 @@
 //                     over 10000 rows
 //
 //   bench_transform [MB [WORKLOAD...]]   (40 MB by default; every workload,
-//                                         or those whose labels start so)
+//                                         or those whose labels start so; a
+//                                         name that starts none is an error,
+//                                         exit 2, the labels listed)
 //   bench_transform beside [KELTO [WORKLOAD...]]
 //                                        only the runs beside the peers, by
 //                                         the program KELTO when given
@@ -449,15 +451,58 @@ const char* kSorted =
 
 Core::String Url(const fs::path& path) { return Core::FromUtf8("file://" + path.string()); }
 
+// Every workload's label, in the order of the runs.
+std::vector<std::string> KnownLabels() {
+  std::vector<std::string> labels{"identity", "sorting"};
+  for (const char* count : {"250000", "500000", "1000000"}) labels.push_back(std::string("templates ") + count);
+  labels.push_back("dispatch 500000");
+  for (const char* depth : {"625", "2500", "5000", "10000"}) labels.push_back(std::string("recursion ") + depth);
+  labels.push_back("tokenizer 20000");
+  for (const char* label : {"beside identity 16 MB", "beside onerow 100000", "beside patterns 10000",
+                            "beside sorted 10000"})
+    labels.push_back(label);
+  for (const char* predicate : kPredicates) labels.push_back(std::string("predicate [") + predicate + "]");
+  for (const char* label : {"running sum 4000", "running @ 256 KB", "running @ 1024 KB", "names 400 of 100000",
+                            "join 4000", "edges 1000 x 10000", "table 100000 from 1", "table 100000 from 50",
+                            "lookup 20000", "fragment compare 2000", "documents 16000", "documents of text 16000"})
+    labels.push_back(label);
+  return labels;
+}
+
+bool StartsSomeLabel(std::string_view name) {
+  static const std::vector<std::string> known = KnownLabels();
+  return std::any_of(known.begin(), known.end(), [&](const std::string& label) { return label.starts_with(name); });
+}
+
 // The workloads named on the command line (by the start of their label);
 // all when none is.
 std::vector<std::string> g_selected;
 
 bool Selected(const char* label) {
+  // A label missing from the list could never be named alone.
+  if (!StartsSomeLabel(label)) {
+    std::fprintf(stderr, "bench_transform: the workload \"%s\" is not in the list of labels\n", label);
+    std::abort();
+  }
   if (g_selected.empty()) return true;
   for (const std::string& name : g_selected)
     if (std::string_view(label).starts_with(name)) return true;
   return false;
+}
+
+// False, with the known labels on standard error, when a name starts none.
+bool SelectionIsKnown() {
+  bool known = true;
+  for (const std::string& name : g_selected) {
+    if (StartsSomeLabel(name)) continue;
+    std::fprintf(stderr, "bench_transform: no workload is named \"%s\"\n", name.c_str());
+    known = false;
+  }
+  if (!known) {
+    std::fprintf(stderr, "The workloads (a name may be the start of one or more):\n");
+    for (const std::string& label : KnownLabels()) std::fprintf(stderr, "  %s\n", label.c_str());
+  }
+  return known;
 }
 
 // Runs one transformation in a child. A deep recursion needs more stack than
@@ -705,6 +750,7 @@ int main(int argc, char** argv) {
   for (int i = 3; i < argc && besideOnly; ++i) g_selected.emplace_back(argv[i]);
   double megabytes = argc > 1 && !besideOnly ? std::atof(argv[1]) : 40;
   for (int i = 2; i < argc && !besideOnly; ++i) g_selected.emplace_back(argv[i]);
+  if (!SelectionIsKnown()) return 2;
   fs::path folder = fs::temp_directory_path() / ("kelto-bench-transform-" + std::to_string(::getpid()));
   fs::create_directories(folder);
   if (besideOnly) {
@@ -719,7 +765,7 @@ int main(int argc, char** argv) {
   Write(folder / "dispatch.xsl", DispatchStylesheet().c_str());
   std::printf("catalog of %.1f MB\n", double(fs::file_size(folder / "catalog.xml")) / (1024 * 1024));
   Measure("identity", folder / "catalog.xml", folder / "identity.xsl", folder / "out.xml");
-  Measure("select and sort", folder / "catalog.xml", folder / "select.xsl", folder / "out.xml");
+  Measure("sorting", folder / "catalog.xml", folder / "select.xsl", folder / "out.xml");
   for (int count : {250000, 500000, 1000000}) {
     WriteFlat(folder / "flat.xml", count);
     std::string label = "templates " + std::to_string(count);

@@ -14,3 +14,4 @@ echo "== build/release/catalog.html"
 cat build/release/catalog.html
 echo
 echo "kelto is build/release/kelto; install it with: sudo install -m 755 build/release/kelto /usr/local/bin/"
+echo "the benchmarks of README.md are built into build/release/bench/ by: cmake --build --preset release"

@@ -97,4 +97,20 @@ inline std::vector<Core::String> MurmurCollidingNames(int stages) {
   return names;
 }
 
+// Names of letters that share one value of h = h * 9 + unit (the name hash
+// of the fixed tables): "aR" and "bI" both add 955 to 81 times the hash
+// before them, so each stage appends one of the two.
+inline std::vector<Core::String> NineCollidingNames(int stages) {
+  std::vector<Core::String> names{Core::String()};
+  for (int s = 0; s < stages; ++s) {
+    std::vector<Core::String> next;
+    for (const Core::String& name : names) {
+      next.push_back(name + u"aR");
+      next.push_back(name + u"bI");
+    }
+    names.swap(next);
+  }
+  return names;
+}
+
 } // namespace TestSupport

@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "core/Interface.h"
+#include "core/KeyedHash.h"
 #include "core/String.h"
 
 namespace Xslt {
@@ -133,15 +134,14 @@ public:
   void AddCdataSectionElement(Core::StringView namespaceUri, Core::StringView localName);
   bool IsCdataSectionElement(Core::StringView namespaceUri, Core::StringView localName) const;
 
+  // Local names of one namespace URI, and namespace URI -> local names:
+  // keyed, as the names come from stylesheets, and looked up by the
+  // caller's views without copying them.
+  using CNameSet = std::unordered_set<Core::String, Core::CKeyedStringHash, std::equal_to<>>;
+  using CNameSets = std::unordered_map<Core::String, CNameSet, Core::CKeyedStringHash, std::equal_to<>>;
+
 private:
-  // Lets the lookup run on the caller's views without copying the names.
-  struct CNameHash {
-    using is_transparent = void;
-    size_t operator()(Core::StringView s) const { return std::hash<Core::StringView>{}(s); }
-  };
-  using CNameSet = std::unordered_set<Core::String, CNameHash, std::equal_to<>>;
-  // namespace URI -> local names
-  std::unordered_map<Core::String, CNameSet, CNameHash, std::equal_to<>> m_cdataElements;
+  CNameSets m_cdataElements;
 };
 
 } // namespace XsltPrivate

@@ -1,14 +1,10 @@
 #include "xml/xslt/SpaceHandler.h"
 
+#include "core/KeyedHash.h"
+
 namespace Xslt {
 
 namespace {
-
-uint32_t Hash(Core::StringView s) {
-  uint32_t h = 0;
-  for (char16_t c : s) h = h * 9u + c;
-  return h & 0x7FFFFFFFu;
-}
 
 // Linear probing from hash modulo the bucket count; -1 when s is absent.
 template <class Entry>
@@ -28,7 +24,7 @@ int32_t FindSlot(const std::vector<Entry>& table, Core::StringView s, uint32_t h
 // three quarters full.
 template <class Entry>
 Entry& FindOrAdd(std::vector<Entry>& table, int32_t& count, Core::StringView s) {
-  uint32_t hash = Hash(s);
+  uint32_t hash = CSpaceHandler::Hash(s);
   int32_t found = FindSlot(table, s, hash);
   if (found >= 0) return table[size_t(found)];
   if (table.empty()) table.resize(4);
@@ -53,6 +49,10 @@ Entry& FindOrAdd(std::vector<Entry>& table, int32_t& count, Core::StringView s) 
 }
 
 } // namespace
+
+// Keyed: the names come from stylesheets, and a document's names are looked
+// up, so none may choose the names that share a chain.
+uint32_t CSpaceHandler::Hash(Core::StringView name) { return uint32_t(Core::KeyedHash(name)) & 0x7FFFFFFFu; }
 
 CSpaceHandler::CSpaceHandler() = default;
 CSpaceHandler::~CSpaceHandler() = default;

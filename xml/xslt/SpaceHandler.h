@@ -29,6 +29,9 @@ public:
   // among equals (a name, then prefix:*, then *); no rule keeps.
   bool IsSpacePreserved(Core::StringView namespaceUri, Core::StringView localName) const;
 
+  // The hash that places namespace URIs and local names in the tables.
+  static uint32_t Hash(Core::StringView name);
+
 private:
   struct CRule {
     int32_t precedence = 0;

@@ -2,15 +2,14 @@
 
 #include <memory>
 
+#include "core/KeyedHash.h"
 #include "xpath/Axis.h"
 #include "xslt/processor/context/MatchContext.h"
 
 namespace XsltPrivate {
 
 int32_t HashLocalName(Core::StringView localName) {
-  uint32_t h = 0;
-  for (char16_t c : localName) h = h * 9u + c;
-  return static_cast<int32_t>(h & 0x7FFFFFFFu);
+  return static_cast<int32_t>(Core::KeyedHash(localName) & 0x7FFFFFFFu);
 }
 
 double CLocationPathPattern::GetDefaultPriority() const {

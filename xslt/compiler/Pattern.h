@@ -21,9 +21,9 @@ namespace XsltPrivate {
 
 class CMatchContext;
 
-// h = h * 9 + unit over the UTF-16 units (unsigned 32-bit), top bit
-// cleared: the name hash of patterns and of the node a match context is
-// about.
+// The keyed hash of the local name, top bit cleared: the name hash of
+// patterns and of the node a match context is about. Keyed, so that no
+// stylesheet can give its rules of many names one bucket.
 int32_t HashLocalName(Core::StringView localName);
 
 // The bit of one node type in a mask of node types.

@@ -127,21 +127,25 @@ void CStaticContext::ReadElementAttributes(bool root) {
   // XSLT elements carry these attributes plainly, every other element in the
   // XSLT namespace.
   StringView attributeNamespace = m_isXsltElement ? StringView() : XsltNamespaceUri;
+  // The version is read before the prefix lists, which it lets drop tokens
+  // 1.0 does not allow.
+  String version;
+  bool hasVersion = (root || !m_isXsltElement) && GetAttributeNS(attributeNamespace, u"version", version);
+  bool forwardsCompatible = hasVersion ? version != u"1.0" : m_forwardsCompatible;
   if (root || !m_isXsltElement) {
-    m_extensionNamespaces =
-        GetPrefixListAttribute(m_extensionNamespaces, attributeNamespace, u"extension-element-prefixes");
+    m_extensionNamespaces = GetPrefixListAttribute(m_extensionNamespaces, attributeNamespace,
+                                                   u"extension-element-prefixes", forwardsCompatible);
   }
   m_isExtensionElement = m_extensionNamespaces->Contains(element->NamespaceUriView());
   m_isLiteralResultElement = !m_isXsltElement && !m_isExtensionElement;
   if (root || m_isLiteralResultElement) {
-    String version;
-    if (GetAttributeNS(attributeNamespace, u"version", version)) {
-      m_forwardsCompatible = version != u"1.0";
+    if (hasVersion) {
+      m_forwardsCompatible = forwardsCompatible;
       m_hasVersion = true;
       m_version = std::move(version);
     }
-    m_excludedNamespaces =
-        GetPrefixListAttribute(m_excludedNamespaces, attributeNamespace, u"exclude-result-prefixes");
+    m_excludedNamespaces = GetPrefixListAttribute(m_excludedNamespaces, attributeNamespace,
+                                                  u"exclude-result-prefixes", m_forwardsCompatible);
   }
   if (m_isXsltElement && !m_forwardsCompatible) CheckXsltAttributes();
 }
@@ -162,14 +166,22 @@ void CStaticContext::CheckXsltAttributes() {
 }
 
 XInterface<CNamespaceUriArray> CStaticContext::GetPrefixListAttribute(const XInterface<CNamespaceUriArray>& inherited,
-                                                                      StringView namespaceUri, StringView name) {
+                                                                      StringView namespaceUri, StringView name,
+                                                                      bool forwardsCompatible) {
   String value;
   if (!GetAttributeNS(namespaceUri, name, value)) return inherited;
   XInterface<CNamespaceUriArray> list = new CNamespaceUriArray;
   list->AddAll(*inherited);
   std::vector<String> tokens;
   SplitTokens(value, tokens);
-  for (const String& token : tokens) list->Add(ResolvePrefix(token));
+  for (const String& token : tokens) {
+    String uri;
+    if (FindPrefix(token, uri)) {
+      list->Add(uri);
+    } else if (!forwardsCompatible) {
+      ThrowError(ErrorUndefinedPrefix, token);
+    }
+  }
   return list;
 }
 
@@ -372,15 +384,24 @@ XInterface<CExpandedName> CStaticContext::ResolveQName(StringView qualifiedName,
   return new CExpandedName(std::move(namespaceUri), String(localName));
 }
 
-String CStaticContext::ResolvePrefix(StringView prefix) {
+bool CStaticContext::FindPrefix(StringView prefix, String& namespaceUri) const {
   const Dom::CNode* element = NearestElement(m_node.Get());
   const Dom::CNamespaceScope* scope = element ? element->NamespaceScope() : nullptr;
   bool isDefault = prefix == u"#default";
   const Dom::CNamespaceNode* entry = scope ? scope->Find(isDefault ? StringView() : prefix) : nullptr;
   if (entry && !isDefault && entry->uriLength == 0) entry = nullptr;
-  if (entry) return String(entry->namespaceUri, entry->uriLength);
-  if (isDefault) return String();
-  ThrowError(ErrorUndefinedPrefix, prefix);
+  if (entry) {
+    namespaceUri.assign(entry->namespaceUri, entry->uriLength);
+    return true;
+  }
+  namespaceUri.clear();
+  return isDefault;
+}
+
+String CStaticContext::ResolvePrefix(StringView prefix) {
+  String uri;
+  if (!FindPrefix(prefix, uri)) ThrowError(ErrorUndefinedPrefix, prefix);
+  return uri;
 }
 
 String CStaticContext::ResolveUri(StringView reference) {

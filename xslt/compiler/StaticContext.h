@@ -195,8 +195,14 @@ private:
   void ReadElementAttributes(bool root);
   // Static error 41 for a plain attribute the XSLT element does not define.
   void CheckXsltAttributes();
+  // A token that names no declared prefix (nor "#default") is error 9, or
+  // left out where forwardsCompatible is set.
   Core::XInterface<CNamespaceUriArray> GetPrefixListAttribute(const Core::XInterface<CNamespaceUriArray>& inherited,
-                                                              Core::StringView namespaceUri, Core::StringView name);
+                                                              Core::StringView namespaceUri, Core::StringView name,
+                                                              bool forwardsCompatible);
+  // The URI bound to the prefix ("#default": the default namespace), or
+  // false when it is not declared.
+  bool FindPrefix(Core::StringView prefix, Core::String& namespaceUri) const;
   // The attribute node of that qualified name, or null.
   const Dom::CNode* FindAttribute(Core::StringView name) const;
   // The attribute node, or null when it is absent and not required; a

@@ -1,6 +1,5 @@
 #include "xslt/compiler/Template.h"
 
-#include "xml/tree/QName.h"
 #include "xpath/Axis.h"
 #include "xslt/compiler/CompiledExpression.h"
 #include "xslt/compiler/PlainStep.h"
@@ -19,14 +18,9 @@ void CTemplate::Compile(CStaticContext& context, CStylesheet* module) {
   ForbidVariables(context, u"match", false);
   m_name = context.GetQNameAttribute(u"name", false, false);
   m_hasPriority = context.GetNumberAttribute(u"priority", m_priority, false);
-  Core::String mode;
-  if (context.IsForwardsCompatible() && context.GetAttribute(u"mode", mode) && !Dom::IsQName(mode)) {
-    // No QName equals this name: the rule is applied in no mode, the
-    // default one included.
-    m_mode = new CExpandedName(Core::String(), std::move(mode));
-  } else {
-    m_mode = context.GetQNameAttribute(u"mode", false, false);
-  }
+  // In forwards-compatible mode a mode that is no QName is ignored: the rule
+  // is in the default mode.
+  m_mode = context.GetQNameAttribute(u"mode", false, false);
 
   Dom::XNode element = context.GetNode();
   for (Dom::CNode* child = element->FirstChild(); child; child = child->NextSibling()) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <unordered_set>
+#include <vector>
 
+#include "support/CraftedNames.h"
 #include "xml/xslt/SpaceHandler.h"
 
 namespace {
@@ -82,6 +85,29 @@ TEST(SpaceHandler, ManyNamesAndNamespaces) {
     for (int l = 0; l < 20; ++l)
       EXPECT_EQ(rules.IsSpacePreserved(uri, u"e" + Core::FromUtf8(std::to_string(l))), (n + l) % 2 == 0);
     EXPECT_TRUE(rules.IsSpacePreserved(uri, u"other"));
+  }
+}
+
+} // namespace
+
+namespace {
+
+// Names that share one value of h * 9 + unit spread under the tables' hash,
+// and each keeps its own rule.
+TEST(SpaceHandler, NamesOfOneFixedHashKeepTheirRules) {
+  std::vector<Core::String> names = TestSupport::NineCollidingNames(11);
+  std::unordered_set<uint32_t> buckets;
+  for (const Core::String& n : names) buckets.insert(CSpaceHandler::Hash(n) % 4096);
+  EXPECT_GT(buckets.size(), 1000u);
+  CSpaceHandler rules;
+  rules.AddRule(kAny, kAny, 0, false);
+  for (size_t i = 0; i < names.size(); i += 2) {
+    rules.AddRule(StringView(names[i]), kAny, 0, true);
+    rules.AddRule(StringView(), StringView(names[i]), 0, true);
+  }
+  for (size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(rules.IsSpacePreserved(names[i], u"x"), i % 2 == 0) << i;
+    EXPECT_EQ(rules.IsSpacePreserved(u"", names[i]), i % 2 == 0) << i;
   }
 }
 

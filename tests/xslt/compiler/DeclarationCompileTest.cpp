@@ -149,10 +149,9 @@ TEST(DeclarationCompile, ForwardsCompatibleModeIgnoresDisallowedValues) {
                              "><xsl:template match='a' mode='#all' priority='high'/>"
                              "<xsl:output method='xhtml' indent='maybe' encoding='US-ASCII'/></xsl:stylesheet>"}});
   ASSERT_FALSE(result.failed) << Core::ToUtf8(result.message);
-  // A mode that is no QName names no mode a 1.0 stylesheet can apply,
-  // the default mode included.
+  // A mode that is no QName is ignored: the rule is in the default mode.
   const CTemplate& rule = *result.Principal()->GetTemplates()[0];
-  ASSERT_NE(rule.GetMode(), nullptr);
+  EXPECT_EQ(rule.GetMode(), nullptr);
   EXPECT_FALSE(rule.HasPriority());
   const Xslt::COutputOptions& output = result.Principal()->GetOutputs()[0]->GetSettings();
   EXPECT_EQ(output.GetIsSetFlags(), Xslt::COutputOptions::kEncoding);

@@ -2,9 +2,12 @@
 
 #include <chrono>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "support/CompilerFixture.h"
 #include "support/CountingNodeTest.h"
+#include "support/CraftedNames.h"
 #include "support/TestMatchContext.h"
 #include "xpath/XpathException.h"
 #include "xpath/plan/Plan.h"
@@ -239,8 +242,20 @@ TEST_F(PatternTest, DefaultPrioritiesNameHashesAndNodeTypes) {
   EXPECT_EQ(both->GetAt(0)->GetDefaultPriority(), 0);
   EXPECT_EQ(both->GetAt(1)->GetDefaultPriority(), 0.5);
   EXPECT_EQ(both->GetAt(2)->GetDefaultPriority(), -0.5);
-  EXPECT_EQ(XsltPrivate::HashLocalName(u"a"), 97);
-  EXPECT_EQ(XsltPrivate::HashLocalName(u"ab"), 97 * 9 + 98);
+}
+
+// Names that share one value of h * 9 + unit spread under the name hash, so
+// that a stylesheet cannot put its rules of many names in one bucket.
+TEST_F(PatternTest, NameHashesAreKeyed) {
+  std::vector<Core::String> names = TestSupport::NineCollidingNames(11);
+  std::unordered_set<int32_t> buckets;
+  for (const Core::String& n : names) {
+    int32_t hash = XsltPrivate::HashLocalName(n);
+    EXPECT_GE(hash, 0);
+    buckets.insert(hash % 4096);
+  }
+  EXPECT_GT(buckets.size(), 1000u);
+  EXPECT_EQ(XsltPrivate::HashLocalName(names[7]), XsltPrivate::HashLocalName(Core::String(names[7])));
 }
 
 TEST_F(PatternTest, ForwardsCompatibleModeDefersPatternSyntaxErrors) {

@@ -90,6 +90,60 @@ TEST(StaticContext, PrefixListsAreInheritedAndExtended) {
   EXPECT_EQ(Utf8(e.nodeName), "xsl:stylesheet");
 }
 
+// A token that is neither a declared prefix nor "#default" is a value 1.0
+// does not allow: an error outside forwards-compatible mode, left out of the
+// list inside it.
+TEST(StaticContext, PrefixListTokensThatNameNoPrefix) {
+  struct Case {
+    const char16_t* version;       // of the stylesheet
+    const char16_t* lreVersion;    // xsl:version of the literal r, or null
+    bool onLiteral;                // the list is on r, else on the stylesheet
+    bool extension;                // extension-element-prefixes, else exclude-result-prefixes
+    const char16_t* token;
+  } cases[] = {
+      {u"2.0", nullptr, false, false, u"#all"},
+      {u"2.0", nullptr, false, true, u"p:q"},
+      {u"2.0", nullptr, false, false, u"#defaultBad"},
+      {u"2.0", nullptr, false, true, u"nope"},
+      {u"2.0", nullptr, true, false, u"#all"},
+      {u"2.0", nullptr, true, true, u"#defaultBad"},
+      {u"1.0", u"2.0", true, false, u"p:q"},
+      {u"1.0", u"2.0", true, true, u"#all"},
+      {u"1.0", nullptr, false, false, u"#all"},
+      {u"1.0", nullptr, false, true, u"p:q"},
+      {u"1.0", nullptr, true, false, u"#defaultBad"},
+      {u"1.0", nullptr, true, true, u"nope"},
+      {u"2.0", u"1.0", true, false, u"#all"},
+      {u"2.0", u"1.0", true, true, u"p:q"},
+  };
+  for (const Case& c : cases) {
+    String attribute = c.extension ? u"extension-element-prefixes" : u"exclude-result-prefixes";
+    String list = attribute + u"='a " + c.token + u" #default'";
+    String literal = u"<x:r xmlns:x='urn:x' xmlns:a='urn:a' xmlns='urn:d'";
+    if (c.lreVersion) literal += String(u" xsl:version='") + c.lreVersion + u"'";
+    if (c.onLiteral) literal += u" xsl:" + list;
+    literal += u"/>";
+    String text = Stylesheet(u"<xsl:template>" + literal + u"</xsl:template>",
+                             c.onLiteral ? String(u"xmlns:p='urn:p'") : u"xmlns:p='urn:p' xmlns:a='urn:a' " + list,
+                             c.version);
+    SCOPED_TRACE(Utf8(text));
+    bool forwards = String(c.lreVersion && c.onLiteral ? c.lreVersion : c.version) != u"1.0";
+    CStylesheetFixture f;
+    Dom::XNode doc = f.Load(text);
+    if (!forwards) {
+      CError e = f.Catch([&] { f.ContextOf(doc, u"x:r"); });
+      EXPECT_EQ(e.code, 9);
+      EXPECT_EQ(Utf8(e.arg1), Utf8(c.token));
+      continue;
+    }
+    XInterface<CStaticContext> r = f.ContextOf(doc, u"x:r");
+    EXPECT_TRUE(r->IsLiteralResultElement());
+    // "#default" on the stylesheet has no default namespace, on r urn:d.
+    std::vector<String> expected{u"urn:a", c.onLiteral ? u"urn:d" : u""};
+    EXPECT_EQ(Uris(*(c.extension ? r->GetExtensionNamespaces() : r->GetExcludedNamespaces())), expected);
+  }
+}
+
 TEST(StaticContext, AttributeReaders) {
   CStylesheetFixture f;
   // Forwards-compatible, so that xsl:output may carry the attributes the

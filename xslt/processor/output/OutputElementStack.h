@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/Interface.h"
+#include "core/KeyedHash.h"
 #include "core/String.h"
 #include "xml/writer/OutputHandler.h"
 #include "xml/writer/OutputOptions.h"
@@ -42,6 +43,10 @@ protected:
 
 class COutputElementStack : public Core::CInterface {
 public:
+  // The set of the prefixes of the pending start tag's attributes: keyed, as
+  // the prefixes come from documents and stylesheets.
+  using CPrefixSet = std::unordered_set<Core::String, Core::CKeyedStringHash, std::equal_to<>>;
+
   enum class EContent : uint8_t {
     kAny,
     // Only character data is wanted (the text of a processing instruction):
@@ -206,11 +211,7 @@ private:
   int32_t m_pendingAttribute = -1;
   // The prefixes the pending start tag's attributes were named with: their
   // bindings may not change until the tag is sent.
-  struct CViewHash {
-    using is_transparent = void;
-    size_t operator()(Core::StringView text) const { return std::hash<Core::StringView>()(text); }
-  };
-  std::unordered_set<Core::String, CViewHash, std::equal_to<>> m_attributePrefixes;
+  CPrefixSet m_attributePrefixes;
 
   // Refused nodes still open, innermost last: whether each drops its text.
   std::vector<bool> m_refused;
