@@ -98,7 +98,9 @@ int main(int argc, char** argv) {
   }
   auto t1 = std::chrono::steady_clock::now();
   auto* store = static_cast<Dom::CDocumentNode*>(doc.Get())->store;
-  size_t treeBytes = store->nodeBlocks.size() * store->nodeBlockSize + store->textBlocks.size() * store->textBlockSize * 2;
+  size_t treeBytes = 0;
+  for (const auto& block : store->nodeBlocks) treeBytes += block.size;
+  for (const auto& block : store->textBlocks) treeBytes += block.size * sizeof(char16_t);
 
   // Walk the whole tree and take the string value of the root.
   auto t2 = std::chrono::steady_clock::now();
