@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/LargePages.h"
 #include "core/String.h"
 #include "xml/tree/DocumentFactory.h"
 #include "xml/tree/DocumentStore.h"
@@ -124,5 +125,7 @@ int main(int argc, char** argv) {
   std::printf("tree blocks %.1f MB (%.2fx the markup), peak RSS growth %.1f MB\n", treeBytes / 1e6,
               double(treeBytes) / double(markupBytes), (PeakRssKb() - rssBefore) / 1e3);
   std::printf("walk + string value (%zu units) %.1f ms\n", valueLength, ms(t2, t3));
+  Core::CPageCounts pages = Core::GetPageCounts();
+  std::printf("large pages' worth made present: %zu as large pages, %zu as small pages\n", pages.large, pages.small);
   return 0;
 }
