@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 
 #if defined(__linux__)
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <time.h>
-#include <unistd.h>
 #endif
 
 namespace Core {
@@ -17,28 +16,6 @@ namespace {
 CPageCounts g_counts;
 
 #if defined(__linux__)
-
-// Whether the kernel makes large pages for marked regions: "always" or
-// "madvise" is the chosen word of the setting ("[madvise]").
-bool SystemOffersLargePages() {
-  int fd = ::open("/sys/kernel/mm/transparent_hugepage/enabled", O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char text[128];
-  ssize_t n = ::read(fd, text, sizeof text - 1);
-  ::close(fd);
-  if (n <= 0) return false;
-  text[n] = 0;
-  for (const char* p = text; *p; ++p) {
-    if (*p != '[') continue;
-    auto is = [&](const char* word) {
-      for (size_t i = 0; word[i]; ++i)
-        if (p[1 + i] != word[i]) return false;
-      return true;
-    };
-    return is("always]") || is("madvise]");
-  }
-  return false;
-}
 
 int64_t ThreadCpuNanoseconds() {
   timespec now{};
@@ -102,17 +79,15 @@ char* MapLargePages(size_t bytes) {
 
 void PopulatePages(char* start, size_t bytes) {
 #if defined(MADV_POPULATE_WRITE) && defined(MADV_HUGEPAGE)
-  static const bool offered = SystemOffersLargePages();
+  static std::mutex lock;
   static bool populates = true;
   static CPageChoice choice;
+  std::lock_guard<std::mutex> hold(lock);
   for (size_t done = 0; done < bytes; done += LARGE_PAGE_SIZE) {
     char* page = start + done;
     size_t size = std::min(LARGE_PAGE_SIZE, bytes - done);
-    if (!offered) {
-      if (populates) populates = ::madvise(page, size, MADV_POPULATE_WRITE) == 0;
-      ++g_counts.small;
-      continue;
-    }
+    // Where the system makes no large pages on request, a page marked for
+    // them costs what small pages cost, and the choice does not matter.
     bool large = populates ? choice.TakeLarge() : true;
     ::madvise(page, size, large ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
     if (large) ++g_counts.large;

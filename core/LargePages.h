@@ -8,11 +8,11 @@
 // hypervisor, a fault per small page costs more than the data written into
 // it, and a large page (one fault for 512 small ones) is far cheaper. Where
 // the host hands back free large pages to its hypervisor, a fresh large page
-// costs several times its small pages. So where the system makes large
-// pages on request, each large page's worth is made either as a large page
-// or as small pages, whichever cost the process less CPU lately: the first
-// of each kind is timed, the cheaper kind is taken from then on, and the
-// other is tried again now and then, less often each time it loses.
+// costs several times its small pages. So each large page's worth is made
+// either as a large page or as small pages, whichever cost the process less
+// CPU lately: the first of each kind is timed, the cheaper kind is taken
+// from then on, and the other is tried again now and then, less often each
+// time it loses.
 #include <cstddef>
 
 namespace Core {
@@ -24,7 +24,8 @@ constexpr size_t LARGE_PAGE_SIZE = size_t(2) << 20;
 // back: the process keeps them for the data that follows.
 char* MapLargePages(size_t bytes);
 // Makes the pages of a part of a region (whole large pages) present; where
-// the system cannot, they fault in as they are first written.
+// the system cannot, they fault in as they are first written. Safe to call
+// from any thread.
 void PopulatePages(char* start, size_t bytes);
 
 // How many large pages' worth were made of each kind so far.
