@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
-#include <vector>
 
 #include "core/LargePages.h"
 
@@ -25,33 +25,15 @@ namespace Dom {
 
 namespace {
 
-// 256 bytes to 1 MB in half steps.
-constexpr int kClasses = 25;
+// Blocks are whole granules; the free blocks of each size are listed apart.
+constexpr size_t kGranule = 128;
+constexpr size_t kLists = CBlockPool::LARGEST_BLOCK / kGranule + 1;
+constexpr size_t kWords = (kLists + 63) / 64;
 // Blocks up to this many bytes in all come from the heap, in one piece.
 constexpr size_t kSmallStart = 256 << 10;
 // Regions of large pages grow from the first size to the last.
 constexpr size_t kFirstRegion = Core::LARGE_PAGE_SIZE;
 constexpr size_t kLastRegion = 16 * Core::LARGE_PAGE_SIZE;
-
-constexpr size_t ClassSize(int c) {
-  size_t base = CBlockPool::SMALLEST_BLOCK << (c / 2);
-  return c % 2 ? base + base / 2 : base;
-}
-
-// The smallest class at least the given size.
-int ClassOf(size_t bytes) {
-  if (bytes <= CBlockPool::SMALLEST_BLOCK) return 0;
-  int k = int(std::bit_width(bytes - 1)) - 1;  // 2^k < bytes <= 2^(k+1)
-  size_t base = size_t(1) << k;
-  int c = 2 * (k - 8);
-  return bytes <= base + base / 2 ? c + 1 : c + 2;
-}
-
-// The largest class at most the given size (at least the smallest).
-int ClassWithin(size_t bytes) {
-  int c = ClassOf(bytes);
-  return ClassSize(c) > bytes ? c - 1 : c;
-}
 
 void Poison(char* block, size_t bytes) {
 #if defined(KELTO_POISON_BLOCKS)
@@ -71,28 +53,25 @@ void Unpoison(char* block, size_t bytes) {
 #endif
 }
 
+// Free blocks are linked through their first word, each size in a list of
+// its own, with a bit per list that holds any: a block is taken from the
+// list of its size or split from the smallest bigger one.
 class CPool {
 public:
   char* Take(size_t size) {
     std::lock_guard<std::mutex> hold(m_lock);
-    // A block given back, or a bigger one split, before fresh pages are cut.
-    for (int d = ClassOf(size); d < kClasses; ++d) {
-      if (m_free[d].empty()) continue;
-      char* block = m_free[d].back();
-      m_free[d].pop_back();
-      m_freeBytes -= ClassSize(d);
-      Keep(block + size, ClassSize(d) - size);
-      Unpoison(block, size);
-      return block;
-    }
-    return Cut(size);
+    size_t list = FirstListFrom(size / kGranule);
+    if (list == kLists) return Cut(size);
+    char* block = Pop(list);
+    // What is left of a bigger block stays free.
+    Keep(block + size, list * kGranule - size);
+    Unpoison(block, size);
+    return block;
   }
 
   void Give(char* block, size_t size) {
     std::lock_guard<std::mutex> hold(m_lock);
-    Poison(block, size);
-    m_free[ClassOf(size)].push_back(block);
-    m_freeBytes += size;
+    Push(block, size / kGranule);
   }
 
   size_t FreeBytes() {
@@ -101,13 +80,41 @@ public:
   }
 
 private:
-  // Keeps a piece as free blocks, the largest that fit first.
+  void Push(char* block, size_t list) {
+    Unpoison(block, sizeof(char*));
+    *reinterpret_cast<char**>(block) = m_heads[list];
+    Poison(block, list * kGranule);
+    m_heads[list] = block;
+    m_nonEmpty[list / 64] |= uint64_t(1) << (list % 64);
+    m_freeBytes += list * kGranule;
+  }
+
+  char* Pop(size_t list) {
+    char* block = m_heads[list];
+    Unpoison(block, sizeof(char*));
+    m_heads[list] = *reinterpret_cast<char**>(block);
+    if (!m_heads[list]) m_nonEmpty[list / 64] &= ~(uint64_t(1) << (list % 64));
+    m_freeBytes -= list * kGranule;
+    return block;
+  }
+
+  // The first list from the given one on that holds a block, or kLists.
+  size_t FirstListFrom(size_t list) const {
+    size_t word = list / 64;
+    uint64_t bits = m_nonEmpty[word] & (~uint64_t(0) << (list % 64));
+    while (!bits) {
+      if (++word == kWords) return kLists;
+      bits = m_nonEmpty[word];
+    }
+    return word * 64 + size_t(std::countr_zero(bits));
+  }
+
+  // Keeps a piece as free blocks of at most the largest size; a piece
+  // smaller than the smallest block is left unused.
   void Keep(char* piece, size_t bytes) {
     while (bytes >= CBlockPool::SMALLEST_BLOCK) {
-      size_t size = ClassSize(ClassWithin(bytes));
-      Poison(piece, size);
-      m_free[ClassOf(size)].push_back(piece);
-      m_freeBytes += size;
+      size_t size = std::min(bytes, CBlockPool::LARGEST_BLOCK);
+      Push(piece, size / kGranule);
       piece += size;
       bytes -= size;
     }
@@ -140,7 +147,7 @@ private:
     // What is left of the region is kept as free blocks.
     if (m_next) Keep(m_next, size_t(m_end - m_next));
     m_next = m_end = m_present = nullptr;
-    if (m_taken + size <= kSmallStart && m_taken == 0) {
+    if (m_taken == 0 && size <= kSmallStart) {
       auto* start = static_cast<char*>(std::malloc(kSmallStart));
       if (!start) throw std::bad_alloc();
       m_taken = kSmallStart;
@@ -158,7 +165,8 @@ private:
   }
 
   std::mutex m_lock;
-  std::vector<char*> m_free[kClasses];
+  char* m_heads[kLists] = {};
+  uint64_t m_nonEmpty[kWords] = {};
   size_t m_freeBytes = 0;
   size_t m_taken = 0;  // bytes of the heap start and the regions
   size_t m_regionSize = kFirstRegion;
@@ -176,7 +184,10 @@ CPool& Pool() {
 
 } // namespace
 
-size_t CBlockPool::BlockSize(size_t bytes) { return bytes > LARGEST_BLOCK ? bytes : ClassSize(ClassOf(bytes)); }
+size_t CBlockPool::BlockSize(size_t bytes) {
+  if (bytes > LARGEST_BLOCK) return bytes;
+  return std::max(SMALLEST_BLOCK, (bytes + kGranule - 1) & ~(kGranule - 1));
+}
 
 char* CBlockPool::Take(size_t bytes) {
   if (bytes > LARGEST_BLOCK) {

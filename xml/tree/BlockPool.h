@@ -1,12 +1,12 @@
 #pragma once
-// The node and text blocks of every document of the process. Blocks come in
-// a few sizes (powers of two and the halves between them, so that a block is
-// at most a third bigger than asked for). A document's blocks go back to the
-// pool when it is freed and the next document takes them again, their pages
-// already present; new blocks are cut one after another from regions of
-// large pages (core/LargePages.h) once the blocks taken pass a small start,
-// which comes from the heap so that a run over small documents keeps its
-// small footprint.
+// The node and text blocks of every document of the process, in whole
+// granules of 128 bytes. A document's blocks go back to the pool when it is
+// freed and the next document takes them again, their pages already
+// present: a block of the size asked for, or the front of the smallest
+// bigger one. New blocks are cut one after another from regions of large
+// pages (core/LargePages.h) once the blocks taken pass a small start, which
+// comes from the heap so that a run over small documents keeps its small
+// footprint.
 #include <cstddef>
 
 namespace Dom {
@@ -17,7 +17,8 @@ public:
   static constexpr size_t LARGEST_BLOCK = size_t(1) << 20;
 
   // The size of the block Take gives for a request of the given size: the
-  // pool's size at or above it, or the request itself beyond LARGEST_BLOCK.
+  // request in whole granules, at least SMALLEST_BLOCK; beyond LARGEST_BLOCK
+  // the request itself.
   static size_t BlockSize(size_t bytes);
   // A block of BlockSize(bytes) bytes, aligned for any record. Blocks beyond
   // LARGEST_BLOCK come from malloc, so that Resize can move their pages.

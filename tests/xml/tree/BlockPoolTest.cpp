@@ -35,8 +35,8 @@ TEST(BlockPool, RoundsRequestsUpToItsSizes) {
   struct {
     size_t asked, given;
   } const cases[] = {
-      {1, 256},         {256, 256},       {257, 384},         {384, 384},           {385, 512},
-      {1000, 1024},     {1025, 1536},     {32000, 32768},     {(1 << 20) - 1, 1 << 20},
+      {1, 256},         {256, 256},         {257, 384},         {1000, 1024},
+      {1025, 1152},     {32000, 32000},     {(1 << 20) - 1, 1 << 20},
       {1 << 20, 1 << 20}, {(1 << 20) + 1, (1 << 20) + 1},
   };
   for (const auto& c : cases) EXPECT_EQ(CBlockPool::BlockSize(c.asked), c.given) << c.asked;
