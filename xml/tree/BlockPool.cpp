@@ -58,6 +58,8 @@ void Unpoison(char* block, size_t bytes) {
 // list of its size or split from the smallest bigger one.
 class CPool {
 public:
+  constexpr CPool() = default;
+
   char* Take(size_t size) {
     std::lock_guard<std::mutex> hold(m_lock);
     size_t list = FirstListFrom(size / kGranule);
@@ -175,12 +177,12 @@ private:
   char* m_present = nullptr;  // the pages below it are present
 };
 
-// Never destroyed: blocks of documents freed by other static objects come
-// back to it, and the heap start it holds stays reachable to the end.
-CPool& Pool() {
-  static CPool* pool = new CPool;
-  return *pool;
-}
+// Made before any code runs and never destroyed: documents freed by static
+// objects give their blocks back to it, and the heap start it holds stays
+// reachable to the end. Its lists take no pages until they are written.
+constinit CPool g_pool;
+
+CPool& Pool() { return g_pool; }
 
 } // namespace
 
