@@ -152,6 +152,7 @@ private:
     if (m_taken == 0 && size <= kSmallStart) {
       auto* start = static_cast<char*>(std::malloc(kSmallStart));
       if (!start) throw std::bad_alloc();
+      m_heapStart = start;
       m_taken = kSmallStart;
       m_next = start;
       m_end = m_present = start + kSmallStart;
@@ -171,6 +172,9 @@ private:
   uint64_t m_nonEmpty[kWords] = {};
   size_t m_freeBytes = 0;
   size_t m_taken = 0;  // bytes of the heap start and the regions
+  // Held to the end: its free blocks may be listed only from blocks of
+  // regions, which a leak checker does not read.
+  char* m_heapStart = nullptr;
   size_t m_regionSize = kFirstRegion;
   char* m_next = nullptr;  // where the next fresh block is cut
   char* m_end = nullptr;
