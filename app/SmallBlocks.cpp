@@ -7,7 +7,8 @@
 // reused, never given back. Bigger blocks, and every block when the range
 // cannot be reserved, come from malloc. The range asks for large pages: a
 // stylesheet package alone fills megabytes of small blocks, and a fault per
-// small page took a fifth of its compile time.
+// small page took a fifth of its compile time; past its first large page it
+// takes them only where they cost less than small pages made in one call.
 #if !defined(KELTO_SANITIZED)
 
 #include <sys/mman.h>
@@ -17,6 +18,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+
+#include "core/LargePages.h"
 
 namespace {
 
@@ -71,6 +74,11 @@ bool NewSlab(CLists& lists, size_t c, char* base) {
   size_t n = g_nextSlab.fetch_add(1, std::memory_order_relaxed);
   if (n >= kSlabs) return false;
   char* slab = base + n * kSlab;
+  // Past the first large page, each is made present whole when its first
+  // slab is cut, as a large page or as small pages, whichever cost less
+  // lately (core/LargePages.h); a small run takes the first alone, and
+  // makes no calls for it.
+  if (n > 0 && n % (kLargePage / kSlab) == 0) Core::PopulatePages(slab, kLargePage);
   slab[0] = static_cast<char>(c);
   lists.fill[c] = slab + kGranule;
   lists.end[c] = slab + kSlab;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/LargePages.h"
 #include "core/String.h"
 #include "xml/tree/DocumentFactory.h"
 #include "xml/tree/DocumentStore.h"
@@ -98,7 +99,9 @@ int main(int argc, char** argv) {
   }
   auto t1 = std::chrono::steady_clock::now();
   auto* store = static_cast<Dom::CDocumentNode*>(doc.Get())->store;
-  size_t treeBytes = store->nodeBlocks.size() * store->nodeBlockSize + store->textBlocks.size() * store->textBlockSize * 2;
+  size_t treeBytes = 0;
+  for (const auto& block : store->nodeBlocks) treeBytes += block.size;
+  for (const auto& block : store->textBlocks) treeBytes += block.size * sizeof(char16_t);
 
   // Walk the whole tree and take the string value of the root.
   auto t2 = std::chrono::steady_clock::now();
@@ -122,5 +125,7 @@ int main(int argc, char** argv) {
   std::printf("tree blocks %.1f MB (%.2fx the markup), peak RSS growth %.1f MB\n", treeBytes / 1e6,
               double(treeBytes) / double(markupBytes), (PeakRssKb() - rssBefore) / 1e3);
   std::printf("walk + string value (%zu units) %.1f ms\n", valueLength, ms(t2, t3));
+  Core::CPageCounts pages = Core::GetPageCounts();
+  std::printf("large pages' worth made present: %zu as large pages, %zu as small pages\n", pages.large, pages.small);
   return 0;
 }

@@ -9,6 +9,7 @@ int32_t CMemoryStream::Read(uint8_t* buffer, int32_t count) {
   size_t n = std::min({static_cast<size_t>(std::max(count, 0)), bytes.size() - m_position, static_cast<size_t>(m_chunk)});
   if (n) std::memcpy(buffer, bytes.data() + m_position, n);
   m_position += n;
+  if (!n && count > 0) ++endReads;
   return static_cast<int32_t>(n);
 }
 

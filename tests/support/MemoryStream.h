@@ -26,6 +26,7 @@ public:
   std::string bytes;
   size_t writeLimit = SIZE_MAX;
   int32_t writes = 0;  // calls of Write
+  int32_t endReads = 0;  // calls of Read with nothing left
 
 private:
   size_t m_position = 0;

@@ -77,6 +77,7 @@ private:
   std::unique_ptr<uint8_t[]> m_bytes;
   int32_t m_byteCapacity = 0;
   bool m_filledAll = false;  // the last read filled the free part
+  bool m_streamEnded = false;  // the stream reported its end: it is not asked again
   int32_t m_byteCount = 0;
   int32_t m_bytePos = 0;
   bool m_detecting = true;

@@ -61,9 +61,14 @@ bool CInputSourceReader::Fill() {
   }
   m_filledAll = false;
   if (m_byteCount >= m_byteCapacity) return true;
+  if (m_streamEnded) return false;
   int32_t wanted = m_byteCapacity - m_byteCount;
   int32_t n = m_byteStream->Read(m_bytes.get() + m_byteCount, wanted);
-  if (n <= 0) return false;  // a failed read counts as the end
+  // A failed read counts as the end.
+  if (n <= 0) {
+    m_streamEnded = true;
+    return false;
+  }
   if (!m_crByte) m_crByte = std::memchr(m_bytes.get() + m_byteCount, '\r', static_cast<size_t>(n)) != nullptr;
   m_byteCount += n;
   m_filledAll = n == wanted;

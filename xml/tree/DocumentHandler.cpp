@@ -107,11 +107,11 @@ void CXdmDocumentHandler::ReserveText(size_t count) {
   if (size_t(m_textEnd - m_textFill) >= count + 1) return;
   size_t need = runLength + count + 1;
   size_t size = need >= m_store->textBlockSize ? need + need / 8 : m_store->textBlockSize;
-  char16_t* oldBlock = m_store->textBlocks.empty() ? nullptr : m_store->textBlocks.back();
+  char16_t* oldBlock = m_store->textBlocks.empty() ? nullptr : m_store->textBlocks.back().data;
   char16_t* block;
   if (m_runStart && m_runStart == oldBlock) {
     // The run is all the block holds: grown where it lies, not copied.
-    block = m_store->GrowLastTextBlock(size);
+    block = m_store->GrowLastTextBlock(size, runLength);
   } else {
     block = m_store->NewTextBlock(size);
     if (runLength) std::memcpy(block, m_runStart, runLength * sizeof(char16_t));
@@ -303,7 +303,7 @@ void CXdmDocumentHandler::MoveOpenElement() {
   CElementNode* old = m_openElement;
   size_t used = sizeof(CElementNode) + size_t(old->attributeCount) * sizeof(CAttributeNode);
   size_t size = std::max(m_store->nodeBlockSize, 2 * used + sizeof(CAttributeNode));
-  char* oldBlock = m_store->nodeBlocks.empty() ? nullptr : m_store->nodeBlocks.back();
+  char* oldBlock = m_store->nodeBlocks.empty() ? nullptr : m_store->nodeBlocks.back().data;
   char* block = m_store->NewNodeBlock(size);
   m_nodeBlock = block;
   std::memcpy(static_cast<void*>(block), static_cast<const void*>(old), used);
@@ -345,7 +345,6 @@ void CXdmDocumentHandler::StartDocument() {
   m_recentAttributeNames.fill(nullptr);
   m_spaceRuns.fill(CSpaceRun{});
   m_nextNodeIndex = m_store->nextNodeIndex;
-  if (m_placeOnly) m_store->prefaultNodeBlocks = false;
   m_nodeBlock = m_nodeFill = m_nodeEnd = nullptr;
   m_textFill = m_textEnd = nullptr;
   m_parent = m_document;

@@ -1,12 +1,11 @@
 #include "xml/tree/DocumentStore.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
 
+#include "xml/tree/BlockPool.h"
 
 namespace Dom {
 
@@ -42,8 +41,8 @@ constexpr size_t kBorrowedPage = 1024;  // elements a page of borrowed sets cove
 // Room for one more block before it is allocated, so that recording it cannot
 // fail and leak it; grown by doubling, as reserving one more each time would
 // copy the whole list for every block.
-template <class T>
-void MakeRoom(std::vector<T*>& blocks) {
+template <class List>
+void MakeRoom(List& blocks) {
   if (blocks.size() == blocks.capacity()) blocks.reserve(blocks.empty() ? 2 : 2 * blocks.size());
 }
 
@@ -57,8 +56,9 @@ CDocumentStore::~CDocumentStore() {
     for (size_t i = 0; i < kBorrowedPage; ++i) std::free(page[i]);
   }
   for (CNamespaceNode* chunk : borrowedChunks) ::operator delete(chunk);
-  for (char* block : nodeBlocks) ::operator delete(block);
-  for (char16_t* block : textBlocks) std::free(block);
+  for (const CStoreBlock<char>& block : nodeBlocks) CBlockPool::Give(block.data, block.size);
+  for (const CStoreBlock<char16_t>& block : textBlocks)
+    CBlockPool::Give(reinterpret_cast<char*>(block.data), block.size * sizeof(char16_t));
 }
 
 void CDocumentStore::SizeFirstBlocks(const CBuiltSize& size) {
@@ -71,31 +71,11 @@ void CDocumentStore::SizeFirstBlocks(const CBuiltSize& size) {
   arena.SizeFirstChunk(size.arenaBytes + size.arenaBytes / 8 + 64);
 }
 
-namespace {
-
-// A big block is filled whole by the records that follow: its pages are
-// made present in one call, not one fault at a time as they are first
-// written.
-void Prefault(char* block, size_t bytes) {
-#if defined(MADV_POPULATE_WRITE)
-  constexpr uintptr_t kPage = 4096;
-  uintptr_t first = (reinterpret_cast<uintptr_t>(block) + kPage - 1) & ~(kPage - 1);
-  uintptr_t last = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(kPage - 1);
-  // Where the kernel cannot, the pages fault in as they are written.
-  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
-#else
-  (void)block;
-  (void)bytes;
-#endif
-}
-
-} // namespace
-
-char* CDocumentStore::NewNodeBlock(size_t bytes) {
+char* CDocumentStore::NewNodeBlock(size_t& bytes) {
   MakeRoom(nodeBlocks);
-  char* block = static_cast<char*>(::operator new(bytes));
-  if (prefaultNodeBlocks && bytes >= PREFAULTED_NODE_BLOCK_SIZE) Prefault(block, bytes);
-  nodeBlocks.push_back(block);
+  bytes = CBlockPool::BlockSize(bytes);
+  char* block = CBlockPool::Take(bytes);
+  nodeBlocks.push_back({block, bytes});
   if (firstNodeBlockSized) {
     firstNodeBlockSized = false;
     nodeBlockSize = FIRST_NODE_BLOCK_SIZE;
@@ -105,14 +85,11 @@ char* CDocumentStore::NewNodeBlock(size_t bytes) {
   return block;
 }
 
-// Text blocks come from malloc so that a growing run can be reallocated: for
-// big blocks the allocator remaps the pages instead of copying and touching
-// them again.
-char16_t* CDocumentStore::NewTextBlock(size_t units) {
+char16_t* CDocumentStore::NewTextBlock(size_t& units) {
   MakeRoom(textBlocks);
-  auto* block = static_cast<char16_t*>(std::malloc(units * sizeof(char16_t)));
-  if (!block) throw std::bad_alloc();
-  textBlocks.push_back(block);
+  units = CBlockPool::BlockSize(units * sizeof(char16_t)) / sizeof(char16_t);
+  auto* block = reinterpret_cast<char16_t*>(CBlockPool::Take(units * sizeof(char16_t)));
+  textBlocks.push_back({block, units});
   if (firstTextBlockSized) {
     firstTextBlockSized = false;
     textBlockSize = FIRST_TEXT_BLOCK_SIZE;
@@ -122,10 +99,15 @@ char16_t* CDocumentStore::NewTextBlock(size_t units) {
   return block;
 }
 
-char16_t* CDocumentStore::GrowLastTextBlock(size_t units) {
-  auto* block = static_cast<char16_t*>(std::realloc(textBlocks.back(), units * sizeof(char16_t)));
-  if (!block) throw std::bad_alloc();
-  textBlocks.back() = block;
+// A big run grown again and again keeps its pages: beyond the pool's sizes
+// the allocator remaps them instead of copying.
+char16_t* CDocumentStore::GrowLastTextBlock(size_t& units, size_t keep) {
+  CStoreBlock<char16_t>& last = textBlocks.back();
+  units = CBlockPool::BlockSize(units * sizeof(char16_t)) / sizeof(char16_t);
+  auto* block = reinterpret_cast<char16_t*>(CBlockPool::Resize(reinterpret_cast<char*>(last.data),
+                                                               last.size * sizeof(char16_t),
+                                                               units * sizeof(char16_t), keep * sizeof(char16_t)));
+  last = {block, units};
   return block;
 }
 
@@ -187,12 +169,13 @@ void CDocumentStore::ReturnNamespace(CNamespaceNode* node) {
 
 namespace {
 
-template <class T, class Free>
-void Drop(std::vector<T*>& blocks, T* block, Free release) {
+template <class T>
+void Drop(std::vector<CStoreBlock<T>>& blocks, T* block) {
   for (size_t i = blocks.size(); i-- > 0;) {
-    if (blocks[i] == block) {
+    if (blocks[i].data == block) {
+      size_t bytes = blocks[i].size * sizeof(T);
       blocks.erase(blocks.begin() + ptrdiff_t(i));
-      release(block);
+      CBlockPool::Give(reinterpret_cast<char*>(block), bytes);
       return;
     }
   }
@@ -201,11 +184,7 @@ void Drop(std::vector<T*>& blocks, T* block, Free release) {
 } // namespace
 
 // The block is nearly always among the last ones: searched from the end.
-void CDocumentStore::DropNodeBlock(char* block) {
-  Drop(nodeBlocks, block, [](char* b) { ::operator delete(b); });
-}
-void CDocumentStore::DropTextBlock(char16_t* block) {
-  Drop(textBlocks, block, [](char16_t* b) { std::free(b); });
-}
+void CDocumentStore::DropNodeBlock(char* block) { Drop(nodeBlocks, block); }
+void CDocumentStore::DropTextBlock(char16_t* block) { Drop(textBlocks, block); }
 
 } // namespace Dom

@@ -31,8 +31,6 @@ constexpr size_t TEXT_BLOCK_SIZE = 16000;  // UTF-16 units
 // documents.
 constexpr size_t FIRST_NODE_BLOCK_SIZE = 1000;
 constexpr size_t FIRST_TEXT_BLOCK_SIZE = 500;
-// Node blocks from this size on have their pages made present at once.
-constexpr size_t PREFAULTED_NODE_BLOCK_SIZE = 256 << 10;
 // The least a first block sized from an earlier document takes.
 constexpr size_t MIN_FIRST_NODE_BLOCK_SIZE = 256;
 constexpr size_t MIN_FIRST_TEXT_BLOCK_SIZE = 64;
@@ -51,6 +49,13 @@ public:
   virtual ~CDocumentAnnex() = default;
 };
 
+// A block of the store and its size, in units of its items.
+template <class T>
+struct CStoreBlock {
+  T* data;
+  size_t size;
+};
+
 struct CDocumentStore {
   CDocumentStore(CDocumentNode* document, uint32_t documentNumber);
   CDocumentStore(const CDocumentStore&) = delete;
@@ -59,13 +64,16 @@ struct CDocumentStore {
 
   const CNodeKind* Kind(EKindSlot slot) const { return &kinds[slot]; }
 
-  // A new node block of at least the given size, appended to the block list.
-  char* NewNodeBlock(size_t bytes);
-  // A new text block of the given size in units, appended to the block list.
-  char16_t* NewTextBlock(size_t units);
-  // Resizes the last text block in place where the allocator can, keeping its
-  // first units; only valid while nothing refers into the block.
-  char16_t* GrowLastTextBlock(size_t units);
+  // A new node block of at least the given size, appended to the block list;
+  // the size is set to the block's.
+  char* NewNodeBlock(size_t& bytes);
+  // A new text block of at least the given size in units, appended to the
+  // block list; the size is set to the block's.
+  char16_t* NewTextBlock(size_t& units);
+  // Replaces the last text block by one of at least the given size (set to
+  // the block's) that holds its first keep units, moving its pages where the
+  // allocator can; only valid while nothing refers into the block.
+  char16_t* GrowLastTextBlock(size_t& units, size_t keep);
   // Sizes the first blocks (and the arena's first chunk) for a document
   // expected to hold about this much: the one built before it, as a run
   // reading many similar small documents does. Blocks after them grow from
@@ -109,14 +117,12 @@ struct CDocumentStore {
   size_t borrowedLive = 0;
   size_t borrowedCapacity = 0;
   int32_t nextNodeIndex = 1;
-  std::vector<char*> nodeBlocks;
+  // Taken from the process's block pool and given back to it with the store.
+  std::vector<CStoreBlock<char>> nodeBlocks;
   size_t nodeBlockSize = FIRST_NODE_BLOCK_SIZE;
-  std::vector<char16_t*> textBlocks;
+  std::vector<CStoreBlock<char16_t>> textBlocks;
   size_t textBlockSize = FIRST_TEXT_BLOCK_SIZE;
   bool firstNodeBlockSized = false;
-  // Off for a tree whose records are mostly given back as they are made:
-  // most of a block's pages would never be written.
-  bool prefaultNodeBlocks = true;
   bool firstTextBlockSized = false;
   // Set when the builder has ended the document: from then on it never
   // changes, and what is worked out about it holds.

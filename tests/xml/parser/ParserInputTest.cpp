@@ -70,6 +70,23 @@ TEST(ParserInput, ByteOrderMarksHandedOutAByteAtATime) {
   EXPECT_EQ(ParseBytes("\xEF\xBB\xBF<a>\xC3\xA9</a>", "UTF-8", nullptr, nullptr, 2).log, utf16);
 }
 
+// A stream that told its end is not asked again: a file costs one read
+// past its last byte.
+TEST(ParserInput, TheEndOfTheStreamIsAskedForOnce) {
+  for (int32_t chunk : {1, 3, 1 << 20}) {
+    Core::XInterface<XmlParserPrivate::CParserFactory> factory = Core::Make<XmlParserPrivate::CParserFactory>();
+    Core::XInterface<Sxp::IParser> parser = factory->CreateParser();
+    auto recorder = Core::Make<CRecorder>();
+    parser->SetDocumentHandler(recorder.Get());
+    auto stream = Core::Make<CMemoryStream>("<?xml version='1.0'?>\n<a>text</a>\n", chunk);
+    auto source = Core::Make<XmlParserPrivate::CInputSource>();
+    source->SetByteStream(stream.Get());
+    parser->ParseInputSource(source.Get());
+    EXPECT_EQ(recorder->log, "L SD S:a C:text E ED L0") << chunk;
+    EXPECT_EQ(stream->endReads, 1) << chunk;
+  }
+}
+
 TEST(ParserInput, DeclaredAndNamedEncodings) {
   EXPECT_EQ(Events("<?xml version='1.0' encoding='iso-8859-1'?><a>\xE9</a>"), "L SD S:a C:\xC3\xA9 E ED L0");
   EXPECT_EQ(Events("<a>\xE9</a>", "ISO-8859-1"), "L SD S:a C:\xC3\xA9 E ED L0");

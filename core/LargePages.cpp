@@ -1,0 +1,117 @@
+#include "core/LargePages.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <mutex>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <time.h>
+#endif
+
+namespace Core {
+
+namespace {
+
+CPageCounts g_counts;
+
+#if defined(__linux__)
+
+int64_t ThreadCpuNanoseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// The choice between a large page and small pages, from what each cost.
+class CPageChoice {
+public:
+  bool TakeLarge() {
+    if (!m_made[1]) return m_probing = true;
+    if (!m_made[0]) return !(m_probing = true);
+    bool large = m_cost[1] <= m_cost[0];
+    m_probing = ++m_sinceProbe >= m_probeEvery;
+    if (m_probing) m_sinceProbe = 0;
+    return m_probing ? !large : large;
+  }
+
+  void Note(bool large, int64_t nanoseconds) {
+    double& cost = m_cost[large];
+    if (m_probing || !m_made[large]) {
+      // A kind tried again takes its new cost: the host may have changed.
+      bool lost = m_made[!large] && double(nanoseconds) > m_cost[!large];
+      if (m_made[0] && m_made[1]) m_probeEvery = lost ? std::min(2 * m_probeEvery, kLongestWait) : kFirstWait;
+      cost = double(nanoseconds);
+    } else {
+      cost += (double(nanoseconds) - cost) / 4;
+    }
+    ++m_made[large];
+  }
+
+private:
+  static constexpr int kFirstWait = 8;
+  static constexpr int kLongestWait = 128;
+  double m_cost[2] = {0, 0};  // small, large: CPU of the last ones made
+  size_t m_made[2] = {0, 0};
+  bool m_probing = false;
+  int m_sinceProbe = 0;
+  int m_probeEvery = kFirstWait;
+};
+
+#endif
+
+} // namespace
+
+#if defined(__linux__)
+
+char* MapLargePages(size_t bytes) {
+  // Mapped with a large page of slack, whose unaligned ends are given back.
+  size_t span = bytes + LARGE_PAGE_SIZE;
+  void* mapped = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  auto start = reinterpret_cast<uintptr_t>(mapped);
+  uintptr_t aligned = (start + LARGE_PAGE_SIZE - 1) & ~uintptr_t(LARGE_PAGE_SIZE - 1);
+  if (aligned > start) ::munmap(mapped, aligned - start);
+  uintptr_t end = start + span;
+  if (end > aligned + bytes) ::munmap(reinterpret_cast<void*>(aligned + bytes), end - (aligned + bytes));
+  return reinterpret_cast<char*>(aligned);
+}
+
+void PopulatePages(char* start, size_t bytes) {
+#if defined(MADV_POPULATE_WRITE) && defined(MADV_HUGEPAGE)
+  static std::mutex lock;
+  static bool populates = true;
+  static CPageChoice choice;
+  std::lock_guard<std::mutex> hold(lock);
+  for (size_t done = 0; done < bytes; done += LARGE_PAGE_SIZE) {
+    char* page = start + done;
+    size_t size = std::min(LARGE_PAGE_SIZE, bytes - done);
+    // Where the system makes no large pages on request, a page marked for
+    // them costs what small pages cost, and the choice does not matter.
+    bool large = populates ? choice.TakeLarge() : true;
+    ::madvise(page, size, large ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
+    if (large) ++g_counts.large;
+    else ++g_counts.small;
+    if (!populates) continue;
+    int64_t before = ThreadCpuNanoseconds();
+    // A kernel that cannot populate leaves the pages to fault in as large
+    // pages, as they are written.
+    populates = ::madvise(page, size, MADV_POPULATE_WRITE) == 0;
+    if (populates) choice.Note(large, ThreadCpuNanoseconds() - before);
+  }
+#else
+  (void)start;
+  (void)bytes;
+#endif
+}
+
+#else
+
+char* MapLargePages(size_t) { return nullptr; }
+void PopulatePages(char*, size_t) {}
+
+#endif
+
+CPageCounts GetPageCounts() { return g_counts; }
+
+} // namespace Core
