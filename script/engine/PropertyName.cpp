@@ -83,8 +83,8 @@ int32_t CPropertyName::ComputeHash() const {
   return m_hash;
 }
 
-int32_t CPropertyName::GetKeyedHash() const {
-  if (m_integer < 0) return m_text ? m_text->GetKeyedHash() : KeyedHashText(Core::StringView());
+int32_t CPropertyName::ComputeKeyedHash() const {
+  if (m_integer < 0) return KeyedHashText(GetStoredText());
   char16_t buf[12];
   int n = Digits(m_integer, buf);
   return KeyedHashText(Core::StringView(buf, static_cast<size_t>(n)));

@@ -57,7 +57,9 @@ public:
   // -1 while not yet computed.
   int32_t GetCachedHash() const { return m_hash; }
   // KeyedHashText of GetText; cached in the shared text.
-  int32_t GetKeyedHash() const;
+  int32_t GetKeyedHash() const {
+    return m_integer < 0 && m_text ? m_text->GetKeyedHash() : ComputeKeyedHash();
+  }
 
   // True when GetText equals text unit for unit, without building the text.
   bool Equals(Core::StringView text) const;
@@ -65,6 +67,7 @@ public:
 
 private:
   int32_t ComputeHash() const;
+  int32_t ComputeKeyedHash() const;
 
   Core::XInterface<CNameText> m_text;
   int32_t m_integer = -1;
