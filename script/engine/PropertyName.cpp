@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "core/KeyedHash.h"
+
 namespace EcmaScript {
 
 namespace {
@@ -29,6 +31,13 @@ int32_t HashText(Core::StringView text) {
     h = h * 9 + u;
   }
   return static_cast<int32_t>(h & 0x7FFFFFFF);
+}
+
+int32_t KeyedHashText(Core::StringView text) { return static_cast<int32_t>(Core::KeyedHash(text) & 0x7FFFFFFF); }
+
+int32_t CNameText::ComputeKeyedHash() const {
+  m_keyedHash = KeyedHashText(m_text);
+  return m_keyedHash;
 }
 
 CPropertyName::CPropertyName(const char16_t* text) : m_text(new CNameText(Core::String(text))) {}
@@ -72,6 +81,13 @@ int32_t CPropertyName::ComputeHash() const {
     m_hash = HashText(Core::StringView(buf, static_cast<size_t>(n)));
   }
   return m_hash;
+}
+
+int32_t CPropertyName::ComputeKeyedHash() const {
+  if (m_integer < 0) return KeyedHashText(GetStoredText());
+  char16_t buf[12];
+  int n = Digits(m_integer, buf);
+  return KeyedHashText(Core::StringView(buf, static_cast<size_t>(n)));
 }
 
 bool CPropertyName::Equals(Core::StringView text) const {

@@ -17,8 +17,14 @@ public:
   KELTO_SMALL_OBJECT_ALLOCATION
   explicit CNameText(Core::String text) : m_text(std::move(text)) {}
   const Core::String& GetText() const { return m_text; }
+  // KeyedHashText of the text, computed at the first request and then
+  // shared by every name and entry holding this text.
+  int32_t GetKeyedHash() const { return m_keyedHash >= 0 ? m_keyedHash : ComputeKeyedHash(); }
 
 private:
+  int32_t ComputeKeyedHash() const;
+
+  mutable int32_t m_keyedHash = -1;
   Core::String m_text;
 };
 
@@ -50,6 +56,10 @@ public:
   int32_t GetHash() const { return m_hash >= 0 ? m_hash : ComputeHash(); }
   // -1 while not yet computed.
   int32_t GetCachedHash() const { return m_hash; }
+  // KeyedHashText of GetText; cached in the shared text.
+  int32_t GetKeyedHash() const {
+    return m_integer < 0 && m_text ? m_text->GetKeyedHash() : ComputeKeyedHash();
+  }
 
   // True when GetText equals text unit for unit, without building the text.
   bool Equals(Core::StringView text) const;
@@ -57,6 +67,7 @@ public:
 
 private:
   int32_t ComputeHash() const;
+  int32_t ComputeKeyedHash() const;
 
   Core::XInterface<CNameText> m_text;
   int32_t m_integer = -1;
@@ -66,5 +77,8 @@ private:
 // h = h * 9 + unit in unsigned 32-bit arithmetic over the units up to the
 // first U+0000, masked to 31 bits; the empty text gives 0.
 int32_t HashText(Core::StringView text);
+// The hash a script cannot aim at: the process's keyed hash of every unit
+// of the text, masked to 31 bits. It decides nothing a script can observe.
+int32_t KeyedHashText(Core::StringView text);
 
 } // namespace EcmaScript

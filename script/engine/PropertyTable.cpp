@@ -41,16 +41,6 @@ Core::XInterface<CNameText> EntryText(const CPropertyName& name) {
   return Core::XInterface<CNameText>(name.GetSharedText());
 }
 
-// Where a hash starts in the index: names of one shape have hashes in a few
-// dense runs, which the index must not keep together.
-uint32_t Spread(int32_t hash) {
-  auto h = static_cast<uint32_t>(hash);
-  h ^= h >> 16;
-  h *= 0x45d9f3bU;
-  h ^= h >> 16;
-  return h;
-}
-
 // Which slots are taken: a bit per slot in level 0, and in each level above
 // a bit per word of the level below, set while that word is full. Bits past
 // the end of a level count as taken. The first free slot from any slot is
@@ -135,7 +125,7 @@ struct CPropertyTable::CLarge {
   enum : int32_t { kEmpty = -1, kDeleted = -2 };
   struct CIndexSlot {
     int32_t slot;
-    int32_t hash;
+    int32_t keyedHash;
   };
 
   explicit CLarge(int32_t capacity) : taken(capacity) {}
@@ -153,19 +143,23 @@ bool CPropertyTable::Matches(const CPropertyEntry* entry, const CPropertyName& n
 
 int32_t CPropertyTable::FindSlot(const CPropertyName& name) const {
   if (m_count == 0) return -1;
-  int32_t hash = name.GetHash();
   if (!m_large) {
+    int32_t hash = name.GetHash();
     for (int32_t s = 0; s < m_capacity; ++s) {
       if (m_hashes[s] == hash && Matches(m_slots[s], name, hash)) return s;
     }
     return -1;
   }
+  int32_t keyed = name.GetKeyedHash();
   const CLarge::CIndexSlot* index = m_large->index.data();
   uint32_t mask = static_cast<uint32_t>(m_large->index.size()) - 1;
-  for (uint32_t i = Spread(hash) & mask;; i = (i + 1) & mask) {
+  for (uint32_t i = static_cast<uint32_t>(keyed) & mask;; i = (i + 1) & mask) {
     const CLarge::CIndexSlot& x = index[i];
     if (x.slot == CLarge::kEmpty) return -1;
-    if (x.slot >= 0 && x.hash == hash && Matches(m_slots[x.slot], name, hash)) return x.slot;
+    if (x.slot >= 0 && x.keyedHash == keyed) {
+      const CPropertyEntry* entry = m_slots[x.slot];
+      if (entry->GetSharedText() == name.GetSharedText() || name.Equals(entry->GetText())) return x.slot;
+    }
   }
 }
 
@@ -178,7 +172,7 @@ int32_t CPropertyTable::Insert(const CPropertyName& name, CValue* value, int32_t
                               : new CPropertyEntry(std::move(text), hash, value, nativeId, attributes);
   int32_t slot = PlaceInSlots(entry);
   ++m_count;
-  if (m_large) IndexAdd(hash, slot);
+  if (m_large) IndexAdd(entry->GetKeyedHash(), slot);
   return slot;
 }
 
@@ -283,15 +277,15 @@ void CPropertyTable::BuildIndex() {
   uint32_t mask = static_cast<uint32_t>(index.size()) - 1;
   for (int32_t s = 0; s < m_capacity; ++s) {
     if (!m_slots[s]) continue;
-    int32_t hash = m_slots[s]->GetHash();
-    uint32_t i = Spread(hash) & mask;
+    int32_t keyed = m_slots[s]->GetKeyedHash();
+    uint32_t i = static_cast<uint32_t>(keyed) & mask;
     while (index[i].slot != CLarge::kEmpty) i = (i + 1) & mask;
-    index[i] = {s, hash};
+    index[i] = {s, keyed};
     ++m_large->indexUsed;
   }
 }
 
-void CPropertyTable::IndexAdd(int32_t hash, int32_t slot) {
+void CPropertyTable::IndexAdd(int32_t keyedHash, int32_t slot) {
   // Entries fill at most three eighths of the index; once tombstones bring
   // the total to one half, a rebuild clears them (it places the new entry
   // too, since the slot array already holds it).
@@ -301,10 +295,24 @@ void CPropertyTable::IndexAdd(int32_t hash, int32_t slot) {
     return;
   }
   uint32_t mask = static_cast<uint32_t>(index.size()) - 1;
-  uint32_t i = Spread(hash) & mask;
+  uint32_t i = static_cast<uint32_t>(keyedHash) & mask;
   while (index[i].slot >= 0) i = (i + 1) & mask;
   if (index[i].slot == CLarge::kEmpty) ++m_large->indexUsed;
-  index[i] = {slot, hash};
+  index[i] = {slot, keyedHash};
+}
+
+int32_t CPropertyTable::GetLongestIndexRun() const {
+  if (!m_large) return 0;
+  const std::vector<CLarge::CIndexSlot>& index = m_large->index;
+  // Runs wrap around the end, so count from an empty place on.
+  size_t start = 0;
+  while (index[start].slot != CLarge::kEmpty) ++start;
+  int32_t longest = 0, run = 0;
+  for (size_t n = 0; n < index.size(); ++n) {
+    run = index[(start + n) % index.size()].slot == CLarge::kEmpty ? 0 : run + 1;
+    if (run > longest) longest = run;
+  }
+  return longest;
 }
 
 void CPropertyTable::RemoveAt(int32_t slot) {
@@ -313,7 +321,7 @@ void CPropertyTable::RemoveAt(int32_t slot) {
   if (m_large) {
     std::vector<CLarge::CIndexSlot>& index = m_large->index;
     uint32_t mask = static_cast<uint32_t>(index.size()) - 1;
-    uint32_t i = Spread(entry->GetHash()) & mask;
+    uint32_t i = static_cast<uint32_t>(entry->GetKeyedHash()) & mask;
     while (index[i].slot != slot) i = (i + 1) & mask;
     index[i].slot = CLarge::kDeleted;
     m_large->taken.Free(slot);

@@ -8,13 +8,15 @@
 //
 // Lookups do not probe the slot array, whose holes would make every miss
 // visit all slots: small tables are scanned whole, larger ones keep a side
-// index from hash to slot with its own tombstones, rebuilt when they pile
-// up. Names of one shape ("p1", "p2", ...) hash into a few dense runs, so
-// the index places them by a spread of the hash, and larger tables find the
-// first free slot from the home slot through a bitmap of taken slots
+// index from name to slot with its own tombstones, rebuilt when they pile
+// up. The slot hash is fixed and easy to aim at (a script can make thousands
+// of names share one value), so the index places names by the keyed hash of
+// their text instead, which no script can observe, and larger tables find
+// the first free slot from the home slot through a bitmap of taken slots
 // instead of walking the run. So insertions, hits and misses cost O(1) on
-// average however many entries came and went, and the slot placement (and
-// with it the enumeration order) is exactly the one described above.
+// average however many entries came and went, whatever the names, and the
+// slot placement (and with it the enumeration order) is exactly the one
+// described above.
 #include <cstdint>
 
 #include "script/engine/PropertyName.h"
@@ -48,6 +50,7 @@ public:
   int32_t GetAttributes() const { return m_attributes; }
   void SetAttributes(int32_t attributes) { m_attributes = attributes; }
   int32_t GetHash() const { return m_hash; }
+  int32_t GetKeyedHash() const { return m_text->GetKeyedHash(); }
 
 private:
   Core::XInterface<CNameText> m_text;
@@ -97,6 +100,9 @@ public:
 
   int32_t GetCapacity() const { return m_capacity; }
   int32_t GetCount() const { return m_count; }
+  // The longest run of taken places (entries and tombstones) in the lookup
+  // index, which bounds the places any lookup visits; 0 for a small table.
+  int32_t GetLongestIndexRun() const;
   // Null for an empty slot.
   CPropertyEntry* GetAt(int32_t slot) const { return m_slots[slot]; }
 
@@ -110,7 +116,7 @@ private:
   // Makes the index and the bitmap for the current capacity and entries.
   void BuildLarge();
   void BuildIndex();
-  void IndexAdd(int32_t hash, int32_t slot);
+  void IndexAdd(int32_t keyedHash, int32_t slot);
   // Ends an entry: one in the block is destroyed in place, any other deleted.
   static void DestroyEntry(CPropertyEntry* entry, CPropertyEntry* block, int32_t blockSize);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "script/engine/PropertyTable.h"
+#include "support/CraftedNames.h"
 
 namespace {
 
@@ -98,6 +99,18 @@ TEST(PropertyTable, IntegerNamesMatchTheirText) {
   EXPECT_GE(table.FindSlot(CPropertyName::FromIndex(12)), 0);
   EXPECT_EQ(table.FindSlot(CPropertyName(u"07")), -1);
   EXPECT_EQ(SlotText(table, table.FindSlot(CPropertyName(u"7"))), u"7");
+  // Also in a table large enough for the lookup index.
+  for (int32_t i = 13; i < 200; ++i) {
+    if (i % 2) table.Insert(CPropertyName::FromIndex(i), nullptr, 0, 0);
+    else table.Insert(CPropertyName(CPropertyName::FromIndex(i).GetText()), nullptr, 0, 0);
+  }
+  ASSERT_GT(table.GetLongestIndexRun(), 0);
+  for (int32_t i = 13; i < 200; ++i) {
+    EXPECT_GE(table.FindSlot(CPropertyName::FromIndex(i)), 0) << i;
+    EXPECT_GE(table.FindSlot(CPropertyName(CPropertyName::FromIndex(i).GetText())), 0) << i;
+  }
+  EXPECT_EQ(table.FindSlot(CPropertyName(u"013")), -1);
+  EXPECT_EQ(table.FindSlot(CPropertyName::FromIndex(200)), -1);
 }
 
 // Random insertions and removals, large enough for the side index and its
@@ -165,6 +178,60 @@ TEST(PropertyTable, DenseRunsKeepPlacement) {
   ExpectSamePlacement(table, reference);
   for (int i = 0; i < 6000; ++i) EXPECT_EQ(table.FindSlot(CPropertyName(number(u"p", i))) >= 0, i % 3 != 0 || i % 9 == 0);
   EXPECT_EQ(table.FindSlot(CPropertyName(u"p6000")), -1);
+}
+
+} // namespace
+
+namespace {
+
+// Names that all share one slot hash still sit where the description puts
+// them (one run from their common home slot), while the lookup index spreads
+// them, so a script cannot line its names up in one chain: every lookup, hit
+// or miss, visits a short run of the index.
+TEST(PropertyTable, NamesOfOneHashSpreadInTheIndex) {
+  std::vector<Core::String> nine = TestSupport::NineCollidingNames(15);
+  nine.resize(20000);
+  // The slot hash stops at the first U+0000.
+  std::vector<Core::String> afterZero;
+  for (int i = 0; i < 20000; ++i) afterZero.push_back(Core::String(1, u'\0') + CPropertyName::FromIndex(i).GetText());
+  for (const std::vector<Core::String>& names : {nine, afterZero}) {
+    ASSERT_EQ(EcmaScript::HashText(names[0]), EcmaScript::HashText(names[19999]));
+    CPropertyTable table;
+    for (size_t i = 0; i < names.size(); ++i) table.Insert(CPropertyName(names[i]), nullptr, int32_t(i), 0);
+    EXPECT_LT(table.GetLongestIndexRun(), 100);
+    for (size_t i = 0; i < names.size(); ++i) {
+      int32_t slot = table.FindSlot(CPropertyName(names[i]));
+      ASSERT_GE(slot, 0) << i;
+      ASSERT_EQ(table.GetAt(slot)->GetNativeId(), int32_t(i));
+      ASSERT_EQ(table.FindSlot(CPropertyName(names[i] + u"aR")), -1) << i;
+    }
+    // Removals and insertions through the index's rebuilds keep it so.
+    for (size_t i = 0; i < names.size(); i += 2) table.RemoveAt(table.FindSlot(CPropertyName(names[i])));
+    for (size_t i = 0; i < names.size(); i += 4) table.Insert(CPropertyName(names[i]), nullptr, int32_t(i), 0);
+    EXPECT_LT(table.GetLongestIndexRun(), 100);
+    for (size_t i = 0; i < names.size(); ++i) {
+      ASSERT_EQ(table.FindSlot(CPropertyName(names[i])) >= 0, i % 2 || i % 4 == 0) << i;
+    }
+  }
+}
+
+TEST(PropertyTable, NamesOfOneHashKeepPlacement) {
+  std::vector<Core::String> names = TestSupport::NineCollidingNames(11);
+  CPropertyTable table;
+  CReferenceTable reference;
+  for (const Core::String& n : names) {
+    table.Insert(CPropertyName(n), nullptr, 0, 0);
+    reference.Insert(n);
+  }
+  for (size_t i = 0; i < names.size(); i += 3) {
+    table.RemoveAt(table.FindSlot(CPropertyName(names[i])));
+    reference.Remove(names[i]);
+  }
+  for (size_t i = 0; i < names.size(); i += 6) {
+    table.Insert(CPropertyName(names[i] + u"bI"), nullptr, 0, 0);
+    reference.Insert(names[i] + u"bI");
+  }
+  ExpectSamePlacement(table, reference);
 }
 
 } // namespace
