@@ -253,7 +253,7 @@ bool CExpandedNameTest::Match(Xpath::CContext*, const Dom::CNode* node) const {
 }
 
 CTestStepPattern::CTestStepPattern(const XInterface<Xpath::CStepExpr>& step)
-    : m_step(step), m_nodeTestStep(new Xpath::CStepExpr(step->GetAxis(), step->GetNodeTest())) {
+    : m_step(step), m_nodeTestStep(step->WithoutPredicates()) {
   m_testNeedsContext = !NeedsNoContext(step->GetNodeTest().Get());
 
   const Xpath::CPredicateList& predicates = step->GetPredicates();
@@ -300,7 +300,7 @@ int32_t CTestStepPattern::CountPassing(Xpath::CContext* host, XpathPrivate::CEva
 }
 
 bool CTestStepPattern::TestInPlace(CPlace& place, const Xpath::CPredicate& predicate, const Dom::CNode* node) const {
-  if (predicate.GetCondition() && place.host->GetFunctionLibrary()) return predicate.Test(place.Bare(), node);
+  if (predicate.GetCondition()) return predicate.Test(place.Bare(), node);
   return predicate.Test(place.View(node, 1, 1));
 }
 
