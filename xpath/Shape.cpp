@@ -2,6 +2,8 @@
 
 #include "xpath/Axis.h"
 #include "xpath/PrimaryExpr.h"
+#include "xpath/Tokenizer.h"
+#include "xpath/XpathException.h"
 #include "xpath/plan/ContextDependence.h"
 #include "xpath/plan/ExprAnalysis.h"
 
@@ -11,6 +13,23 @@ namespace {
 
 const CStepExpr* WithoutPredicates(const CStepExpr* step) {
   return step && step->GetPredicates().empty() ? step : nullptr;
+}
+
+// Whether a token of the text passes the test, up to the first that does
+// not scan.
+template <class TTest>
+bool AnyToken(Core::StringView text, TTest test) {
+  XpathPrivate::CTokenizer tokenizer;
+  tokenizer.SetInput(text);
+  XpathPrivate::CToken token;
+  try {
+    do {
+      tokenizer.NextToken(token);
+      if (test(token)) return true;
+    } while (token.kind != XpathPrivate::TokenEnd);
+  } catch (const CXpathException&) {
+  }
+  return false;
 }
 
 } // namespace
@@ -55,5 +74,19 @@ bool ReadsFromIndex(const CStepExpr* step) { return step->GetPlan().access != Xp
 const Core::String* NodeTestPrefix(const CNodeTest* test) { return XpathPrivate::TestPrefix(test); }
 
 bool IsUnprefixedName(const CNodeTest* test) { return XpathPrivate::IsUnprefixedName(test); }
+
+bool WritesVariableReference(Core::StringView text) {
+  if (text.find(u'$') == Core::StringView::npos) return false;
+  return AnyToken(text, [](const XpathPrivate::CToken& token) {
+    return token.kind == XpathPrivate::TokenVariableReference;
+  });
+}
+
+bool WritesCallOf(Core::StringView text, Core::StringView name) {
+  if (text.find(name) == Core::StringView::npos) return false;
+  return AnyToken(text, [name](const XpathPrivate::CToken& token) {
+    return token.kind == XpathPrivate::TokenFunctionName && token.text == name;
+  });
+}
 
 } // namespace Xpath

@@ -58,4 +58,13 @@ const Core::String* NodeTestPrefix(const CNodeTest* test);
 // same in every context.
 bool IsUnprefixedName(const CNodeTest* test);
 
+// Of an expression's text, read token by token without a tree, so that
+// text that does not parse may be asked too; the tokens before the first
+// that does not scan are read.
+// Whether the text writes a variable reference.
+bool WritesVariableReference(Core::StringView text);
+// Whether the text writes a call of the function of that name, written as
+// given (a prefix included).
+bool WritesCallOf(Core::StringView text, Core::StringView name);
+
 } // namespace Xpath

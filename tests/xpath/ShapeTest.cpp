@@ -78,7 +78,8 @@ TEST(Shape, AnswersFromTheParsedTree) {
       {u"$v/a", "position-free; variables"},
       {u"(a)", "step child::2 name a indexed; position-free"},
       {u"a | @b", "union child::2 name a indexed | attribute::2 name b; position-free"},
-      {u"a | b | c", "union child::2 name a indexed | child::2 name b indexed | child::2 name c indexed; position-free"},
+      {u"a | b | c",
+       "union child::2 name a indexed | child::2 name b indexed | child::2 name c indexed; position-free"},
       {u"a | b[1]", "union child::2 name a indexed | other; position-free"},
       {u"name()", "core name; position-free"},
       {u"name(.)", "core name; position-free"},
@@ -113,6 +114,33 @@ public:
 TEST(Shape, AHostExpressionAnswersNo) {
   XInterface<Xpath::CExpr> host = new CHostExpr();
   EXPECT_EQ(Describe(host.Get()), "variables");
+}
+
+// Read from the text, token by token: a name in a literal or a name test
+// is no call, and text that does not scan is read up to there.
+TEST(Shape, TextReadTokenByToken) {
+  struct Case {
+    const char16_t* text;
+    bool variable;
+    bool current;
+  } cases[] = {
+      {u"$a", true, false},
+      {u"a[$b = 1]", true, false},
+      {u"'$a'", false, false},
+      {u"current()", false, true},
+      {u"a[. = current()/@b]", false, true},
+      {u"current", false, false},
+      {u"'current()'", false, false},
+      {u"p:current()", false, false},
+      {u"current() | $v", true, true},
+      {u"current() \"", false, true},
+      {u"\" current() $v", false, false},
+      {u"a[", false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Xpath::WritesVariableReference(c.text), c.variable) << Core::ToUtf8(c.text);
+    EXPECT_EQ(Xpath::WritesCallOf(c.text, u"current"), c.current) << Core::ToUtf8(c.text);
+  }
 }
 
 } // namespace
