@@ -67,6 +67,27 @@ void TrimRight(String& text) {
   text.resize(n);
 }
 
+StringView NormalizeSpace(StringView text, String& scratch) {
+  bool normal = text.empty() || (!IsXmlSpace(text.front()) && !IsXmlSpace(text.back()));
+  for (size_t i = 0; normal && i < text.size(); ++i)
+    if (IsXmlSpace(text[i]) && (text[i] != u' ' || IsXmlSpace(text[i + 1]))) normal = false;
+  if (normal) return text;
+  String result;
+  result.reserve(text.size());
+  bool pendingSpace = false;
+  for (char16_t c : text) {
+    if (IsXmlSpace(c)) {
+      pendingSpace = !result.empty();
+      continue;
+    }
+    if (pendingSpace) result += u' ';
+    pendingSpace = false;
+    result += c;
+  }
+  scratch = std::move(result);
+  return scratch;
+}
+
 void AssignNarrow(String& text, const char* narrow) {
   text.clear();
   for (; *narrow; ++narrow) text.push_back(static_cast<unsigned char>(*narrow));

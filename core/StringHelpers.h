@@ -13,6 +13,10 @@ namespace Core {
 
 // White space: U+0009 to U+000D and U+0020.
 constexpr bool IsSpace(char16_t c) { return c == 0x20 || (c >= 0x09 && c <= 0x0D); }
+// The white space of XML, which XPath and XSLT take over: U+0020, U+0009,
+// U+000D and U+000A. A character beyond the BMP, or a negative end mark
+// read as one, is none.
+constexpr bool IsXmlSpace(char32_t c) { return c == 0x20 || c == 0x09 || c == 0x0D || c == 0x0A; }
 constexpr char16_t UpperUnit(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 0x20) : c; }
 constexpr char16_t LowerUnit(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 0x20) : c; }
 
@@ -22,6 +26,10 @@ void ToLower(String& text);
 void Reverse(String& text);
 void TrimLeft(String& text);
 void TrimRight(String& text);
+// The text as XPath's normalize-space() gives it (XML white space stripped
+// at both ends and each run of it inside made one space): the text itself,
+// not copied, when it already is so, else built in scratch.
+StringView NormalizeSpace(StringView text, String& scratch);
 
 // One unit per byte, bytes zero-extended (0xE9 is U+00E9). For text that is
 // really one byte per character; text from the operating system is UTF-8 and

@@ -107,7 +107,8 @@ public:
 
 class CContext : public Core::CInterface {
 public:
-  // Any of the six may be null.
+  // Any of the six may be null. Without a function library the core
+  // functions alone are called.
   CContext(CIterator* iterator, CVariableBindingSet* variables, CFunctionLibrary* functions,
            CNamespaceDeclarationSet* namespaces, CDataSet* dataSet, CXpathImplementation* implementation);
   // Another current node list, the host interfaces of base. Derived

@@ -74,16 +74,15 @@ std::vector<CCharacter> CharactersOf(Core::StringView text) {
   return characters;
 }
 
-bool IsIdSpace(char16_t c) { return c == 0x20 || c == 0x09 || c == 0x0D || c == 0x0A; }
 
 // Looks up every token of text in the document.
 void LookUpIds(Xpath::CDataSet* dataSet, Xpath::CNodeArray* array, const Dom::XNode& document, Core::StringView text) {
   size_t i = 0, n = text.size();
   for (;;) {
-    while (i < n && IsIdSpace(text[i])) ++i;
+    while (i < n && Core::IsXmlSpace(text[i])) ++i;
     if (i == n) return;
     size_t start = i;
-    while (i < n && !IsIdSpace(text[i])) ++i;
+    while (i < n && !Core::IsXmlSpace(text[i])) ++i;
     Dom::XNode element = dataSet->GetElementById(document, text.substr(start, i - start));
     if (element) array->Insert(element);
   }
@@ -243,17 +242,8 @@ KELTO_CORE_FUNCTION(CNormalizeSpaceFunction) {
   Core::String scratch;
   Core::StringView s = StringArgumentView(context, arguments, scratch);
   Core::String result;
-  result.reserve(s.size());
-  bool pendingSpace = false;
-  for (char16_t c : s) {
-    if (IsIdSpace(c)) {
-      pendingSpace = !result.empty();
-      continue;
-    }
-    if (pendingSpace) result += u' ';
-    pendingSpace = false;
-    result += c;
-  }
+  Core::StringView normal = Core::NormalizeSpace(s, result);
+  if (normal.data() != result.data()) result.assign(normal);
   return MakeString(std::move(result));
 }
 

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "core/StringHelpers.h"
+
 namespace Xpath {
 
 namespace {
@@ -14,7 +16,6 @@ namespace {
 constexpr uint64_t kNaNBits = 0x7FF8000000000000ull;
 constexpr uint64_t kNegativeZeroBits = 0x8000000000000000ull;
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 } // namespace
@@ -84,7 +85,7 @@ Core::String CNumber::ToString() const {
 
 bool CNumber::FromString(Core::StringView text, CNumber& out) {
   size_t n = text.size(), i = 0;
-  while (i < n && IsBlank(text[i])) ++i;
+  while (i < n && Core::IsXmlSpace(text[i])) ++i;
   if (i == n) return false;
   size_t start = i;
   if (text[i] == u'-') {
@@ -102,7 +103,7 @@ bool CNumber::FromString(Core::StringView text, CNumber& out) {
     while (i < n && IsDigit(text[i])) ++i;
   }
   size_t stop = i;
-  while (i < n && IsBlank(text[i])) ++i;
+  while (i < n && Core::IsXmlSpace(text[i])) ++i;
   if (i != n) return false;
 
   // Whole numbers of up to 15 digits, most numbers in documents, are exact

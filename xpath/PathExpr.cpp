@@ -19,20 +19,6 @@ Xpath::CNodeSet* RequireNodeSet(const CValue& value) {
   return nodeSet;
 }
 
-CStepPlan PlanAccess(int32_t axis, const Xpath::CNodeTest* test) {
-  using Xpath::CAxis;
-  CStepPlan plan;
-  plan.plainName = IsUnprefixedName(test);
-  bool sibling = axis == CAxis::Child || axis == CAxis::FollowingSibling || axis == CAxis::PrecedingSibling;
-  if (sibling && test->GetKind() != Xpath::CNodeTest::Node) {
-    plan.walkSiblings = true;
-    plan.siblings = axis == CAxis::Child ? Children : axis == CAxis::FollowingSibling ? FollowingSiblings : PrecedingSiblings;
-  }
-  if (axis == CAxis::Descendant && plan.plainName) plan.access = CStepPlan::ElementsOfName;
-  if (axis == CAxis::Child && plan.plainName) plan.access = CStepPlan::ChildrenByName;
-  return plan;
-}
-
 XInterface<CValue> CRootExpr::Evaluate(CContext* context) const {
   Dom::XNode node = context->GetNode();
   return new Xpath::CNodeSetValue(XInterface<CNodeSet>(new CSingleNodeSet(node ? node->GetOwnerDocument() : node)));
@@ -45,7 +31,7 @@ namespace Xpath {
 using Core::XInterface;
 
 CStepExpr::CStepExpr(const XInterface<CAxis>& axis, const XInterface<CNodeTest>& nodeTest)
-    : CExpr(Kind), m_axis(axis), m_nodeTest(nodeTest), m_plan(XpathPrivate::PlanAccess(axis->GetAxisCode(), nodeTest.Get())) {}
+    : CExpr(Kind), m_axis(axis), m_nodeTest(nodeTest) {}
 
 void CStepExpr::AddPredicate(const XInterface<CPredicate>& predicate) { m_predicates.push_back(predicate); }
 

@@ -3,7 +3,9 @@
 // predicates, the root expression and the union. Evaluating one returns at
 // once a node set that remembers its context and sub-expressions; nodes are
 // produced as the consumer iterates, so errors of sub-expressions surface
-// when the set is first iterated or counted.
+// when the set is first iterated or counted. A tree is evaluated only once
+// the plan pass has run over it (xpath/plan/Plan.h): the parser plans what it
+// parses, and a tree built by hand is planned by whoever builds it.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -64,6 +66,9 @@ public:
   const Core::XInterface<CAxis>& GetAxis() const { return m_axis; }
   const Core::XInterface<CNodeTest>& GetNodeTest() const { return m_nodeTest; }
   const CPredicateList& GetPredicates() const { return m_predicates; }
+  // The step's axis and node test alone, planned: the nodes the predicates
+  // are asked about.
+  Core::XInterface<CStepExpr> WithoutPredicates() const;
 
   Core::XInterface<CValue> Evaluate(CContext* context) const override;
   // The step's node set from node; context supplies only the host
@@ -88,14 +93,12 @@ private:
   // Set by the plan pass. The effective predicates are listed apart only
   // when constants are left out; those after the key follow an indexed
   // access.
-  bool m_planned = false;
   bool m_keptOperands = false;
   bool m_leftOut = false;
   XpathPrivate::CStepPlan m_plan;
   CPredicateList m_effective;
   CPredicateList m_afterKey;
-  XpathPrivate::CLeadingRaiseCheck m_leadingCheck;
-  XpathPrivate::CLeadingRaiseCheck m_effectiveLeadingCheck;
+  XpathPrivate::CLeadingRaiseCheck m_leadingCheck;  // of the effective predicates
 };
 
 class CPathExpr : public CExpr {
@@ -126,7 +129,6 @@ private:
   // (taken when errors may arise) and of m_plan, and whether the last
   // step's attributes are tested in place.
   std::vector<Core::XInterface<CStepExpr>> m_plan;
-  bool m_planned = false;
   bool m_keptOperands = false;
   bool m_attributesInPlace = false;
   XpathPrivate::CWalkShape m_stepsShape;
@@ -182,9 +184,6 @@ private:
   std::vector<COperandSite> m_sites;  // settled by the plan pass
   bool m_keptOperands = false;        // set by the plan pass
 };
-
-// How a step of axis and test reaches its nodes, its predicates apart.
-CStepPlan PlanAccess(int32_t axis, const Xpath::CNodeTest* test);
 
 // The node set of a value that must be one; raises Xpath::CXpathException
 // when the value is of another type.

@@ -55,7 +55,7 @@ CFunctionCallExpr::~CFunctionCallExpr() {
 
 XInterface<CValue> CFunctionCallExpr::Evaluate(CContext* context) const {
   Xpath::CFunctionLibrary* library = context->GetFunctionLibrary();
-  if (m_core && library && library->AnswersCoreNames()) return m_core->Call(context, EvaluateArguments(context));
+  if (m_core && (!library || library->AnswersCoreNames())) return m_core->Call(context, EvaluateArguments(context));
   Core::String uri = NamespaceOf(context, m_prefix);
   XInterface<Xpath::CFunction> function;
   if (library) function = library->GetFunction(uri, m_localName);

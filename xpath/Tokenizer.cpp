@@ -1,5 +1,6 @@
 #include "xpath/Tokenizer.h"
 
+#include "core/StringHelpers.h"
 #include "xpath/XpathException.h"
 
 namespace XpathPrivate {
@@ -60,7 +61,7 @@ int32_t CTokenizer::SkipAndRead() {
   int32_t c;
   do {
     c = Read();
-  } while (IsXpathSpace(c));
+  } while (Core::IsXmlSpace(c));
   return c;
 }
 

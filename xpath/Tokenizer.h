@@ -121,7 +121,6 @@ private:
 };
 
 // Character classes of expressions, on UTF-16 units.
-inline bool IsXpathSpace(int32_t c) { return c == 0x20 || c == 0x09 || c == 0x0D || c == 0x0A; }
 inline bool IsXpathNameStart(int32_t c) {
   return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_' || c > 0x80;
 }

@@ -22,9 +22,6 @@ int DigitValue(char16_t c) {
   return 99;
 }
 
-// TAB, LF, VT, FF, CR and space.
-constexpr bool IsNumberSpace(char16_t c) { return c == u' ' || (c >= 0x09 && c <= 0x0D); }
-
 CScriptNumber FromUnsigned(uint32_t value) {
   if (value < 0x80000000u) return CScriptNumber(static_cast<int32_t>(value));
   return CScriptNumber(static_cast<double>(value));
@@ -56,7 +53,7 @@ bool Unsigned32(Core::StringView text, int radix, uint32_t& value) {
     return true;
   }
   size_t i = 0;
-  while (i < n && IsNumberSpace(text[i])) ++i;
+  while (i < n && Core::IsSpace(text[i])) ++i;
   bool negative = false;
   if (i < n && (text[i] == u'+' || text[i] == u'-')) {
     negative = text[i] == u'-';
@@ -208,8 +205,8 @@ Core::String CScriptNumber::ToString() const {
 
 bool StringToNumber(Core::StringView text, CScriptNumber& out) {
   size_t b = 0, e = text.size();
-  while (b < e && IsNumberSpace(text[b])) ++b;
-  while (e > b && IsNumberSpace(text[e - 1])) --e;
+  while (b < e && Core::IsSpace(text[b])) ++b;
+  while (e > b && Core::IsSpace(text[e - 1])) --e;
   Core::StringView s = text.substr(b, e - b);
   if (s.empty()) {
     out = CScriptNumber(0);

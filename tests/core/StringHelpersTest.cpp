@@ -104,6 +104,37 @@ TEST(StringHelpers, ReverseAndTrim) {
   }
 }
 
+// XML white space is space, tab, CR and LF only; text already normal comes
+// back as itself, not copied.
+TEST(StringHelpers, NormalizeSpaceOfXmlWhiteSpace) {
+  struct Case {
+    const char16_t* in;
+    const char16_t* normalized;
+    bool copied;
+  } cases[] = {
+      {u"", u"", false},
+      {u"a b", u"a b", false},
+      {u"a", u"a", false},
+      {u" a", u"a", true},
+      {u"a ", u"a", true},
+      {u"a  b", u"a b", true},
+      {u"a\tb", u"a b", true},
+      {u"\r\n a \n\t b\r", u"a b", true},
+      {u" \t\r\n", u"", true},
+      {u"a\vb\f", u"a\vb\f", false},
+      {u"a\u00A0b", u"a\u00A0b", false},
+  };
+  for (const auto& c : cases) {
+    Core::StringView in = c.in;
+    String scratch;
+    Core::StringView out = Core::NormalizeSpace(in, scratch);
+    EXPECT_EQ(String(out), c.normalized) << Core::ToUtf8(c.in);
+    EXPECT_EQ(out.data() != in.data(), c.copied) << Core::ToUtf8(c.in);
+  }
+  EXPECT_FALSE(Core::IsXmlSpace(U'\U00010020'));
+  EXPECT_FALSE(Core::IsXmlSpace(static_cast<char32_t>(-1)));
+}
+
 // Bytes above 0x7F keep their value; they are not sign-extended to U+FF80 and up.
 TEST(StringHelpers, NarrowTextIsOneUnitPerByte) {
   String s = u"old";

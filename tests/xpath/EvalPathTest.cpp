@@ -253,10 +253,8 @@ TEST_F(EvalPaths, PredicatesAndPaths) {
   for (const auto& c : cases) EXPECT_EQ(Eval(c.text), c.expected) << Core::ToUtf8(c.text);
 }
 
-// A path built by hand is evaluated as its steps say whether it was
-// planned or not: unplanned, it is collected and checked for nodes met
-// twice at every level.
-TEST_F(EvalPaths, HandBuiltPathsSelectAsPlannedOnes) {
+// A path built by hand and planned selects as the same path parsed.
+TEST_F(EvalPaths, HandBuiltPathsSelectAsParsedOnes) {
   using Core::XInterface;
   auto step = [](Xpath::CAxis* axis, Xpath::CNodeTest* test, const char16_t* predicate = nullptr) {
     XInterface<Xpath::CStepExpr> built = new Xpath::CStepExpr(axis, test);
@@ -284,13 +282,12 @@ TEST_F(EvalPaths, HandBuiltPathsSelectAsPlannedOnes) {
        "@y"},
   };
   for (const Case& c : cases) {
-    for (bool planned : {false, true}) {
-      XInterface<Xpath::CPathExpr> path = new Xpath::CPathExpr(true);
-      for (const XInterface<Xpath::CStepExpr>& s : c.steps) path->AddStep(s);
-      if (planned) XpathPrivate::PlanExpr(path.Get(), m_host.GetFunctionLibrary());
-      XInterface<Xpath::CValue> value = path->Evaluate(m_host.MakeContext(m_document).Get());
-      EXPECT_EQ(XpathTest::DescribeValue(*value), c.expected) << c.what << (planned ? " planned" : "");
-    }
+    XInterface<Xpath::CPathExpr> path = new Xpath::CPathExpr(true);
+    for (const XInterface<Xpath::CStepExpr>& s : c.steps) path->AddStep(s);
+    XpathPrivate::PlanExpr(path.Get(), m_host.GetFunctionLibrary());
+    XInterface<Xpath::CValue> value = path->Evaluate(m_host.MakeContext(m_document).Get());
+    EXPECT_EQ(XpathTest::DescribeValue(*value), c.expected) << c.what;
+    EXPECT_EQ(Eval(Core::FromUtf8(c.what)), c.expected) << c.what << " parsed";
   }
 }
 

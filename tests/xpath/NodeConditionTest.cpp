@@ -382,12 +382,16 @@ TEST_F(NodeConditions, OperandsReadAtEachEvaluation) {
   EXPECT_THROW(expr->Evaluate(m_host.MakeContext(m_document).Get()), Xpath::CXpathException);
 }
 
-// Without a function library, the calls of a name predicate fail.
-TEST_F(NodeConditions, CallsNeedALibrary) {
+// Without a function library the core functions alone are called: a name
+// predicate tested in place gives what its general evaluation gives, and
+// any other function is not found.
+TEST_F(NodeConditions, WithoutALibraryTheCoreFunctionsAreCalled) {
   m_host.SetFunctionLibrary(nullptr);
-  EXPECT_EQ(Eval(u"//*[local-name() = 'x']"), "error 15");
-  EXPECT_EQ(Eval(u"//*[not(self::x)][self::y]"), "error 15");
+  EXPECT_EQ(Eval(u"//*[local-name() = 'x']"), "x p:x x p:x");
+  EXPECT_EQ(Eval(u"//*[concat(local-name(), '') = 'x']"), "x p:x x p:x");
+  EXPECT_EQ(Eval(u"//*[not(self::x)][self::y]"), "y");
   EXPECT_EQ(Eval(u"//*[self::y or self::p:x]"), "p:x y p:x");
+  EXPECT_EQ(Eval(u"//*[local-name() = f()]"), "error 15");
 }
 
 // No function is looked up or called for the nodes a name predicate tests;

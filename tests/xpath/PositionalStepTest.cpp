@@ -295,6 +295,7 @@ TEST_F(PositionalSteps, AxisWalkStopsAtThePosition) {
     // The whole axis is long: the bound is what kept the walk short.
     test->calls = 0;
     XInterface<Xpath::CStepExpr> whole = new Xpath::CStepExpr(axis, XInterface<Xpath::CNodeTest>(test));
+    XpathPrivate::PlanStep(whole.Get(), m_host.GetFunctionLibrary());
     XpathTest::DescribeValue(*whole->Evaluate(m_host.MakeContext(c.context).Get()));
     EXPECT_GE(test->calls, 300) << what;
   }

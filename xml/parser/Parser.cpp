@@ -1,5 +1,7 @@
 #include "xml/parser/Parser.h"
 
+#include "core/StringHelpers.h"
+
 namespace XmlParserPrivate {
 
 namespace {
@@ -15,7 +17,6 @@ bool EqualsNoCase(Core::StringView a, Core::StringView b) {
   return true;
 }
 
-bool IsSpaceUnit(int32_t c) { return c == 0x20 || c == 0x09 || c == 0x0A || c == 0x0D; }
 bool IsAsciiLetter(int32_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 bool IsAsciiDigit(int32_t c) { return c >= u'0' && c <= u'9'; }
 
@@ -155,13 +156,13 @@ void CParser::ParseDocument() {
 bool CParser::ReadPseudoAttribute(Core::String& name, Core::String& value) {
   CTokenizer& t = m_tokenizer;
   int32_t c = t.GetChar();
-  if (!IsSpaceUnit(c)) {
+  if (!Core::IsXmlSpace(c)) {
     t.UngetChar(c);
     return false;
   }
   do {
     c = t.GetChar();
-  } while (IsSpaceUnit(c));
+  } while (Core::IsXmlSpace(c));
   if (!CCharacterClasses::IsNameStart(static_cast<char16_t>(c))) {
     t.UngetChar(c);
     return false;
@@ -170,11 +171,11 @@ bool CParser::ReadPseudoAttribute(Core::String& name, Core::String& value) {
   for (c = t.GetChar(); CCharacterClasses::IsNameChar(static_cast<char16_t>(c)); c = t.GetChar()) {
     name.push_back(static_cast<char16_t>(c));
   }
-  while (IsSpaceUnit(c)) c = t.GetChar();
+  while (Core::IsXmlSpace(c)) c = t.GetChar();
   if (c != u'=') ThrowError(ErrorBadXmlDecl);
   do {
     c = t.GetChar();
-  } while (IsSpaceUnit(c));
+  } while (Core::IsXmlSpace(c));
   if (c != u'"' && c != u'\'') ThrowError(ErrorBadXmlDecl);
   int32_t quote = c;
   value.clear();
@@ -211,7 +212,7 @@ void CParser::ParseXmlDeclaration() {
   int32_t c;
   do {
     c = m_tokenizer.GetChar();
-  } while (IsSpaceUnit(c));
+  } while (Core::IsXmlSpace(c));
   if (c != u'?' || m_tokenizer.GetChar() != u'>') ThrowError(ErrorBadXmlDecl);
   if (!encoding.empty()) SettleEncoding(encoding);
   m_declarationSettled = true;

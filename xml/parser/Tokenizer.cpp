@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/StringHelpers.h"
 #include "xml/parser/Parser.h"
 
 namespace XmlParserPrivate {
@@ -25,8 +26,6 @@ constexpr CStopTable kAttributeStop("<&\"'");
 constexpr CStopTable kEntityValueStop("%&\"'");
 constexpr CStopTable kCommentStop("-");
 constexpr CStopTable kCdataStop("]");
-
-bool IsSpaceUnit(int32_t c) { return c == 0x20 || c == 0x09 || c == 0x0A || c == 0x0D; }
 
 int HexValue(int32_t c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -344,7 +343,7 @@ void CTokenizer::NextToken() {
       int32_t d;
       do {
         d = GetCharOrEnd();
-      } while (d != kEnd && IsSpaceUnit(d));
+      } while (d != kEnd && Core::IsXmlSpace(d));
       UngetChar(d);
       if (previousSpace) continue;
       m_kind = TokSpace;
@@ -902,7 +901,7 @@ void CTokenizer::ReadPiData(Core::String& out) {
   int32_t c;
   do {
     c = GetChar();
-  } while (IsSpaceUnit(c));
+  } while (Core::IsXmlSpace(c));
   for (;;) {
     if (c == 0) m_parser.ThrowError(ErrorIllegalChar);
     if (c == u'?') {

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "core/KeyedHash.h"
+#include "core/StringHelpers.h"
 #include "xml/parser/XmlException.h"
 #include "xml/tree/QName.h"
 
@@ -19,11 +20,10 @@ namespace {
 
 constexpr StringView kXmlNamespace = u"http://www.w3.org/XML/1998/namespace";
 
-inline bool IsXmlSpace(char16_t c) { return c == 0x20 || c == 0x09 || c == 0x0D || c == 0x0A; }
 
 inline bool AllXmlSpace(const char16_t* units, int32_t count) {
   for (int32_t i = 0; i < count; ++i)
-    if (!IsXmlSpace(units[i])) return false;
+    if (!Core::IsXmlSpace(units[i])) return false;
   return true;
 }
 

@@ -120,8 +120,7 @@ private:
 XInterface<CIterator> CChildPathNodeSet::CreateIterator() { return new CChildPathIterator(this); }
 
 const Xpath::CStepExpr* CChildPathNodeSet::InPlaceAttributes() const {
-  // The conditions stand in for the predicates only with a function library.
-  if (!m_parts.attributesInPlace || !m_parts.context->GetFunctionLibrary()) return nullptr;
+  if (!m_parts.attributesInPlace) return nullptr;
   return m_parts.steps->back().Get();
 }
 
@@ -219,9 +218,7 @@ private:
 // into the next, and the last level sorted into document order.
 class CGenericPathNodeSet final : public CCommonNodeSet {
 public:
-  CGenericPathNodeSet(CPathParts parts, bool mayRaise) : m_parts(std::move(parts)), m_mayRaise(mayRaise) {
-    if (!m_parts.shape) m_unknownLevels.assign(m_parts.Size(), 0);
-  }
+  CGenericPathNodeSet(CPathParts parts, bool mayRaise) : m_parts(std::move(parts)), m_mayRaise(mayRaise) {}
 
   // Counting needs no order and keeps no node: a set not collected yet
   // counts the nodes as its walk meets them (count() of a path); the nodes
@@ -270,7 +267,6 @@ private:
   bool m_collected = false;
   bool m_computed = false;  // collected and sorted
   int32_t m_walkedCount = -1;  // counted without collecting
-  std::vector<uint8_t> m_unknownLevels;  // the levels of a path without a shape
   std::vector<Dom::XNode> m_result;
 };
 
@@ -326,7 +322,7 @@ void CGenericPathNodeSet::Compute() {
 
 bool CGenericPathNodeSet::Walk(std::vector<Dom::XNode>* result, Xpath::CNodeVisitor* visitor) {
   size_t size = m_parts.Size();
-  const std::vector<uint8_t>& levels = m_parts.shape ? m_parts.shape->levels : m_unknownLevels;
+  const std::vector<uint8_t>& levels = m_parts.shape->levels;
   // Sets of the nodes met per level, made for the levels that need one.
   std::vector<CNodeAddressSet> seen;
   for (uint8_t flags : levels) {
@@ -411,7 +407,7 @@ bool CGenericPathNodeSet::Walk(std::vector<Dom::XNode>* result, Xpath::CNodeVisi
 } // namespace
 
 XInterface<CNodeSet> CreatePathNodeSet(CPathParts parts, bool mayRaise) {
-  if (!parts.shape || parts.shape->general) return new CGenericPathNodeSet(std::move(parts), mayRaise);
+  if (parts.shape->general) return new CGenericPathNodeSet(std::move(parts), mayRaise);
   return new CChildPathNodeSet(std::move(parts), mayRaise);
 }
 

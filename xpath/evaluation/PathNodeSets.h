@@ -20,7 +20,7 @@ struct CPathParts {
   Core::XInterface<Xpath::CExpr> start;
   const std::vector<Core::XInterface<Xpath::CStepExpr>>* steps;  // the plan
   Core::XInterface<Core::CInterface> owner;  // keeps steps and shape
-  const CWalkShape* shape;  // null: collected, no level known distinct
+  const CWalkShape* shape;
   bool errorFree;  // no part of the path raises
   // The last step is on the attribute axis, with predicates that are node
   // conditions of no position: its attributes may be tested in place.

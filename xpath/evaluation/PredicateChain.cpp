@@ -288,14 +288,12 @@ CPredicate::CPredicate(const XInterface<CExpr>& expr)
 CPredicate::~CPredicate() { XpathPrivate::ReleaseExpr(m_expr); }
 
 bool CPredicate::Test(CContext* context, const Dom::CNode* node) const {
-  if (m_condition && context->GetFunctionLibrary()) return m_condition->Test(context, node);
+  if (m_condition) return m_condition->Test(context, node);
   return Test(context);
 }
 
 bool CPredicate::Test(CContext* context) const {
-  // Without a function library the calls fail as the general evaluation
-  // makes them.
-  if (m_condition && context->GetFunctionLibrary()) return m_condition->Test(context, context->GetNode().Get());
+  if (m_condition) return m_condition->Test(context, context->GetNode().Get());
   XInterface<Xpath::CValue> value = m_site.Evaluate(m_expr.Get(), context);
   if (value->GetType() == Xpath::CValue::NumberType) return value->GetNumber() == CNumber(context->GetPosition());
   return CValueConverter(context).ToBoolean(*value);

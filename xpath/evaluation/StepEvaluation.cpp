@@ -16,16 +16,13 @@ using Core::XInterface;
 XInterface<CNodeSet> CStepExpr::CreateNodeSet(CContext* context, const Dom::XNode& node, bool errorFree) const {
   using XpathPrivate::CStepPlan;
   if (!node) return new XpathPrivate::CSingleNodeSet(Dom::XNode());
-  // Without a function library the constants left out would fail as the
-  // general evaluation makes them.
-  bool effective = m_planned && context->GetFunctionLibrary();
   XInterface<CNodeSet> nodeSet;
   switch (m_plan.access) {
   case CStepPlan::ElementsByValue:
   case CStepPlan::ChildrenByValue:
   case CStepPlan::ChildrenByLocalName: {
     bool consulted = false;
-    if (effective && m_plan.indexKey.kind != XpathPrivate::CIndexKey::None) {
+    if (m_plan.indexKey.kind != XpathPrivate::CIndexKey::None) {
       XInterface<CNodeSet> indexed = IndexedChildren(context, node, errorFree, consulted);
       if (indexed) return indexed;
     }
@@ -52,15 +49,10 @@ XInterface<CNodeSet> CStepExpr::CreateNodeSet(CContext* context, const Dom::XNod
   } else if (!nodeSet) {
     nodeSet = XpathPrivate::CreateNodeTestNodeSet(context, m_axis->CreateNodeSet(node), m_nodeTest);
   }
-  if (m_predicates.empty()) return nodeSet;
-  if (effective) {
-    const CPredicateList& predicates = Effective();
-    if (predicates.empty()) return nodeSet;
-    size_t errorFreeLevels = errorFree ? predicates.size() : m_effectiveLeadingCheck.Count(context);
-    return XpathPrivate::CreatePredicateNodeSet(context, nodeSet, this, predicates, true, errorFreeLevels);
-  }
-  size_t errorFreeLevels = errorFree ? m_predicates.size() : m_leadingCheck.Count(context);
-  return XpathPrivate::CreatePredicateNodeSet(context, nodeSet, this, m_predicates, true, errorFreeLevels);
+  const CPredicateList& predicates = Effective();
+  if (predicates.empty()) return nodeSet;
+  size_t errorFreeLevels = errorFree ? predicates.size() : m_leadingCheck.Count(context);
+  return XpathPrivate::CreatePredicateNodeSet(context, nodeSet, this, predicates, true, errorFreeLevels);
 }
 
 XInterface<CNodeSet> CStepExpr::IndexedChildren(CContext* context, const Dom::XNode& node, bool errorFree,
@@ -82,7 +74,7 @@ XInterface<CNodeSet> CStepExpr::IndexedChildren(CContext* context, const Dom::XN
   default: picked = XpathPrivate::FindChildrenByLocalName(context, node.Get(), m_nodeTest, text); break;
   }
   if (!picked || m_afterKey.empty()) return picked;
-  size_t leading = errorFree ? Effective().size() : m_effectiveLeadingCheck.Count(context);
+  size_t leading = errorFree ? Effective().size() : m_leadingCheck.Count(context);
   return XpathPrivate::CreatePredicateNodeSet(context, picked, this, m_afterKey, true, leading > 0 ? leading - 1 : 0);
 }
 
@@ -99,9 +91,7 @@ XInterface<CValue> CPathExpr::Evaluate(CContext* outer) const {
   // gives document order, and to take its shorter plan.
   bool mayRaise = m_raiseCheck.MayRaise(context);
   const std::vector<XInterface<CStepExpr>>& steps = mayRaise ? m_steps : m_plan;
-  // A path built by hand and never planned has no shape: it is collected,
-  // every level checked for nodes met twice, which is right for any steps.
-  const XpathPrivate::CWalkShape* shape = !m_planned ? nullptr : mayRaise ? &m_stepsShape : &m_planShape;
+  const XpathPrivate::CWalkShape* shape = mayRaise ? &m_stepsShape : &m_planShape;
   XpathPrivate::CPathParts parts{context, m_start, &steps, const_cast<CPathExpr*>(this), shape, !mayRaise,
                                  m_attributesInPlace};
   return new CNodeSetValue(XpathPrivate::CreatePathNodeSet(std::move(parts), mayRaise));

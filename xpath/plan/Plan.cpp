@@ -135,6 +135,21 @@ CWalkShape PathShape(const Xpath::CPathExpr& path, const std::vector<XInterface<
   return shape;
 }
 
+// How a step of axis and test reaches its nodes, its predicates apart.
+CStepPlan PlanAccess(int32_t axis, const Xpath::CNodeTest* test) {
+  using Xpath::CAxis;
+  CStepPlan plan;
+  plan.plainName = IsUnprefixedName(test);
+  bool sibling = axis == CAxis::Child || axis == CAxis::FollowingSibling || axis == CAxis::PrecedingSibling;
+  if (sibling && test->GetKind() != Xpath::CNodeTest::Node) {
+    plan.walkSiblings = true;
+    plan.siblings = axis == CAxis::Child ? Children : axis == CAxis::FollowingSibling ? FollowingSiblings : PrecedingSiblings;
+  }
+  if (axis == CAxis::Descendant && plan.plainName) plan.access = CStepPlan::ElementsOfName;
+  if (axis == CAxis::Child && plan.plainName) plan.access = CStepPlan::ChildrenByName;
+  return plan;
+}
+
 } // namespace
 
 class CPlanner {
@@ -311,7 +326,6 @@ CFacts CPlanner::Path(Xpath::CPathExpr& path) {
     }
   }
   path.m_keptOperands = facts.kept;
-  path.m_planned = true;
   return facts.Close();
 }
 
@@ -358,10 +372,8 @@ CFacts CPlanner::Step(Xpath::CStepExpr& step, bool predicates) {
   if (step.m_plan.indexKey.kind != CIndexKey::None && step.Effective().size() > 1) {
     step.m_afterKey.assign(step.Effective().begin() + 1, step.Effective().end());
   }
-  step.m_leadingCheck.Settle(step.m_predicates);
-  step.m_effectiveLeadingCheck.Settle(step.Effective());
+  step.m_leadingCheck.Settle(step.Effective());
   step.m_keptOperands = facts.kept;
-  step.m_planned = true;
   return facts;
 }
 
@@ -404,3 +416,13 @@ void PlanStep(Xpath::CStepExpr* step, Xpath::CFunctionLibrary* functions) {
 }
 
 } // namespace XpathPrivate
+
+namespace Xpath {
+
+Core::XInterface<CStepExpr> CStepExpr::WithoutPredicates() const {
+  Core::XInterface<CStepExpr> bare = new CStepExpr(m_axis, m_nodeTest);
+  XpathPrivate::PlanStep(bare.Get());
+  return bare;
+}
+
+} // namespace Xpath

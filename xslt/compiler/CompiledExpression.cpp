@@ -2,7 +2,7 @@
 
 #include "xpath/Context.h"
 #include "xpath/Parser.h"
-#include "xpath/Tokenizer.h"
+#include "xpath/Shape.h"
 #include "xpath/Value.h"
 #include "xslt/compiler/PatternParser.h"
 #include "xslt/compiler/StaticContext.h"
@@ -67,38 +67,10 @@ bool NamesPrefix(Core::StringView text) {
   return false;
 }
 
-// Whether a token of the text passes the test. Text that does not scan
-// passes none: its syntax error is the parser's.
-template <class TTest>
-bool AnyToken(Core::StringView text, TTest test) {
-  XpathPrivate::CTokenizer tokenizer;
-  tokenizer.SetInput(text);
-  XpathPrivate::CToken token;
-  try {
-    do {
-      tokenizer.NextToken(token);
-      if (test(token)) return true;
-    } while (token.kind != XpathPrivate::TokenEnd);
-  } catch (const Xpath::CXpathException&) {
-  }
-  return false;
-}
-
-// Whether the text names a variable or, with keyCalls, calls key().
+// Whether the text names a variable or, with keyCalls, calls key(). Text
+// that does not scan is read up to there: its syntax error is the parser's.
 bool RefersToVariables(Core::StringView text, bool keyCalls) {
-  bool mayCallKey = keyCalls && text.find(u"key") != Core::StringView::npos;
-  if (text.find(u'$') == Core::StringView::npos && !mayCallKey) return false;
-  return AnyToken(text, [keyCalls](const XpathPrivate::CToken& token) {
-    return token.kind == XpathPrivate::TokenVariableReference ||
-           (keyCalls && token.kind == XpathPrivate::TokenFunctionName && token.text == u"key");
-  });
-}
-
-bool CallsCurrent(Core::StringView text) {
-  if (text.find(u"current") == Core::StringView::npos) return false;
-  return AnyToken(text, [](const XpathPrivate::CToken& token) {
-    return token.kind == XpathPrivate::TokenFunctionName && token.text == u"current";
-  });
+  return Xpath::WritesVariableReference(text) || (keyCalls && Xpath::WritesCallOf(text, u"key"));
 }
 
 } // namespace
@@ -160,7 +132,8 @@ XInterface<CPattern> CStaticContext::CompilePatternAttribute(StringView name, co
   if (const Dom::CNode* attribute = FindRequiredAttribute(name, required)) {
     XInterface<CPattern> pattern = CompilePattern(*this, attribute->ValueView());
     // current() names the node being processed, which a pattern has not.
-    if (CallsCurrent(attribute->ValueView())) ThrowError(ErrorInvalidAttributeValue, name, attribute->ValueView());
+    if (Xpath::WritesCallOf(attribute->ValueView(), u"current"))
+      ThrowError(ErrorInvalidAttributeValue, name, attribute->ValueView());
     return pattern;
   }
   if (defaultText) return CompilePattern(*this, defaultText);

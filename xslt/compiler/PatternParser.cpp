@@ -1,5 +1,6 @@
 #include "xslt/compiler/PatternParser.h"
 
+#include "xpath/Shape.h"
 #include "xpath/XpathException.h"
 #include "xpath/plan/Plan.h"
 #include "xslt/compiler/PatternException.h"
@@ -97,13 +98,10 @@ Core::String CPatternParser::ParseLiteral() {
 
 XInterface<Xpath::CNodeTest> CPatternParser::ResolveNodeTest(const XInterface<Xpath::CNodeTest>& test) {
   if (!m_resolver) return test;
-  if (auto* name = dynamic_cast<const CNameNodeTest*>(test.Get()); name && !name->GetPrefix().empty()) {
-    return new CExpandedNameTest(m_resolver(name->GetPrefix()), name->GetLocalName());
-  }
-  if (auto* space = dynamic_cast<const CNamespaceNodeTest*>(test.Get())) {
-    return new CExpandedNameTest(m_resolver(space->GetPrefix()));
-  }
-  return test;
+  const Core::String* prefix = Xpath::NodeTestPrefix(test.Get());
+  if (!prefix) return test;
+  if (test->GetKind() == Xpath::CNodeTest::QName) return new CExpandedNameTest(m_resolver(*prefix), test->GetLocalName());
+  return new CExpandedNameTest(m_resolver(*prefix));
 }
 
 XInterface<CStepPattern> CPatternParser::ParseStepPattern() {

@@ -1,5 +1,6 @@
 #include "xslt/compiler/PlainStep.h"
 
+#include "xpath/Shape.h"
 #include "xslt/compiler/Pattern.h"
 #include "xslt/compiler/StartPattern.h"
 #include "xslt/compiler/StepPattern.h"
@@ -14,13 +15,6 @@ const Xpath::CStepExpr* WithoutPredicates(const Xpath::CStepExpr* step) {
 
 } // namespace
 
-const Xpath::CStepExpr* PlainStep(const Xpath::CExpr* expr) {
-  if (auto* step = dynamic_cast<const Xpath::CStepExpr*>(expr)) return WithoutPredicates(step);
-  auto* path = dynamic_cast<const Xpath::CPathExpr*>(expr);
-  if (!path || path->IsAbsolute() || path->GetStart() || path->GetSteps().size() != 1) return nullptr;
-  return WithoutPredicates(path->GetSteps()[0].Get());
-}
-
 const Xpath::CStepExpr* PlainStep(const CLocationPathPattern& alternative) {
   if (alternative.GetStart()->GetKind() != CStartPattern::AnyKind || alternative.GetStepCount() != 1) return nullptr;
   return WithoutPredicates(alternative.GetStep(0)->GetStepExpr());
@@ -29,7 +23,7 @@ const Xpath::CStepExpr* PlainStep(const CLocationPathPattern& alternative) {
 bool NeedsNoContext(const Xpath::CNodeTest* test) {
   // Kinds, processing-instruction targets and names whose prefix was
   // resolved when the stylesheet was compiled are read from the node.
-  return XpathPrivate::TestPrefix(test) == nullptr;
+  return Xpath::NodeTestPrefix(test) == nullptr;
 }
 
 } // namespace XsltPrivate

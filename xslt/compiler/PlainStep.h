@@ -1,7 +1,7 @@
 #pragma once
-// Steps that can be read from the tree alone: one step without predicates,
-// of an expression or of a pattern alternative, and node tests that answer
-// without an evaluation context.
+// Steps that can be read from the tree alone: one step without predicates
+// of a pattern alternative (Xpath::PlainStep gives an expression's), and
+// node tests that answer without an evaluation context.
 #include "xpath/Expr.h"
 #include "xpath/NodeTest.h"
 #include "xpath/PathExpr.h"
@@ -10,9 +10,6 @@ namespace XsltPrivate {
 
 class CLocationPathPattern;
 
-// The one step of a relative path, or a step on its own, without
-// predicates; null for any other expression.
-const Xpath::CStepExpr* PlainStep(const Xpath::CExpr* expr);
 // The one step of an alternative that may start anywhere, without
 // predicates; null for any other alternative.
 const Xpath::CStepExpr* PlainStep(const CLocationPathPattern& alternative);

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "core/KeyedHash.h"
+#include "core/StringHelpers.h"
 #include "core/Uri.h"
 #include "xml/tree/Names.h"
 #include "xml/tree/QName.h"
@@ -54,18 +55,12 @@ Core::String NameKey(const CExpandedName& name) {
 
 } // namespace
 
-namespace {
-
-bool IsTokenSeparator(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
-
-} // namespace
-
 void SplitTokens(StringView text, std::vector<String>& tokens) {
   size_t i = 0;
   while (i < text.size()) {
-    while (i < text.size() && IsTokenSeparator(text[i])) ++i;
+    while (i < text.size() && Core::IsXmlSpace(text[i])) ++i;
     size_t start = i;
-    while (i < text.size() && !IsTokenSeparator(text[i])) ++i;
+    while (i < text.size() && !Core::IsXmlSpace(text[i])) ++i;
     if (i > start) tokens.emplace_back(text.substr(start, i - start));
   }
 }

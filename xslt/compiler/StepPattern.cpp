@@ -3,10 +3,8 @@
 #include <vector>
 
 #include "xpath/NodeSet.h"
-#include "xpath/PrimaryExpr.h"
+#include "xpath/Shape.h"
 #include "xpath/evaluation/EvaluationCache.h"
-#include "xpath/plan/ContextDependence.h"
-#include "xpath/plan/ExprAnalysis.h"
 #include "xslt/compiler/PlainStep.h"
 #include "xslt/processor/context/MatchContext.h"
 
@@ -255,13 +253,13 @@ bool CExpandedNameTest::Match(Xpath::CContext*, const Dom::CNode* node) const {
 }
 
 CTestStepPattern::CTestStepPattern(const XInterface<Xpath::CStepExpr>& step)
-    : m_step(step), m_nodeTestStep(new Xpath::CStepExpr(step->GetAxis(), step->GetNodeTest())) {
+    : m_step(step), m_nodeTestStep(step->WithoutPredicates()) {
   m_testNeedsContext = !NeedsNoContext(step->GetNodeTest().Get());
 
   const Xpath::CPredicateList& predicates = step->GetPredicates();
   m_inPlace = true;
   for (size_t i = 0; i < predicates.size() && m_inPlace; ++i) {
-    if (XpathPrivate::IsPositionFreeTest(predicates[i]->GetExpr().Get())) continue;
+    if (Xpath::IsPositionFreeTest(predicates[i]->GetExpr().Get())) continue;
     // Positions are counted on the tree among children only, for one
     // predicate.
     if (m_positional >= 0 || step->GetAxisCode() != Xpath::CAxis::Child) {
@@ -278,11 +276,8 @@ CTestStepPattern::CTestStepPattern(const XInterface<Xpath::CStepExpr>& step)
     // tests its patterns with variables in scope.
     m_keepPositions = true;
     for (int32_t i = 0; i <= m_positional && m_keepPositions; ++i)
-      m_keepPositions = !XpathPrivate::ReadsVariables(predicates[size_t(i)]->GetExpr().Get());
-    if (auto* number = dynamic_cast<const XpathPrivate::CNumberExpr*>(positional.GetExpr().Get())) {
-      m_isNumber = true;
-      m_number = number->GetValue();
-    }
+      m_keepPositions = !Xpath::ReadsVariables(predicates[size_t(i)]->GetExpr().Get());
+    m_isNumber = Xpath::IsNumberLiteral(positional.GetExpr().Get(), m_number);
   }
 }
 
@@ -305,7 +300,7 @@ int32_t CTestStepPattern::CountPassing(Xpath::CContext* host, XpathPrivate::CEva
 }
 
 bool CTestStepPattern::TestInPlace(CPlace& place, const Xpath::CPredicate& predicate, const Dom::CNode* node) const {
-  if (predicate.GetCondition() && place.host->GetFunctionLibrary()) return predicate.Test(place.Bare(), node);
+  if (predicate.GetCondition()) return predicate.Test(place.Bare(), node);
   return predicate.Test(place.View(node, 1, 1));
 }
 

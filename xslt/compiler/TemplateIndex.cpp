@@ -8,6 +8,7 @@
 #include "xslt/compiler/Template.h"
 #include "xpath/Axis.h"
 #include "xpath/NodeTest.h"
+#include "xpath/Shape.h"
 
 namespace XsltPrivate {
 
@@ -77,7 +78,7 @@ void CTemplateIndex::FindRulesByName(const std::unordered_map<int32_t, CBucket>&
       const Xpath::CStepExpr* step = PlainStep(*match->GetAt(k));
       if (!step || step->GetAxisCode() != axis) continue;
       const Xpath::CNodeTest* test = step->GetNodeTest().Get();
-      if (test->GetKind() != Xpath::CNodeTest::QName || !XpathPrivate::IsUnprefixedName(test)) continue;
+      if (test->GetKind() != Xpath::CNodeTest::QName || !Xpath::IsUnprefixedName(test)) continue;
       Core::String localName = test->GetLocalName();
       if (HashLocalName(localName) != hash) continue;
       if (!name) {

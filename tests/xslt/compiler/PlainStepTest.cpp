@@ -6,6 +6,7 @@
 
 #include "core/String.h"
 #include "xpath/Parser.h"
+#include "xpath/Shape.h"
 #include "xslt/compiler/Pattern.h"
 #include "xslt/compiler/PatternParser.h"
 #include "xslt/compiler/PlainStep.h"
@@ -30,7 +31,7 @@ TEST(PlainStep, ExpressionsOfOnePlainStep) {
       {u"a | b", false},    {u"name()", false}, {u".", true},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(XsltPrivate::PlainStep(ParseExpr(c.text).Get()) != nullptr, c.plain) << Core::ToUtf8(c.text);
+    EXPECT_EQ(Xpath::PlainStep(ParseExpr(c.text).Get()) != nullptr, c.plain) << Core::ToUtf8(c.text);
 }
 
 // Selects read from the tree by the run itself. A lone child step by name
@@ -94,7 +95,7 @@ TEST(PlainStep, TestsThatNeedNoContext) {
   };
   for (const auto& c : cases) {
     Core::XInterface<Xpath::CExpr> expr = ParseExpr(c.text);
-    const Xpath::CStepExpr* step = XsltPrivate::PlainStep(expr.Get());
+    const Xpath::CStepExpr* step = Xpath::PlainStep(expr.Get());
     ASSERT_NE(step, nullptr) << Core::ToUtf8(c.text);
     EXPECT_EQ(XsltPrivate::NeedsNoContext(step->GetNodeTest().Get()), c.free) << Core::ToUtf8(c.text);
   }

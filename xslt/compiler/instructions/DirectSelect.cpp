@@ -2,6 +2,7 @@
 
 #include "xpath/Axis.h"
 #include "xpath/PathExpr.h"
+#include "xpath/Shape.h"
 #include "xslt/compiler/PlainStep.h"
 
 namespace XsltPrivate {
@@ -97,21 +98,21 @@ Core::XInterface<Xpath::CIterator> CDirectNodeSet::CreateIterator() { return new
 
 std::unique_ptr<CDirectSelect> CDirectSelect::Of(const Xpath::CExpr* select) {
   const Xpath::CExpr* operands[2] = {select, nullptr};
-  if (auto* both = dynamic_cast<const XpathPrivate::CUnionExpr*>(select)) {
-    if (both->GetOperands().size() != 2) return nullptr;
-    operands[0] = both->GetOperands()[0].Get();
-    operands[1] = both->GetOperands()[1].Get();
+  if (const std::vector<Core::XInterface<Xpath::CExpr>>* both = Xpath::UnionOperands(select)) {
+    if (both->size() != 2) return nullptr;
+    operands[0] = (*both)[0].Get();
+    operands[1] = (*both)[1].Get();
   }
   auto direct = std::make_unique<CDirectSelect>();
   int children = 0;
   for (const Xpath::CExpr* operand : operands) {
     if (!operand) break;
-    const Xpath::CStepExpr* step = PlainStep(operand);
+    const Xpath::CStepExpr* step = Xpath::PlainStep(operand);
     if (!step || !NeedsNoContext(step->GetNodeTest().Get())) return nullptr;
     // A lone step the expression can read from the document's index (the
     // children of one name) is left to it: on a large parent the index
     // passes only those children, the tree every one.
-    if (!operands[1] && step->GetPlan().access != XpathPrivate::CStepPlan::Walk) return nullptr;
+    if (!operands[1] && Xpath::ReadsFromIndex(step)) return nullptr;
     if (step->GetAxisCode() == Xpath::CAxis::Child) {
       direct->m_children[children++] = step->GetNodeTest();
     } else if (step->GetAxisCode() == Xpath::CAxis::Attribute && !direct->m_attributes) {

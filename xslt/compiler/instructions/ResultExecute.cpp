@@ -1,8 +1,10 @@
+#include "core/StringHelpers.h"
 #include "xml/tree/QName.h"
 #include "xslt/compiler/NamespaceMap.h"
 #include "xslt/compiler/instructions/ResultInstructions.h"
 #include "xslt/compiler/instructions/ResultNames.h"
 #include "xslt/processor/context/Context.h"
+#include "xslt/processor/context/ContextReporter.h"
 #include "xslt/processor/context/TopLevelTables.h"
 #include "xslt/processor/output/OutputElementStack.h"
 #include "xslt/processor/output/OutputException.h"
@@ -25,15 +27,6 @@ void ApplyAlias(CContext& context, Core::String& namespaceUri) {
   if (context.GetNamespaceAliasTable()->Lookup(namespaceUri, alias, false)) namespaceUri = std::move(alias);
 }
 
-class CContextReporter final : public COutputErrorReporter {
-public:
-  explicit CContextReporter(CContext& context) : m_context(context) {}
-  void ReportOutputError(int32_t code) override { m_context.ReportError(code); }
-
-private:
-  CContext& m_context;
-};
-
 // The content of an element that could not be made goes where the element
 // would have gone, without the attributes and namespace nodes meant for it.
 void WriteContentOnly(const CContentList& content, CContext& context) {
@@ -55,35 +48,6 @@ void WriteContentOnly(const CContentList& content, CContext& context) {
 
 void CText::Execute(CContext& context) { context.Characters(m_text, m_disableOutputEscaping); }
 
-namespace {
-
-bool IsXpathSpace(char16_t c) { return c == 0x20 || c == 0x09 || c == 0x0D || c == 0x0A; }
-
-// The text as normalize-space() gives it: the text itself (no copy) when
-// it already is, else built in scratch.
-Core::StringView NormalizeSpace(Core::StringView text, Core::String& scratch) {
-  bool normal = text.empty() || (!IsXpathSpace(text.front()) && !IsXpathSpace(text.back()));
-  for (size_t i = 0; normal && i < text.size(); ++i)
-    if (IsXpathSpace(text[i]) && (text[i] != u' ' || IsXpathSpace(text[i + 1]))) normal = false;
-  if (normal) return text;
-  Core::String result;
-  result.reserve(text.size());
-  bool pendingSpace = false;
-  for (char16_t c : text) {
-    if (IsXpathSpace(c)) {
-      pendingSpace = !result.empty();
-      continue;
-    }
-    if (pendingSpace) result += u' ';
-    pendingSpace = false;
-    result += c;
-  }
-  scratch = std::move(result);
-  return scratch;
-}
-
-} // namespace
-
 void CValueOf::Execute(CContext& context) {
   if (m_read != Evaluated) {
     if (Dom::XNode node = context.GetCurrentNode()) {
@@ -98,7 +62,7 @@ void CValueOf::Execute(CContext& context) {
         text = node->ValueView();
       }
       Core::String normalized;
-      if (m_read == NormalizedStringValue) text = NormalizeSpace(text, normalized);
+      if (m_read == NormalizedStringValue) text = Core::NormalizeSpace(text, normalized);
       if (!text.empty()) context.Characters(text, m_disableOutputEscaping);
       return;
     }

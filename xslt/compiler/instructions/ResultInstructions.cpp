@@ -1,26 +1,10 @@
 #include "xslt/compiler/instructions/ResultInstructions.h"
 
-#include "xpath/Axis.h"
-#include "xpath/PathExpr.h"
-#include "xpath/PrimaryExpr.h"
+#include "xpath/Shape.h"
 #include "xslt/compiler/StaticContext.h"
 #include "xslt/processor/services/XsltException.h"
 
 namespace XsltPrivate {
-
-namespace {
-
-// "." or self::node(): the context node, as a relative path of one step
-// without predicates.
-bool IsContextNodeStep(const Xpath::CExpr* expr) {
-  auto* path = dynamic_cast<const Xpath::CPathExpr*>(expr);
-  if (!path || path->IsAbsolute() || path->GetStart() || path->GetSteps().size() != 1) return false;
-  const Xpath::CStepExpr* step = path->GetSteps()[0].Get();
-  return step->GetPredicates().empty() && step->GetAxisCode() == Xpath::CAxis::Self &&
-         step->GetNodeTest()->GetKind() == Xpath::CNodeTest::Node;
-}
-
-} // namespace
 
 void CText::Compile(CStaticContext& context) {
   CStylesheetElement::Compile(context);
@@ -49,13 +33,10 @@ void CValueOf::Compile(CStaticContext& context) {
   m_disableOutputEscaping = context.GetYesNoAttribute(u"disable-output-escaping", false, false);
   context.RequireEmptyContent();
   const Xpath::CExpr* select = m_select.Get();
-  auto* call = dynamic_cast<const XpathPrivate::CFunctionCallExpr*>(select);
-  if (call && call->GetCore() &&
-      (call->GetArguments().empty() ||
-       (call->GetArguments().size() == 1 && IsContextNodeStep(call->GetArguments()[0].Get())))) {
-    if (call->GetLocalName() == u"string") m_read = StringValue;
-    else if (call->GetLocalName() == u"normalize-space") m_read = NormalizedStringValue;
-  } else if (IsContextNodeStep(select)) {
+  if (Core::StringView call = Xpath::CoreCallOnContextNode(select); !call.empty()) {
+    if (call == u"string") m_read = StringValue;
+    else if (call == u"normalize-space") m_read = NormalizedStringValue;
+  } else if (Xpath::IsContextNode(select)) {
     m_read = StringValue;
   }
 }

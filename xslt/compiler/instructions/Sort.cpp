@@ -3,21 +3,12 @@
 #include "xpath/Axis.h"
 #include "xpath/PathExpr.h"
 #include "xpath/PrimaryExpr.h"
+#include "xpath/Shape.h"
 #include "xslt/compiler/PlainStep.h"
 #include "xslt/compiler/StaticContext.h"
 #include "xslt/processor/services/XsltException.h"
 
 namespace XsltPrivate {
-
-namespace {
-
-bool IsContextNode(const Xpath::CExpr* expr) {
-  const Xpath::CStepExpr* step = PlainStep(expr);
-  return step && step->GetAxisCode() == Xpath::CAxis::Self &&
-         step->GetNodeTest()->GetKind() == Xpath::CNodeTest::Node;
-}
-
-} // namespace
 
 bool CSort::ReadKey(const Dom::CNode* node, Core::String& out) const {
   switch (m_read) {
@@ -59,14 +50,12 @@ void CSort::Compile(CStaticContext& context) {
   CStylesheetElement::Compile(context);
   m_select = context.CompileExpressionAttribute(u"select", u".", false);
   const Xpath::CExpr* select = m_select.Get();
-  auto* call = dynamic_cast<const XpathPrivate::CFunctionCallExpr*>(select);
-  if (call && call->GetCore() &&
-      (call->GetArguments().empty() || (call->GetArguments().size() == 1 && IsContextNode(call->GetArguments()[0].Get())))) {
-    if (call->GetLocalName() == u"name") m_read = QualifiedName;
-    else if (call->GetLocalName() == u"local-name") m_read = LocalName;
-  } else if (IsContextNode(select)) {
+  if (Core::StringView call = Xpath::CoreCallOnContextNode(select); !call.empty()) {
+    if (call == u"name") m_read = QualifiedName;
+    else if (call == u"local-name") m_read = LocalName;
+  } else if (Xpath::IsContextNode(select)) {
     m_read = StringValue;
-  } else if (const Xpath::CStepExpr* step = PlainStep(select); step && NeedsNoContext(step->GetNodeTest().Get())) {
+  } else if (const Xpath::CStepExpr* step = Xpath::PlainStep(select); step && NeedsNoContext(step->GetNodeTest().Get())) {
     if (step->GetAxisCode() == Xpath::CAxis::Child) m_read = ChildValue;
     else if (step->GetAxisCode() == Xpath::CAxis::Attribute) m_read = AttributeValue;
     m_keyTest = step->GetNodeTest();

@@ -30,6 +30,7 @@
 #include "xslt/processor/data/DocumentFactory.h"
 #include "xslt/processor/data/InputHandler.h"
 #include "xslt/processor/extensions/ExtensionHandler.h"
+#include "xslt/processor/context/ContextReporter.h"
 #include "xslt/processor/output/OutputElementStack.h"
 #include "xslt/processor/output/OutputException.h"
 #include "xslt/processor/output/ResultTreeFragment.h"
@@ -45,17 +46,6 @@ using Xslt::CXsltException;
 namespace {
 
 constexpr char16_t kXsltNamespaceUri[] = u"http://www.w3.org/1999/XSL/Transform";
-
-// Reports the nodes the output element stack refuses (errors 36 to 40) at the
-// context that sent the event.
-class CContextReporter final : public COutputErrorReporter {
-public:
-  explicit CContextReporter(CContext& context) : m_context(context) {}
-  void ReportOutputError(int32_t code) override { m_context.ReportError(code); }
-
-private:
-  CContext& m_context;
-};
 
 // A node set whose walk may raise an XPath error, as a context hands it out:
 // the error becomes fatal error 43 at the context that evaluated the

@@ -166,8 +166,7 @@ void COutputElementStack::NameElement() {
   if (m_elementNamed) return;
   CElementItem& frame = m_frames[m_depth];
   ChooseName(frame.namespaceUri, frame.qualifiedName, false, m_name);
-  size_t colon = m_name.find(u':');
-  m_elementPrefixLength = colon == Core::String::npos ? 0 : colon;
+  m_elementPrefixLength = Dom::SplitQName(m_name).prefix.size();
   m_elementNamed = true;
 }
 

@@ -1,6 +1,7 @@
 #include "xslt/processor/output/OutputTables.h"
 
 #include "core/KeyedHash.h"
+#include "xml/tree/QName.h"
 
 namespace XsltPrivate {
 
@@ -156,8 +157,8 @@ int32_t COutputAttributeTable::Find(Core::StringView uri, Core::StringView local
 }
 
 int32_t COutputAttributeTable::Add(Core::StringView name, Core::StringView uri, int32_t hash) {
-  size_t colon = name.find(u':');
-  uint32_t local = colon == Core::StringView::npos ? 0 : static_cast<uint32_t>(colon + 1);
+  // The local name starts after the prefix and its colon.
+  uint32_t local = static_cast<uint32_t>(name.size() - Dom::SplitQName(name).localName.size());
   CText n = Store(name);
   CText u = Store(uri);
   m_items.push_back(CItem{n, u, CText{0, 0}, local, hash});
