@@ -46,7 +46,12 @@ bool CFileStream::Open(StringView path, uint32_t flags) {
     return false;
   }
   m_fd = fd;
-  if (mode[0] == 'r') NoteFileRead(uint64_t(st.st_dev), uint64_t(st.st_ino));
+  m_opened = st;
+  if (mode[0] == 'r') {
+    NoteFileRead(uint64_t(st.st_dev), uint64_t(st.st_ino));
+    // Files of the proc kind say 0 and read in pieces: they read to a 0.
+    if (!update && S_ISREG(st.st_mode) && st.st_size > 0) m_endAt = st.st_size;
+  }
   return true;
 }
 
@@ -59,13 +64,20 @@ bool CFileStream::Close() {
 }
 
 int32_t CFileStream::Read(uint8_t* buffer, int32_t count) {
-  if (m_fd < 0 || count <= 0) return 0;
+  if (m_fd < 0 || count <= 0 || m_ended) return 0;
   int32_t total = 0;
   while (total < count) {
     ssize_t n = ::read(m_fd, buffer + total, static_cast<size_t>(count - total));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     total += static_cast<int32_t>(n);
+    if (m_endAt < 0) continue;
+    // A file that grew since it was opened reads past its old size at once.
+    m_position += n;
+    if (m_position == m_endAt && total < count) {
+      m_ended = true;
+      break;
+    }
   }
   return total;
 }
@@ -85,6 +97,8 @@ int32_t CFileStream::Write(const uint8_t* buffer, int32_t count) {
 int32_t CFileStream::Seek(int32_t offset, int32_t origin) {
   if (m_fd < 0) return -1;
   int whence = origin == SeekCurrent ? SEEK_CUR : origin == SeekEnd ? SEEK_END : SEEK_SET;
+  m_endAt = -1;
+  m_ended = false;
   return ::lseek(m_fd, offset, whence) < 0 ? -1 : 0;
 }
 

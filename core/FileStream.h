@@ -1,6 +1,9 @@
 #pragma once
 // A byte stream over a file. The file is closed when the last holder
 // releases the stream.
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <string>
 
 #include "core/Stream.h"
@@ -38,6 +41,8 @@ public:
   bool IsOpen() const { return m_fd >= 0; }
 
   // Unbuffered: a failed or short write shows in Write's result at once.
+  // A regular file opened for reading ends where a short read reaches the
+  // size it had when opened: the read past it is not made.
   int32_t Read(uint8_t* buffer, int32_t count) override;
   int32_t Write(const uint8_t* buffer, int32_t count) override;
   // 0 on success, -1 on failure; an unknown origin counts from the start.
@@ -48,12 +53,18 @@ public:
 protected:
   // For streams that open their file another way.
   int Descriptor() const { return m_fd; }
+  // What the system said of the file when it was opened.
+  const struct stat& OpenedStatus() const { return m_opened; }
   void Adopt(int fd) { m_fd = fd; }
   // True when there was nothing to close or the system closed it.
   bool Close();
 
 private:
   int m_fd = -1;
+  struct stat m_opened {};
+  int64_t m_endAt = -1;  // the size of a regular file opened for reading only; -1: none known
+  int64_t m_position = 0;  // bytes read since the open while m_endAt holds
+  bool m_ended = false;  // a short read reached m_endAt
 };
 
 } // namespace Core

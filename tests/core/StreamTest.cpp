@@ -80,6 +80,51 @@ TEST_F(FileStreamTest, WriteTruncatesAndReadsBack) {
   EXPECT_EQ(in->Seek(-100, Core::SeekStart), -1);
 }
 
+// The read calls this process has made so far, or -1 where the system does
+// not count them.
+long ReadCalls() {
+  std::ifstream in("/proc/self/io");
+  std::string key;
+  long value;
+  while (in >> key >> value)
+    if (key == "syscr:") return value;
+  return -1;
+}
+
+// A regular file read whole asks the system once: a short read that reaches
+// the size the file had when opened is its end. A file that grew since it
+// was opened is still read to its new end, and a seek reads again.
+TEST_F(FileStreamTest, ARegularFileEndsWhereAShortReadReachesItsSize) {
+  std::ofstream(m_dir / "in.xml") << "<a>text</a>";
+  auto in = Core::Make<Core::CFileStream>();
+  ASSERT_TRUE(in->Open(PathOf("in.xml"), Core::FileModeInput));
+  uint8_t buffer[64];
+  long base = ReadCalls(), idle = ReadCalls() - base;
+  base = ReadCalls();
+  EXPECT_EQ(in->Read(buffer, 64), 11);
+  EXPECT_EQ(in->Read(buffer, 64), 0);
+  if (base >= 0) {
+    EXPECT_EQ(ReadCalls() - base - idle, 1);
+  }
+  EXPECT_EQ(in->Seek(3, Core::SeekStart), 0);
+  EXPECT_EQ(in->Read(buffer, 64), 8);
+  EXPECT_EQ(std::string(buffer, buffer + 4), "text");
+  EXPECT_EQ(in->Read(buffer, 64), 0);
+
+  auto grown = Core::Make<Core::CFileStream>();
+  ASSERT_TRUE(grown->Open(PathOf("in.xml"), Core::FileModeInput));
+  std::ofstream(m_dir / "in.xml", std::ios::app) << "<!--later-->";
+  EXPECT_EQ(grown->Read(buffer, 64), 23);
+  EXPECT_EQ(grown->Read(buffer, 64), 0);
+  // Asked for exactly what is left, the stream cannot tell the end yet.
+  auto exact = Core::Make<Core::CFileStream>();
+  ASSERT_TRUE(exact->Open(PathOf("in.xml"), Core::FileModeInput));
+  EXPECT_EQ(exact->Read(buffer, 23), 23);
+  std::ofstream(m_dir / "in.xml", std::ios::app) << "x";
+  EXPECT_EQ(exact->Read(buffer, 64), 1);
+  EXPECT_EQ(exact->Read(buffer, 64), 0);
+}
+
 TEST_F(FileStreamTest, PathsAreUtf16AndReachTheSystemAsUtf8) {
   Core::String name = PathOf("") + u"\u00E9\u20AC\U0001F600 x.xml";
   auto out = Core::Make<Core::CFileStream>();

@@ -1,5 +1,6 @@
 #include "xml/writer/OutputWriter.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/EncodingMap.h"
@@ -204,8 +205,34 @@ void COutputWriter::PutEscaped(const char16_t* units, int32_t count, EEscape mod
   const CEscapeTable& table = TableOf(static_cast<int>(mode));
   const bool htmlAttribute = mode == EEscape::kHtmlAttribute;
   const char16_t* end = units + count;
-  const char16_t* run = units;
   const char16_t* p = units;
+  if (m_asciiBytes) {
+    // ASCII that needs no reference goes straight into the buffer in the
+    // same pass that looks for what does.
+    while (p < end) {
+      if (m_fill == kBufferSize) Flush();
+      uint8_t* out = m_buffer.get() + m_fill;
+      const char16_t* stop = p + std::min<ptrdiff_t>(end - p, kBufferSize - m_fill);
+      while (p < stop) {
+        char16_t c = *p;
+        if (c >= 0x80 || (table[c] && !(htmlAttribute && c == u'&' && p + 1 < end && p[1] == u'{'))) break;
+        *out++ = static_cast<uint8_t>(c);
+        ++p;
+      }
+      m_fill = static_cast<int32_t>(out - m_buffer.get());
+      if (p == stop) continue;
+      if (*p < 0x80) {
+        Put(Core::StringView(table[*p]));
+        ++p;
+        continue;
+      }
+      const char16_t* other = p;
+      while (p < end && *p >= 0x80) ++p;
+      PutRun(other, p);
+    }
+    return;
+  }
+  const char16_t* run = units;
   while (p < end) {
     char16_t c = *p;
     if (c < 0x80) {

@@ -382,6 +382,49 @@ TEST(XmlWriter, FailedWritesAreReported) {
   EXPECT_THROW(writer->EndDocument(), CWriterException);
 }
 
+// Escaped text and attribute values of every kind of unit, long enough to
+// cross the buffer's edge at each place in the pattern, in encodings that
+// write ASCII as it is, one of them referencing what it cannot write.
+TEST(XmlWriter, EscapesAcrossBufferEdgesAsUnitByUnit) {
+  const Core::String piece = u"ab<c&d>\"e\t\r\nf\u00E9\u20ACg{&{h";
+  Core::String value;
+  for (int i = 0; i < 4000; ++i) value += piece.substr(0, size_t(i % int(piece.size()) + 1));
+  auto escape = [](Core::StringView text, bool attribute, bool latin1) {
+    std::string out;
+    for (char16_t c : text) {
+      switch (c) {
+        case u'&': out += "&amp;"; break;
+        case u'<': out += "&lt;"; break;
+        case u'>': out += "&gt;"; break;
+        case u'\r': out += "&#13;"; break;
+        case u'"': out += attribute ? "&quot;" : "\""; break;
+        case u'\n': out += attribute ? "&#10;" : "\n"; break;
+        case u'\t': out += attribute ? "&#9;" : "\t"; break;
+        default:
+          if (c < 0x80 || (latin1 && c < 0x100)) out += char(c);
+          else if (latin1) out += "&#" + std::to_string(int(c)) + ";";
+          else out += Utf8(Core::String(1, c));
+      }
+    }
+    return out;
+  };
+  for (const char16_t* encoding : {u"ISO-8859-1", u"UTF-8"}) {
+    const bool latin1 = encoding[0] == u'I';
+    auto options = Encoding(encoding);
+    options->SetOmitXmlDeclaration(true);
+    std::string written = Serialise<Xml>(
+        [&](Xslt::COutputHandler& h) {
+          h.StartElement(u"a", false, false);
+          h.Attribute(u"v", value);
+          Text(h, value);
+          h.EndElement();
+        },
+        options.Get());
+    EXPECT_EQ(written, "<a v=\"" + escape(value, true, latin1) + "\">" + escape(value, false, latin1) + "</a>")
+        << Utf8(encoding);
+  }
+}
+
 TEST(XmlWriter, OutputTargetReceivesUnencodedUnits) {
   auto sink = Core::Make<CUnicodeSink>();
   auto writer = Core::Make<Xml>();

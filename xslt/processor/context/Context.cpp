@@ -589,9 +589,7 @@ Dom::XNode CContext::LoadDocumentTree(Core::StringView uri, Xslt::CInputHandler*
     // nodes stood, so none is recorded while it is read.
     Xslt::CLocationHandler* locations = GetLocationHandler();
     if (locations && typeid(*input) == typeid(Xslt::CBasicInputHandler))
-      locations->SetRereader(static_cast<Xslt::CBasicInputHandler&>(*input)
-                                 .CreateRereader(GetStylesheet()->GetSpaceRules())
-                                 .Get());
+      static_cast<Xslt::CBasicInputHandler&>(*input).SetRereading(locations, GetStylesheet()->GetSpaceRules());
     input->SetDocumentHandler(builder.Get());
     input->SetDtdHandler(doctypes);
     try {

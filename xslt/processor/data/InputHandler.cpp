@@ -147,6 +147,8 @@ public:
     CFileMark now;
     return ::fstat(Descriptor(), &st) == 0 && now.Take(st) && now == mark;
   }
+  // The mark of the file as it was opened; false for what is no regular file.
+  bool TakeMark(CFileMark& mark) const { return mark.Take(OpenedStatus()); }
 };
 
 class CUriRereader : public CDocumentRereader {
@@ -186,12 +188,6 @@ private:
 
 } // namespace
 
-Core::XInterface<CDocumentRereader> CBasicInputHandler::CreateRereader(CSpaceHandler* spaceHandler) const {
-  CFileMark mark;
-  if (!mark.Take(m_uri)) return nullptr;
-  return Core::XInterface<CDocumentRereader>(new CUriRereader(m_implementation.Get(), m_uri, spaceHandler, mark));
-}
-
 CBasicInputHandler::CBasicInputHandler(CXsltImplementation* implementation) : m_implementation(implementation) {}
 
 CBasicInputHandler::~CBasicInputHandler() = default;
@@ -205,7 +201,29 @@ void CBasicInputHandler::Parse() {
   if (CErrorHandler* errors = m_implementation->GetErrorHandler())
     parser->SetErrorHandler(Core::XInterface<Sxp::IErrorHandler>(new CParseWarningReporter(errors)));
   try {
-    parser->Parse(m_uri);
+    // The file parsed is the one marked for a second read: opened once, its
+    // status taken with the open. What cannot be opened here fails in the
+    // parser as before.
+    Core::XInterface<CMarkedFile> file;
+    if (m_rereadLocations) {
+      file = Core::Make<CMarkedFile>();
+      CFileMark mark;
+      if (!file->Open(m_uri)) {
+        file = nullptr;
+      } else if (file->TakeMark(mark)) {
+        m_rereadLocations->SetRereader(
+            new CUriRereader(m_implementation.Get(), m_uri, m_rereadSpaceHandler.Get(), mark));
+      }
+    }
+    if (file) {
+      Core::XInterface<XmlParserPrivate::CInputSource> source = Core::Make<XmlParserPrivate::CInputSource>();
+      source->SetSystemId(m_uri);
+      source->SetByteStream(Core::XInterface<Core::IStream>(file.Get()));
+      file = nullptr;
+      parser->ParseInputSource(source.Get());
+    } else {
+      parser->Parse(m_uri);
+    }
   } catch (const Sxp::CParseException& error) {
     throw XsltPrivate::CXmlParseException(error.GetMessage(), error.GetPublicId(), error.GetSystemId(),
                                           error.GetLineNumber(), error.GetColumnNumber());

@@ -39,18 +39,24 @@ public:
   void SetDtdHandler(Sxp::IDtdHandler* handler) override { m_dtdHandler = handler; }
   void Parse() override;
 
-  // What parses the same URI again, dropping whitespace-only text by the
-  // rules (may be null), into a tree that shares nothing with the run's
-  // documents (not even their numbering); the parser's warnings are not
-  // reported again. None unless the URI names a regular file; the file must
-  // be as it is now when it is read again.
-  Core::XInterface<CDocumentRereader> CreateRereader(CSpaceHandler* spaceHandler) const;
+  // Parse hands the location handler, before the document starts, what
+  // parses the same URI again, dropping whitespace-only text by the rules
+  // (may be null), into a tree that shares nothing with the run's documents
+  // (not even their numbering); the parser's warnings are not reported
+  // again. It hands none unless the URI names a regular file; the file must
+  // be as it was when opened for Parse when it is read again.
+  void SetRereading(CLocationHandler* locations, CSpaceHandler* spaceHandler) {
+    m_rereadLocations = locations;
+    m_rereadSpaceHandler = spaceHandler;
+  }
 
 private:
   Core::XInterface<CXsltImplementation> m_implementation;
   Core::String m_uri;
   Core::XInterface<Sxp::IDocumentHandler> m_documentHandler;
   Core::XInterface<Sxp::IDtdHandler> m_dtdHandler;
+  Core::XInterface<CLocationHandler> m_rereadLocations;
+  Core::XInterface<CSpaceHandler> m_rereadSpaceHandler;
 };
 
 } // namespace Xslt

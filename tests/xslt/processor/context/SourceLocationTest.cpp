@@ -4,8 +4,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstring>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -251,6 +255,63 @@ TEST_F(SourceLocation, AFileReplacedByAPipeIsNotOpened) {
   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
   EXPECT_EQ(Place(last), (CPlace{"", 0, 0}));
   ::unlink(path.c_str());
+}
+
+// A document read through document() that is a pipe is read as it comes
+// and its nodes placed as they are made; one read through a link is placed
+// under the link's name; a name asked again gives the same document.
+TEST_F(SourceLocation, DocumentsReadFromAPipeOrThroughALinkArePlaced) {
+  std::string folderPath;
+  ASSERT_TRUE(Core::StringToUtf8(folder.Url(""), folderPath));
+  folderPath.erase(0, 7);  // file://
+  ASSERT_EQ(::mkfifo((folderPath + "pipe.xml").c_str(), 0600), 0);
+  std::thread writer([&] {
+    int fd = ::open((folderPath + "pipe.xml").c_str(), O_WRONLY);
+    if (fd < 0) return;
+    for (size_t done = 0; done < std::strlen(kOther);) {
+      ssize_t n = ::write(fd, kOther + done, std::strlen(kOther) - done);
+      if (n <= 0) break;
+      done += size_t(n);
+    }
+    ::close(fd);
+  });
+  std::vector<Dom::XNode> piped = Select(u"document('pipe.xml')/r/s[1]/@b");
+  writer.join();
+  ASSERT_EQ(piped.size(), 1u);
+  EXPECT_EQ(Place(piped[0]), (CPlace{"pipe.xml", 3, 5}));
+  ::unlink((folderPath + "pipe.xml").c_str());
+
+  ASSERT_EQ(::symlink("sub/other.xml", (folderPath + "link.xml").c_str()), 0);
+  std::vector<Dom::XNode> linked = Select(u"document('link.xml')/r/s[2]/text()");
+  ASSERT_EQ(linked.size(), 1u);
+  EXPECT_EQ(Place(linked[0]), (CPlace{"link.xml", 4, 10}));
+  EXPECT_EQ(Select(u"document('link.xml')/r/s[2]/text()")[0], linked[0]);
+  EXPECT_EQ(Select(u"document('sub/../link.xml')/r/s[2]/text()")[0], linked[0]);
+}
+
+// The read calls this process has made so far, or -1 where the system does
+// not count them.
+long ReadCalls() {
+  std::ifstream in("/proc/self/io");
+  std::string key;
+  long value;
+  while (in >> key >> value)
+    if (key == "syscr:") return value;
+  return -1;
+}
+
+// A small file that document() loads is read with one call, and a name
+// asked again reads nothing.
+TEST_F(SourceLocation, ASmallDocumentIsReadWithOneCall) {
+  long base = ReadCalls(), idle = ReadCalls() - base;
+  if (base < 0) GTEST_SKIP() << "no count of read calls";
+  base = ReadCalls();
+  std::vector<Dom::XNode> first = Select(u"document('sub/other.xml')");
+  EXPECT_EQ(ReadCalls() - base - idle, 1);
+  base = ReadCalls();
+  EXPECT_EQ(Select(u"document('sub/other.xml')"), first);
+  EXPECT_EQ(ReadCalls() - base - idle, 0);
+  EXPECT_EQ(Place(Select(u"document('sub/other.xml')/r/s[1]/@b")[0]), (CPlace{"other.xml", 3, 5}));
 }
 
 TEST_F(SourceLocation, BaseUrisAreTheFilesTheNodesCameFrom) {
