@@ -4,9 +4,9 @@
 #include "xpath/Parser.h"
 #include "xpath/Tokenizer.h"
 #include "xpath/Value.h"
+#include "xslt/base/XsltFunctionNames.h"
 #include "xslt/compiler/PatternParser.h"
 #include "xslt/compiler/StaticContext.h"
-#include "xslt/processor/services/XsltFunctionLibrary.h"
 
 namespace XsltPrivate {
 
@@ -22,7 +22,7 @@ public:
   bool HasFunction(StringView, StringView) override { return false; }
   XInterface<Xpath::CFunction> GetFunction(StringView, StringView) override { return nullptr; }
   EFixedCall GetFixedCall(StringView namespaceUri, StringView localName) override {
-    return CXsltFunctionLibrary::FixedCall(namespaceUri, localName);
+    return XsltFixedCall(namespaceUri, localName);
   }
 };
 

@@ -1,5 +1,6 @@
 #include "xslt/processor/services/XsltFunctionLibrary.h"
 
+#include "xslt/base/XsltFunctionNames.h"
 #include "xslt/processor/context/Context.h"
 #include "xslt/processor/extensions/ExtensionHandler.h"
 #include "xslt/processor/extensions/PrivateExtensionContext.h"
@@ -31,7 +32,7 @@ bool CXsltFunctionLibrary::HasFunction(Core::StringView namespaceUri, Core::Stri
     return extensions && extensions->IsFunctionAvailable(namespaceUri, localName);
   }
   if (m_context->GetCoreFunctionLibrary()->HasFunction(namespaceUri, localName)) return true;
-  return m_context->GetXsltFunctionTable()->Find(localName) != nullptr;
+  return IsXsltFunctionName(localName);
 }
 
 Core::XInterface<Xpath::CFunction> CXsltFunctionLibrary::GetFunction(Core::StringView namespaceUri,
@@ -52,12 +53,7 @@ Core::XInterface<Xpath::CFunction> CXsltFunctionLibrary::GetFunction(Core::Strin
 
 Xpath::CFunctionLibrary::EFixedCall CXsltFunctionLibrary::GetFixedCall(Core::StringView namespaceUri,
                                                                         Core::StringView localName) {
-  return FixedCall(namespaceUri, localName);
-}
-
-Xpath::CFunctionLibrary::EFixedCall CXsltFunctionLibrary::FixedCall(Core::StringView namespaceUri,
-                                                                     Core::StringView localName) {
-  return namespaceUri.empty() && localName == u"current" ? FixedNodeSet : Varying;
+  return XsltFixedCall(namespaceUri, localName);
 }
 
 CPrivateFunction::CPrivateFunction(CContext* context, CXsltFunction* function)

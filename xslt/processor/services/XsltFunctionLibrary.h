@@ -56,11 +56,7 @@ public:
 
   bool HasFunction(Core::StringView namespaceUri, Core::StringView localName) override;
   Core::XInterface<Xpath::CFunction> GetFunction(Core::StringView namespaceUri, Core::StringView localName) override;
-  // current(): the current node does not change while an expression is
-  // evaluated.
   EFixedCall GetFixedCall(Core::StringView namespaceUri, Core::StringView localName) override;
-  // The same, known before any run.
-  static EFixedCall FixedCall(Core::StringView namespaceUri, Core::StringView localName);
   // The core library is asked first.
   bool AnswersCoreNames() override { return true; }
 
