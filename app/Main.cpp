@@ -16,7 +16,7 @@
 #include "core/Uri.h"
 #include "extensions/Packages.h"
 #include "script/builtins/ScriptEngine.h"
-#include "xslt/processor/extensions/ExtensionHandler.h"
+#include "xslt/base/ExtensionHandler.h"
 #include "xslt/processor/services/BasicXsltImplementation.h"
 #include "xslt/processor/services/Processor.h"
 

@@ -18,7 +18,7 @@
 #include "core/String.h"
 #include "xslt/processor/services/BasicXsltImplementation.h"
 #include "xslt/processor/services/StylesheetLoader.h"
-#include "xslt/processor/services/XsltException.h"
+#include "xslt/base/XsltException.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "xpath/Expr.h"
 #include "xslt/compiler/Avt.h"
 #include "xslt/compiler/ExtensionStaticContext.h"
-#include "xslt/processor/extensions/ExtensionContext.h"
-#include "xslt/processor/extensions/ExtensionPackage.h"
+#include "xslt/base/ExtensionContext.h"
+#include "xslt/base/ExtensionPackage.h"
 
 namespace XsltObject {
 

@@ -22,7 +22,7 @@
 #include "xpath/Parser.h"
 #include "xpath/Value.h"
 #include "xslt/compiler/Pattern.h"
-#include "xslt/compiler/PatternException.h"
+#include "xslt/base/PatternException.h"
 #include "xslt/compiler/PatternParser.h"
 #include "xslt/processor/context/MatchContext.h"
 

@@ -18,7 +18,7 @@
 #include "xml/tree/QName.h"
 #include "xslt/processor/output/BasicOutputHandler.h"
 #include "xslt/processor/output/OutputElementStack.h"
-#include "xslt/processor/output/OutputException.h"
+#include "xslt/base/OutputException.h"
 #include "xslt/processor/output/ResultTreeFragment.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "core/Uri.h"
 #include "tests/support/TestExtensionPackage.h"
 #include "xpath/Value.h"
-#include "xslt/processor/extensions/ExtensionHandler.h"
+#include "xslt/base/ExtensionHandler.h"
 #include "xslt/processor/services/BasicXsltImplementation.h"
 #include "xslt/processor/services/Processor.h"
 

@@ -4,8 +4,8 @@
 #include "xslt/compiler/InstructionFactory.h"
 #include "xslt/compiler/StaticContext.h"
 #include "xslt/compiler/instructions/ResultInstructions.h"
-#include "xslt/processor/extensions/ExtensionHandler.h"
-#include "xslt/processor/services/XsltException.h"
+#include "xslt/base/ExtensionHandler.h"
+#include "xslt/base/XsltException.h"
 
 namespace XsltPrivate {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/Interface.h"
-#include "xslt/compiler/ExtensionContentType.h"
+#include "xslt/base/ExtensionContentType.h"
 #include "xslt/compiler/Instruction.h"
-#include "xslt/processor/extensions/ExtensionPackage.h"
+#include "xslt/base/ExtensionPackage.h"
 
 namespace XsltPrivate {
 

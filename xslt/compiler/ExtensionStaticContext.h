@@ -11,7 +11,7 @@
 #include "xml/tree/Dom.h"
 #include "xpath/Expr.h"
 #include "xslt/compiler/Avt.h"
-#include "xslt/compiler/ExtensionContentType.h"
+#include "xslt/base/ExtensionContentType.h"
 
 namespace Xslt {
 

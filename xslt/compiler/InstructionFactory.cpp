@@ -9,8 +9,8 @@
 #include "xslt/compiler/instructions/Number.h"
 #include "xslt/compiler/instructions/ResultInstructions.h"
 #include "xslt/compiler/instructions/TemplateInvocation.h"
-#include "xslt/processor/extensions/ExtensionHandler.h"
-#include "xslt/processor/services/XsltException.h"
+#include "xslt/base/ExtensionHandler.h"
+#include "xslt/base/XsltException.h"
 
 namespace XsltPrivate {
 

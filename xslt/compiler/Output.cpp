@@ -2,7 +2,7 @@
 
 #include "xml/tree/QName.h"
 #include "xslt/compiler/StaticContext.h"
-#include "xslt/processor/services/XsltException.h"
+#include "xslt/base/XsltException.h"
 
 namespace XsltPrivate {
 

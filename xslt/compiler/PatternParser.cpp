@@ -2,7 +2,7 @@
 
 #include "xpath/XpathException.h"
 #include "xpath/plan/Plan.h"
-#include "xslt/compiler/PatternException.h"
+#include "xslt/base/PatternException.h"
 
 namespace XsltPrivate {
 

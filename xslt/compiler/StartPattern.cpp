@@ -1,7 +1,7 @@
 #include "xslt/compiler/StartPattern.h"
 
 #include "xml/tree/QName.h"
-#include "xslt/compiler/PatternException.h"
+#include "xslt/base/PatternException.h"
 #include "xslt/compiler/StaticContext.h"
 #include "xslt/processor/context/MatchContext.h"
 

@@ -13,9 +13,9 @@
 #include "xpath/Number.h"
 #include "xslt/compiler/Avt.h"
 #include "xslt/compiler/XsltAttributes.h"
-#include "xslt/processor/services/ErrorHandler.h"
-#include "xslt/processor/services/XsltException.h"
-#include "xslt/processor/services/XsltImplementation.h"
+#include "xslt/base/ErrorHandler.h"
+#include "xslt/base/XsltException.h"
+#include "xslt/base/XsltImplementation.h"
 
 namespace XsltPrivate {
 

@@ -9,11 +9,11 @@
 #include "xpath/Parser.h"
 #include "xslt/compiler/InstructionFactory.h"
 #include "xslt/compiler/StaticContext.h"
-#include "xslt/processor/data/DocumentFactory.h"
-#include "xslt/processor/data/InputHandler.h"
-#include "xslt/processor/services/ErrorHandler.h"
-#include "xslt/processor/services/XsltException.h"
-#include "xslt/processor/services/XsltImplementation.h"
+#include "xslt/base/DocumentFactory.h"
+#include "xslt/base/InputHandler.h"
+#include "xslt/base/ErrorHandler.h"
+#include "xslt/base/XsltException.h"
+#include "xslt/base/XsltImplementation.h"
 
 namespace XsltPrivate {
 

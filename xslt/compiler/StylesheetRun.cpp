@@ -27,7 +27,7 @@
 #include "xslt/processor/context/VariableTable.h"
 #include "xslt/processor/data/DataSet.h"
 #include "xslt/processor/output/OutputElementStack.h"
-#include "xslt/processor/services/XsltException.h"
+#include "xslt/base/XsltException.h"
 
 namespace XsltPrivate {
 

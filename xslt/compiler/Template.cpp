@@ -8,7 +8,7 @@
 #include "xslt/compiler/instructions/CopyInstructions.h"
 #include "xslt/compiler/instructions/ResultInstructions.h"
 #include "xslt/compiler/instructions/TemplateInvocation.h"
-#include "xslt/processor/services/XsltException.h"
+#include "xslt/base/XsltException.h"
 
 namespace XsltPrivate {
 

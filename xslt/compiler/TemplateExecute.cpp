@@ -5,7 +5,7 @@
 #include "xslt/processor/context/MatchContext.h"
 #include "xslt/processor/context/ParamList.h"
 #include "xslt/processor/context/TopLevelContext.h"
-#include "xslt/processor/services/XsltException.h"
+#include "xslt/base/XsltException.h"
 
 namespace XsltPrivate {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/String.h"
-#include "xslt/compiler/ExtensionContentType.h"
+#include "xslt/base/ExtensionContentType.h"
 
 namespace {
 

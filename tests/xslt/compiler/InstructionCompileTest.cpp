@@ -13,7 +13,7 @@
 #include "xslt/compiler/instructions/ResultInstructions.h"
 #include "xslt/compiler/instructions/TemplateInvocation.h"
 #include "xslt/compiler/support/StylesheetFixture.h"
-#include "xslt/processor/data/DocumentFactory.h"
+#include "xslt/base/DocumentFactory.h"
 
 namespace {
 

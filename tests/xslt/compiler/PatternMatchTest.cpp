@@ -9,7 +9,7 @@
 #include "xpath/XpathException.h"
 #include "xpath/plan/Plan.h"
 #include "xslt/compiler/CompiledExpression.h"
-#include "xslt/compiler/PatternException.h"
+#include "xslt/base/PatternException.h"
 #include "xslt/compiler/PatternParser.h"
 #include "xpath/Axis.h"
 #include "xpath/NodeTest.h"

@@ -4,7 +4,7 @@
 
 #include "support/CompilerFixture.h"
 #include "xpath/XpathException.h"
-#include "xslt/compiler/PatternException.h"
+#include "xslt/base/PatternException.h"
 #include "xslt/compiler/PatternParser.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "xml/writer/OutputOptions.h"
 #include "xslt/processor/output/BasicOutputHandler.h"
 #include "xslt/processor/output/OutputElementStack.h"
-#include "xslt/processor/output/OutputException.h"
+#include "xslt/base/OutputException.h"
 #include "xslt/processor/output/ResultTreeFragment.h"
 #include "xslt/processor/output/StringOutputHandler.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "xslt/processor/extensions/ExtensionPackage.h"
+#include "xslt/base/ExtensionPackage.h"
 
 namespace ProcessorTest {
 

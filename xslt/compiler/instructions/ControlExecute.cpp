@@ -3,8 +3,8 @@
 #include "xslt/compiler/instructions/SelectedNodes.h"
 #include "xslt/processor/context/Context.h"
 #include "xslt/processor/output/OutputElementStack.h"
-#include "xslt/processor/services/XsltException.h"
-#include "xslt/processor/services/XsltImplementation.h"
+#include "xslt/base/XsltException.h"
+#include "xslt/base/XsltImplementation.h"
 
 namespace XsltPrivate {
 

@@ -2,7 +2,7 @@
 
 #include "xslt/compiler/StaticContext.h"
 #include "xslt/compiler/Variable.h"
-#include "xslt/processor/services/XsltException.h"
+#include "xslt/base/XsltException.h"
 
 namespace XsltPrivate {
 

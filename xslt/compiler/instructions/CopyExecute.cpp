@@ -3,7 +3,7 @@
 #include "xslt/compiler/instructions/SelectedNodes.h"
 #include "xslt/processor/context/Context.h"
 #include "xslt/processor/output/OutputElementStack.h"
-#include "xslt/processor/services/XsltException.h"
+#include "xslt/base/XsltException.h"
 
 namespace XsltPrivate {
 

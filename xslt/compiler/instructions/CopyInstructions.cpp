@@ -1,7 +1,7 @@
 #include "xslt/compiler/instructions/CopyInstructions.h"
 
 #include "xslt/compiler/StaticContext.h"
-#include "xslt/processor/services/XsltException.h"
+#include "xslt/base/XsltException.h"
 
 namespace XsltPrivate {
 

@@ -7,7 +7,7 @@
 #include "xslt/compiler/instructions/NumberFormatter.h"
 #include "xslt/processor/context/Context.h"
 #include "xslt/processor/context/RunMatchContext.h"
-#include "xslt/processor/services/XsltException.h"
+#include "xslt/base/XsltException.h"
 
 namespace XsltPrivate {
 

@@ -5,10 +5,10 @@
 #include "xslt/processor/context/Context.h"
 #include "xslt/processor/context/TopLevelTables.h"
 #include "xslt/processor/output/OutputElementStack.h"
-#include "xslt/processor/output/OutputException.h"
+#include "xslt/base/OutputException.h"
 #include "xslt/processor/output/ResultTreeFragment.h"
 #include "xslt/processor/output/StringOutputHandler.h"
-#include "xslt/processor/services/XsltException.h"
+#include "xslt/base/XsltException.h"
 
 namespace XsltPrivate {
 

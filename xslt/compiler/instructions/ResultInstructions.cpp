@@ -4,7 +4,7 @@
 #include "xpath/PathExpr.h"
 #include "xpath/PrimaryExpr.h"
 #include "xslt/compiler/StaticContext.h"
-#include "xslt/processor/services/XsltException.h"
+#include "xslt/base/XsltException.h"
 
 namespace XsltPrivate {
 

@@ -2,7 +2,7 @@
 
 #include "xpath/XpathException.h"
 #include "xslt/processor/context/Context.h"
-#include "xslt/processor/services/XsltException.h"
+#include "xslt/base/XsltException.h"
 
 namespace XsltPrivate {
 

@@ -5,7 +5,7 @@
 #include "xpath/PrimaryExpr.h"
 #include "xslt/compiler/PlainStep.h"
 #include "xslt/compiler/StaticContext.h"
-#include "xslt/processor/services/XsltException.h"
+#include "xslt/base/XsltException.h"
 
 namespace XsltPrivate {
 

@@ -9,8 +9,8 @@
 #include "xslt/processor/context/Context.h"
 #include "xslt/processor/context/TopLevelContext.h"
 #include "xslt/processor/data/SortedArray.h"
-#include "xslt/processor/services/XsltException.h"
-#include "xslt/processor/services/XsltImplementation.h"
+#include "xslt/base/XsltException.h"
+#include "xslt/base/XsltImplementation.h"
 
 namespace XsltPrivate {
 

@@ -6,7 +6,7 @@
 #include "xslt/processor/context/Context.h"
 #include "xslt/processor/context/ParamList.h"
 #include "xslt/processor/context/TopLevelTables.h"
-#include "xslt/processor/services/XsltException.h"
+#include "xslt/base/XsltException.h"
 
 namespace XsltPrivate {
 

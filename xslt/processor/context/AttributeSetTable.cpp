@@ -6,7 +6,7 @@
 #include "xslt/compiler/instructions/ResultInstructions.h"
 #include "xslt/processor/context/Context.h"
 #include "xslt/processor/context/TopLevelContext.h"
-#include "xslt/processor/services/XsltException.h"
+#include "xslt/base/XsltException.h"
 
 namespace XsltPrivate {
 

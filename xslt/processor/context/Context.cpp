@@ -27,16 +27,16 @@
 #include "xslt/processor/data/DataSet.h"
 #include "xslt/processor/data/DoctypeSet.h"
 #include "xslt/processor/data/DocumentCache.h"
-#include "xslt/processor/data/DocumentFactory.h"
-#include "xslt/processor/data/InputHandler.h"
-#include "xslt/processor/extensions/ExtensionHandler.h"
+#include "xslt/base/DocumentFactory.h"
+#include "xslt/base/InputHandler.h"
+#include "xslt/base/ExtensionHandler.h"
 #include "xslt/processor/output/OutputElementStack.h"
-#include "xslt/processor/output/OutputException.h"
+#include "xslt/base/OutputException.h"
 #include "xslt/processor/output/ResultTreeFragment.h"
-#include "xslt/processor/services/ErrorHandler.h"
-#include "xslt/processor/services/XsltException.h"
+#include "xslt/base/ErrorHandler.h"
+#include "xslt/base/XsltException.h"
 #include "xslt/processor/services/XsltFunctionLibrary.h"
-#include "xslt/processor/services/XsltImplementation.h"
+#include "xslt/base/XsltImplementation.h"
 
 namespace XsltPrivate {
 

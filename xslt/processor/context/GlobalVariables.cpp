@@ -7,7 +7,7 @@
 #include "xslt/processor/context/Context.h"
 #include "xslt/processor/context/KeptNodeSet.h"
 #include "xslt/processor/context/TopLevelContext.h"
-#include "xslt/processor/services/XsltException.h"
+#include "xslt/base/XsltException.h"
 
 namespace XsltPrivate {
 

@@ -16,10 +16,10 @@
 #include "xslt/processor/data/DataSet.h"
 #include "xslt/processor/data/DoctypeSet.h"
 #include "xslt/processor/data/DocumentCache.h"
-#include "xslt/processor/extensions/ExtensionHandler.h"
-#include "xslt/processor/services/XsltException.h"
+#include "xslt/base/ExtensionHandler.h"
+#include "xslt/base/XsltException.h"
 #include "xslt/processor/services/XsltFunctionLibrary.h"
-#include "xslt/processor/services/XsltImplementation.h"
+#include "xslt/base/XsltImplementation.h"
 
 namespace XsltPrivate {
 

@@ -4,7 +4,7 @@
 
 #include "xpath/CommonNodeSet.h"
 #include "xslt/processor/data/IdIndex.h"
-#include "xslt/processor/services/PendingServices.h"
+#include "xslt/base/PendingServices.h"
 
 namespace XsltPrivate {
 

@@ -6,7 +6,7 @@
 // builder rebuilds the same tree. No locator and no DTD declarations are sent.
 #include "core/String.h"
 #include "xml/tree/Dom.h"
-#include "xslt/processor/data/InputHandler.h"
+#include "xslt/base/InputHandler.h"
 
 namespace XsltPrivate {
 

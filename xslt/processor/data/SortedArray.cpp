@@ -6,7 +6,7 @@
 
 #include "xpath/Number.h"
 #include "xslt/processor/data/CollationTables.h"
-#include "xslt/processor/services/PendingServices.h"
+#include "xslt/base/PendingServices.h"
 
 namespace Xslt {
 

@@ -1,7 +1,7 @@
 #include "xml/tree/Dom.h"
 #include "xslt/compiler/ExtensionStaticContext.h"
 #include "xslt/processor/extensions/PrivateExtensionHandler.h"
-#include "xslt/processor/services/XsltException.h"
+#include "xslt/base/XsltException.h"
 
 namespace XsltPrivate {
 

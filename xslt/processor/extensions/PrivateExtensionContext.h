@@ -20,8 +20,8 @@
 #include "core/Interface.h"
 #include "core/String.h"
 #include "xslt/processor/context/Context.h"
-#include "xslt/processor/extensions/ExtensionContext.h"
-#include "xslt/processor/services/XsltException.h"
+#include "xslt/base/ExtensionContext.h"
+#include "xslt/base/XsltException.h"
 
 namespace XsltPrivate {
 

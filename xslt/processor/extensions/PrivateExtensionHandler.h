@@ -3,7 +3,7 @@
 // the package contexts of one run.
 #include <vector>
 
-#include "xslt/processor/extensions/ExtensionHandler.h"
+#include "xslt/base/ExtensionHandler.h"
 
 namespace XsltPrivate {
 

@@ -4,7 +4,7 @@
 #include "xml/writer/TextOutputHandler.h"
 #include "xml/writer/WriterException.h"
 #include "xml/writer/XmlOutputHandler.h"
-#include "xslt/processor/services/PendingServices.h"
+#include "xslt/base/PendingServices.h"
 
 namespace Xslt {
 

@@ -4,8 +4,8 @@
 
 #include "xml/tree/QName.h"
 #include "xslt/processor/output/EventRecording.h"
-#include "xslt/processor/output/OutputException.h"
-#include "xslt/processor/services/XsltException.h"
+#include "xslt/base/OutputException.h"
+#include "xslt/base/XsltException.h"
 
 namespace XsltPrivate {
 

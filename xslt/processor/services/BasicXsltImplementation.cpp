@@ -4,9 +4,9 @@
 #include "xml/parser/Sxp.h"
 #include "xml/tree/DocumentFactory.h"
 #include "xpath/NodeArray.h"
-#include "xslt/processor/data/DocumentFactory.h"
+#include "xslt/base/DocumentFactory.h"
 #include "xslt/processor/extensions/PrivateExtensionHandler.h"
-#include "xslt/processor/services/ErrorHandler.h"
+#include "xslt/base/ErrorHandler.h"
 #include "xslt/processor/services/LocationHandlerFactory.h"
 #include "xslt/processor/services/MessageHandler.h"
 

@@ -6,8 +6,8 @@
 // handler exists from construction, so packages can be registered first.
 #include "core/Interface.h"
 #include "core/Stream.h"
-#include "xslt/processor/services/PendingServices.h"
-#include "xslt/processor/services/XsltImplementation.h"
+#include "xslt/base/PendingServices.h"
+#include "xslt/base/XsltImplementation.h"
 
 namespace Xslt {
 

@@ -6,8 +6,8 @@
 #include "xpath/XpathException.h"
 #include "xpath/evaluation/CompareValues.h"
 #include "xslt/processor/output/ResultTreeFragment.h"
-#include "xslt/processor/services/PendingServices.h"
-#include "xslt/processor/services/XsltImplementation.h"
+#include "xslt/base/PendingServices.h"
+#include "xslt/base/XsltImplementation.h"
 
 namespace XsltPrivate {
 

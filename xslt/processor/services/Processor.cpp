@@ -6,12 +6,12 @@
 #include "core/Uri.h"
 #include "xml/writer/OutputHandler.h"
 #include "xslt/processor/data/DomInputHandler.h"
-#include "xslt/processor/data/InputHandler.h"
+#include "xslt/base/InputHandler.h"
 #include "xslt/processor/output/BasicOutputHandler.h"
 #include "xslt/processor/output/TreeOutputHandler.h"
 #include "xslt/processor/services/StylesheetLoader.h"
-#include "xslt/processor/services/XsltException.h"
-#include "xslt/processor/services/XsltImplementation.h"
+#include "xslt/base/XsltException.h"
+#include "xslt/base/XsltImplementation.h"
 
 namespace Xslt {
 

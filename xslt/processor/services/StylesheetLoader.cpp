@@ -1,12 +1,12 @@
 #include "xslt/processor/services/StylesheetLoader.h"
 
 #include "xml/tree/DocumentFactory.h"
-#include "xslt/processor/data/DocumentFactory.h"
+#include "xslt/base/DocumentFactory.h"
 #include "xslt/processor/data/DomInputHandler.h"
-#include "xslt/processor/data/InputHandler.h"
+#include "xslt/base/InputHandler.h"
 #include "xslt/processor/services/LocationHandlerFactory.h"
-#include "xslt/processor/services/XsltException.h"
-#include "xslt/processor/services/XsltImplementation.h"
+#include "xslt/base/XsltException.h"
+#include "xslt/base/XsltImplementation.h"
 
 namespace XsltPrivate {
 

@@ -2,9 +2,9 @@
 
 #include "xslt/base/XsltFunctionNames.h"
 #include "xslt/processor/context/Context.h"
-#include "xslt/processor/extensions/ExtensionHandler.h"
+#include "xslt/base/ExtensionHandler.h"
 #include "xslt/processor/extensions/PrivateExtensionContext.h"
-#include "xslt/processor/services/XsltException.h"
+#include "xslt/base/XsltException.h"
 
 namespace XsltPrivate {
 

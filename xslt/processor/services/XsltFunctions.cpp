@@ -14,9 +14,9 @@
 #include "xslt/processor/context/TopLevelTables.h"
 #include "xslt/processor/data/DataSet.h"
 #include "xslt/processor/data/DoctypeSet.h"
-#include "xslt/processor/extensions/ExtensionHandler.h"
+#include "xslt/base/ExtensionHandler.h"
 #include "xslt/processor/output/XsltNodeSet.h"
-#include "xslt/processor/services/XsltException.h"
+#include "xslt/base/XsltException.h"
 #include "xslt/processor/services/XsltFunctionLibrary.h"
 
 namespace XsltPrivate {

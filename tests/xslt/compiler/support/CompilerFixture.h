@@ -21,9 +21,9 @@
 #include "xml/xslt/LocationHandler.h"
 #include "xml/xslt/StylesheetSpaceHandler.h"
 #include "xslt/compiler/StaticContext.h"
-#include "xslt/processor/services/ErrorHandler.h"
-#include "xslt/processor/services/XsltException.h"
-#include "xslt/processor/services/XsltImplementation.h"
+#include "xslt/base/ErrorHandler.h"
+#include "xslt/base/XsltException.h"
+#include "xslt/base/XsltImplementation.h"
 
 namespace CompilerTest {
 

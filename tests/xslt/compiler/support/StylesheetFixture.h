@@ -18,10 +18,10 @@
 #include "xml/xslt/LocationHandler.h"
 #include "xslt/compiler/Stylesheet.h"
 #include "xslt/processor/services/BasicXsltImplementation.h"
-#include "xslt/processor/services/ErrorHandler.h"
+#include "xslt/base/ErrorHandler.h"
 #include "xslt/processor/services/StylesheetLoader.h"
-#include "xslt/processor/services/XsltException.h"
-#include "xslt/processor/services/XsltImplementation.h"
+#include "xslt/base/XsltException.h"
+#include "xslt/base/XsltImplementation.h"
 
 namespace StylesheetTest {
 

@@ -5,7 +5,7 @@
 #include "support/TreeFixture.h"
 #include "xpath/CommonNodeSet.h"
 #include "xslt/processor/context/KeptNodeSet.h"
-#include "xslt/processor/services/XsltException.h"
+#include "xslt/base/XsltException.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "xslt/compiler/support/StylesheetFixture.h"
 #include "xslt/processor/context/Context.h"
 #include "xslt/processor/context/TopLevelContext.h"
-#include "xslt/processor/data/InputHandler.h"
+#include "xslt/base/InputHandler.h"
 #include "xslt/processor/output/OutputElementStack.h"
 #include "xslt/processor/services/LocationHandlerFactory.h"
 

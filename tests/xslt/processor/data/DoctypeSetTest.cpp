@@ -2,9 +2,9 @@
 
 #include "tests/xslt/processor/ProcessorTestSupport.h"
 #include "xslt/processor/data/DoctypeSet.h"
-#include "xslt/processor/data/DocumentFactory.h"
+#include "xslt/base/DocumentFactory.h"
 #include "xslt/processor/data/IdIndex.h"
-#include "xslt/processor/data/InputHandler.h"
+#include "xslt/base/InputHandler.h"
 #include "xslt/processor/services/BasicXsltImplementation.h"
 
 namespace {

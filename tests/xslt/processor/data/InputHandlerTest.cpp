@@ -3,9 +3,9 @@
 #include "support/TreeFixture.h"
 #include "tests/xslt/processor/ProcessorTestSupport.h"
 #include "xml/xslt/StylesheetSpaceHandler.h"
-#include "xslt/processor/data/DocumentFactory.h"
-#include "xslt/processor/data/InputHandler.h"
-#include "xslt/processor/data/XmlParseException.h"
+#include "xslt/base/DocumentFactory.h"
+#include "xslt/base/InputHandler.h"
+#include "xslt/base/XmlParseException.h"
 #include "xslt/processor/services/BasicXsltImplementation.h"
 
 namespace {

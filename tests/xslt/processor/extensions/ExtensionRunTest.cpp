@@ -9,7 +9,7 @@
 #include "support/TestExtensionPackage.h"
 #include "tests/xslt/processor/RecordingPackage.h"
 #include "xslt/compiler/support/StylesheetFixture.h"
-#include "xslt/processor/extensions/ExtensionHandler.h"
+#include "xslt/base/ExtensionHandler.h"
 #include "xslt/processor/output/StringOutputHandler.h"
 #include "xslt/processor/services/Processor.h"
 

@@ -5,13 +5,13 @@
 #include "tests/xslt/processor/RecordingPackage.h"
 #include "xml/parser/Sxp.h"
 #include "xpath/NodeArray.h"
-#include "xslt/processor/data/DocumentFactory.h"
-#include "xslt/processor/extensions/ExtensionHandler.h"
+#include "xslt/base/DocumentFactory.h"
+#include "xslt/base/ExtensionHandler.h"
 #include "xslt/processor/services/BasicXsltImplementation.h"
-#include "xslt/processor/services/ErrorHandler.h"
+#include "xslt/base/ErrorHandler.h"
 #include "xslt/processor/services/LocationHandlerFactory.h"
 #include "xslt/processor/services/MessageHandler.h"
-#include "xslt/processor/services/XsltException.h"
+#include "xslt/base/XsltException.h"
 
 namespace {
 

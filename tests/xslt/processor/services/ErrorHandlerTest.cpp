@@ -2,8 +2,8 @@
 
 #include "tests/xslt/processor/ProcessorTestSupport.h"
 #include "xslt/processor/services/BasicLocationHandler.h"
-#include "xslt/processor/services/ErrorHandler.h"
-#include "xslt/processor/services/XsltException.h"
+#include "xslt/base/ErrorHandler.h"
+#include "xslt/base/XsltException.h"
 
 namespace {
 

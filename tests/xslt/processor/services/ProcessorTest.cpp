@@ -8,7 +8,7 @@
 #include "tests/xslt/processor/ProcessorTestSupport.h"
 #include "xslt/processor/services/BasicXsltImplementation.h"
 #include "xslt/processor/services/Processor.h"
-#include "xslt/processor/services/XsltException.h"
+#include "xslt/base/XsltException.h"
 
 namespace {
 

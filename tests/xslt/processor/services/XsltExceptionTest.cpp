@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "xslt/processor/services/XsltException.h"
+#include "xslt/base/XsltException.h"
 
 namespace {
 

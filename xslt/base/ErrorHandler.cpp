@@ -1,9 +1,9 @@
-#include "xslt/processor/services/ErrorHandler.h"
+#include "xslt/base/ErrorHandler.h"
 
 #include <string>
 
 #include "xml/xslt/LocationHandler.h"
-#include "xslt/processor/services/XsltException.h"
+#include "xslt/base/XsltException.h"
 
 namespace Xslt {
 

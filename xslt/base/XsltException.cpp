@@ -1,4 +1,4 @@
-#include "xslt/processor/services/XsltException.h"
+#include "xslt/base/XsltException.h"
 
 namespace Xslt {
 

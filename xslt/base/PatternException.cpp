@@ -1,4 +1,4 @@
-#include "xslt/compiler/PatternException.h"
+#include "xslt/base/PatternException.h"
 
 namespace XsltPrivate {
 

@@ -1,4 +1,4 @@
-#include "xslt/processor/data/XmlParseException.h"
+#include "xslt/base/XmlParseException.h"
 
 #include <string>
 

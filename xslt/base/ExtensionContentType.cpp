@@ -1,4 +1,4 @@
-#include "xslt/compiler/ExtensionContentType.h"
+#include "xslt/base/ExtensionContentType.h"
 
 namespace Xslt {
 

@@ -1,4 +1,4 @@
-#include "xslt/processor/data/DocumentFactory.h"
+#include "xslt/base/DocumentFactory.h"
 
 #include "xml/tree/DocumentFactory.h"
 

@@ -6,7 +6,7 @@
 // (case matters).
 #include "core/Interface.h"
 #include "core/String.h"
-#include "xslt/processor/extensions/ExtensionPackage.h"
+#include "xslt/base/ExtensionPackage.h"
 
 namespace Xslt {
 

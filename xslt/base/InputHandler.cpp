@@ -1,4 +1,4 @@
-#include "xslt/processor/data/InputHandler.h"
+#include "xslt/base/InputHandler.h"
 
 #include <sys/stat.h>
 
@@ -9,11 +9,11 @@
 
 #include "xml/tree/DocumentFactory.h"
 #include "xml/tree/DomException.h"
-#include "xslt/processor/data/DocumentFactory.h"
-#include "xslt/processor/data/XmlParseException.h"
-#include "xslt/processor/services/ErrorHandler.h"
-#include "xslt/processor/services/XsltException.h"
-#include "xslt/processor/services/XsltImplementation.h"
+#include "xslt/base/DocumentFactory.h"
+#include "xslt/base/XmlParseException.h"
+#include "xslt/base/ErrorHandler.h"
+#include "xslt/base/XsltException.h"
+#include "xslt/base/XsltImplementation.h"
 
 namespace Xslt {
 

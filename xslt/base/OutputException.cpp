@@ -1,4 +1,4 @@
-#include "xslt/processor/output/OutputException.h"
+#include "xslt/base/OutputException.h"
 
 namespace XsltPrivate {
 
