@@ -22,8 +22,8 @@
 #include "extensions/Packages.h"
 #include "script/builtins/ScriptEngine.h"
 #include "xslt/base/ExtensionHandler.h"
-#include "xslt/processor/services/BasicXsltImplementation.h"
-#include "xslt/processor/services/Processor.h"
+#include "xslt/processor/BasicXsltImplementation.h"
+#include "xslt/processor/Processor.h"
 
 namespace {
 

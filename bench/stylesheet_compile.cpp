@@ -16,8 +16,8 @@
 #include <string>
 
 #include "core/String.h"
-#include "xslt/processor/services/BasicXsltImplementation.h"
-#include "xslt/processor/services/StylesheetLoader.h"
+#include "xslt/processor/BasicXsltImplementation.h"
+#include "xslt/processor/StylesheetLoader.h"
 #include "xslt/base/XsltException.h"
 
 namespace {

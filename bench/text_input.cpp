@@ -19,8 +19,8 @@
 #include "core/String.h"
 #include "extensions/Packages.h"
 #include "xslt/base/ExtensionHandler.h"
-#include "xslt/processor/services/BasicXsltImplementation.h"
-#include "xslt/processor/services/Processor.h"
+#include "xslt/processor/BasicXsltImplementation.h"
+#include "xslt/processor/Processor.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "extensions/reports/GroupNodeSets.h"
 #include "xpath/Expr.h"
 #include "xpath/NodeSet.h"
-#include "xslt/processor/data/SortedArray.h"
+#include "xslt/run/data/SortedArray.h"
 #include "xslt/base/ExtensionContext.h"
 #include "xslt/base/ExtensionPackage.h"
 

@@ -3,7 +3,7 @@
 #include "extensions/textinput/TextInputElements.h"
 #include "extensions/textinput/TextInputException.h"
 #include "extensions/textinput/TextInputFunctions.h"
-#include "xslt/compiler/ExtensionStaticContext.h"
+#include "xslt/stylesheet/ExtensionStaticContext.h"
 #include "xslt/base/ExtensionHandler.h"
 
 namespace XsltTextInput {

@@ -44,7 +44,7 @@
 #include "xpath/CommonNodeSet.h"
 #include "xpath/ValueConverter.h"
 #include "xslt/base/ExtensionContentType.h"
-#include "xslt/compiler/ExtensionStaticContext.h"
+#include "xslt/stylesheet/ExtensionStaticContext.h"
 #include "xslt/base/ExtensionContext.h"
 #include "xslt/base/ExtensionHandler.h"
 #include "xslt/base/ExtensionPackage.h"

@@ -13,8 +13,8 @@
 #include "tests/support/TestExtensionPackage.h"
 #include "xpath/Value.h"
 #include "xslt/base/ExtensionHandler.h"
-#include "xslt/processor/services/BasicXsltImplementation.h"
-#include "xslt/processor/services/Processor.h"
+#include "xslt/processor/BasicXsltImplementation.h"
+#include "xslt/processor/Processor.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "xpath/Context.h"
 #include "xpath/Function.h"
 #include "xpath/XpathException.h"
-#include "xslt/compiler/Avt.h"
+#include "xslt/stylesheet/Avt.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "support/CompilerFixture.h"
 #include "xpath/XpathException.h"
-#include "xslt/compiler/CompiledExpression.h"
+#include "xslt/stylesheet/CompiledExpression.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "tests/support/TreeFixture.h"
 #include "tests/xslt/compiler/support/StylesheetFixture.h"
-#include "xslt/processor/context/Context.h"
-#include "xslt/processor/output/StringOutputHandler.h"
+#include "xslt/run/context/Context.h"
+#include "xslt/run/output/StringOutputHandler.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "xslt/compiler/support/StylesheetFixture.h"
-#include "xslt/compiler/instructions/ResultInstructions.h"
+#include "xslt/stylesheet/instructions/ResultInstructions.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // checked against the content model the package declares.
 #include <gtest/gtest.h>
 
-#include "xslt/compiler/ExtensionInstruction.h"
-#include "xslt/compiler/ExtensionStaticContext.h"
-#include "xslt/compiler/InstructionFactory.h"
+#include "xslt/stylesheet/ExtensionInstruction.h"
+#include "xslt/stylesheet/ExtensionStaticContext.h"
+#include "xslt/stylesheet/InstructionFactory.h"
 #include "xslt/compiler/support/StylesheetFixture.h"
 #include "xslt/base/ExtensionHandler.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/String.h"
-#include "xslt/compiler/instructions/NumberFormatter.h"
+#include "xslt/run/instructions/NumberFormatter.h"
 
 namespace {
 

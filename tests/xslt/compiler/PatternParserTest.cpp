@@ -5,7 +5,7 @@
 #include "support/CompilerFixture.h"
 #include "xpath/XpathException.h"
 #include "xslt/base/PatternException.h"
-#include "xslt/compiler/PatternParser.h"
+#include "xslt/stylesheet/patterns/PatternParser.h"
 
 namespace {
 

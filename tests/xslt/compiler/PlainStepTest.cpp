@@ -6,11 +6,11 @@
 
 #include "core/String.h"
 #include "xpath/Parser.h"
-#include "xslt/compiler/Pattern.h"
-#include "xslt/compiler/PatternParser.h"
-#include "xslt/compiler/PlainStep.h"
-#include "xslt/compiler/StepPattern.h"
-#include "xslt/compiler/instructions/DirectSelect.h"
+#include "xslt/stylesheet/patterns/Pattern.h"
+#include "xslt/stylesheet/patterns/PatternParser.h"
+#include "xslt/stylesheet/patterns/PlainStep.h"
+#include "xslt/stylesheet/patterns/StepPattern.h"
+#include "xslt/plan/DirectSelect.h"
 
 namespace {
 

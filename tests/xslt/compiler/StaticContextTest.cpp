@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "support/CompilerFixture.h"
-#include "xslt/compiler/ExpandedName.h"
-#include "xslt/compiler/StaticContext.h"
+#include "xslt/stylesheet/ExpandedName.h"
+#include "xslt/stylesheet/StaticContext.h"
 
 namespace {
 

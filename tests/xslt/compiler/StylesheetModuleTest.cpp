@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "xslt/compiler/support/StylesheetFixture.h"
-#include "xslt/compiler/InstructionFactory.h"
-#include "xslt/compiler/instructions/ResultInstructions.h"
+#include "xslt/stylesheet/InstructionFactory.h"
+#include "xslt/stylesheet/instructions/ResultInstructions.h"
 
 namespace {
 

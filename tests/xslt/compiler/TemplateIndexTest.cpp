@@ -6,7 +6,7 @@
 
 #include "xslt/compiler/support/StylesheetFixture.h"
 #include "support/TreeFixture.h"
-#include "xslt/compiler/ExpandedName.h"
+#include "xslt/stylesheet/ExpandedName.h"
 
 namespace {
 

@@ -20,11 +20,11 @@
 #include "core/String.h"
 #include "tests/xml/writer/WriterTestSupport.h"
 #include "xml/writer/OutputOptions.h"
-#include "xslt/processor/output/BasicOutputHandler.h"
-#include "xslt/processor/output/OutputElementStack.h"
+#include "xslt/processor/BasicOutputHandler.h"
+#include "xslt/run/output/OutputElementStack.h"
 #include "xslt/base/OutputException.h"
-#include "xslt/processor/output/ResultTreeFragment.h"
-#include "xslt/processor/output/StringOutputHandler.h"
+#include "xslt/run/output/ResultTreeFragment.h"
+#include "xslt/run/output/StringOutputHandler.h"
 
 namespace OutputTest {
 

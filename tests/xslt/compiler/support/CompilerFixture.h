@@ -20,7 +20,7 @@
 #include "xml/tree/Dom.h"
 #include "xml/xslt/LocationHandler.h"
 #include "xml/xslt/StylesheetSpaceHandler.h"
-#include "xslt/compiler/StaticContext.h"
+#include "xslt/stylesheet/StaticContext.h"
 #include "xslt/base/ErrorHandler.h"
 #include "xslt/base/XsltException.h"
 #include "xslt/base/XsltImplementation.h"

@@ -16,10 +16,10 @@
 #include "core/String.h"
 #include "support/RecordingErrorHandler.h"
 #include "xml/xslt/LocationHandler.h"
-#include "xslt/compiler/Stylesheet.h"
-#include "xslt/processor/services/BasicXsltImplementation.h"
+#include "xslt/stylesheet/Stylesheet.h"
+#include "xslt/processor/BasicXsltImplementation.h"
 #include "xslt/base/ErrorHandler.h"
-#include "xslt/processor/services/StylesheetLoader.h"
+#include "xslt/processor/StylesheetLoader.h"
 #include "xslt/base/XsltException.h"
 #include "xslt/base/XsltImplementation.h"
 

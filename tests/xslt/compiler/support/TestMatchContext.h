@@ -14,8 +14,8 @@
 #include "xpath/Context.h"
 #include "xpath/Function.h"
 #include "xpath/evaluation/EvaluationCache.h"
-#include "xslt/compiler/Pattern.h"
-#include "xslt/processor/context/MatchContext.h"
+#include "xslt/stylesheet/patterns/Pattern.h"
+#include "xslt/stylesheet/patterns/MatchContext.h"
 
 namespace CompilerTest {
 

@@ -6,7 +6,7 @@
 
 #include "tests/xslt/processor/OutputTestSupport.h"
 #include "xslt/compiler/support/StylesheetFixture.h"
-#include "xslt/processor/services/Processor.h"
+#include "xslt/processor/Processor.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "support/TreeFixture.h"
 #include "xpath/CommonNodeSet.h"
-#include "xslt/processor/context/KeptNodeSet.h"
+#include "xslt/run/context/KeptNodeSet.h"
 #include "xslt/base/XsltException.h"
 
 namespace {

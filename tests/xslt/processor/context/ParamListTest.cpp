@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "xslt/processor/context/BindingTable.h"
-#include "xslt/processor/context/ExternalParamList.h"
-#include "xslt/processor/context/ParamList.h"
+#include "xslt/run/context/BindingTable.h"
+#include "xslt/run/context/ExternalParamList.h"
+#include "xslt/run/context/ParamList.h"
 
 namespace {
 

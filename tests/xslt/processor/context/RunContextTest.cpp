@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "xpath/Parser.h"
-#include "xslt/compiler/Stylesheet.h"
+#include "xslt/stylesheet/Stylesheet.h"
 #include "xslt/compiler/support/StylesheetFixture.h"
-#include "xslt/processor/context/Context.h"
-#include "xslt/processor/context/TopLevelContext.h"
-#include "xslt/processor/data/DocumentCache.h"
-#include "xslt/processor/output/OutputElementStack.h"
-#include "xslt/processor/services/LocationHandlerFactory.h"
+#include "xslt/run/context/Context.h"
+#include "xslt/run/context/TopLevelContext.h"
+#include "xslt/run/data/DocumentCache.h"
+#include "xslt/run/output/OutputElementStack.h"
+#include "xslt/processor/LocationHandlerFactory.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include "xpath/NodeSet.h"
 #include "xpath/Parser.h"
 #include "xpath/Value.h"
-#include "xslt/compiler/Stylesheet.h"
+#include "xslt/stylesheet/Stylesheet.h"
 #include "xslt/compiler/support/StylesheetFixture.h"
-#include "xslt/processor/context/Context.h"
-#include "xslt/processor/context/TopLevelContext.h"
+#include "xslt/run/context/Context.h"
+#include "xslt/run/context/TopLevelContext.h"
 #include "xslt/base/InputHandler.h"
-#include "xslt/processor/output/OutputElementStack.h"
-#include "xslt/processor/services/LocationHandlerFactory.h"
+#include "xslt/run/output/OutputElementStack.h"
+#include "xslt/processor/LocationHandlerFactory.h"
 
 namespace {
 

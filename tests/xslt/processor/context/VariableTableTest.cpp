@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "xpath/Value.h"
-#include "xslt/processor/context/VariableTable.h"
+#include "xslt/run/context/VariableTable.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "tests/xslt/processor/ProcessorTestSupport.h"
 #include "xml/tree/DocumentFactory.h"
 #include "xpath/NodeSet.h"
-#include "xslt/processor/data/DataSet.h"
-#include "xslt/processor/data/DoctypeSet.h"
-#include "xslt/processor/services/BasicXsltImplementation.h"
+#include "xslt/run/data/DataSet.h"
+#include "xslt/run/data/DoctypeSet.h"
+#include "xslt/processor/BasicXsltImplementation.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "tests/xslt/processor/ProcessorTestSupport.h"
-#include "xslt/processor/data/DoctypeSet.h"
+#include "xslt/run/data/DoctypeSet.h"
 #include "xslt/base/DocumentFactory.h"
-#include "xslt/processor/data/IdIndex.h"
+#include "xslt/run/data/IdIndex.h"
 #include "xslt/base/InputHandler.h"
-#include "xslt/processor/services/BasicXsltImplementation.h"
+#include "xslt/processor/BasicXsltImplementation.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "tests/xslt/processor/ProcessorTestSupport.h"
 #include "xml/tree/DocumentFactory.h"
-#include "xslt/processor/data/DataSet.h"
-#include "xslt/processor/data/DoctypeSet.h"
-#include "xslt/processor/data/DocumentCache.h"
-#include "xslt/processor/services/BasicLocationHandler.h"
+#include "xslt/run/data/DataSet.h"
+#include "xslt/run/data/DoctypeSet.h"
+#include "xslt/run/data/DocumentCache.h"
+#include "xslt/processor/BasicLocationHandler.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "support/TreeFixture.h"
 #include "tests/xslt/processor/ProcessorTestSupport.h"
-#include "xslt/processor/data/DomInputHandler.h"
+#include "xslt/processor/DomInputHandler.h"
 
 namespace {
 

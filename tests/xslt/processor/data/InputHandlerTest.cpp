@@ -6,7 +6,7 @@
 #include "xslt/base/DocumentFactory.h"
 #include "xslt/base/InputHandler.h"
 #include "xslt/base/XmlParseException.h"
-#include "xslt/processor/services/BasicXsltImplementation.h"
+#include "xslt/processor/BasicXsltImplementation.h"
 
 namespace {
 

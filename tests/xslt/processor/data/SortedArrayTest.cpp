@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "support/TreeFixture.h"
-#include "xslt/processor/data/CollationTables.h"
-#include "xslt/processor/data/SortedArray.h"
-#include "xslt/processor/services/BasicXsltImplementation.h"
+#include "xslt/run/data/CollationTables.h"
+#include "xslt/run/data/SortedArray.h"
+#include "xslt/processor/BasicXsltImplementation.h"
 
 namespace {
 

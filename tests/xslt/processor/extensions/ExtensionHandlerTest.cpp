@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/xslt/processor/RecordingPackage.h"
-#include "xslt/processor/extensions/PrivateExtensionHandler.h"
+#include "xslt/processor/PrivateExtensionHandler.h"
 
 namespace {
 

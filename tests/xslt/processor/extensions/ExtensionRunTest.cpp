@@ -10,8 +10,8 @@
 #include "tests/xslt/processor/RecordingPackage.h"
 #include "xslt/compiler/support/StylesheetFixture.h"
 #include "xslt/base/ExtensionHandler.h"
-#include "xslt/processor/output/StringOutputHandler.h"
-#include "xslt/processor/services/Processor.h"
+#include "xslt/run/output/StringOutputHandler.h"
+#include "xslt/processor/Processor.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tests/xslt/processor/OutputTestSupport.h"
-#include "xslt/processor/output/EventRecording.h"
+#include "xslt/run/output/EventRecording.h"
 
 namespace {
 

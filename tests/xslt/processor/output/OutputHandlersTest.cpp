@@ -3,8 +3,8 @@
 #include "support/TreeFixture.h"
 #include "tests/xslt/processor/OutputTestSupport.h"
 #include "xml/tree/DomException.h"
-#include "xslt/processor/output/TreeOutputHandler.h"
-#include "xslt/processor/services/BasicXsltImplementation.h"
+#include "xslt/processor/TreeOutputHandler.h"
+#include "xslt/processor/BasicXsltImplementation.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/String.h"
-#include "xslt/processor/output/OutputTables.h"
+#include "xslt/run/output/OutputTables.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "support/TreeFixture.h"
 #include "xpath/BasicNodeArray.h"
 #include "xpath/CommonNodeSet.h"
-#include "xslt/processor/output/XsltNodeSet.h"
+#include "xslt/run/output/XsltNodeSet.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "xpath/NodeArray.h"
 #include "xslt/base/DocumentFactory.h"
 #include "xslt/base/ExtensionHandler.h"
-#include "xslt/processor/services/BasicXsltImplementation.h"
+#include "xslt/processor/BasicXsltImplementation.h"
 #include "xslt/base/ErrorHandler.h"
-#include "xslt/processor/services/LocationHandlerFactory.h"
-#include "xslt/processor/services/MessageHandler.h"
+#include "xslt/processor/LocationHandlerFactory.h"
+#include "xslt/processor/MessageHandler.h"
 #include "xslt/base/XsltException.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/xslt/processor/ProcessorTestSupport.h"
-#include "xslt/processor/services/BasicLocationHandler.h"
+#include "xslt/processor/BasicLocationHandler.h"
 #include "xslt/base/ErrorHandler.h"
 #include "xslt/base/XsltException.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/xslt/processor/ProcessorTestSupport.h"
-#include "xslt/processor/services/BasicLocationHandler.h"
-#include "xslt/processor/services/LocationHandlerFactory.h"
+#include "xslt/processor/BasicLocationHandler.h"
+#include "xslt/processor/LocationHandlerFactory.h"
 
 namespace {
 

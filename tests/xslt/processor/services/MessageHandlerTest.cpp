@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/xslt/processor/ProcessorTestSupport.h"
-#include "xslt/processor/services/MessageHandler.h"
+#include "xslt/processor/MessageHandler.h"
 
 #include <string>
 #include <vector>

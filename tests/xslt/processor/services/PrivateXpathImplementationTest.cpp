@@ -10,8 +10,8 @@
 #include "xpath/Parser.h"
 #include "xpath/ValueConverter.h"
 #include "xpath/XpathException.h"
-#include "xslt/processor/services/BasicXsltImplementation.h"
-#include "xslt/processor/services/PrivateXpathImplementation.h"
+#include "xslt/processor/BasicXsltImplementation.h"
+#include "xslt/processor/PrivateXpathImplementation.h"
 
 namespace {
 

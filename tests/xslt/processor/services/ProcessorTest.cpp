@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "tests/xslt/processor/ProcessorTestSupport.h"
-#include "xslt/processor/services/BasicXsltImplementation.h"
-#include "xslt/processor/services/Processor.h"
+#include "xslt/processor/BasicXsltImplementation.h"
+#include "xslt/processor/Processor.h"
 #include "xslt/base/XsltException.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/TreeFixture.h"
-#include "xslt/compiler/instructions/ResultInstructions.h"
+#include "xslt/stylesheet/instructions/ResultInstructions.h"
 #include "xslt/compiler/support/StylesheetFixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "xslt/base/XsltFunctionNames.h"
-#include "xslt/processor/services/XsltFunctionLibrary.h"
+#include "xslt/run/functions/XsltFunctionLibrary.h"
 
 namespace {
 
