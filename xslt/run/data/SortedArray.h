@@ -11,24 +11,9 @@
 #include "core/Interface.h"
 #include "core/String.h"
 #include "xml/tree/Dom.h"
+#include "xslt/base/SortAttributes.h"
 
 namespace Xslt {
-
-// How one key compares.
-struct CSortAttributes {
-  enum : int32_t { Text = 0, Number = 1 };
-  enum : int32_t { Ascending = 0, Descending = 1 };
-  enum : int32_t { NoCaseOrder = 0, UpperFirst = 1, LowerFirst = 2 };
-
-  // Kept and copied; languages do not change the comparison.
-  Core::String lang = u"en";
-  int32_t dataType = Text;
-  // Kept with the record for its users; the comparison does not read them.
-  Core::String extra1;
-  Core::String extra2;
-  int32_t order = Ascending;
-  int32_t caseOrder = NoCaseOrder;
-};
 
 // The key values of one node: its 0-based position in input order and one
 // string per declared key, in key order. A missing value compares as "".

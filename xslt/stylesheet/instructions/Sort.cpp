@@ -5,6 +5,7 @@
 #include "xpath/PrimaryExpr.h"
 #include "xslt/stylesheet/patterns/PlainStep.h"
 #include "xslt/stylesheet/StaticContext.h"
+#include "xslt/stylesheet/instructions/SortOptions.h"
 #include "xslt/base/XsltException.h"
 
 namespace XsltPrivate {

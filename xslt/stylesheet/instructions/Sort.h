@@ -10,7 +10,7 @@
 #include "xml/tree/Dom.h"
 #include "xslt/stylesheet/Avt.h"
 #include "xslt/stylesheet/StylesheetElement.h"
-#include "xslt/run/data/SortedArray.h"
+#include "xslt/base/SortAttributes.h"
 
 namespace XsltPrivate {
 
@@ -48,10 +48,6 @@ private:
   bool m_constant = false;
   Xslt::CSortAttributes m_constantOptions;
 };
-
-// The options of the sort when no expression is in them and each value is
-// one of its choices; false otherwise.
-bool ConstantSortOptions(const CSort& sort, Xslt::CSortAttributes& attributes);
 
 using CSortList = Core::XArray<Core::XInterface<CSort>>;
 
