@@ -9,7 +9,7 @@
 
 namespace XsltPrivate {
 
-CExtensionInstruction::CExtensionInstruction() = default;
+CExtensionInstruction::CExtensionInstruction() : CInstruction(EInstructionKind::Extension) {}
 CExtensionInstruction::~CExtensionInstruction() = default;
 
 void CExtensionInstruction::Compile(CStaticContext& context) {

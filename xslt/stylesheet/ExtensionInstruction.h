@@ -24,7 +24,7 @@ public:
   // Reached through the extension static context while the package compiles.
   void CompileContent(CStaticContext& context, Xslt::CExtensionContentType* contentType);
 
-  void Execute(CContext& context) override;
+  void Execute(CContext& context);
   // Runs the entries of one content block in document order.
   void ExecuteContent(CContext& context, int32_t block);
 

@@ -1,20 +1,48 @@
 #pragma once
-// A compiled instruction: one operation, Execute, run in a child run-time
-// context whose current stylesheet element is the instruction.
+// A compiled instruction: one operation, run in a child run-time context
+// whose current stylesheet element is the instruction. The kind tells the
+// run which class it is, so the model's classes carry no entry into the run.
+#include <cstdint>
+
 #include "xslt/stylesheet/StylesheetElement.h"
 
 namespace XsltPrivate {
 
+// The run-time context each instruction class's Execute takes.
 class CContext;
+
+enum class EInstructionKind : uint8_t {
+  ApplyImports,
+  ApplyTemplates,
+  Attribute,
+  CallTemplate,
+  Choose,
+  Comment,
+  Copy,
+  CopyOf,
+  Element,
+  Extension,
+  Fallback,
+  ForEach,
+  If,
+  Message,
+  Number,
+  ProcessingInstruction,
+  Text,
+  Unrecognized,
+  ValueOf,
+  Variable,
+};
 
 class CInstruction : public CStylesheetElement {
 public:
-  virtual void Execute(CContext& context) = 0;
-};
+  EInstructionKind GetKind() const { return m_kind; }
 
-// Runs a content list: each instruction in its own child context (the
-// instruction as current stylesheet element, no fresh variable table), whose
-// scope ends after the instruction. An exception stops the list.
-void ExecuteInstructions(const CContentList& content, CContext& context);
+protected:
+  explicit CInstruction(EInstructionKind kind) : m_kind(kind) {}
+
+private:
+  EInstructionKind m_kind;
+};
 
 } // namespace XsltPrivate

@@ -55,8 +55,9 @@ private:
 // and without them running the element is a fatal error.
 class CUnrecognizedInstruction : public CInstruction {
 public:
+  CUnrecognizedInstruction() : CInstruction(EInstructionKind::Unrecognized) {}
   void Compile(CStaticContext& context);
-  void Execute(CContext& context) override;
+  void Execute(CContext& context);
 
   const CContentList& GetFallbacks() const { return m_fallbacks; }
 

@@ -44,6 +44,7 @@ private:
 
 class CVariable : public CInstruction {
 public:
+  CVariable() : CInstruction(EInstructionKind::Variable) {}
   void Compile(CStaticContext& context);
 
   CExpandedName* GetName() const { return m_definition.name.Get(); }
@@ -52,7 +53,7 @@ public:
 
   Core::XInterface<Xpath::CValue> Evaluate(CContext& context) const;
   // A local variable: the value becomes the context's pending binding.
-  void Execute(CContext& context) override;
+  void Execute(CContext& context);
 
 private:
   CBindingDefinition m_definition;

@@ -37,6 +37,7 @@
 #include "xslt/base/XsltException.h"
 #include "xslt/run/functions/XsltFunctionLibrary.h"
 #include "xslt/base/XsltImplementation.h"
+#include "xslt/run/instructions/Execute.h"
 
 namespace XsltPrivate {
 

@@ -1,5 +1,7 @@
 #include "xslt/run/context/TopLevelContext.h"
 
+#include "xslt/run/instructions/NumberCounts.h"
+
 #include <algorithm>
 
 #include "core/HeapPolicy.h"
@@ -80,6 +82,12 @@ CNestingLevel::~CNestingLevel() { m_run->LeaveNesting(); }
 XpathPrivate::CEvaluationCache* CTopLevelContext::GetPatternCache() {
   if (!m_patternCache) m_patternCache = new XpathPrivate::CEvaluationCache(true);
   return m_patternCache.Get();
+}
+
+CNumberCounts& CTopLevelContext::GetNumberCounts(const CNumber* number) {
+  std::unique_ptr<CNumberCounts>& counts = m_numberCounts[number];
+  if (!counts) counts = std::make_unique<CNumberCounts>();
+  return *counts;
 }
 
 CSiblingPositions* CTopLevelContext::GetSiblingPositions() {

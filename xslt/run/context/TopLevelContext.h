@@ -8,6 +8,7 @@
 // end of the run, drops the values and documents so the cycles are broken.
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Interface.h"
@@ -36,6 +37,8 @@ class CDoctypeSet;
 class CDocumentCache;
 class CNamedTemplateTable;
 class CNamespaceAliasTable;
+class CNumber;
+class CNumberCounts;
 class CPrivateOutputOptions;
 class CStylesheet;
 class CTopLevelVariableTable;
@@ -65,6 +68,9 @@ public:
   // The positions pattern candidates were last found at among their
   // siblings, made at the first request and dropped at Shutdown.
   CSiblingPositions* GetSiblingPositions();
+  // What an xsl:number remembers from one execution for the next (a
+  // document numbered in order is counted in one pass).
+  CNumberCounts& GetNumberCounts(const CNumber* number);
   Xslt::CExtensionHandler* GetExtensionHandler() const { return m_extensionHandler.Get(); }
   Xslt::CTopLevelExtensionContext* GetTopLevelExtensionContext() const { return m_extensionContext.Get(); }
   Xslt::CLocationHandler* GetLocationHandler() const { return m_locationHandler.Get(); }
@@ -115,6 +121,7 @@ private:
   Core::XInterface<CDocumentCache> m_documents;
   Core::XInterface<XpathPrivate::CEvaluationCache> m_patternCache;
   std::unique_ptr<CSiblingPositions> m_siblingPositions;
+  std::unordered_map<const CNumber*, std::unique_ptr<CNumberCounts>> m_numberCounts;
   Core::XInterface<Xslt::CExtensionHandler> m_extensionHandler;
   Core::XInterface<Xslt::CTopLevelExtensionContext> m_extensionContext;
   Core::XInterface<Xslt::CLocationHandler> m_locationHandler;

@@ -5,6 +5,7 @@
 #include "xslt/run/output/OutputElementStack.h"
 #include "xslt/base/XsltException.h"
 #include "xslt/base/XsltImplementation.h"
+#include "xslt/run/instructions/Execute.h"
 
 namespace XsltPrivate {
 

@@ -4,6 +4,7 @@
 #include "xslt/run/context/Context.h"
 #include "xslt/run/output/OutputElementStack.h"
 #include "xslt/base/XsltException.h"
+#include "xslt/run/instructions/Execute.h"
 
 namespace XsltPrivate {
 

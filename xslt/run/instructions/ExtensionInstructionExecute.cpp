@@ -1,5 +1,6 @@
 #include "core/WorkBudget.h"
 #include "xslt/stylesheet/ExtensionInstruction.h"
+#include "xslt/run/instructions/Execute.h"
 #include "xslt/run/context/Context.h"
 #include "xslt/run/context/PrivateExtensionContext.h"
 
@@ -18,7 +19,7 @@ void CExtensionInstruction::ExecuteContent(CContext& context, int32_t block) {
     if (entry.block != block) continue;
     Core::SpendWork(Core::kCallWork);
     Core::XInterface<CContext> child(new CContext(context, entry.instruction.Get(), false));
-    entry.instruction->Execute(*child);
+    ExecuteInstruction(*entry.instruction, *child);
     child->EndScope();
   }
 }

@@ -4,53 +4,14 @@
 
 #include "xpath/Number.h"
 #include "xslt/stylesheet/instructions/Number.h"
+#include "xslt/run/instructions/NumberCounts.h"
 #include "xslt/run/instructions/NumberFormatter.h"
+#include "xslt/run/context/TopLevelContext.h"
 #include "xslt/run/context/Context.h"
 #include "xslt/run/context/RunMatchContext.h"
 #include "xslt/base/XsltException.h"
 
 namespace XsltPrivate {
-
-// What an xsl:number remembers from its last execution in one document, so
-// that numbering the nodes of a document in document order walks each part
-// of the document once in total: the last node counted at level any with its
-// count, and per depth the last node whose siblings were counted.
-class CNumberCounts {
-public:
-  struct CSiblings {
-    const Dom::CNode* parent = nullptr;
-    const Dom::CNode* child = nullptr;
-    int64_t count = 0;
-  };
-
-  // Forgets everything unless the counts were made in this document and,
-  // for the default count pattern, for nodes of this type and name.
-  void Prepare(const Dom::XNode& document, int32_t nodeType, Core::StringView namespaceUri,
-               Core::StringView localName) {
-    if (document == m_document && nodeType == m_nodeType && namespaceUri == m_namespaceUri &&
-        localName == m_localName)
-      return;
-    // The document handle keeps the remembered nodes alive.
-    m_document = document;
-    m_nodeType = nodeType;
-    m_namespaceUri.assign(namespaceUri);
-    m_localName.assign(localName);
-    anyNode = nullptr;
-    anyCount = 0;
-    siblings.clear();
-  }
-
-  const Dom::CNode* anyNode = nullptr;
-  int64_t anyCount = 0;
-  // Indexed by the depth of the child.
-  std::vector<CSiblings> siblings;
-
-private:
-  Dom::XNode m_document;
-  int32_t m_nodeType = -1;
-  Core::String m_namespaceUri;
-  Core::String m_localName;
-};
 
 namespace {
 
@@ -91,8 +52,7 @@ public:
   CNumberCounting(CNumber& number, CContext& context)
       : m_number(number), m_match(context), m_current(context.GetCurrentNode()) {
     if (!m_current || !IsContextFree(number.m_count.Get()) || !IsContextFree(number.m_from.Get())) return;
-    if (!number.m_counts) number.m_counts = std::make_unique<CNumberCounts>();
-    m_counts = number.m_counts.get();
+    m_counts = &context.GetTopLevelContext()->GetNumberCounts(&number);
     Dom::XNode document =
         m_current->GetNodeType() == Dom::DOCUMENT_NODE ? m_current : m_current->GetOwnerDocument();
     if (number.m_count)
@@ -224,9 +184,6 @@ private:
   // Null when the patterns depend on more than the node.
   CNumberCounts* m_counts = nullptr;
 };
-
-CNumber::CNumber() = default;
-CNumber::~CNumber() = default;
 
 void CNumber::Execute(CContext& context) {
   std::vector<int64_t> numbers;

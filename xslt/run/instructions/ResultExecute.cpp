@@ -9,6 +9,7 @@
 #include "xslt/run/output/ResultTreeFragment.h"
 #include "xslt/run/output/StringOutputHandler.h"
 #include "xslt/base/XsltException.h"
+#include "xslt/run/instructions/Execute.h"
 
 namespace XsltPrivate {
 

@@ -6,6 +6,7 @@
 #include "xslt/run/context/ParamList.h"
 #include "xslt/run/context/TopLevelContext.h"
 #include "xslt/base/XsltException.h"
+#include "xslt/run/instructions/Execute.h"
 
 namespace XsltPrivate {
 

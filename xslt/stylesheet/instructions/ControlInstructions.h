@@ -15,8 +15,9 @@ namespace XsltPrivate {
 
 class CForEach : public CInstruction {
 public:
+  CForEach() : CInstruction(EInstructionKind::ForEach) {}
   void Compile(CStaticContext& context);
-  void Execute(CContext& context) override;
+  void Execute(CContext& context);
 
   Xpath::CExpr* GetSelect() const { return m_select.Get(); }
   const CSortList& GetSorts() const { return m_sorts; }
@@ -32,8 +33,9 @@ private:
 
 class CIf : public CInstruction {
 public:
+  CIf() : CInstruction(EInstructionKind::If) {}
   void Compile(CStaticContext& context);
-  void Execute(CContext& context) override;
+  void Execute(CContext& context);
 
   Xpath::CExpr* GetTest() const { return m_test.Get(); }
   const CContentList& GetContent() const { return m_content; }
@@ -70,8 +72,9 @@ private:
 
 class CChoose : public CInstruction {
 public:
+  CChoose() : CInstruction(EInstructionKind::Choose) {}
   void Compile(CStaticContext& context);
-  void Execute(CContext& context) override;
+  void Execute(CContext& context);
 
   const Core::XArray<Core::XInterface<CWhen>>& GetWhens() const { return m_whens; }
   COtherwise* GetOtherwise() const { return m_otherwise.Get(); }
@@ -83,8 +86,9 @@ private:
 
 class CMessage : public CInstruction {
 public:
+  CMessage() : CInstruction(EInstructionKind::Message) {}
   void Compile(CStaticContext& context);
-  void Execute(CContext& context) override;
+  void Execute(CContext& context);
 
   bool GetTerminate() const { return m_terminate; }
   const CContentList& GetContent() const { return m_content; }
@@ -97,8 +101,9 @@ private:
 // Made only for the xsl:fallback children of an element nobody implements.
 class CFallback : public CInstruction {
 public:
+  CFallback() : CInstruction(EInstructionKind::Fallback) {}
   void Compile(CStaticContext& context);
-  void Execute(CContext& context) override;
+  void Execute(CContext& context);
 
   const CContentList& GetContent() const { return m_content; }
 

@@ -12,8 +12,9 @@ namespace XsltPrivate {
 
 class CCopy : public CInstruction {
 public:
+  CCopy() : CInstruction(EInstructionKind::Copy) {}
   void Compile(CStaticContext& context);
-  void Execute(CContext& context) override;
+  void Execute(CContext& context);
 
   const CExpandedNameList& GetUsedAttributeSets() const { return m_usedAttributeSets; }
   const CContentList& GetContent() const { return m_content; }
@@ -25,8 +26,9 @@ private:
 
 class CCopyOf : public CInstruction {
 public:
+  CCopyOf() : CInstruction(EInstructionKind::CopyOf) {}
   void Compile(CStaticContext& context);
-  void Execute(CContext& context) override;
+  void Execute(CContext& context);
   static void CopyNode(const Dom::XNode& node, CContext& context);
 
   Xpath::CExpr* GetSelect() const { return m_select.Get(); }

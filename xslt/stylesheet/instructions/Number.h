@@ -14,17 +14,15 @@
 namespace XsltPrivate {
 
 class CMatchContext;
-class CNumberCounts;
 
 class CNumber : public CInstruction {
 public:
   enum : int32_t { LevelSingle = 0, LevelMultiple = 1, LevelAny = 2 };
 
-  CNumber();
-  ~CNumber() override;
+  CNumber() : CInstruction(EInstructionKind::Number) {}
 
   void Compile(CStaticContext& context);
-  void Execute(CContext& context) override;
+  void Execute(CContext& context);
 
   int32_t GetLevel() const { return m_level; }
   CPattern* GetCount() const { return m_count.Get(); }
@@ -47,10 +45,8 @@ private:
   Core::XInterface<Xslt::CAvt> m_groupingSeparator;  // null when absent
   Core::XInterface<Xslt::CAvt> m_groupingSize;     // null when absent
 
-  // The counting of one execution, and what it remembers for the next (a
-  // document numbered in order is counted in one pass).
+  // The counting of one execution.
   friend class CNumberCounting;
-  std::unique_ptr<CNumberCounts> m_counts;
 };
 
 } // namespace XsltPrivate

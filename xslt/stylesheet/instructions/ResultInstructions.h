@@ -19,11 +19,12 @@ using CExpandedNameList = std::vector<Core::XInterface<CExpandedName>>;
 
 class CText : public CInstruction {
 public:
+  CText() : CInstruction(EInstructionKind::Text) {}
   // xsl:text: its text children, concatenated.
   void Compile(CStaticContext& context);
   // A text node of template content.
   void CompileLiteral(CStaticContext& context);
-  void Execute(CContext& context) override;
+  void Execute(CContext& context);
 
   const Core::String& GetText() const { return m_text; }
   bool GetDisableOutputEscaping() const { return m_disableOutputEscaping; }
@@ -35,8 +36,9 @@ private:
 
 class CValueOf : public CInstruction {
 public:
+  CValueOf() : CInstruction(EInstructionKind::ValueOf) {}
   void Compile(CStaticContext& context);
-  void Execute(CContext& context) override;
+  void Execute(CContext& context);
 
   Xpath::CExpr* GetSelect() const { return m_select.Get(); }
   bool GetDisableOutputEscaping() const { return m_disableOutputEscaping; }
@@ -54,13 +56,14 @@ private:
 
 class CElement : public CInstruction {
 public:
+  CElement() : CInstruction(EInstructionKind::Element) {}
   // xsl:element.
   void Compile(CStaticContext& context);
   // A literal result element: its name as written, its attributes (but
   // those in the XSLT namespace) as CAttribute items first in the content,
   // then its children.
   void CompileLiteral(CStaticContext& context);
-  void Execute(CContext& context) override;
+  void Execute(CContext& context);
   void WriteNamespaces(CContext& context) const;
 
   Xslt::CAvt* GetNameAvt() const { return m_nameAvt.Get(); }
@@ -90,12 +93,13 @@ private:
 
 class CAttribute : public CInstruction {
 public:
+  CAttribute() : CInstruction(EInstructionKind::Attribute) {}
   // xsl:attribute (also the children of xsl:attribute-set).
   void Compile(CStaticContext& context);
   // One attribute node of a literal result element: its name as written and
   // its value as an attribute value template.
   void CompileLiteral(CStaticContext& attributeContext);
-  void Execute(CContext& context) override;
+  void Execute(CContext& context);
   // False when the attribute must not be written (the name "xmlns").
   bool EvaluateName(CContext& context, Core::String& qualifiedName, Core::String& namespaceUri) const;
   void WriteValue(CContext& context) const;
@@ -114,8 +118,9 @@ private:
 
 class CComment : public CInstruction {
 public:
+  CComment() : CInstruction(EInstructionKind::Comment) {}
   void Compile(CStaticContext& context);
-  void Execute(CContext& context) override;
+  void Execute(CContext& context);
 
   const CContentList& GetContent() const { return m_content; }
 
@@ -125,8 +130,9 @@ private:
 
 class CProcessingInstruction : public CInstruction {
 public:
+  CProcessingInstruction() : CInstruction(EInstructionKind::ProcessingInstruction) {}
   void Compile(CStaticContext& context);
-  void Execute(CContext& context) override;
+  void Execute(CContext& context);
 
   Xslt::CAvt* GetNameAvt() const { return m_nameAvt.Get(); }
   const CContentList& GetContent() const { return m_content; }

@@ -36,8 +36,9 @@ using CWithParamList = Core::XArray<Core::XInterface<CWithParam>>;
 
 class CApplyTemplates : public CInstruction {
 public:
+  CApplyTemplates() : CInstruction(EInstructionKind::ApplyTemplates) {}
   void Compile(CStaticContext& context);
-  void Execute(CContext& context) override;
+  void Execute(CContext& context);
   void EvaluateParams(CContext& context, CParamList& parameters) const;
 
   Xpath::CExpr* GetSelect() const { return m_select.Get(); }
@@ -57,8 +58,9 @@ private:
 
 class CCallTemplate : public CInstruction {
 public:
+  CCallTemplate() : CInstruction(EInstructionKind::CallTemplate) {}
   void Compile(CStaticContext& context);
-  void Execute(CContext& context) override;
+  void Execute(CContext& context);
   void EvaluateParams(CContext& context, CParamList& parameters) const;
 
   CExpandedName* GetName() const { return m_name.Get(); }
@@ -73,8 +75,9 @@ private:
 
 class CApplyImports : public CInstruction {
 public:
+  CApplyImports() : CInstruction(EInstructionKind::ApplyImports) {}
   void Compile(CStaticContext& context);
-  void Execute(CContext& context) override;
+  void Execute(CContext& context);
 };
 
 } // namespace XsltPrivate
