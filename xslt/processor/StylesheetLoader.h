@@ -9,6 +9,7 @@
 #include "xml/tree/Dom.h"
 #include "xml/xslt/LocationHandler.h"
 #include "xml/xslt/StylesheetSpaceHandler.h"
+#include "xslt/plan/StylesheetPlan.h"
 #include "xslt/stylesheet/Stylesheet.h"
 
 namespace Xslt {
@@ -22,7 +23,9 @@ namespace XsltPrivate {
 
 class CCompiledStylesheet : public Core::CInterface {
 public:
+  // Plans the compiled stylesheet.
   CCompiledStylesheet(CStylesheet* stylesheet, Xslt::CLocationHandler* locationHandler);
+  ~CCompiledStylesheet() override;
 
   // One transformation. The input handler or the source node may be empty.
   // sourceRead, when given, is called once the source document is read.
@@ -31,11 +34,13 @@ public:
                    const std::function<void()>& sourceRead = {});
 
   CStylesheet* GetStylesheet() const { return m_stylesheet.Get(); }
+  const CStylesheetPlan& GetPlan() const { return *m_plan; }
   // Knows where the stylesheet's nodes stand.
   Xslt::CLocationHandler* GetLocationHandler() const { return m_locationHandler.Get(); }
 
 private:
   Core::XInterface<CStylesheet> m_stylesheet;
+  Core::XInterface<CStylesheetPlan> m_plan;
   Core::XInterface<Xslt::CLocationHandler> m_locationHandler;
 };
 

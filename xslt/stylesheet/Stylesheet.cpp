@@ -79,7 +79,6 @@ void CStylesheet::CompileModule(Xslt::CXsltImplementation* implementation, const
 
   XpathPrivate::CParser parser;
   parser.Parse(m_defaultExpression, u"node()");
-  m_templateIndex.Build(m_templates);
   importPrecedence = m_importPrecedence + 1;
 }
 

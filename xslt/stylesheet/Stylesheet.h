@@ -21,7 +21,6 @@
 #include "xslt/stylesheet/Output.h"
 #include "xslt/stylesheet/StylesheetElement.h"
 #include "xslt/stylesheet/Template.h"
-#include "xslt/plan/TemplateIndex.h"
 #include "xslt/stylesheet/Variable.h"
 
 namespace Xslt {
@@ -72,16 +71,6 @@ public:
   const Core::XArray<Core::XInterface<CVariable>>& GetVariables() const { return m_variables; }
   // "node()", for the built-in rules.
   Xpath::CExpr* GetDefaultExpression() const { return m_defaultExpression.Get(); }
-  // The module's template rules grouped for dispatch.
-  const CTemplateIndex& GetTemplateIndex() const { return m_templateIndex; }
-
-  // Run-time operations. sourceRead, when given, is called once the source
-  // document is read and before anything is written to the output handler.
-  void Run(Core::StringView sourceUri, Xslt::CInputHandler* inputHandler, const Dom::XNode& sourceNode,
-           Xslt::CLocationHandler* locationHandler, Xslt::COutputHandler* outputHandler,
-           Xslt::CExternalParamList* parameters, const std::function<void()>& sourceRead = {});
-  void ApplyTemplates(CContext& context, const CExpandedName* mode, const CParamList& parameters);
-  void ApplyImports(CContext& context, const CExpandedName* mode);
 
 private:
   // A module being loaded, and the ones that are loading it.
@@ -123,7 +112,6 @@ private:
   Core::XArray<Core::XInterface<CTemplate>> m_templates;
   Core::XArray<Core::XInterface<CVariable>> m_variables;
   Core::XInterface<Xpath::CExpr> m_defaultExpression;
-  CTemplateIndex m_templateIndex;
   // The documents of the module and of its included stylesheets: compiled
   // elements refer to their nodes by identity.
   Dom::XNode m_document;

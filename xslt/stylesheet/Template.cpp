@@ -56,43 +56,4 @@ void CTemplate::CompileRootTemplate(CStaticContext& rootContext, CStylesheet* mo
 }
 
 
-namespace {
-
-// "@*" or "@node()", or "node()", without predicates, from no start.
-bool IsStepOf(const CLocationPathPattern& alternative, int32_t axis, bool anyName) {
-  const Xpath::CStepExpr* step = PlainStep(alternative);
-  if (!step || step->GetAxisCode() != axis) return false;
-  int32_t kind = step->GetNodeTest()->GetKind();
-  return kind == Xpath::CNodeTest::Node || (anyName && kind == Xpath::CNodeTest::Wildcard);
-}
-
-bool SameMode(const CExpandedName* a, const CExpandedName* b) {
-  if (!a || !b) return a == b;
-  return a->NamespaceUri() == b->NamespaceUri() && a->LocalName() == b->LocalName();
-}
-
-} // namespace
-
-const CTemplate::CIdentityParts* CTemplate::GetIdentityParts() const {
-  if (m_identity >= 0) return m_identity ? &m_identityParts : nullptr;
-  m_identity = 0;
-  if (!m_match || m_match->GetCount() != 2 || m_params.GetSize() != 0 || m_content.GetSize() != 1) return nullptr;
-  const CLocationPathPattern& first = *m_match->GetAt(0);
-  const CLocationPathPattern& second = *m_match->GetAt(1);
-  bool attributesAndNodes = (IsStepOf(first, Xpath::CAxis::Attribute, true) && IsStepOf(second, Xpath::CAxis::Child, false)) ||
-                            (IsStepOf(second, Xpath::CAxis::Attribute, true) && IsStepOf(first, Xpath::CAxis::Child, false));
-  if (!attributesAndNodes) return nullptr;
-  auto* copy = dynamic_cast<CCopy*>(m_content[0].Get());
-  if (!copy || !copy->GetUsedAttributeSets().empty() || copy->GetContent().GetSize() != 1) return nullptr;
-  auto* apply = dynamic_cast<CApplyTemplates*>(copy->GetContent()[0].Get());
-  if (!apply || apply->GetSorts().GetSize() != 0 || apply->GetParams().GetSize() != 0 ||
-      !SameMode(apply->GetMode(), m_mode.Get()))
-    return nullptr;
-  const CDirectSelect* select = apply->GetDirectSelect();
-  if (!select || !select->SelectsAttributesAndNodes()) return nullptr;
-  m_identityParts = {copy, apply};
-  m_identity = 1;
-  return &m_identityParts;
-}
-
 } // namespace XsltPrivate

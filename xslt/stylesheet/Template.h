@@ -12,9 +12,7 @@
 
 namespace XsltPrivate {
 
-class CApplyTemplates;
 class CContext;
-class CCopy;
 class CMatchContext;
 class CParamList;
 class CStylesheet;
@@ -52,16 +50,6 @@ public:
   // No parameters and no content: instantiating it makes nothing.
   bool IsEmpty() const { return m_params.GetSize() == 0 && m_content.GetSize() == 0; }
 
-  // The parts of the identity rule: match "@*|node()" (either way round),
-  // no parameters, and as its content one xsl:copy without attribute sets
-  // whose content is one xsl:apply-templates of "@*|node()" in the rule's
-  // own mode, without sorts or parameters. Null for any other template.
-  struct CIdentityParts {
-    CCopy* copy;
-    CApplyTemplates* apply;
-  };
-  const CIdentityParts* GetIdentityParts() const;
-
 private:
   void Run(CContext& context, const CParamList& parameters);
 
@@ -74,8 +62,6 @@ private:
   Core::XArray<Core::XInterface<CParam>> m_params;
   CContentList m_content;
   bool m_bindsLocally = false;
-  mutable int8_t m_identity = -1;  // -1 until known
-  mutable CIdentityParts m_identityParts{};
 };
 
 } // namespace XsltPrivate

@@ -24,4 +24,10 @@ void CVariable::Compile(CStaticContext& context) {
   context.DeclareLocalBinding(m_definition.name.Get());
 }
 
+bool DeclaresVariable(const CContentList& content) {
+  for (int32_t i = 0, n = content.GetSize(); i < n; ++i)
+    if (content[i]->GetKind() == EInstructionKind::Variable) return true;
+  return false;
+}
+
 } // namespace XsltPrivate

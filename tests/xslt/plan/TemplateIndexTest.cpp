@@ -6,6 +6,7 @@
 
 #include "xslt/support/StylesheetFixture.h"
 #include "support/TreeFixture.h"
+#include "xslt/plan/StylesheetPlan.h"
 #include "xslt/stylesheet/ExpandedName.h"
 
 namespace {
@@ -13,7 +14,7 @@ namespace {
 using namespace StylesheetTest;
 using namespace XsltPrivate;
 
-std::string Candidates(const CStylesheet& module, const CExpandedName* mode, const Dom::CNode* node) {
+std::string Candidates(const CModulePlan& module, const CExpandedName* mode, const Dom::CNode* node) {
   std::string text;
   module.GetTemplateIndex().ForEachCandidate(mode, node, [&](int32_t i) {
     if (!text.empty()) text += " ";
@@ -42,7 +43,7 @@ TEST(TemplateIndex, CandidatesByModeKindAndName) {
                                     "<xsl:template match=\"id('i')\"/>"              // 14
                                     "<xsl:template match='r//a/b'/>")}});            // 15
   ASSERT_FALSE(result.failed) << Core::ToUtf8(result.message);
-  const CStylesheet& module = *result.Principal();
+  const CModulePlan& module = result.compiled->GetPlan().GetPrincipal();
 
   KeltoTest::CTreeFixture trees;
   Dom::XNode document = trees.Build(u"<r><a/><b x='1'/>text<!--c--><?p d?></r>");
@@ -91,7 +92,7 @@ TEST(TemplateIndex, CandidacyTellsWhereNoPatternNeedsMatching) {
                                     "<xsl:template match='b' mode='star'/>"          // 7
                                     "<xsl:template match='processing-instruction()' mode='pi'/>")}});  // 8
   ASSERT_FALSE(result.failed) << Core::ToUtf8(result.message);
-  const CStylesheet& module = *result.Principal();
+  const CModulePlan& module = result.compiled->GetPlan().GetPrincipal();
 
   KeltoTest::CTreeFixture trees;
   Dom::XNode document = trees.Build(u"<r><row><id>1</id></row><b x='1'/>text<!--c--><?p d?></r>");
@@ -155,7 +156,7 @@ TEST(TemplateIndex, CandidacyOfRulesForOneName) {
                                     "<xsl:template match='@x' mode='k'/>"                         // 9
                                     "<xsl:template match='@*' mode='k'/>")}});                    // 10
   ASSERT_FALSE(result.failed) << Core::ToUtf8(result.message);
-  const CStylesheet& module = *result.Principal();
+  const CModulePlan& module = result.compiled->GetPlan().GetPrincipal();
 
   KeltoTest::CTreeFixture trees;
   Dom::XNode document = trees.Build(

@@ -10,6 +10,7 @@
 #include "xml/xslt/LocationHandler.h"
 #include "xpath/Function.h"
 #include "xpath/evaluation/EvaluationCache.h"
+#include "xslt/plan/StylesheetPlan.h"
 #include "xslt/stylesheet/Stylesheet.h"
 #include "xslt/run/context/AttributeSetTable.h"
 #include "xslt/run/context/Context.h"
@@ -37,9 +38,10 @@ uintptr_t StackBudget() {
 
 } // namespace
 
-CTopLevelContext::CTopLevelContext(CStylesheet* stylesheet, Xslt::CLocationHandler* locationHandler,
+CTopLevelContext::CTopLevelContext(const CStylesheetPlan& plan, Xslt::CLocationHandler* locationHandler,
                                    Xslt::CXsltImplementation* implementation)
-    : m_stylesheet(stylesheet),
+    : m_plan(&plan),
+      m_stylesheet(&plan.GetStylesheet()),
       m_namedTemplates(new CNamedTemplateTable()),
       m_namespaceAliases(new CNamespaceAliasTable()),
       m_attributeSets(new CAttributeSetTable()),

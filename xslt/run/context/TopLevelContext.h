@@ -41,16 +41,19 @@ class CNumber;
 class CNumberCounts;
 class CPrivateOutputOptions;
 class CStylesheet;
+class CStylesheetPlan;
 class CTopLevelVariableTable;
 class CXsltFunctionTable;
 
 class CTopLevelContext : public Core::CInterface {
 public:
-  CTopLevelContext(CStylesheet* stylesheet, Xslt::CLocationHandler* locationHandler,
+  // The plan outlives the run.
+  CTopLevelContext(const CStylesheetPlan& plan, Xslt::CLocationHandler* locationHandler,
                    Xslt::CXsltImplementation* implementation);
   ~CTopLevelContext() override;
 
   CStylesheet* GetStylesheet() const { return m_stylesheet.Get(); }
+  const CStylesheetPlan& GetPlan() const { return *m_plan; }
   CNamedTemplateTable* GetNamedTemplateTable() const { return m_namedTemplates.Get(); }
   CNamespaceAliasTable* GetNamespaceAliasTable() const { return m_namespaceAliases.Get(); }
   CAttributeSetTable* GetAttributeSetTable() const { return m_attributeSets.Get(); }
@@ -107,6 +110,7 @@ public:
   Core::XInterface<CBasicSortedArray> TakeSortedArray();
 
 private:
+  const CStylesheetPlan* m_plan;
   Core::XInterface<CStylesheet> m_stylesheet;
   Core::XInterface<CNamedTemplateTable> m_namedTemplates;
   Core::XInterface<CNamespaceAliasTable> m_namespaceAliases;

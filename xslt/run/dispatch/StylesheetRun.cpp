@@ -14,7 +14,8 @@
 #include "xslt/stylesheet/Stylesheet.h"
 #include "xslt/stylesheet/Template.h"
 #include "xslt/stylesheet/instructions/CopyInstructions.h"
-#include "xslt/plan/DirectSelect.h"
+#include "xslt/plan/StylesheetPlan.h"
+#include "xslt/run/dispatch/Dispatch.h"
 #include "xslt/stylesheet/instructions/ResultInstructions.h"
 #include "xslt/stylesheet/instructions/TemplateInvocation.h"
 #include "xslt/run/context/AttributeSetTable.h"
@@ -247,11 +248,11 @@ void BindExternalParams(CContext& root, Xslt::CExternalParamList* parameters, CP
   }
 }
 
-CTemplate* FindImportedTemplate(CStylesheet& module, CContext& context, const CExpandedName* mode);
+CTemplate* FindImportedTemplate(const CModulePlan& module, CContext& context, const CExpandedName* mode);
 
 // The best rule of the module: the highest priority, the later template of
 // two with the same (and error 23); rules of different modules never clash.
-CTemplate* FindTemplate(CStylesheet& module, CContext& context, const CExpandedName* mode) {
+CTemplate* FindTemplate(const CModulePlan& module, CContext& context, const CExpandedName* mode) {
   Dom::XNode node = context.GetCurrentNode();
   if (!node) return nullptr;
   CTemplate* chosen = nullptr;
@@ -259,7 +260,7 @@ CTemplate* FindTemplate(CStylesheet& module, CContext& context, const CExpandedN
   bool ambiguous = false;
   {
     CRunMatchContext matchContext(context);
-    const auto& templates = module.GetTemplates();
+    const auto& templates = module.GetModule().GetTemplates();
     module.GetTemplateIndex().ForEachCandidate(mode, node.Get(), [&](int32_t i) {
       CTemplate* rule = templates[i].Get();
       double priority = 0;
@@ -278,9 +279,9 @@ CTemplate* FindTemplate(CStylesheet& module, CContext& context, const CExpandedN
   return chosen ? chosen : FindImportedTemplate(module, context, mode);
 }
 
-CTemplate* FindImportedTemplate(CStylesheet& module, CContext& context, const CExpandedName* mode) {
+CTemplate* FindImportedTemplate(const CModulePlan& module, CContext& context, const CExpandedName* mode) {
   const auto& imports = module.GetImports();
-  for (int32_t i = imports.GetSize(); i-- > 0;)
+  for (size_t i = imports.size(); i-- > 0;)
     if (CTemplate* rule = FindTemplate(*imports[i], context, mode)) return rule;
   return nullptr;
 }
@@ -290,11 +291,11 @@ CTemplate* FindImportedTemplate(CStylesheet& module, CContext& context, const CE
 // candidate decides.
 enum EDecision { BuiltInRule, OneRule, TryRules };
 
-EDecision Decide(CStylesheet& module, const CExpandedName* mode, const Dom::CNode* node, CTemplate*& rule) {
+EDecision Decide(const CModulePlan& module, const CExpandedName* mode, const Dom::CNode* node, CTemplate*& rule) {
   int32_t index = -1;
   switch (module.GetTemplateIndex().Candidacy(mode, node, index)) {
   case CTemplateIndex::OneForAll:
-    rule = module.GetTemplates()[index].Get();
+    rule = module.GetModule().GetTemplates()[index].Get();
     return OneRule;
   case CTemplateIndex::SomeCandidates:
     return TryRules;
@@ -302,7 +303,7 @@ EDecision Decide(CStylesheet& module, const CExpandedName* mode, const Dom::CNod
     break;
   }
   const auto& imports = module.GetImports();
-  for (int32_t i = imports.GetSize(); i-- > 0;) {
+  for (size_t i = imports.size(); i-- > 0;) {
     EDecision decision = Decide(*imports[i], mode, node, rule);
     if (decision != BuiltInRule) return decision;
   }
@@ -331,13 +332,13 @@ bool SkipEmptyRule(CTemplate* rule, CContext& context) {
 // the first module with a candidate has the rule as its only one, matching
 // every node of the kind (the identity rule matches every attribute and
 // child node, so the modules dispatch would ask after it never count).
-bool OnlyCandidate(CStylesheet& principal, const CExpandedName* mode, const Dom::CNode* node,
+bool OnlyCandidate(const CModulePlan& principal, const CExpandedName* mode, const Dom::CNode* node,
                    const CTemplate* rule) {
   CTemplate* chosen = nullptr;
   return Decide(principal, mode, node, chosen) == OneRule && chosen == rule;
 }
 
-bool AttributesOnlyFor(CStylesheet& principal, const CExpandedName* mode, const Dom::CNode* element,
+bool AttributesOnlyFor(const CModulePlan& principal, const CExpandedName* mode, const Dom::CNode* element,
                        const CTemplate* rule) {
   for (int32_t i = 0, n = element->AttributeCount(); i < n; ++i)
     if (!OnlyCandidate(principal, mode, element->AttributeAt(i), rule)) return false;
@@ -348,9 +349,9 @@ struct CChoice {
   CTemplate* rule;
   bool done;
 };
-CChoice Choose(CStylesheet& principal, CContext& context, const CExpandedName* mode, EDecision decision,
+CChoice Choose(const CModulePlan& principal, CContext& context, const CExpandedName* mode, EDecision decision,
                CTemplate* rule);
-inline void Apply(CStylesheet& principal, CContext& context, const CExpandedName* mode, const CParamList& parameters,
+inline void Apply(const CModulePlan& principal, CContext& context, const CExpandedName* mode, const CParamList& parameters,
                   CChoice choice);
 
 // An element the walk below is in, and the contexts the identity rule's
@@ -378,8 +379,8 @@ struct CIdentityLevel {
 // other rule may match goes through dispatch in the contexts the rule
 // would have made for it, and the walk goes on after it. False, writing
 // nothing, when another rule may match an attribute of the element itself.
-[[gnu::noinline]] bool CopyByIdentity(CStylesheet& principal, CTemplate* rule, CContext& context,
-                                      const CExpandedName* mode) {
+[[gnu::noinline]] bool CopyByIdentity(const CModulePlan& principal, const CIdentityParts& parts, CTemplate* rule,
+                                      CContext& context, const CExpandedName* mode) {
   Dom::XNode root = context.GetCurrentNode();
   if (!root || root->GetNodeType() != Dom::ELEMENT_NODE || context.IsTextOnly() ||
       !AttributesOnlyFor(principal, mode, root.Get(), rule))
@@ -392,7 +393,6 @@ struct CIdentityLevel {
     CTopLevelContext* run;
     ~CLeave() { run->LeaveNesting(); }
   } leave{run};
-  const CTemplate::CIdentityParts& parts = *rule->GetIdentityParts();
   std::vector<CIdentityLevel> levels;
   auto enter = [&](const Dom::CNode* element) {
     CopyElementStart(element, context);
@@ -429,7 +429,7 @@ struct CIdentityLevel {
         level.body->SetCurrentTemplateRule(rule);
         level.copy = new CContext(*level.body, parts.copy, false);
         level.apply = new CContext(*level.copy, parts.apply, false);
-        level.nodes = parts.apply->GetDirectSelect()->Iterate(Dom::XNode(const_cast<Dom::CNode*>(level.element)));
+        level.nodes = parts.select->Iterate(Dom::XNode(const_cast<Dom::CNode*>(level.element)));
         level.list = new CContext(*level.apply, level.nodes.Get());
       }
       while (level.nodes->GetNode().Get() != child) level.nodes->Next();
@@ -466,7 +466,8 @@ struct CBuiltInLevel {
 // would have made for it.
 void ApplyBuiltInElementRule(CContext& context, const CExpandedName* mode) {
   CTopLevelContext* run = context.GetTopLevelContext();
-  CStylesheet* principal = context.GetStylesheet();
+  const CModulePlan& principal = run->GetPlan().GetPrincipal();
+  CStylesheet* stylesheet = &principal.GetModule();
   if (!run->EnterNesting()) context.ThrowError(CXsltException::RecursionTooDeep, u"built-in template rule");
   Dom::XNode root = context.GetCurrentNode();
   // Each level holds one level of nesting.
@@ -484,7 +485,7 @@ void ApplyBuiltInElementRule(CContext& context, const CExpandedName* mode) {
         while (up.nodes->GetNode().Get() != level.element) up.nodes->Next();
         parent = up.list.Get();
       }
-      level.rule = CContext::RuleChildFor(*parent, principal);
+      level.rule = CContext::RuleChildFor(*parent, stylesheet);
       level.nodes = CDirectSelect::Children().Iterate(Dom::XNode(const_cast<Dom::CNode*>(level.element)));
       level.list = CContext::ListChildFor(*level.rule, level.nodes.Get());
     }
@@ -506,7 +507,7 @@ void ApplyBuiltInElementRule(CContext& context, const CExpandedName* mode) {
       }
       level.next = child->NextSibling();
       CTemplate* rule = nullptr;
-      const EDecision decision = Decide(*principal, mode, child, rule);
+      const EDecision decision = Decide(principal, mode, child, rule);
       if (decision == BuiltInRule) {
         const int32_t type = child->GetNodeType();
         if (type == Dom::TEXT_NODE || type == Dom::CDATA_SECTION_NODE) {
@@ -527,7 +528,7 @@ void ApplyBuiltInElementRule(CContext& context, const CExpandedName* mode) {
       makeContexts(depth);
       CBuiltInLevel& at = levels[depth];
       while (at.nodes->GetNode().Get() != child) at.nodes->Next();
-      Apply(*principal, *at.list, mode, none, Choose(*principal, *at.list, mode, decision, rule));
+      Apply(principal, *at.list, mode, none, Choose(principal, *at.list, mode, decision, rule));
     }
   } catch (...) {
     // Unwound, the levels end here, inner first, each list before its rule,
@@ -570,7 +571,7 @@ void ApplyBuiltInRule(CContext& context, const CExpandedName* mode) {
 
 // The rule Decide chose, or the best rule found by trying the candidates;
 // null for the built-in rule. Done when the rule made nothing.
-CChoice Choose(CStylesheet& principal, CContext& context, const CExpandedName* mode, EDecision decision,
+CChoice Choose(const CModulePlan& principal, CContext& context, const CExpandedName* mode, EDecision decision,
                CTemplate* rule) {
   if (decision == TryRules) rule = FindTemplate(principal, context, mode);
   if (rule && SkipEmptyRule(rule, context)) return {nullptr, true};
@@ -578,30 +579,34 @@ CChoice Choose(CStylesheet& principal, CContext& context, const CExpandedName* m
 }
 
 // Out of line, so that dispatch keeps a small frame of its own.
-[[gnu::noinline]] CChoice Choose(CStylesheet& principal, CContext& context, const CExpandedName* mode) {
+[[gnu::noinline]] CChoice Choose(const CModulePlan& principal, CContext& context, const CExpandedName* mode) {
   CTemplate* rule = nullptr;
   EDecision decision = TryRules;
   if (Dom::XNode node = context.GetCurrentNode()) decision = Decide(principal, mode, node.Get(), rule);
   return Choose(principal, context, mode, decision, rule);
 }
 
-inline void Apply(CStylesheet& principal, CContext& context, const CExpandedName* mode, const CParamList& parameters,
+inline void Apply(const CModulePlan& principal, CContext& context, const CExpandedName* mode, const CParamList& parameters,
                   CChoice choice) {
   if (choice.done) return;
   if (!choice.rule) {
     ApplyBuiltInRule(context, mode);
     return;
   }
-  if (choice.rule->GetIdentityParts() && CopyByIdentity(principal, choice.rule, context, mode)) return;
+  if (const CIdentityParts* parts = context.GetTopLevelContext()->GetPlan().GetIdentityParts(*choice.rule);
+      parts && CopyByIdentity(principal, *parts, choice.rule, context, mode))
+    return;
   RunTemplate(choice.rule, context, parameters);
 }
 
 } // namespace
 
-void CStylesheet::Run(Core::StringView sourceUri, Xslt::CInputHandler* inputHandler, const Dom::XNode& sourceNode,
-                      Xslt::CLocationHandler* locationHandler, Xslt::COutputHandler* outputHandler,
-                      Xslt::CExternalParamList* parameters, const std::function<void()>& sourceRead) {
-  Core::XInterface<CTopLevelContext> run(new CTopLevelContext(this, locationHandler, m_implementation.Get()));
+void RunStylesheet(const CStylesheetPlan& plan, Core::StringView sourceUri, Xslt::CInputHandler* inputHandler,
+                   const Dom::XNode& sourceNode, Xslt::CLocationHandler* locationHandler,
+                   Xslt::COutputHandler* outputHandler, Xslt::CExternalParamList* parameters,
+                   const std::function<void()>& sourceRead) {
+  CStylesheet& stylesheet = plan.GetStylesheet();
+  Core::XInterface<CTopLevelContext> run(new CTopLevelContext(plan, locationHandler, stylesheet.GetImplementation()));
   // Values of the run may hold its contexts, which hold the run: whatever
   // way the run ends, the values go first.
   CKeyHandlers keys;
@@ -618,14 +623,14 @@ void CStylesheet::Run(Core::StringView sourceUri, Xslt::CInputHandler* inputHand
 
   CParamList external;
   BindExternalParams(*root, parameters, external);
-  RegisterNamedTemplates(*root, *this);
-  RegisterNamespaceAliases(*root, *this);
-  RegisterAttributeSets(*root, *this);
-  RegisterDecimalFormats(*root, *this);
-  MergeOutputDeclarations(*root, *this);
+  RegisterNamedTemplates(*root, stylesheet);
+  RegisterNamespaceAliases(*root, stylesheet);
+  RegisterAttributeSets(*root, stylesheet);
+  RegisterDecimalFormats(*root, stylesheet);
+  MergeOutputDeclarations(*root, stylesheet);
   output->SetOutputOptions(root->GetOutputOptions());
-  RegisterKeys(*root, *this, keys);
-  RegisterGlobalVariables(*root, *this, external);
+  RegisterKeys(*root, stylesheet, keys);
+  RegisterGlobalVariables(*root, stylesheet, external);
 
   root->LoadSourceDocument(sourceUri, inputHandler, sourceNode);
   if (sourceRead) sourceRead();
@@ -637,12 +642,13 @@ void CStylesheet::Run(Core::StringView sourceUri, Xslt::CInputHandler* inputHand
   root->EndScope();
 }
 
-void CStylesheet::ApplyTemplates(CContext& context, const CExpandedName* mode, const CParamList& parameters) {
-  Apply(*this, context, mode, parameters, Choose(*this, context, mode));
+void ApplyTemplates(CContext& context, const CExpandedName* mode, const CParamList& parameters) {
+  const CModulePlan& principal = context.GetTopLevelContext()->GetPlan().GetPrincipal();
+  Apply(principal, context, mode, parameters, Choose(principal, context, mode));
 }
 
-void CStylesheet::ApplyImports(CContext& context, const CExpandedName* mode) {
-  if (CTemplate* rule = FindImportedTemplate(*this, context, mode)) {
+void ApplyImports(CContext& context, const CStylesheet& module, const CExpandedName* mode) {
+  if (CTemplate* rule = FindImportedTemplate(context.GetTopLevelContext()->GetPlan().GetModulePlan(module), context, mode)) {
     CParamList none;
     RunTemplate(rule, context, none);
   } else {

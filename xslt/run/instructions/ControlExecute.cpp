@@ -1,7 +1,9 @@
 #include "core/WorkBudget.h"
 #include "xslt/stylesheet/instructions/ControlInstructions.h"
 #include "xslt/run/instructions/SelectedNodes.h"
+#include "xslt/plan/StylesheetPlan.h"
 #include "xslt/run/context/Context.h"
+#include "xslt/run/context/TopLevelContext.h"
 #include "xslt/run/output/OutputElementStack.h"
 #include "xslt/base/XsltException.h"
 #include "xslt/base/XsltImplementation.h"
@@ -11,7 +13,7 @@ namespace XsltPrivate {
 
 void CForEach::Execute(CContext& context) {
   bool fromTree = false;
-  Core::XInterface<Xpath::CIterator> nodes = SelectNodes(context, m_select.Get(), m_sorts, m_direct.get(), &fromTree);
+  Core::XInterface<Xpath::CIterator> nodes = SelectNodes(context, m_select.Get(), m_sorts, context.GetTopLevelContext()->GetPlan().GetDirectSelect(*this), &fromTree);
   Core::XInterface<CContext> list = ListContext(context, nodes.Get(), fromTree);
   // xsl:apply-imports has no current template rule inside the body.
   list->SetCurrentTemplateRule(nullptr);

@@ -1,5 +1,7 @@
 #include "core/WorkBudget.h"
-#include "xslt/stylesheet/Stylesheet.h"
+#include "xslt/plan/StylesheetPlan.h"
+#include "xslt/run/context/TopLevelContext.h"
+#include "xslt/run/dispatch/Dispatch.h"
 #include "xslt/stylesheet/Template.h"
 #include "xslt/run/instructions/SelectedNodes.h"
 #include "xslt/stylesheet/instructions/TemplateInvocation.h"
@@ -37,15 +39,14 @@ Core::XInterface<Xpath::CValue> CWithParam::Evaluate(CContext& context) const { 
 
 void CApplyTemplates::Execute(CContext& context) {
   bool fromTree = false;
-  Core::XInterface<Xpath::CIterator> nodes = SelectNodes(context, m_select.Get(), m_sorts, m_direct.get(), &fromTree);
+  Core::XInterface<Xpath::CIterator> nodes = SelectNodes(context, m_select.Get(), m_sorts, context.GetTopLevelContext()->GetPlan().GetDirectSelect(*this), &fromTree);
   CParamList parameters;
   EvaluateParams(context, parameters);
-  CStylesheet* stylesheet = context.GetStylesheet();
   Core::XInterface<CContext> list = ListContext(context, nodes.Get(), fromTree);
   try {
     for (Dom::XNode node = nodes->GetNode(); node; node = NextNode(context, *nodes)) {
       Core::SpendWork(Core::kCallWork);
-      stylesheet->ApplyTemplates(*list, m_mode.Get(), parameters);
+      ApplyTemplates(*list, m_mode.Get(), parameters);
     }
   } catch (...) {
     // Unwound, a kept list ends here, before its parent, as a new one does.
@@ -79,7 +80,7 @@ void CCallTemplate::EvaluateParams(CContext& context, CParamList& parameters) co
 void CApplyImports::Execute(CContext& context) {
   CTemplate* rule = context.GetCurrentTemplateRule();
   if (!rule) context.ThrowError(Xslt::CXsltException::CurrentTemplateRuleIsNull);
-  rule->GetModule()->ApplyImports(context, rule->GetMode());
+  ApplyImports(context, *rule->GetModule(), rule->GetMode());
 }
 
 } // namespace XsltPrivate

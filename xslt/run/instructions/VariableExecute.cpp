@@ -30,10 +30,4 @@ void CVariable::Execute(CContext& context) {
   context.SetPendingVariable(name, value.Get());
 }
 
-bool DeclaresVariable(const CContentList& content) {
-  for (int32_t i = 0, n = content.GetSize(); i < n; ++i)
-    if (dynamic_cast<const CVariable*>(content[i].Get())) return true;
-  return false;
-}
-
 } // namespace XsltPrivate

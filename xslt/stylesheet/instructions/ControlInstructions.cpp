@@ -9,7 +9,6 @@ namespace XsltPrivate {
 void CForEach::Compile(CStaticContext& context) {
   CStylesheetElement::Compile(context);
   m_select = context.CompileExpressionAttribute(u"select", nullptr, true);
-  m_direct = CDirectSelect::Of(m_select.Get());
   CStaticContext::CBindingScope scope(context);
   Dom::XNode element = context.GetNode();
   for (Dom::CNode* child = element->FirstChild(); child; child = child->NextSibling()) {

@@ -2,13 +2,10 @@
 // Instructions that steer execution: xsl:for-each, xsl:if, xsl:choose (with
 // xsl:when and xsl:otherwise), xsl:message and xsl:fallback. The local
 // xsl:variable is in Variable.h.
-#include <memory>
-
 #include "core/Array.h"
 #include "core/Interface.h"
 #include "xpath/Expr.h"
 #include "xslt/stylesheet/Instruction.h"
-#include "xslt/plan/DirectSelect.h"
 #include "xslt/stylesheet/instructions/Sort.h"
 
 namespace XsltPrivate {
@@ -25,7 +22,6 @@ public:
 
 private:
   Core::XInterface<Xpath::CExpr> m_select;
-  std::unique_ptr<CDirectSelect> m_direct;  // the select read from the tree
   CSortList m_sorts;
   CContentList m_content;
   bool m_bindsLocally = false;  // a variable among the body's own items

@@ -23,7 +23,6 @@ void CWithParam::Compile(CStaticContext& context) {
 void CApplyTemplates::Compile(CStaticContext& context) {
   CStylesheetElement::Compile(context);
   m_select = context.CompileExpressionAttribute(u"select", u"node()", false);
-  m_direct = CDirectSelect::Of(m_select.Get());
   m_mode = context.GetQNameAttribute(u"mode", false, false);
   Dom::XNode element = context.GetNode();
   for (Dom::CNode* child = element->FirstChild(); child; child = child->NextSibling()) {

@@ -1,8 +1,6 @@
 #pragma once
 // xsl:apply-templates, xsl:call-template and xsl:apply-imports, with their
 // xsl:with-param children.
-#include <memory>
-
 #include "core/Array.h"
 #include "core/Interface.h"
 #include "xpath/Expr.h"
@@ -10,7 +8,6 @@
 #include "xslt/stylesheet/ExpandedName.h"
 #include "xslt/stylesheet/Instruction.h"
 #include "xslt/stylesheet/Variable.h"
-#include "xslt/plan/DirectSelect.h"
 #include "xslt/stylesheet/instructions/Sort.h"
 
 namespace XsltPrivate {
@@ -45,12 +42,9 @@ public:
   CExpandedName* GetMode() const { return m_mode.Get(); }
   const CSortList& GetSorts() const { return m_sorts; }
   const CWithParamList& GetParams() const { return m_params; }
-  // The select read from the tree, or null.
-  const CDirectSelect* GetDirectSelect() const { return m_direct.get(); }
 
 private:
   Core::XInterface<Xpath::CExpr> m_select;  // "node()" when absent
-  std::unique_ptr<CDirectSelect> m_direct;  // the select read from the tree
   Core::XInterface<CExpandedName> m_mode;
   CSortList m_sorts;
   CWithParamList m_params;

@@ -75,7 +75,7 @@ protected:
     compiled = loader->LoadFromUri(folder.Url("style.xsl"));
     locations = implementation->GetLocationHandlerFactory()->CreateLocationHandler();
     locations->SetParent(compiled->GetLocationHandler());
-    run = new XsltPrivate::CTopLevelContext(compiled->GetStylesheet(), locations.Get(), implementation.Get());
+    run = new XsltPrivate::CTopLevelContext(compiled->GetPlan(), locations.Get(), implementation.Get());
     output = new XsltPrivate::COutputElementStack(static_cast<Xslt::COutputHandler*>(nullptr));
     root = new CContext(run.Get(), output.Get());
     root->LoadSourceDocument(folder.Url("in.xml"), nullptr, Dom::XNode());
