@@ -1,16 +1,12 @@
-# A layer is one static library made of every .cpp under its folders (one, or
-# a list). A layer none of whose folders exists yet is skipped, and so are
-# links to it.
+# A layer is one static library made of every .cpp under its folder. A layer
+# whose folder does not exist yet is skipped, and so are links to it.
 set(KELTO_LAYERS "" CACHE INTERNAL "")
 
 function(kelto_layer target dir)
-  set(sources "")
-  foreach(folder IN LISTS dir)
-    if(EXISTS ${PROJECT_SOURCE_DIR}/${folder})
-      file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
-      list(APPEND sources ${found})
-    endif()
-  endforeach()
+  if(NOT EXISTS ${PROJECT_SOURCE_DIR}/${dir})
+    return()
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT sources)
     return()
   endif()
