@@ -28,15 +28,14 @@ double CLocationPathPattern::GetDefaultPriority() const {
   }
 }
 
-int32_t CLocationPathPattern::GetNameHash() const {
-  if (m_nameHash != -2) return m_nameHash;
+void CLocationPathPattern::AddStep(const Core::XInterface<CStepPattern>& step) {
+  m_steps.push_back(step);
   m_nameHash = -1;
-  const Xpath::CStepExpr* last = m_steps.empty() ? nullptr : m_steps.back()->GetStepExpr();
+  const Xpath::CStepExpr* last = step->GetStepExpr();
   if (last && last->GetAxisCode() == Xpath::CAxis::Child) {
     Core::String localName = last->GetNodeTest()->GetLocalName();
     if (!localName.empty()) m_nameHash = HashLocalName(localName);
   }
-  return m_nameHash;
 }
 
 namespace {

@@ -33,7 +33,7 @@ class CLocationPathPattern : public Core::CInterface {
 public:
   explicit CLocationPathPattern(const Core::XInterface<CStartPattern>& start) : m_start(start) {}
 
-  void AddStep(const Core::XInterface<CStepPattern>& step) { m_steps.push_back(step); }
+  void AddStep(const Core::XInterface<CStepPattern>& step);
   // The namespaces of the element that owns the pattern; its predicates
   // resolve their prefixes there.
   void SetNamespaces(Xpath::CNamespaceDeclarationSet* namespaces) { m_namespaces = namespaces; }
@@ -47,8 +47,8 @@ public:
   // -0.25 for prefix:*, -0.5 for the others.
   double GetDefaultPriority() const;
   // -1 unless the last step is a child step with a name test; then the hash
-  // of its local name (HashLocalName). Computed on first request.
-  int32_t GetNameHash() const;
+  // of its local name (HashLocalName).
+  int32_t GetNameHash() const { return m_nameHash; }
   // The node types (NodeTypeBit) a matching node can have; 0 when none can
   // match.
   uint32_t GetNodeTypes() const;
@@ -63,7 +63,7 @@ private:
   Core::XInterface<CStartPattern> m_start;
   std::vector<Core::XInterface<CStepPattern>> m_steps;
   Core::XInterface<Xpath::CNamespaceDeclarationSet> m_namespaces;
-  mutable int32_t m_nameHash = -2;
+  int32_t m_nameHash = -1;
 };
 
 class CPattern : public Core::CInterface {
