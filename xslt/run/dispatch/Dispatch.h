@@ -18,9 +18,12 @@ namespace XsltPrivate {
 
 class CContext;
 class CExpandedName;
+class CModulePlan;
 class CParamList;
 class CStylesheet;
 class CStylesheetPlan;
+class CTemplate;
+struct CIdentityParts;
 
 // One transformation by the planned stylesheet. sourceRead, when given, is
 // called once the source document is read and before anything is written
@@ -34,5 +37,42 @@ void RunStylesheet(const CStylesheetPlan& plan, Core::StringView sourceUri, Xslt
 void ApplyTemplates(CContext& context, const CExpandedName* mode, const CParamList& parameters);
 // The context's node, from the rules of the module's imports.
 void ApplyImports(CContext& context, const CStylesheet& module, const CExpandedName* mode);
+
+// The steps of dispatch, which the walks below share.
+
+// What dispatch would make of a node, asked of the modules in the order
+// dispatch asks them, without matching a pattern: the first module with a
+// candidate decides.
+enum EDecision { BuiltInRule, OneRule, TryRules };
+EDecision Decide(const CModulePlan& module, const CExpandedName* mode, const Dom::CNode* node, CTemplate*& rule);
+
+// The rule Decide chose, or the best rule found by trying the candidates;
+// null for the built-in rule. Done when the rule made nothing.
+struct CChoice {
+  CTemplate* rule;
+  bool done;
+};
+CChoice Choose(const CModulePlan& principal, CContext& context, const CExpandedName* mode, EDecision decision,
+               CTemplate* rule);
+void Apply(const CModulePlan& principal, CContext& context, const CExpandedName* mode, const CParamList& parameters,
+           CChoice choice);
+
+// An empty rule makes nothing but counts as a level of nesting; at the
+// limit it is run, to fail as it does.
+bool SkipEmptyRule(CTemplate* rule, CContext& context);
+// Whether dispatch chooses the rule for every attribute of the element
+// without trying a pattern.
+bool AttributesOnlyFor(const CModulePlan& principal, const CExpandedName* mode, const Dom::CNode* element,
+                       const CTemplate* rule);
+
+// The walks dispatch hands a node to, each in a file of its own.
+
+// The identity rule was chosen for the context's element (IdentityWalk.cpp).
+// False, writing nothing, when another rule may match an attribute of the
+// element itself.
+bool CopyByIdentity(const CModulePlan& principal, const CIdentityParts& parts, CTemplate* rule, CContext& context,
+                    const CExpandedName* mode);
+// The built-in rule of the context's node (BuiltInRules.cpp).
+void ApplyBuiltInRule(CContext& context, const CExpandedName* mode);
 
 } // namespace XsltPrivate

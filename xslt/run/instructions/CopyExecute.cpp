@@ -1,4 +1,5 @@
 #include "xml/tree/Names.h"
+#include "xslt/run/instructions/CopyNodes.h"
 #include "xslt/stylesheet/instructions/CopyInstructions.h"
 #include "xslt/run/instructions/SelectedNodes.h"
 #include "xslt/run/context/Context.h"

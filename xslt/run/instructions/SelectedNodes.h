@@ -34,4 +34,9 @@ Core::XInterface<Xpath::CIterator> IterateNodes(CContext& context, Xpath::CNodeS
 // Advances the iterator and answers its new node (null at the end).
 Dom::XNode NextNode(CContext& context, Xpath::CIterator& iterator);
 
+// The iterator to use for the selected nodes: the given one without sorts,
+// else one over the nodes sorted by the keys.
+Core::XInterface<Xpath::CIterator> SortNodes(const CSortList& sorts, CContext& context,
+                                             const Core::XInterface<Xpath::CIterator>& iterator);
+
 } // namespace XsltPrivate

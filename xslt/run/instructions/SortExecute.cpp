@@ -6,6 +6,7 @@
 #include "xslt/stylesheet/Avt.h"
 #include "xslt/stylesheet/instructions/Sort.h"
 #include "xslt/stylesheet/instructions/SortOptions.h"
+#include "xslt/run/instructions/SelectedNodes.h"
 #include "xslt/run/instructions/SortedNodeSet.h"
 #include "xslt/run/context/Context.h"
 #include "xslt/run/context/TopLevelContext.h"

@@ -51,9 +51,4 @@ private:
 
 using CSortList = Core::XArray<Core::XInterface<CSort>>;
 
-// The iterator to use for the selected nodes: the given one without sorts,
-// else one over the nodes sorted by the keys.
-Core::XInterface<Xpath::CIterator> SortNodes(const CSortList& sorts, CContext& context,
-                                             const Core::XInterface<Xpath::CIterator>& iterator);
-
 } // namespace XsltPrivate
