@@ -60,6 +60,8 @@ public:
     auto found = m_directSelects.find(&instruction);
     return found == m_directSelects.end() ? nullptr : found->second.get();
   }
+  // How many selects are read from the tree, in every module.
+  size_t GetDirectSelectCount() const { return m_directSelects.size(); }
   // Null for a rule that is not the identity rule.
   const CIdentityParts* GetIdentityParts(const CTemplate& rule) const {
     if (m_identityRules.empty()) return nullptr;
