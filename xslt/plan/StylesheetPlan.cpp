@@ -138,6 +138,7 @@ void CStylesheetPlan::PlanInstruction(CInstruction& instruction) {
   case EInstructionKind::Number:
   case EInstructionKind::Text:
   case EInstructionKind::ValueOf:
+  case EInstructionKind::Count:
     break;
   }
 }

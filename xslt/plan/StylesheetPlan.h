@@ -57,6 +57,7 @@ public:
   // Of an xsl:for-each or xsl:apply-templates; null when the select is not
   // read from the tree.
   const CDirectSelect* GetDirectSelect(const CInstruction& instruction) const {
+    if (m_directSelects.empty()) return nullptr;
     auto found = m_directSelects.find(&instruction);
     return found == m_directSelects.end() ? nullptr : found->second.get();
   }

@@ -32,6 +32,7 @@ enum class EInstructionKind : uint8_t {
   Unrecognized,
   ValueOf,
   Variable,
+  Count  // not a kind: how many there are
 };
 
 class CInstruction : public CStylesheetElement {

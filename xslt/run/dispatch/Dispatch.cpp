@@ -92,15 +92,6 @@ EDecision Decide(const CModulePlan& module, const CExpandedName* mode, const Dom
   return BuiltInRule;
 }
 
-bool SkipEmptyRule(CTemplate* rule, CContext& context) {
-  if (!rule->IsEmpty()) return false;
-  CTopLevelContext* run = context.GetTopLevelContext();
-  if (!run->EnterNesting()) return false;
-  run->LeaveNesting();
-  Core::SpendWork(Core::kCallWork);
-  return true;
-}
-
 bool AttributesOnlyFor(const CModulePlan& principal, const CExpandedName* mode, const Dom::CNode* element,
                        const CTemplate* rule) {
   for (int32_t i = 0, n = element->AttributeCount(); i < n; ++i)
@@ -140,8 +131,8 @@ void Apply(const CModulePlan& principal, CContext& context, const CExpandedName*
   RunTemplate(choice.rule, context, parameters);
 }
 
-void ApplyTemplates(CContext& context, const CExpandedName* mode, const CParamList& parameters) {
-  const CModulePlan& principal = context.GetTopLevelContext()->GetPlan().GetPrincipal();
+void ApplyTemplates(const CModulePlan& principal, CContext& context, const CExpandedName* mode,
+                    const CParamList& parameters) {
   Apply(principal, context, mode, parameters, Choose(principal, context, mode));
 }
 

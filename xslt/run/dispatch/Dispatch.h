@@ -5,7 +5,11 @@
 #include <functional>
 
 #include "core/String.h"
+#include "core/WorkBudget.h"
 #include "xml/tree/Dom.h"
+#include "xslt/run/context/Context.h"
+#include "xslt/run/context/TopLevelContext.h"
+#include "xslt/stylesheet/Template.h"
 
 namespace Xslt {
 class CExternalParamList;
@@ -22,7 +26,6 @@ class CModulePlan;
 class CParamList;
 class CStylesheet;
 class CStylesheetPlan;
-class CTemplate;
 struct CIdentityParts;
 
 // One transformation by the planned stylesheet. sourceRead, when given, is
@@ -33,8 +36,9 @@ void RunStylesheet(const CStylesheetPlan& plan, Core::StringView sourceUri, Xslt
                    Xslt::COutputHandler* outputHandler, Xslt::CExternalParamList* parameters,
                    const std::function<void()>& sourceRead = {});
 
-// The context's node, from the principal stylesheet's rules.
-void ApplyTemplates(CContext& context, const CExpandedName* mode, const CParamList& parameters);
+// The context's node, from the rules of the principal module (the plan's).
+void ApplyTemplates(const CModulePlan& principal, CContext& context, const CExpandedName* mode,
+                    const CParamList& parameters);
 // The context's node, from the rules of the module's imports.
 void ApplyImports(CContext& context, const CStylesheet& module, const CExpandedName* mode);
 
@@ -59,7 +63,14 @@ void Apply(const CModulePlan& principal, CContext& context, const CExpandedName*
 
 // An empty rule makes nothing but counts as a level of nesting; at the
 // limit it is run, to fail as it does.
-bool SkipEmptyRule(CTemplate* rule, CContext& context);
+inline bool SkipEmptyRule(const CTemplate* rule, CContext& context) {
+  if (!rule->IsEmpty()) return false;
+  CTopLevelContext* run = context.GetTopLevelContext();
+  if (!run->EnterNesting()) return false;
+  run->LeaveNesting();
+  Core::SpendWork(Core::kCallWork);
+  return true;
+}
 // Whether dispatch chooses the rule for every attribute of the element
 // without trying a pattern.
 bool AttributesOnlyFor(const CModulePlan& principal, const CExpandedName* mode, const Dom::CNode* element,

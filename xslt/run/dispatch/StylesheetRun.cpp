@@ -284,7 +284,7 @@ void RunStylesheet(const CStylesheetPlan& plan, Core::StringView sourceUri, Xslt
   run->GetTopLevelVariableTable()->EvaluateAll(*root);
   root->StartDocument();
   CParamList none;
-  ApplyTemplates(*root, nullptr, none);
+  ApplyTemplates(plan.GetPrincipal(), *root, nullptr, none);
   root->EndDocument();
   root->EndScope();
 }

@@ -13,7 +13,8 @@ namespace XsltPrivate {
 
 void CForEach::Execute(CContext& context) {
   bool fromTree = false;
-  Core::XInterface<Xpath::CIterator> nodes = SelectNodes(context, m_select.Get(), m_sorts, context.GetTopLevelContext()->GetPlan().GetDirectSelect(*this), &fromTree);
+  const CDirectSelect* direct = context.GetTopLevelContext()->GetPlan().GetDirectSelect(*this);
+  Core::XInterface<Xpath::CIterator> nodes = SelectNodes(context, m_select.Get(), m_sorts, direct, &fromTree);
   Core::XInterface<CContext> list = ListContext(context, nodes.Get(), fromTree);
   // xsl:apply-imports has no current template rule inside the body.
   list->SetCurrentTemplateRule(nullptr);

@@ -1,3 +1,5 @@
+#include <array>
+
 #include "core/Interface.h"
 #include "core/WorkBudget.h"
 #include "xslt/run/instructions/Execute.h"
@@ -14,33 +16,48 @@
 
 namespace XsltPrivate {
 
+namespace {
+
+template <class T>
+void Execute(CInstruction& instruction, CContext& context) {
+  static_cast<T&>(instruction).Execute(context);
+}
+
+using CExecute = void (*)(CInstruction&, CContext&);
+
+// Each kind's Execute, by kind; a kind left out does not compile.
+constexpr auto kExecute = [] {
+  std::array<CExecute, size_t(EInstructionKind::Count)> table{};
+  auto set = [&table](EInstructionKind kind, CExecute execute) { table[size_t(kind)] = execute; };
+  set(EInstructionKind::ApplyImports, &Execute<CApplyImports>);
+  set(EInstructionKind::ApplyTemplates, &Execute<CApplyTemplates>);
+  set(EInstructionKind::Attribute, &Execute<CAttribute>);
+  set(EInstructionKind::CallTemplate, &Execute<CCallTemplate>);
+  set(EInstructionKind::Choose, &Execute<CChoose>);
+  set(EInstructionKind::Comment, &Execute<CComment>);
+  set(EInstructionKind::Copy, &Execute<CCopy>);
+  set(EInstructionKind::CopyOf, &Execute<CCopyOf>);
+  set(EInstructionKind::Element, &Execute<CElement>);
+  set(EInstructionKind::Extension, &Execute<CExtensionInstruction>);
+  set(EInstructionKind::Fallback, &Execute<CFallback>);
+  set(EInstructionKind::ForEach, &Execute<CForEach>);
+  set(EInstructionKind::If, &Execute<CIf>);
+  set(EInstructionKind::Message, &Execute<CMessage>);
+  set(EInstructionKind::Number, &Execute<CNumber>);
+  set(EInstructionKind::ProcessingInstruction, &Execute<CProcessingInstruction>);
+  set(EInstructionKind::Text, &Execute<CText>);
+  set(EInstructionKind::Unrecognized, &Execute<CUnrecognizedInstruction>);
+  set(EInstructionKind::ValueOf, &Execute<CValueOf>);
+  set(EInstructionKind::Variable, &Execute<CVariable>);
+  for (CExecute execute : table)
+    if (!execute) throw "an instruction kind without Execute";
+  return table;
+}();
+
+} // namespace
+
 void ExecuteInstruction(CInstruction& instruction, CContext& context) {
-  switch (instruction.GetKind()) {
-#define KELTO_EXECUTE(kind, type)                                                                                     \
-  case EInstructionKind::kind:                                                                                       \
-    return static_cast<type&>(instruction).Execute(context);
-    KELTO_EXECUTE(ApplyImports, CApplyImports)
-    KELTO_EXECUTE(ApplyTemplates, CApplyTemplates)
-    KELTO_EXECUTE(Attribute, CAttribute)
-    KELTO_EXECUTE(CallTemplate, CCallTemplate)
-    KELTO_EXECUTE(Choose, CChoose)
-    KELTO_EXECUTE(Comment, CComment)
-    KELTO_EXECUTE(Copy, CCopy)
-    KELTO_EXECUTE(CopyOf, CCopyOf)
-    KELTO_EXECUTE(Element, CElement)
-    KELTO_EXECUTE(Extension, CExtensionInstruction)
-    KELTO_EXECUTE(Fallback, CFallback)
-    KELTO_EXECUTE(ForEach, CForEach)
-    KELTO_EXECUTE(If, CIf)
-    KELTO_EXECUTE(Message, CMessage)
-    KELTO_EXECUTE(Number, CNumber)
-    KELTO_EXECUTE(ProcessingInstruction, CProcessingInstruction)
-    KELTO_EXECUTE(Text, CText)
-    KELTO_EXECUTE(Unrecognized, CUnrecognizedInstruction)
-    KELTO_EXECUTE(ValueOf, CValueOf)
-    KELTO_EXECUTE(Variable, CVariable)
-#undef KELTO_EXECUTE
-  }
+  kExecute[size_t(instruction.GetKind())](instruction, context);
 }
 
 void ExecuteInstructions(const CContentList& content, CContext& context) {

@@ -38,15 +38,17 @@ void EvaluateWithParams(const CWithParamList& params, CContext& context, CParamL
 Core::XInterface<Xpath::CValue> CWithParam::Evaluate(CContext& context) const { return m_definition.Evaluate(context); }
 
 void CApplyTemplates::Execute(CContext& context) {
+  const CStylesheetPlan& plan = context.GetTopLevelContext()->GetPlan();
   bool fromTree = false;
-  Core::XInterface<Xpath::CIterator> nodes = SelectNodes(context, m_select.Get(), m_sorts, context.GetTopLevelContext()->GetPlan().GetDirectSelect(*this), &fromTree);
+  Core::XInterface<Xpath::CIterator> nodes =
+      SelectNodes(context, m_select.Get(), m_sorts, plan.GetDirectSelect(*this), &fromTree);
   CParamList parameters;
   EvaluateParams(context, parameters);
   Core::XInterface<CContext> list = ListContext(context, nodes.Get(), fromTree);
   try {
     for (Dom::XNode node = nodes->GetNode(); node; node = NextNode(context, *nodes)) {
       Core::SpendWork(Core::kCallWork);
-      ApplyTemplates(*list, m_mode.Get(), parameters);
+      ApplyTemplates(plan.GetPrincipal(), *list, m_mode.Get(), parameters);
     }
   } catch (...) {
     // Unwound, a kept list ends here, before its parent, as a new one does.
