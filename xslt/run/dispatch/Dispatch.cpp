@@ -61,16 +61,6 @@ CTemplate* FindImportedTemplate(const CModulePlan& module, CContext& context, co
                                [&](CContext& child) { rule->Execute(child, parameters); });
 }
 
-// Whether dispatch chooses the rule for the node without trying a pattern:
-// the first module with a candidate has the rule as its only one, matching
-// every node of the kind (the identity rule matches every attribute and
-// child node, so the modules dispatch would ask after it never count).
-bool OnlyCandidate(const CModulePlan& principal, const CExpandedName* mode, const Dom::CNode* node,
-                   const CTemplate* rule) {
-  CTemplate* chosen = nullptr;
-  return Decide(principal, mode, node, chosen) == OneRule && chosen == rule;
-}
-
 } // namespace
 
 EDecision Decide(const CModulePlan& module, const CExpandedName* mode, const Dom::CNode* node, CTemplate*& rule) {
@@ -90,13 +80,6 @@ EDecision Decide(const CModulePlan& module, const CExpandedName* mode, const Dom
     if (decision != BuiltInRule) return decision;
   }
   return BuiltInRule;
-}
-
-bool AttributesOnlyFor(const CModulePlan& principal, const CExpandedName* mode, const Dom::CNode* element,
-                       const CTemplate* rule) {
-  for (int32_t i = 0, n = element->AttributeCount(); i < n; ++i)
-    if (!OnlyCandidate(principal, mode, element->AttributeAt(i), rule)) return false;
-  return true;
 }
 
 CChoice Choose(const CModulePlan& principal, CContext& context, const CExpandedName* mode, EDecision decision,

@@ -71,10 +71,6 @@ inline bool SkipEmptyRule(const CTemplate* rule, CContext& context) {
   Core::SpendWork(Core::kCallWork);
   return true;
 }
-// Whether dispatch chooses the rule for every attribute of the element
-// without trying a pattern.
-bool AttributesOnlyFor(const CModulePlan& principal, const CExpandedName* mode, const Dom::CNode* element,
-                       const CTemplate* rule);
 
 // The walks dispatch hands a node to, each in a file of its own.
 

@@ -17,6 +17,23 @@ namespace XsltPrivate {
 
 namespace {
 
+// Whether dispatch chooses the rule for the node without trying a pattern:
+// the first module with a candidate has the rule as its only one, matching
+// every node of the kind (the identity rule matches every attribute and
+// child node, so the modules dispatch would ask after it never count).
+bool OnlyCandidate(const CModulePlan& principal, const CExpandedName* mode, const Dom::CNode* node,
+                   const CTemplate* rule) {
+  CTemplate* chosen = nullptr;
+  return Decide(principal, mode, node, chosen) == OneRule && chosen == rule;
+}
+
+bool AttributesOnlyFor(const CModulePlan& principal, const CExpandedName* mode, const Dom::CNode* element,
+                       const CTemplate* rule) {
+  for (int32_t i = 0, n = element->AttributeCount(); i < n; ++i)
+    if (!OnlyCandidate(principal, mode, element->AttributeAt(i), rule)) return false;
+  return true;
+}
+
 // An element the walk below is in, and the contexts the identity rule's
 // instantiation would have made for it, made when one of its nodes goes
 // through dispatch.
