@@ -86,9 +86,11 @@ XpathPrivate::CEvaluationCache* CTopLevelContext::GetPatternCache() {
   return m_patternCache.Get();
 }
 
-CNumberCounts& CTopLevelContext::GetNumberCounts(const CNumber* number) {
+CNumberCounts& CTopLevelContext::FindNumberCounts(const CNumber* number) {
   std::unique_ptr<CNumberCounts>& counts = m_numberCounts[number];
   if (!counts) counts = std::make_unique<CNumberCounts>();
+  m_lastNumber = number;
+  m_lastNumberCounts = counts.get();
   return *counts;
 }
 

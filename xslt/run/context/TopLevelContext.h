@@ -73,7 +73,9 @@ public:
   CSiblingPositions* GetSiblingPositions();
   // What an xsl:number remembers from one execution for the next (a
   // document numbered in order is counted in one pass).
-  CNumberCounts& GetNumberCounts(const CNumber* number);
+  CNumberCounts& GetNumberCounts(const CNumber* number) {
+    return number == m_lastNumber ? *m_lastNumberCounts : FindNumberCounts(number);
+  }
   Xslt::CExtensionHandler* GetExtensionHandler() const { return m_extensionHandler.Get(); }
   Xslt::CTopLevelExtensionContext* GetTopLevelExtensionContext() const { return m_extensionContext.Get(); }
   Xslt::CLocationHandler* GetLocationHandler() const { return m_locationHandler.Get(); }
@@ -110,6 +112,8 @@ public:
   Core::XInterface<CBasicSortedArray> TakeSortedArray();
 
 private:
+  CNumberCounts& FindNumberCounts(const CNumber* number);
+
   const CStylesheetPlan* m_plan;
   Core::XInterface<CStylesheet> m_stylesheet;
   Core::XInterface<CNamedTemplateTable> m_namedTemplates;
@@ -126,6 +130,9 @@ private:
   Core::XInterface<XpathPrivate::CEvaluationCache> m_patternCache;
   std::unique_ptr<CSiblingPositions> m_siblingPositions;
   std::unordered_map<const CNumber*, std::unique_ptr<CNumberCounts>> m_numberCounts;
+  // The last one asked for: most numbering runs one xsl:number many times.
+  const CNumber* m_lastNumber = nullptr;
+  CNumberCounts* m_lastNumberCounts = nullptr;
   Core::XInterface<Xslt::CExtensionHandler> m_extensionHandler;
   Core::XInterface<Xslt::CTopLevelExtensionContext> m_extensionContext;
   Core::XInterface<Xslt::CLocationHandler> m_locationHandler;
