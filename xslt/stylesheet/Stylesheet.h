@@ -1,10 +1,8 @@
 #pragma once
 // One compiled stylesheet module: the principal module or one module per
 // xsl:import, each owning the modules it imports. Included stylesheets
-// compile into the including module. Also the run of a compiled stylesheet
-// and template dispatch over the module tree.
+// compile into the including module.
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "core/Array.h"
@@ -24,16 +22,10 @@
 #include "xslt/stylesheet/Variable.h"
 
 namespace Xslt {
-class CExternalParamList;
-class CInputHandler;
-class COutputHandler;
 class CXsltImplementation;
 } // namespace Xslt
 
 namespace XsltPrivate {
-
-class CContext;
-class CParamList;
 
 class CStylesheet : public CStylesheetElement {
 public:
