@@ -10,9 +10,9 @@
 
 #include "core/EncodingMap.h"
 #include "core/Stream.h"
-#include "xslt/processor/output/BasicOutputHandler.h"
-#include "xslt/processor/output/OutputElementStack.h"
-#include "xslt/processor/output/ResultTreeFragment.h"
+#include "xslt/processor/BasicOutputHandler.h"
+#include "xslt/run/output/OutputElementStack.h"
+#include "xslt/run/output/ResultTreeFragment.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "core/EncodingMap.h"
 #include "core/Interface.h"
 #include "script/builtins/ScriptEngine.h"
-#include "xslt/processor/extensions/ExtensionPackage.h"
+#include "xslt/base/ExtensionPackage.h"
 
 namespace KeltoExtensions {
 

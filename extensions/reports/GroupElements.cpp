@@ -3,7 +3,7 @@
 #include "extensions/reports/ReportsException.h"
 #include "extensions/reports/ReportsPackage.h"
 #include "extensions/reports/ReportsPackageContext.h"
-#include "xslt/compiler/ExtensionContentType.h"
+#include "xslt/base/ExtensionContentType.h"
 
 namespace XsltReports {
 

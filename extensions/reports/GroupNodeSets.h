@@ -14,7 +14,7 @@
 #include "xpath/Context.h"
 #include "xpath/Expr.h"
 #include "xpath/NodeSet.h"
-#include "xslt/processor/data/SortedArray.h"
+#include "xslt/run/data/SortedArray.h"
 
 namespace XsltReports {
 

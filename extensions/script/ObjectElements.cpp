@@ -3,8 +3,8 @@
 #include "core/WorkBudget.h"
 #include "extensions/script/ObjectPackage.h"
 #include "xml/tree/Dom.h"
-#include "xslt/compiler/ExtensionContentType.h"
-#include "xslt/processor/services/XsltException.h"
+#include "xslt/base/ExtensionContentType.h"
+#include "xslt/base/XsltException.h"
 
 namespace XsltObject {
 

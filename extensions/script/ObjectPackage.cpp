@@ -4,8 +4,8 @@
 #include "extensions/script/ObjectFunctions.h"
 #include "xml/tree/Dom.h"
 #include "xpath/ValueConverter.h"
-#include "xslt/compiler/ExtensionStaticContext.h"
-#include "xslt/processor/extensions/ExtensionHandler.h"
+#include "xslt/stylesheet/ExtensionStaticContext.h"
+#include "xslt/base/ExtensionHandler.h"
 
 namespace XsltObject {
 

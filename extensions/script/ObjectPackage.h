@@ -14,8 +14,8 @@
 #include "xpath/Expr.h"
 #include "xpath/Function.h"
 #include "xpath/Value.h"
-#include "xslt/processor/extensions/ExtensionContext.h"
-#include "xslt/processor/extensions/ExtensionPackage.h"
+#include "xslt/base/ExtensionContext.h"
+#include "xslt/base/ExtensionPackage.h"
 
 namespace XsltObject {
 

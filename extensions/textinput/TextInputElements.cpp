@@ -6,7 +6,7 @@
 #include "extensions/textinput/TextInputException.h"
 #include "extensions/textinput/TextInputPackage.h"
 #include "xpath/ValueConverter.h"
-#include "xslt/compiler/ExtensionContentType.h"
+#include "xslt/base/ExtensionContentType.h"
 
 namespace XsltTextInput {
 

@@ -6,10 +6,10 @@
 #include "core/Interface.h"
 #include "core/String.h"
 #include "xpath/Expr.h"
-#include "xslt/compiler/Avt.h"
-#include "xslt/compiler/ExtensionStaticContext.h"
-#include "xslt/processor/extensions/ExtensionContext.h"
-#include "xslt/processor/extensions/ExtensionPackage.h"
+#include "xslt/stylesheet/Avt.h"
+#include "xslt/stylesheet/ExtensionStaticContext.h"
+#include "xslt/base/ExtensionContext.h"
+#include "xslt/base/ExtensionPackage.h"
 
 namespace XsltTextInput {
 

@@ -3,8 +3,8 @@
 #include "extensions/textinput/TextInputElements.h"
 #include "extensions/textinput/TextInputException.h"
 #include "extensions/textinput/TextInputFunctions.h"
-#include "xslt/compiler/ExtensionStaticContext.h"
-#include "xslt/processor/extensions/ExtensionHandler.h"
+#include "xslt/stylesheet/ExtensionStaticContext.h"
+#include "xslt/base/ExtensionHandler.h"
 
 namespace XsltTextInput {
 

@@ -11,8 +11,8 @@
 #include "extensions/textinput/ScopedNameTable.h"
 #include "extensions/textinput/TextFormat.h"
 #include "extensions/textinput/TextSource.h"
-#include "xslt/processor/extensions/ExtensionContext.h"
-#include "xslt/processor/extensions/ExtensionPackage.h"
+#include "xslt/base/ExtensionContext.h"
+#include "xslt/base/ExtensionPackage.h"
 
 namespace XsltTextInput {
 

@@ -21,10 +21,10 @@
 #include "xpath/Function.h"
 #include "xpath/Parser.h"
 #include "xpath/Value.h"
-#include "xslt/compiler/Pattern.h"
-#include "xslt/compiler/PatternException.h"
-#include "xslt/compiler/PatternParser.h"
-#include "xslt/processor/context/MatchContext.h"
+#include "xslt/stylesheet/patterns/Pattern.h"
+#include "xslt/base/PatternException.h"
+#include "xslt/stylesheet/patterns/PatternParser.h"
+#include "xslt/stylesheet/patterns/MatchContext.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include "FuzzSupport.h"
 #include "core/EncodingMap.h"
 #include "xml/tree/QName.h"
-#include "xslt/processor/output/BasicOutputHandler.h"
-#include "xslt/processor/output/OutputElementStack.h"
-#include "xslt/processor/output/OutputException.h"
-#include "xslt/processor/output/ResultTreeFragment.h"
+#include "xslt/processor/BasicOutputHandler.h"
+#include "xslt/run/output/OutputElementStack.h"
+#include "xslt/base/OutputException.h"
+#include "xslt/run/output/ResultTreeFragment.h"
 
 namespace {
 

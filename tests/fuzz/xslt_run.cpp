@@ -50,10 +50,10 @@
 #include "extensions/Packages.h"
 #include "script/builtins/ScriptEngine.h"
 #include "xml/writer/OutputHandler.h"
-#include "xslt/processor/extensions/ExtensionHandler.h"
-#include "xslt/processor/output/BasicOutputHandler.h"
-#include "xslt/processor/services/BasicXsltImplementation.h"
-#include "xslt/processor/services/Processor.h"
+#include "xslt/base/ExtensionHandler.h"
+#include "xslt/processor/BasicOutputHandler.h"
+#include "xslt/processor/BasicXsltImplementation.h"
+#include "xslt/processor/Processor.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "support/RecordingErrorHandler.h"
 
 #include "xml/xslt/LocationHandler.h"
-#include "xslt/processor/services/XsltException.h"
+#include "xslt/base/XsltException.h"
 
 namespace TestSupport {
 

@@ -6,7 +6,7 @@
 
 #include "core/String.h"
 #include "xml/tree/Dom.h"
-#include "xslt/processor/services/ErrorHandler.h"
+#include "xslt/base/ErrorHandler.h"
 
 namespace TestSupport {
 

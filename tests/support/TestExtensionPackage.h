@@ -43,11 +43,11 @@
 #include "core/String.h"
 #include "xpath/CommonNodeSet.h"
 #include "xpath/ValueConverter.h"
-#include "xslt/compiler/ExtensionContentType.h"
-#include "xslt/compiler/ExtensionStaticContext.h"
-#include "xslt/processor/extensions/ExtensionContext.h"
-#include "xslt/processor/extensions/ExtensionHandler.h"
-#include "xslt/processor/extensions/ExtensionPackage.h"
+#include "xslt/base/ExtensionContentType.h"
+#include "xslt/stylesheet/ExtensionStaticContext.h"
+#include "xslt/base/ExtensionContext.h"
+#include "xslt/base/ExtensionHandler.h"
+#include "xslt/base/ExtensionPackage.h"
 
 namespace KeltoTest {
 

@@ -10,7 +10,7 @@
 #include "core/String.h"
 #include "extensions/textinput/TextInputElements.h"
 #include "extensions/textinput/TextInputPackage.h"
-#include "xslt/compiler/ExtensionStaticContext.h"
+#include "xslt/stylesheet/ExtensionStaticContext.h"
 
 namespace {
 

@@ -1,0 +1,119 @@
+// The plan of a compiled stylesheet: the selects read from the tree wherever
+// xsl:for-each and xsl:apply-templates stand, and the identity rule in its
+// one shape.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "xslt/plan/StylesheetPlan.h"
+#include "xslt/stylesheet/Stylesheet.h"
+#include "xslt/stylesheet/instructions/TemplateInvocation.h"
+#include "xslt/support/StylesheetFixture.h"
+
+namespace {
+
+using namespace StylesheetTest;
+using namespace XsltPrivate;
+
+// A missed place costs only speed, which no output shows: each place is
+// counted here.
+TEST(StylesheetPlan, PlansEverySelectReadFromTheTree) {
+  const std::string fe = "<xsl:for-each select='@b|a'/>";
+  const std::string at = "<xsl:apply-templates select='a|b'/>";
+  // A predicate, another axis, and a lone step the expression reads from
+  // the document's index.
+  const std::string other =
+      "<xsl:apply-templates select='a[1]|b'/><xsl:for-each select='.//a'/><xsl:apply-templates select='a'/>";
+  struct Case {
+    const char* where;
+    std::string body;
+    size_t planned;
+  } cases[] = {
+      {"template", "<xsl:template match='/'>" + fe + at + other + "</xsl:template>", 2},
+      {"nested in for-each", "<xsl:template match='/'><xsl:for-each select='x'>" + at + "</xsl:for-each></xsl:template>", 1},
+      {"if, choose", "<xsl:template match='/'><xsl:if test='1'>" + fe + "</xsl:if><xsl:choose><xsl:when test='1'>" +
+                         at + "</xsl:when><xsl:otherwise>" + fe + "</xsl:otherwise></xsl:choose></xsl:template>",
+       3},
+      {"result instructions", "<xsl:template match='/'><r>" + at + "</r><xsl:element name='e'>" + fe +
+                                  "</xsl:element><xsl:attribute name='a'>" + fe + "</xsl:attribute><xsl:comment>" + fe +
+                                  "</xsl:comment><xsl:processing-instruction name='p'>" + fe +
+                                  "</xsl:processing-instruction><xsl:copy>" + at + "</xsl:copy></xsl:template>",
+       6},
+      {"message, fallback of an unknown element",
+       "<xsl:template match='/'><xsl:message>" + fe + "</xsl:message><u:x xmlns:u='urn:u' xsl:extension-element-prefixes='u'>"
+       "<xsl:fallback>" + fe + "</xsl:fallback></u:x></xsl:template>",
+       2},
+      {"variables and parameters", "<xsl:variable name='g'>" + fe + "</xsl:variable><xsl:param name='p'>" + at +
+                                       "</xsl:param><xsl:template name='t'><xsl:param name='q'>" + fe +
+                                       "</xsl:param><xsl:variable name='v'>" + at + "</xsl:variable></xsl:template>",
+       4},
+      {"with-param", "<xsl:template match='/'><xsl:call-template name='t'><xsl:with-param name='w'>" + fe +
+                         "</xsl:with-param></xsl:call-template><xsl:apply-templates select='x'><xsl:with-param name='w'>" +
+                         fe + "</xsl:with-param></xsl:apply-templates></xsl:template><xsl:template name='t'/>",
+       2},
+      {"attribute set", "<xsl:attribute-set name='s'><xsl:attribute name='a'>" + fe + "</xsl:attribute></xsl:attribute-set>", 1},
+  };
+  for (const Case& c : cases) {
+    CTempFolder folder;
+    CCompileResult result = CompileFiles(folder, {{"m.xsl", Stylesheet(c.body)}});
+    ASSERT_FALSE(result.failed) << c.where << ": " << Core::ToUtf8(result.message);
+    EXPECT_EQ(result.compiled->GetPlan().GetDirectSelectCount(), c.planned) << c.where;
+  }
+}
+
+TEST(StylesheetPlan, PlansImportedAndIncludedModules) {
+  CTempFolder folder;
+  const std::string rule = "<xsl:template match='x'><xsl:apply-templates select='y|z'/></xsl:template>";
+  CCompileResult result = CompileFiles(folder, {{"m.xsl", Stylesheet("<xsl:import href='i.xsl'/><xsl:include href='c.xsl'/>" + rule)},
+                                                {"i.xsl", Stylesheet("<xsl:import href='j.xsl'/>" + rule)},
+                                                {"j.xsl", Stylesheet(rule)},
+                                                {"c.xsl", Stylesheet(rule)}});
+  ASSERT_FALSE(result.failed) << Core::ToUtf8(result.message);
+  const CStylesheetPlan& plan = result.compiled->GetPlan();
+  EXPECT_EQ(plan.GetDirectSelectCount(), 4u);
+  const CModulePlan& principal = plan.GetPrincipal();
+  ASSERT_EQ(principal.GetImports().size(), 1u);
+  EXPECT_EQ(&plan.GetModulePlan(principal.GetImports()[0]->GetModule()), principal.GetImports()[0]);
+  ASSERT_EQ(principal.GetImports()[0]->GetImports().size(), 1u);
+  EXPECT_TRUE(principal.GetImports()[0]->GetImports()[0]->GetImports().empty());
+}
+
+TEST(StylesheetPlan, KnowsTheIdentityRuleInItsOneShape) {
+  auto rule = [](const std::string& match, const std::string& content, const std::string& mode = "") {
+    return "<xsl:template match='" + match + "'" + (mode.empty() ? "" : " mode='" + mode + "'") + ">" + content +
+           "</xsl:template><xsl:attribute-set name='s'/>";
+  };
+  const std::string copy = "<xsl:copy><xsl:apply-templates select='@*|node()'/></xsl:copy>";
+  struct Case {
+    const char* what;
+    std::string body;
+    bool identity;
+  } cases[] = {
+      {"the rule", rule("@*|node()", copy), true},
+      {"either way round", rule("node()|@*", "<xsl:copy><xsl:apply-templates select='node()|@*'/></xsl:copy>"), true},
+      {"in its own mode", rule("@*|node()", "<xsl:copy><xsl:apply-templates select='@*|node()' mode='m'/></xsl:copy>", "m"), true},
+      {"another mode", rule("@*|node()", "<xsl:copy><xsl:apply-templates select='@*|node()' mode='n'/></xsl:copy>", "m"), false},
+      {"children only", rule("@*|node()", "<xsl:copy><xsl:apply-templates/></xsl:copy>"), false},
+      {"a sort", rule("@*|node()", "<xsl:copy><xsl:apply-templates select='@*|node()'><xsl:sort/></xsl:apply-templates></xsl:copy>"), false},
+      {"a parameter", rule("@*|node()", "<xsl:copy><xsl:apply-templates select='@*|node()'><xsl:with-param name='p'/></xsl:apply-templates></xsl:copy>"), false},
+      {"attribute sets", rule("@*|node()", "<xsl:copy use-attribute-sets='s'><xsl:apply-templates select='@*|node()'/></xsl:copy>"), false},
+      {"more content", rule("@*|node()", copy + "<xsl:text>x</xsl:text>"), false},
+      {"nodes only", rule("node()", copy), false},
+      {"elements and attributes", rule("@*|*", copy), false},
+      {"a predicate", rule("@*|node()[1]", copy), false},
+  };
+  for (const Case& c : cases) {
+    CTempFolder folder;
+    CCompileResult result = CompileFiles(folder, {{"m.xsl", Stylesheet(c.body)}});
+    ASSERT_FALSE(result.failed) << c.what << ": " << Core::ToUtf8(result.message);
+    const CStylesheetPlan& plan = result.compiled->GetPlan();
+    const CTemplate& only = *result.Principal()->GetTemplates()[0];
+    const CIdentityParts* parts = plan.GetIdentityParts(only);
+    EXPECT_EQ(parts != nullptr, c.identity) << c.what;
+    if (parts) {
+      EXPECT_EQ(parts->select, plan.GetDirectSelect(*parts->apply)) << c.what;
+    }
+  }
+}
+
+} // namespace

@@ -1,0 +1,199 @@
+// Template rules grouped for dispatch: the candidates of a node are the
+// rules that may match it, in template order, each once.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "xslt/support/StylesheetFixture.h"
+#include "support/TreeFixture.h"
+#include "xslt/plan/StylesheetPlan.h"
+#include "xslt/stylesheet/ExpandedName.h"
+
+namespace {
+
+using namespace StylesheetTest;
+using namespace XsltPrivate;
+
+std::string Candidates(const CModulePlan& module, const CExpandedName* mode, const Dom::CNode* node) {
+  std::string text;
+  module.GetTemplateIndex().ForEachCandidate(mode, node, [&](int32_t i) {
+    if (!text.empty()) text += " ";
+    text += std::to_string(i);
+  });
+  return text;
+}
+
+TEST(TemplateIndex, CandidatesByModeKindAndName) {
+  CTempFolder folder;
+  CCompileResult result = CompileFiles(
+      folder, {{"m.xsl", Stylesheet("<xsl:template match='a'/>"                      // 0
+                                    "<xsl:template match='*'/>"                      // 1
+                                    "<xsl:template match='@x'/>"                     // 2
+                                    "<xsl:template match='text()'/>"                 // 3
+                                    "<xsl:template match='node()'/>"                 // 4
+                                    "<xsl:template match='/'/>"                      // 5
+                                    "<xsl:template match='a | b | *'/>"              // 6
+                                    "<xsl:template match='p:a' xmlns:p='urn:p'/>"    // 7
+                                    "<xsl:template match=\"key('k', 'v')\"/>"        // 8
+                                    "<xsl:template match='a' mode='m'/>"             // 9
+                                    "<xsl:template match='@*'/>"                     // 10
+                                    "<xsl:template match='comment()'/>"              // 11
+                                    "<xsl:template name='only'/>"                    // 12
+                                    "<xsl:template match='processing-instruction()'/>"  // 13
+                                    "<xsl:template match=\"id('i')\"/>"              // 14
+                                    "<xsl:template match='r//a/b'/>")}});            // 15
+  ASSERT_FALSE(result.failed) << Core::ToUtf8(result.message);
+  const CModulePlan& module = result.compiled->GetPlan().GetPrincipal();
+
+  KeltoTest::CTreeFixture trees;
+  Dom::XNode document = trees.Build(u"<r><a/><b x='1'/>text<!--c--><?p d?></r>");
+  Dom::CNode* r = document->FirstChild();
+  Dom::CNode* a = r->FirstChild();
+  Dom::CNode* b = a->NextSibling();
+  Dom::CNode* text = b->NextSibling();
+  Dom::CNode* comment = text->NextSibling();
+  Dom::CNode* pi = comment->NextSibling();
+  CExpandedName m(u"", u"m");
+  CExpandedName other(u"", u"other");
+
+  struct Case {
+    const char* name;
+    const CExpandedName* mode;
+    const Dom::CNode* node;
+    const char* candidates;
+  } cases[] = {
+      {"element a", nullptr, a, "0 1 4 6 7 8 14"},
+      {"element b", nullptr, b, "1 4 6 8 14 15"},
+      {"element r", nullptr, r, "1 4 6 8 14"},
+      {"attribute x", nullptr, b->AttributeAt(0), "2 8 10"},
+      {"text", nullptr, text, "3 4 8"},
+      {"comment", nullptr, comment, "4 8 11"},
+      {"processing instruction", nullptr, pi, "4 8 13"},
+      {"document", nullptr, document.Get(), "5 8"},
+      {"element a in mode m", &m, a, "9"},
+      {"element b in mode m", &m, b, ""},
+      {"a mode no rule has", &other, a, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Candidates(module, c.mode, c.node), c.candidates) << c.name;
+}
+
+// Whether dispatch can skip matching: no rule can match the node, or its
+// only candidate matches every node of its kind (and that rule's index).
+TEST(TemplateIndex, CandidacyTellsWhereNoPatternNeedsMatching) {
+  CTempFolder folder;
+  CCompileResult result = CompileFiles(
+      folder, {{"m.xsl", Stylesheet("<xsl:template match='row[id=1]'/>"              // 0
+                                    "<xsl:template match='text()'/>"                 // 1
+                                    "<xsl:template match='comment()[1]'/>"           // 2
+                                    "<xsl:template match='node()' mode='all'/>"      // 3
+                                    "<xsl:template match='@*' mode='all'/>"          // 4
+                                    "<xsl:template match='x/text()' mode='x'/>"      // 5
+                                    "<xsl:template match='*' mode='star'/>"          // 6
+                                    "<xsl:template match='b' mode='star'/>"          // 7
+                                    "<xsl:template match='processing-instruction()' mode='pi'/>")}});  // 8
+  ASSERT_FALSE(result.failed) << Core::ToUtf8(result.message);
+  const CModulePlan& module = result.compiled->GetPlan().GetPrincipal();
+
+  KeltoTest::CTreeFixture trees;
+  Dom::XNode document = trees.Build(u"<r><row><id>1</id></row><b x='1'/>text<!--c--><?p d?></r>");
+  Dom::CNode* r = document->FirstChild();
+  Dom::CNode* row = r->FirstChild();
+  Dom::CNode* id = row->FirstChild();
+  Dom::CNode* b = row->NextSibling();
+  Dom::CNode* text = b->NextSibling();
+  Dom::CNode* comment = text->NextSibling();
+  Dom::CNode* pi = comment->NextSibling();
+  CExpandedName all(u"", u"all"), x(u"", u"x"), star(u"", u"star"), piMode(u"", u"pi");
+
+  using E = CTemplateIndex::ECandidacy;
+  struct Case {
+    const char* name;
+    const CExpandedName* mode;
+    const Dom::CNode* node;
+    E candidacy;
+    int32_t rule;  // for OneForAll
+  } cases[] = {
+      {"a row, which a predicate decides", nullptr, row, CTemplateIndex::SomeCandidates, -1},
+      {"an element no rule names", nullptr, id, CTemplateIndex::NoCandidate, -1},
+      {"the root", nullptr, document.Get(), CTemplateIndex::NoCandidate, -1},
+      {"text under text()", nullptr, text, CTemplateIndex::OneForAll, 1},
+      {"a comment under a positional rule", nullptr, comment, CTemplateIndex::SomeCandidates, -1},
+      {"a processing instruction", nullptr, pi, CTemplateIndex::NoCandidate, -1},
+      {"an element under node()", &all, b, CTemplateIndex::OneForAll, 3},
+      {"a comment under node()", &all, comment, CTemplateIndex::OneForAll, 3},
+      {"an attribute under @*", &all, b->AttributeAt(0), CTemplateIndex::OneForAll, 4},
+      {"the root is no child: node() may not match it", &all, document.Get(), CTemplateIndex::NoCandidate, -1},
+      {"text under a path", &x, text, CTemplateIndex::SomeCandidates, -1},
+      {"an element * matches alone", &star, r, CTemplateIndex::OneForAll, 6},
+      {"an element a named rule may match too", &star, b, CTemplateIndex::SomeCandidates, -1},
+      {"a processing instruction under its test", &piMode, pi, CTemplateIndex::OneForAll, 8},
+  };
+  for (const Case& c : cases) {
+    int32_t rule = -1;
+    E candidacy = module.GetTemplateIndex().Candidacy(c.mode, c.node, rule);
+    EXPECT_EQ(candidacy, c.candidacy) << c.name;
+    if (c.candidacy == CTemplateIndex::OneForAll) {
+      EXPECT_EQ(rule, c.rule) << c.name;
+    }
+  }
+}
+
+// A named rule that is the only candidate of its name and takes the name
+// whole, without a predicate or a parent step, decides dispatch as a rule
+// for a whole kind does: for that name in no namespace only.
+TEST(TemplateIndex, CandidacyOfRulesForOneName) {
+  CTempFolder folder;
+  CCompileResult result = CompileFiles(
+      folder, {{"m.xsl", Stylesheet("<xsl:template match='id|name' mode='n'/>"                   // 0
+                                    "<xsl:template match='b[@x]' mode='n'/>"                      // 1
+                                    "<xsl:template match='p:c' mode='n' xmlns:p='urn:p'/>"        // 2
+                                    "<xsl:template match='d' mode='n'/>"                          // 3
+                                    "<xsl:template match='d' mode='n' priority='2'/>"             // 4
+                                    "<xsl:template match='r/e' mode='n'/>"                        // 5
+                                    "<xsl:template match='@x' mode='n'/>"                         // 6
+                                    "<xsl:template match='id' mode='k'/>"                         // 7
+                                    "<xsl:template match='*[2]' mode='k'/>"                       // 8
+                                    "<xsl:template match='@x' mode='k'/>"                         // 9
+                                    "<xsl:template match='@*' mode='k'/>")}});                    // 10
+  ASSERT_FALSE(result.failed) << Core::ToUtf8(result.message);
+  const CModulePlan& module = result.compiled->GetPlan().GetPrincipal();
+
+  KeltoTest::CTreeFixture trees;
+  Dom::XNode document = trees.Build(
+      u"<r><id/><name/><b x='1'/><p:c xmlns:p='urn:p'/><d/><e/><id xmlns='urn:q'/><f/></r>");
+  std::vector<const Dom::CNode*> nodes;
+  for (const Dom::CNode* child = document->FirstChild()->FirstChild(); child; child = child->NextSibling())
+    nodes.push_back(child);
+  const Dom::CNode *id = nodes[0], *name = nodes[1], *b = nodes[2], *c = nodes[3], *d = nodes[4], *e = nodes[5],
+                   *foreignId = nodes[6], *f = nodes[7];
+  CExpandedName n(u"", u"n"), k(u"", u"k");
+
+  struct Case {
+    const char* name;
+    const CExpandedName* mode;
+    const Dom::CNode* node;
+    CTemplateIndex::ECandidacy candidacy;
+    int32_t rule;  // for OneForAll
+  } cases[] = {
+      {"a name of a union", &n, id, CTemplateIndex::OneForAll, 0},
+      {"the other name of the union", &n, name, CTemplateIndex::OneForAll, 0},
+      {"a name with a predicate", &n, b, CTemplateIndex::SomeCandidates, -1},
+      {"a prefixed name", &n, c, CTemplateIndex::SomeCandidates, -1},
+      {"a name two rules take", &n, d, CTemplateIndex::SomeCandidates, -1},
+      {"a name under a parent step", &n, e, CTemplateIndex::SomeCandidates, -1},
+      {"the name in a namespace", &n, foreignId, CTemplateIndex::SomeCandidates, -1},
+      {"a name no rule takes", &n, f, CTemplateIndex::NoCandidate, -1},
+      {"an attribute's name", &n, b->AttributeAt(0), CTemplateIndex::OneForAll, 6},
+      {"a name beside a rule for every element", &k, id, CTemplateIndex::SomeCandidates, -1},
+      {"an attribute's name beside @*", &k, b->AttributeAt(0), CTemplateIndex::SomeCandidates, -1},
+  };
+  for (const Case& t : cases) {
+    int32_t rule = -1;
+    EXPECT_EQ(module.GetTemplateIndex().Candidacy(t.mode, t.node, rule), t.candidacy) << t.name;
+    if (t.candidacy == CTemplateIndex::OneForAll) {
+      EXPECT_EQ(rule, t.rule) << t.name;
+    }
+  }
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+// The contexts a run makes do not grow with the number of nodes it walks:
+// template bodies, for-each bodies, called templates, the lists of nodes
+// read from the tree and the built-in rules reuse the ones made before.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/TreeFixture.h"
+#include "tests/xslt/support/StylesheetFixture.h"
+#include "xslt/run/context/Context.h"
+#include "xslt/run/output/StringOutputHandler.h"
+
+namespace {
+
+using namespace StylesheetTest;
+
+// Records of a table, each with two fields and a nested list.
+std::u16string Table(int32_t rows) {
+  std::u16string markup = u"<table>";
+  for (int32_t i = 0; i < rows; ++i)
+    markup += u"<row id='" + std::u16string(1, char16_t(u'a' + i % 26)) + u"'><a>x</a><b>y</b><list><i>1</i><i>2</i></list></row>";
+  return markup + u"</table>";
+}
+
+struct CRun {
+  int64_t made;
+  Core::String text;
+  int64_t keptLinksSeen = 0;
+};
+
+CRun RunOn(const std::string& body, const std::u16string& markup) {
+  CTempFolder folder;
+  CCompileResult result = CompileFiles(folder, {{"s.xsl", Stylesheet(body)}});
+  EXPECT_TRUE(result.compiled) << Core::ToUtf8(result.message);
+  if (!result.compiled) return {0, {}};
+  KeltoTest::CTreeFixture trees;
+  Dom::XNode source = trees.Build(markup);
+  auto output = Core::Make<XsltPrivate::CStringOutputHandler>();
+  const int64_t before = XsltPrivate::CContext::MadeOnThisThread();
+  const int64_t linksBefore = XsltPrivate::CContext::KeptLinksSeenOnThisThread();
+  result.compiled->Run(u"", nullptr, source, output.Get(), nullptr);
+  return {XsltPrivate::CContext::MadeOnThisThread() - before, output->GetText(),
+          XsltPrivate::CContext::KeptLinksSeenOnThisThread() - linksBefore};
+}
+
+CRun RunWalk(const std::string& body, int32_t rows) { return RunOn(body, Table(rows)); }
+
+TEST(ContextsPerNode, AWalkMakesAsManyContextsForManyNodesAsForFew) {
+  const std::string bodies[] = {
+      // A template instantiated for each row of one list.
+      "<xsl:template match='/'><xsl:apply-templates select='table/row'/></xsl:template>"
+      "<xsl:template match='row'><r><xsl:value-of select='concat(a, b)'/></r></xsl:template>",
+      // A for-each body per row, calling a named template with a parameter.
+      "<xsl:template match='/'><xsl:for-each select='table/row'><xsl:call-template name='n'>"
+      "<xsl:with-param name='p' select='string(a)'/></xsl:call-template></xsl:for-each></xsl:template>"
+      "<xsl:template name='n'><xsl:param name='p'/><xsl:value-of select='concat(., $p)'/></xsl:template>",
+      // Templates for every element, each applying templates to the nodes
+      // it holds, and a for-each per row: lists read from the tree.
+      "<xsl:template match='*'><e><xsl:apply-templates select='@*|node()'/></e></xsl:template>"
+      "<xsl:template match='row'><xsl:for-each select='a|b'><xsl:copy/></xsl:for-each>"
+      "<xsl:apply-templates select='*|text()'/></xsl:template>",
+      // The same with the children by default and one step.
+      "<xsl:template match='*'><e><xsl:apply-templates/></e></xsl:template>"
+      "<xsl:template match='list'><xsl:for-each select='*'><xsl:value-of select='.'/></xsl:for-each></xsl:template>",
+      // Built-in rules down to a rule deep in the tree.
+      "<xsl:template match='i'>[<xsl:value-of select='.'/>]</xsl:template>",
+      // A variable of a string in the body of a for-each.
+      "<xsl:template match='/'><xsl:for-each select='//a'><xsl:variable name='w' select='string(.)'/>"
+      "<xsl:value-of select='$w'/></xsl:for-each></xsl:template>",
+  };
+  for (const std::string& body : bodies) {
+    CRun few = RunWalk(body, 20);
+    CRun many = RunWalk(body, 200);
+    EXPECT_EQ(few.made, many.made) << body;
+    EXPECT_GT(many.text.size(), few.text.size()) << body;
+  }
+}
+
+// A variable's node set keeps the context it was selected in (one per
+// node): it still reads from its own row when the next row reuses the rest.
+TEST(ContextsPerNode, ValuesKeptPastTheirNodeReadTheirOwnNode) {
+  const std::string body =
+      "<xsl:template match='/'><xsl:for-each select='table/row'><xsl:variable name='v' select='@id | a'/>"
+      "<xsl:for-each select='list/i'><xsl:value-of select='concat($v, .)'/></xsl:for-each>;</xsl:for-each>"
+      "<xsl:apply-templates select='table/row[position() &lt; 3]'/></xsl:template>"
+      "<xsl:template match='row'><xsl:param name='p' select='@id'/><xsl:variable name='t'>"
+      "<xsl:value-of select='$p'/></xsl:variable><xsl:call-template name='n'><xsl:with-param name='q' select='b'/>"
+      "</xsl:call-template>[<xsl:value-of select='$t'/>]</xsl:template>"
+      "<xsl:template name='n'><xsl:param name='q'/><xsl:value-of select='concat(@id, $q)'/></xsl:template>";
+  EXPECT_EQ(RunWalk(body, 3).text, u"a1a2;b1b2;c1c2;ay[a]by[b]");
+}
+
+// One walk of the built-in rules down a deep branch leaves a long chain of
+// kept contexts under a template's; the calls of that template after it do
+// not each go down the whole chain again.
+TEST(ContextsPerNode, ADeepWalkOnceDoesNotSlowEveryLaterCall) {
+  const std::string body = "<xsl:template match='x'><xsl:apply-templates/></xsl:template>"
+                           "<xsl:template match='y'>Y</xsl:template><xsl:template match='e'>e</xsl:template>";
+  auto markup = [](int32_t calls) {
+    std::u16string deep;
+    for (int32_t i = 0; i < 300; ++i) deep += u"<d>";
+    deep += u"<y/>";
+    for (int32_t i = 0; i < 300; ++i) deep += u"</d>";
+    std::u16string text = u"<r><x>" + deep + u"</x>";
+    for (int32_t i = 0; i < calls; ++i) text += u"<x><e/></x>";
+    return text + u"</r>";
+  };
+  CRun few = RunOn(body, markup(200));
+  CRun many = RunOn(body, markup(400));
+  EXPECT_EQ(many.text, u"Y" + std::u16string(400, u'e'));
+  // A few links per call at most, where the whole chain is 600 deep.
+  EXPECT_LT(many.keptLinksSeen - few.keptLinksSeen, 200 * 4 * 64);
+}
+
+} // namespace

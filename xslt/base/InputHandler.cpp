@@ -1,0 +1,236 @@
+#include "xslt/base/InputHandler.h"
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "core/FileStream.h"
+#include "core/Uri.h"
+
+#include "xml/tree/DocumentFactory.h"
+#include "xml/tree/DomException.h"
+#include "xslt/base/DocumentFactory.h"
+#include "xslt/base/XmlParseException.h"
+#include "xslt/base/ErrorHandler.h"
+#include "xslt/base/XsltException.h"
+#include "xslt/base/XsltImplementation.h"
+
+namespace Xslt {
+
+namespace {
+
+constexpr int32_t kDomNotFound = 8;
+
+// Stands between the parser and the tree builder and remembers where the
+// last start tag was read. The builder finds an undeclared prefix only when
+// the start tag is complete and cannot say where it stood; this is the place
+// it reports.
+class CStartTagPlacer : public Sxp::IDocumentHandler {
+public:
+  explicit CStartTagPlacer(Sxp::IDocumentHandler* target) : m_target(target) {}
+
+  void SetDocumentLocator(Sxp::ILocator* locator) override {
+    m_locator = locator;
+    // The ids stay the same for the whole parse: only the line and column
+    // are taken at each start tag.
+    if (locator) {
+      m_publicId = locator->GetPublicId();
+      m_systemId = locator->GetSystemId();
+    }
+    m_target->SetDocumentLocator(locator);
+  }
+  void StartDocument() override { m_target->StartDocument(); }
+  void EndDocument() override { m_target->EndDocument(); }
+  // The start tag before this one is complete when the builder returns, so
+  // only then is the new one remembered.
+  void StartElement(Core::StringView qualifiedName) override {
+    m_target->StartElement(qualifiedName);
+    m_name.assign(qualifiedName);
+    if (m_locator) {
+      m_line = m_locator->GetLineNumber();
+      m_column = m_locator->GetColumnNumber();
+    }
+  }
+  void EndElement() override { m_target->EndElement(); }
+  void StartAttribute(Core::StringView qualifiedName) override { m_target->StartAttribute(qualifiedName); }
+  void EndAttribute() override { m_target->EndAttribute(); }
+  void Characters(const char16_t* units, int32_t count) override { m_target->Characters(units, count); }
+  void StartComment() override { m_target->StartComment(); }
+  void EndComment() override { m_target->EndComment(); }
+  void StartCdata() override { m_target->StartCdata(); }
+  void EndCdata() override { m_target->EndCdata(); }
+  void SkippedEntity(Core::StringView name) override { m_target->SkippedEntity(name); }
+  void ProcessingInstruction(Core::StringView target, Core::StringView data) override {
+    m_target->ProcessingInstruction(target, data);
+  }
+  void StartInternalSubset() override { m_target->StartInternalSubset(); }
+  void EndInternalSubset() override { m_target->EndInternalSubset(); }
+
+  XsltPrivate::CXmlParseException UndeclaredPrefix() const {
+    return XsltPrivate::CXmlParseException(u"Undeclared namespace prefix in element '" + m_name + u"'", m_publicId,
+                                           m_systemId, m_line, m_column);
+  }
+
+private:
+  Core::XInterface<Sxp::IDocumentHandler> m_target;
+  Core::XInterface<Sxp::ILocator> m_locator;
+  Core::String m_name;
+  Core::String m_publicId;
+  Core::String m_systemId;
+  int32_t m_line = 0;
+  int32_t m_column = 0;
+};
+
+// Hands the parser's warnings (text of the document left out) to the run's
+// error handler as recoverable errors, in the layout of a parse error.
+class CParseWarningReporter : public Sxp::IErrorHandler {
+public:
+  explicit CParseWarningReporter(CErrorHandler* errorHandler) : m_errorHandler(errorHandler) {}
+
+  void Error(const Sxp::CParseException&) override {}
+  void Warning(const Sxp::CParseException& warning) override {
+    XsltPrivate::CXmlParseException located(warning.GetMessage(), warning.GetPublicId(), warning.GetSystemId(),
+                                            warning.GetLineNumber(), warning.GetColumnNumber());
+    m_errorHandler->Report(CErrorHandler::Recoverable, CXsltException(CXsltException::MessageText, located.GetMessage()),
+                           nullptr);
+  }
+
+private:
+  Core::XInterface<CErrorHandler> m_errorHandler;
+};
+
+// What tells a file read again from the one read first. A pipe or a device
+// reads differently (or waits) a second time: none is read again. The
+// change time is kept besides the modification time, which a copy that
+// restores times sets back; no user can set the change time.
+struct CFileMark {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  struct timespec modified {};
+  struct timespec changed {};
+
+  bool Take(const struct stat& st) {
+    if (!S_ISREG(st.st_mode)) return false;
+    device = st.st_dev;
+    inode = st.st_ino;
+    size = st.st_size;
+    modified = st.st_mtim;
+    changed = st.st_ctim;
+    return true;
+  }
+  bool Take(Core::StringView uri) {
+    Core::String fileName;
+    std::string name;
+    struct stat st;
+    return Uri::UrlToFileName(uri, fileName) && Core::StringToUtf8(fileName, name) && ::stat(name.c_str(), &st) == 0 &&
+           Take(st);
+  }
+  bool operator==(const CFileMark& other) const {
+    auto same = [](const struct timespec& a, const struct timespec& b) {
+      return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    };
+    return device == other.device && inode == other.inode && size == other.size && same(modified, other.modified) &&
+           same(changed, other.changed);
+  }
+};
+
+// The file opened once: the descriptor checked is the one parsed from.
+class CMarkedFile : public Core::CFileStream {
+public:
+  bool Open(Core::StringView uri) {
+    Core::String fileName;
+    return Uri::UrlToFileName(uri, fileName) && Core::CFileStream::Open(fileName, Core::FileModeInput);
+  }
+  bool Matches(const CFileMark& mark) const {
+    struct stat st;
+    CFileMark now;
+    return ::fstat(Descriptor(), &st) == 0 && now.Take(st) && now == mark;
+  }
+  // The mark of the file as it was opened; false for what is no regular file.
+  bool TakeMark(CFileMark& mark) const { return mark.Take(OpenedStatus()); }
+};
+
+class CUriRereader : public CDocumentRereader {
+public:
+  CUriRereader(CXsltImplementation* implementation, Core::StringView uri, CSpaceHandler* spaceHandler,
+               const CFileMark& mark)
+      : m_implementation(implementation), m_uri(uri), m_spaceHandler(spaceHandler), m_mark(mark) {}
+
+  void Reread(CLocationHandler* handler) override {
+    // Asked by name first: what is no longer a regular file (a pipe would
+    // wait for a writer) is not opened at all.
+    CFileMark named;
+    Core::XInterface<CMarkedFile> file = Core::Make<CMarkedFile>();
+    if (!named.Take(m_uri) || !(named == m_mark) || !file->Open(m_uri) || !file->Matches(m_mark))
+      throw CXsltException(CXsltException::DocumentRetrievalError, m_uri);
+    Core::XInterface<XmlParserPrivate::CInputSource> source = Core::Make<XmlParserPrivate::CInputSource>();
+    source->SetSystemId(m_uri);
+    source->SetByteStream(Core::XInterface<Core::IStream>(file.Get()));
+    Core::XInterface<BasicXdm::CDocumentFactory> documents(
+        new BasicXdm::CDocumentFactory(m_implementation->GetDocumentFactory()->GetFactoryId()));
+    Dom::XNode document = documents->CreateDocument();
+    Core::XInterface<Sxp::IDocumentHandler> builder =
+        documents->CreatePlacingHandler(document, m_spaceHandler.Get(), handler);
+    Core::XInterface<Sxp::IParser> parser = m_implementation->GetParserFactory()->CreateParser();
+    parser->SetDocumentHandler(builder);
+    parser->ParseInputSource(source.Get());
+    // A write while it was read changes the change time.
+    if (!file->Matches(m_mark)) throw CXsltException(CXsltException::DocumentRetrievalError, m_uri);
+  }
+
+private:
+  Core::XInterface<CXsltImplementation> m_implementation;
+  Core::String m_uri;
+  Core::XInterface<CSpaceHandler> m_spaceHandler;
+  CFileMark m_mark;
+};
+
+} // namespace
+
+CBasicInputHandler::CBasicInputHandler(CXsltImplementation* implementation) : m_implementation(implementation) {}
+
+CBasicInputHandler::~CBasicInputHandler() = default;
+
+void CBasicInputHandler::Parse() {
+  Core::XInterface<Sxp::IParser> parser = m_implementation->GetParserFactory()->CreateParser();
+  Core::XInterface<CStartTagPlacer> placer;
+  if (m_documentHandler) placer = new CStartTagPlacer(m_documentHandler.Get());
+  parser->SetDocumentHandler(Core::XInterface<Sxp::IDocumentHandler>(placer.Get()));
+  parser->SetDtdHandler(m_dtdHandler);
+  if (CErrorHandler* errors = m_implementation->GetErrorHandler())
+    parser->SetErrorHandler(Core::XInterface<Sxp::IErrorHandler>(new CParseWarningReporter(errors)));
+  try {
+    // The file parsed is the one marked for a second read: opened once, its
+    // status taken with the open. What cannot be opened here fails in the
+    // parser as before.
+    Core::XInterface<CMarkedFile> file;
+    if (m_rereadLocations) {
+      file = Core::Make<CMarkedFile>();
+      CFileMark mark;
+      if (!file->Open(m_uri)) {
+        file = nullptr;
+      } else if (file->TakeMark(mark)) {
+        m_rereadLocations->SetRereader(
+            new CUriRereader(m_implementation.Get(), m_uri, m_rereadSpaceHandler.Get(), mark));
+      }
+    }
+    if (file) {
+      Core::XInterface<XmlParserPrivate::CInputSource> source = Core::Make<XmlParserPrivate::CInputSource>();
+      source->SetSystemId(m_uri);
+      source->SetByteStream(Core::XInterface<Core::IStream>(file.Get()));
+      file = nullptr;
+      parser->ParseInputSource(source.Get());
+    } else {
+      parser->Parse(m_uri);
+    }
+  } catch (const Sxp::CParseException& error) {
+    throw XsltPrivate::CXmlParseException(error.GetMessage(), error.GetPublicId(), error.GetSystemId(),
+                                          error.GetLineNumber(), error.GetColumnNumber());
+  } catch (const Dom::CDomException& error) {
+    if (error.GetCode() != kDomNotFound || !placer) throw;
+    throw placer->UndeclaredPrefix();
+  }
+}
+
+} // namespace Xslt

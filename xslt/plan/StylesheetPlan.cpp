@@ -1,0 +1,167 @@
+#include "xslt/plan/StylesheetPlan.h"
+
+#include "xpath/Axis.h"
+#include "xpath/NodeTest.h"
+#include "xslt/stylesheet/AttributeSet.h"
+#include "xslt/stylesheet/ExpandedName.h"
+#include "xslt/stylesheet/ExtensionInstruction.h"
+#include "xslt/stylesheet/InstructionFactory.h"
+#include "xslt/stylesheet/Stylesheet.h"
+#include "xslt/stylesheet/Template.h"
+#include "xslt/stylesheet/Variable.h"
+#include "xslt/stylesheet/instructions/ControlInstructions.h"
+#include "xslt/stylesheet/instructions/CopyInstructions.h"
+#include "xslt/stylesheet/instructions/ResultInstructions.h"
+#include "xslt/stylesheet/instructions/TemplateInvocation.h"
+#include "xslt/stylesheet/patterns/PlainStep.h"
+
+namespace XsltPrivate {
+
+namespace {
+
+// "@*" or "@node()", or "node()", without predicates, from no start.
+bool IsStepOf(const CLocationPathPattern& alternative, int32_t axis, bool anyName) {
+  const Xpath::CStepExpr* step = PlainStep(alternative);
+  if (!step || step->GetAxisCode() != axis) return false;
+  int32_t kind = step->GetNodeTest()->GetKind();
+  return kind == Xpath::CNodeTest::Node || (anyName && kind == Xpath::CNodeTest::Wildcard);
+}
+
+bool SameMode(const CExpandedName* a, const CExpandedName* b) {
+  if (!a || !b) return a == b;
+  return a->NamespaceUri() == b->NamespaceUri() && a->LocalName() == b->LocalName();
+}
+
+} // namespace
+
+CStylesheetPlan::CStylesheetPlan(CStylesheet& principal) : m_stylesheet(&principal) {
+  m_principal = &PlanModule(principal);
+}
+
+CStylesheetPlan::~CStylesheetPlan() = default;
+
+const CModulePlan& CStylesheetPlan::PlanModule(CStylesheet& module) {
+  std::unique_ptr<CModulePlan>& slot = m_modules[&module];
+  if (slot) return *slot;
+  slot = std::make_unique<CModulePlan>();
+  CModulePlan& plan = *slot;
+  plan.m_module = &module;
+  plan.m_index.Build(module.GetTemplates());
+  for (const Core::XInterface<CTemplate>& rule : module.GetTemplates()) {
+    for (const Core::XInterface<CParam>& param : rule->GetParams()) PlanContent(param->GetContent());
+    PlanContent(rule->GetContent());
+  }
+  for (const Core::XInterface<CVariable>& variable : module.GetVariables()) PlanContent(variable->GetContent());
+  for (const Core::XInterface<CParam>& param : module.GetParams()) PlanContent(param->GetContent());
+  for (const Core::XInterface<CAttributeSet>& set : module.GetAttributeSets())
+    for (int32_t i = 0, n = set->GetAttributeCount(); i < n; ++i) PlanInstruction(*set->GetAttribute(i));
+  // The identity rule needs the plan of its xsl:apply-templates.
+  for (const Core::XInterface<CTemplate>& rule : module.GetTemplates()) PlanIdentity(*rule);
+  const auto& imports = module.GetImports();
+  plan.m_imports.reserve(size_t(imports.GetSize()));
+  for (int32_t i = 0, n = imports.GetSize(); i < n; ++i) plan.m_imports.push_back(&PlanModule(*imports[i]));
+  return plan;
+}
+
+void CStylesheetPlan::PlanContent(const CContentList& content) {
+  for (int32_t i = 0, n = content.GetSize(); i < n; ++i) PlanInstruction(*content[i]);
+}
+
+void CStylesheetPlan::PlanInstruction(CInstruction& instruction) {
+  auto planParams = [&](const CWithParamList& params) {
+    for (int32_t i = 0, n = params.GetSize(); i < n; ++i) PlanContent(params[i]->GetContent());
+  };
+  auto planSelect = [&](const Xpath::CExpr* select) {
+    if (std::unique_ptr<CDirectSelect> direct = CDirectSelect::Of(select))
+      m_directSelects.emplace(&instruction, std::move(direct));
+  };
+  switch (instruction.GetKind()) {
+  case EInstructionKind::ForEach: {
+    auto& forEach = static_cast<CForEach&>(instruction);
+    planSelect(forEach.GetSelect());
+    PlanContent(forEach.GetContent());
+    break;
+  }
+  case EInstructionKind::ApplyTemplates: {
+    auto& apply = static_cast<CApplyTemplates&>(instruction);
+    planSelect(apply.GetSelect());
+    planParams(apply.GetParams());
+    break;
+  }
+  case EInstructionKind::CallTemplate:
+    planParams(static_cast<CCallTemplate&>(instruction).GetParams());
+    break;
+  case EInstructionKind::If:
+    PlanContent(static_cast<CIf&>(instruction).GetContent());
+    break;
+  case EInstructionKind::Choose: {
+    auto& choose = static_cast<CChoose&>(instruction);
+    for (const Core::XInterface<CWhen>& when : choose.GetWhens()) PlanContent(when->GetContent());
+    if (COtherwise* otherwise = choose.GetOtherwise()) PlanContent(otherwise->GetContent());
+    break;
+  }
+  case EInstructionKind::Message:
+    PlanContent(static_cast<CMessage&>(instruction).GetContent());
+    break;
+  case EInstructionKind::Fallback:
+    PlanContent(static_cast<CFallback&>(instruction).GetContent());
+    break;
+  case EInstructionKind::Copy:
+    PlanContent(static_cast<CCopy&>(instruction).GetContent());
+    break;
+  case EInstructionKind::Element:
+    PlanContent(static_cast<CElement&>(instruction).GetContent());
+    break;
+  case EInstructionKind::Attribute:
+    PlanContent(static_cast<CAttribute&>(instruction).GetContent());
+    break;
+  case EInstructionKind::Comment:
+    PlanContent(static_cast<CComment&>(instruction).GetContent());
+    break;
+  case EInstructionKind::ProcessingInstruction:
+    PlanContent(static_cast<CProcessingInstruction&>(instruction).GetContent());
+    break;
+  case EInstructionKind::Variable:
+    PlanContent(static_cast<CVariable&>(instruction).GetContent());
+    break;
+  case EInstructionKind::Extension: {
+    auto& extension = static_cast<CExtensionInstruction&>(instruction);
+    for (int32_t i = 0, n = extension.GetContentCount(); i < n; ++i)
+      PlanInstruction(*extension.GetContentInstruction(i));
+    break;
+  }
+  case EInstructionKind::Unrecognized:
+    PlanContent(static_cast<CUnrecognizedInstruction&>(instruction).GetFallbacks());
+    break;
+  case EInstructionKind::ApplyImports:
+  case EInstructionKind::CopyOf:
+  case EInstructionKind::Number:
+  case EInstructionKind::Text:
+  case EInstructionKind::ValueOf:
+  case EInstructionKind::Count:
+    break;
+  }
+}
+
+void CStylesheetPlan::PlanIdentity(CTemplate& rule) {
+  const CPattern* match = rule.GetMatch();
+  const CContentList& content = rule.GetContent();
+  if (!match || match->GetCount() != 2 || rule.GetParams().GetSize() != 0 || content.GetSize() != 1) return;
+  const CLocationPathPattern& first = *match->GetAt(0);
+  const CLocationPathPattern& second = *match->GetAt(1);
+  bool attributesAndNodes = (IsStepOf(first, Xpath::CAxis::Attribute, true) && IsStepOf(second, Xpath::CAxis::Child, false)) ||
+                            (IsStepOf(second, Xpath::CAxis::Attribute, true) && IsStepOf(first, Xpath::CAxis::Child, false));
+  if (!attributesAndNodes || content[0]->GetKind() != EInstructionKind::Copy) return;
+  auto* copy = static_cast<CCopy*>(content[0].Get());
+  if (!copy->GetUsedAttributeSets().empty() || copy->GetContent().GetSize() != 1 ||
+      copy->GetContent()[0]->GetKind() != EInstructionKind::ApplyTemplates)
+    return;
+  auto* apply = static_cast<CApplyTemplates*>(copy->GetContent()[0].Get());
+  if (apply->GetSorts().GetSize() != 0 || apply->GetParams().GetSize() != 0 || !SameMode(apply->GetMode(), rule.GetMode()))
+    return;
+  const CDirectSelect* select = GetDirectSelect(*apply);
+  if (!select || !select->SelectsAttributesAndNodes()) return;
+  m_identityRules.emplace(&rule, CIdentityParts{copy, apply, select});
+}
+
+} // namespace XsltPrivate

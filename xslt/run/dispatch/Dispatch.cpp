@@ -1,0 +1,131 @@
+#include "xslt/run/dispatch/Dispatch.h"
+
+#include "core/WorkBudget.h"
+#include "xslt/base/XsltException.h"
+#include "xslt/plan/StylesheetPlan.h"
+#include "xslt/run/context/Context.h"
+#include "xslt/run/context/ParamList.h"
+#include "xslt/run/context/RunMatchContext.h"
+#include "xslt/run/context/TopLevelContext.h"
+#include "xslt/stylesheet/Stylesheet.h"
+#include "xslt/stylesheet/Template.h"
+
+namespace XsltPrivate {
+
+using Xslt::CXsltException;
+
+namespace {
+
+CTemplate* FindImportedTemplate(const CModulePlan& module, CContext& context, const CExpandedName* mode);
+
+// The best rule of the module: the highest priority, the later template of
+// two with the same (and error 23); rules of different modules never clash.
+CTemplate* FindTemplate(const CModulePlan& module, CContext& context, const CExpandedName* mode) {
+  Dom::XNode node = context.GetCurrentNode();
+  if (!node) return nullptr;
+  CTemplate* chosen = nullptr;
+  double best = 0;
+  bool ambiguous = false;
+  {
+    CRunMatchContext matchContext(context);
+    const auto& templates = module.GetModule().GetTemplates();
+    module.GetTemplateIndex().ForEachCandidate(mode, node.Get(), [&](int32_t i) {
+      CTemplate* rule = templates[i].Get();
+      double priority = 0;
+      if (!rule->Match(matchContext, mode, priority)) return;
+      if (!chosen || priority > best) {
+        chosen = rule;
+        best = priority;
+        ambiguous = false;
+      } else if (priority == best) {
+        chosen = rule;
+        ambiguous = true;
+      }
+    });
+  }
+  if (ambiguous) context.ReportError(CXsltException::MultipleMatchingTemplateRules);
+  return chosen ? chosen : FindImportedTemplate(module, context, mode);
+}
+
+CTemplate* FindImportedTemplate(const CModulePlan& module, CContext& context, const CExpandedName* mode) {
+  const auto& imports = module.GetImports();
+  for (size_t i = imports.size(); i-- > 0;)
+    if (CTemplate* rule = FindTemplate(*imports[i], context, mode)) return rule;
+  return nullptr;
+}
+
+// Out of line, so that dispatch reaches it by a jump and a deep recursion
+// does not carry the frames of both.
+[[gnu::noinline]] void RunTemplate(CTemplate* rule, CContext& context, const CParamList& parameters) {
+  CContext::RunInTemplateChild(context, rule, rule->BindsLocally(),
+                               [&](CContext& child) { rule->Execute(child, parameters); });
+}
+
+} // namespace
+
+EDecision Decide(const CModulePlan& module, const CExpandedName* mode, const Dom::CNode* node, CTemplate*& rule) {
+  int32_t index = -1;
+  switch (module.GetTemplateIndex().Candidacy(mode, node, index)) {
+  case CTemplateIndex::OneForAll:
+    rule = module.GetModule().GetTemplates()[index].Get();
+    return OneRule;
+  case CTemplateIndex::SomeCandidates:
+    return TryRules;
+  case CTemplateIndex::NoCandidate:
+    break;
+  }
+  const auto& imports = module.GetImports();
+  for (size_t i = imports.size(); i-- > 0;) {
+    EDecision decision = Decide(*imports[i], mode, node, rule);
+    if (decision != BuiltInRule) return decision;
+  }
+  return BuiltInRule;
+}
+
+CChoice Choose(const CModulePlan& principal, CContext& context, const CExpandedName* mode, EDecision decision,
+               CTemplate* rule) {
+  if (decision == TryRules) rule = FindTemplate(principal, context, mode);
+  if (rule && SkipEmptyRule(rule, context)) return {nullptr, true};
+  return {rule, false};
+}
+
+namespace {
+
+// Out of line, so that dispatch keeps a small frame of its own.
+[[gnu::noinline]] CChoice Choose(const CModulePlan& principal, CContext& context, const CExpandedName* mode) {
+  CTemplate* rule = nullptr;
+  EDecision decision = TryRules;
+  if (Dom::XNode node = context.GetCurrentNode()) decision = Decide(principal, mode, node.Get(), rule);
+  return Choose(principal, context, mode, decision, rule);
+}
+
+} // namespace
+
+void Apply(const CModulePlan& principal, CContext& context, const CExpandedName* mode, const CParamList& parameters,
+           CChoice choice) {
+  if (choice.done) return;
+  if (!choice.rule) {
+    ApplyBuiltInRule(context, mode);
+    return;
+  }
+  if (const CIdentityParts* parts = context.GetTopLevelContext()->GetPlan().GetIdentityParts(*choice.rule);
+      parts && CopyByIdentity(principal, *parts, choice.rule, context, mode))
+    return;
+  RunTemplate(choice.rule, context, parameters);
+}
+
+void ApplyTemplates(const CModulePlan& principal, CContext& context, const CExpandedName* mode,
+                    const CParamList& parameters) {
+  Apply(principal, context, mode, parameters, Choose(principal, context, mode));
+}
+
+void ApplyImports(CContext& context, const CStylesheet& module, const CExpandedName* mode) {
+  if (CTemplate* rule = FindImportedTemplate(context.GetTopLevelContext()->GetPlan().GetModulePlan(module), context, mode)) {
+    CParamList none;
+    RunTemplate(rule, context, none);
+  } else {
+    ApplyBuiltInRule(context, mode);
+  }
+}
+
+} // namespace XsltPrivate

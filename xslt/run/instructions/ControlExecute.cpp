@@ -1,0 +1,84 @@
+#include "core/WorkBudget.h"
+#include "xslt/stylesheet/instructions/ControlInstructions.h"
+#include "xslt/run/instructions/SelectedNodes.h"
+#include "xslt/plan/StylesheetPlan.h"
+#include "xslt/run/context/Context.h"
+#include "xslt/run/context/TopLevelContext.h"
+#include "xslt/run/output/OutputElementStack.h"
+#include "xslt/base/XsltException.h"
+#include "xslt/base/XsltImplementation.h"
+#include "xslt/run/instructions/Execute.h"
+
+namespace XsltPrivate {
+
+void CForEach::Execute(CContext& context) {
+  bool fromTree = false;
+  const CDirectSelect* direct = context.GetTopLevelContext()->GetPlan().GetDirectSelect(*this);
+  Core::XInterface<Xpath::CIterator> nodes = SelectNodes(context, m_select.Get(), m_sorts, direct, &fromTree);
+  Core::XInterface<CContext> list = ListContext(context, nodes.Get(), fromTree);
+  // xsl:apply-imports has no current template rule inside the body.
+  list->SetCurrentTemplateRule(nullptr);
+  try {
+    // A kept list keeps the body's context too.
+    Core::XInterface<CContext> holder = list->TakeInstructionChild();
+    for (Dom::XNode node = nodes->GetNode(); node; node = NextNode(context, *nodes)) {
+      Core::SpendWork(Core::kCallWork);
+      // Variables bound in the body live for one node.
+      CContext& body = CContext::ChildFor(holder, *list, this, m_bindsLocally);
+      ExecuteInstructions(m_content, body);
+      body.EndScope();
+    }
+    list->KeepInstructionChild(std::move(holder));
+  } catch (...) {
+    context.ForgetRuleChild(list.Get());
+    throw;
+  }
+  list->EndScope();
+}
+
+void CIf::Execute(CContext& context) {
+  Core::XInterface<Xpath::CValue> test = context.Evaluate(m_test.Get());
+  if (context.EvaluateBoolean(*test)) ExecuteInstructions(m_content, context);
+}
+
+bool CWhen::ExecuteIfTrue(CContext& context) const {
+  Core::XInterface<Xpath::CValue> test = context.Evaluate(m_test.Get());
+  if (!context.EvaluateBoolean(*test)) return false;
+  ExecuteInstructions(m_content, context);
+  return true;
+}
+
+void COtherwise::Execute(CContext& context) const { ExecuteInstructions(m_content, context); }
+
+void CChoose::Execute(CContext& context) {
+  Core::XInterface<CContext> holder;
+  for (int32_t i = 0, n = m_whens.GetSize(); i < n; ++i) {
+    CWhen* when = m_whens[i].Get();
+    CContext& child = CContext::ChildFor(holder, context, when);
+    bool done = when->ExecuteIfTrue(child);
+    child.EndScope();
+    if (done) return;
+  }
+  if (!m_otherwise) return;
+  CContext& child = CContext::ChildFor(holder, context, m_otherwise.Get());
+  m_otherwise->Execute(child);
+  child.EndScope();
+}
+
+void CMessage::Execute(CContext& context) {
+  Core::XInterface<COutputElementStack> output(
+      new COutputElementStack(context.GetImplementation()->GetMessageHandler()));
+  Core::XInterface<CContext> capture(new CContext(context, output.Get()));
+  // The message goes to its own stream: written inside xsl:attribute or
+  // xsl:comment, its elements still give their text.
+  capture->ClearTextOnly();
+  capture->StartDocument();
+  ExecuteInstructions(m_content, *capture);
+  capture->EndDocument();
+  capture->EndScope();
+  if (m_terminate) context.ThrowError(Xslt::CXsltException::ProcessingTerminated);
+}
+
+void CFallback::Execute(CContext& context) { ExecuteInstructions(m_content, context); }
+
+} // namespace XsltPrivate

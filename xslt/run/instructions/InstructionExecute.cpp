@@ -1,0 +1,84 @@
+#include <array>
+
+#include "core/Interface.h"
+#include "core/WorkBudget.h"
+#include "xslt/run/instructions/Execute.h"
+#include "xslt/stylesheet/ExtensionInstruction.h"
+#include "xslt/stylesheet/InstructionFactory.h"
+#include "xslt/stylesheet/Variable.h"
+#include "xslt/stylesheet/instructions/ControlInstructions.h"
+#include "xslt/stylesheet/instructions/CopyInstructions.h"
+#include "xslt/stylesheet/instructions/Number.h"
+#include "xslt/stylesheet/instructions/ResultInstructions.h"
+#include "xslt/stylesheet/instructions/TemplateInvocation.h"
+#include "xslt/run/context/Context.h"
+#include "xslt/base/XsltException.h"
+
+namespace XsltPrivate {
+
+namespace {
+
+template <class T>
+void Execute(CInstruction& instruction, CContext& context) {
+  static_cast<T&>(instruction).Execute(context);
+}
+
+using CExecute = void (*)(CInstruction&, CContext&);
+
+// Each kind's Execute, by kind; a kind left out does not compile.
+constexpr auto kExecute = [] {
+  std::array<CExecute, size_t(EInstructionKind::Count)> table{};
+  auto set = [&table](EInstructionKind kind, CExecute execute) { table[size_t(kind)] = execute; };
+  set(EInstructionKind::ApplyImports, &Execute<CApplyImports>);
+  set(EInstructionKind::ApplyTemplates, &Execute<CApplyTemplates>);
+  set(EInstructionKind::Attribute, &Execute<CAttribute>);
+  set(EInstructionKind::CallTemplate, &Execute<CCallTemplate>);
+  set(EInstructionKind::Choose, &Execute<CChoose>);
+  set(EInstructionKind::Comment, &Execute<CComment>);
+  set(EInstructionKind::Copy, &Execute<CCopy>);
+  set(EInstructionKind::CopyOf, &Execute<CCopyOf>);
+  set(EInstructionKind::Element, &Execute<CElement>);
+  set(EInstructionKind::Extension, &Execute<CExtensionInstruction>);
+  set(EInstructionKind::Fallback, &Execute<CFallback>);
+  set(EInstructionKind::ForEach, &Execute<CForEach>);
+  set(EInstructionKind::If, &Execute<CIf>);
+  set(EInstructionKind::Message, &Execute<CMessage>);
+  set(EInstructionKind::Number, &Execute<CNumber>);
+  set(EInstructionKind::ProcessingInstruction, &Execute<CProcessingInstruction>);
+  set(EInstructionKind::Text, &Execute<CText>);
+  set(EInstructionKind::Unrecognized, &Execute<CUnrecognizedInstruction>);
+  set(EInstructionKind::ValueOf, &Execute<CValueOf>);
+  set(EInstructionKind::Variable, &Execute<CVariable>);
+  for (CExecute execute : table)
+    if (!execute) throw "an instruction kind without Execute";
+  return table;
+}();
+
+} // namespace
+
+void ExecuteInstruction(CInstruction& instruction, CContext& context) {
+  kExecute[size_t(instruction.GetKind())](instruction, context);
+}
+
+void ExecuteInstructions(const CContentList& content, CContext& context) {
+  // Unwound, the child ends with the holder, before its parent.
+  Core::XInterface<CContext> holder = context.TakeInstructionChild();
+  for (int32_t i = 0, n = content.GetSize(); i < n; ++i) {
+    CInstruction* instruction = content[i].Get();
+    Core::SpendWork(Core::kCallWork);
+    CContext& child = CContext::ChildFor(holder, context, instruction);
+    ExecuteInstruction(*instruction, child);
+    child.EndScope();
+  }
+  context.KeepInstructionChild(std::move(holder));
+}
+
+void CUnrecognizedInstruction::Execute(CContext& context) {
+  if (IsContentEmpty(m_fallbacks)) {
+    if (m_xsltElement) context.ThrowError(Xslt::CXsltException::InvalidInstruction);
+    context.ThrowError(Xslt::CXsltException::UnsupportedFeature, u"extension element", GetNodeName());
+  }
+  ExecuteInstructions(m_fallbacks, context);
+}
+
+} // namespace XsltPrivate

@@ -1,0 +1,88 @@
+#include "core/WorkBudget.h"
+#include "xslt/plan/StylesheetPlan.h"
+#include "xslt/run/context/TopLevelContext.h"
+#include "xslt/run/dispatch/Dispatch.h"
+#include "xslt/stylesheet/Template.h"
+#include "xslt/run/instructions/SelectedNodes.h"
+#include "xslt/stylesheet/instructions/TemplateInvocation.h"
+#include "xslt/run/context/Context.h"
+#include "xslt/run/context/ParamList.h"
+#include "xslt/run/context/TopLevelTables.h"
+#include "xslt/base/XsltException.h"
+
+namespace XsltPrivate {
+
+namespace {
+
+// Each value is computed in a child of the instruction's context that sees
+// its variables. The value outlives that child (the called templates bind
+// it), so the documents it was computed from pass to the instruction's scope.
+void EvaluateWithParams(const CWithParamList& params, CContext& context, CParamList& parameters) {
+  if (params.GetSize() == 0) return;
+  parameters.Reserve(size_t(params.GetSize()));
+  // The instruction runs no content list of its own: its kept child serves.
+  Core::XInterface<CContext> holder = context.TakeInstructionChild();
+  for (int32_t i = 0, n = params.GetSize(); i < n; ++i) {
+    CWithParam* param = params[i].Get();
+    CContext& child = CContext::ChildFor(holder, context, param);
+    child.SetFlag8();
+    Core::XInterface<Xpath::CValue> value = param->Evaluate(child);
+    child.EndScope();
+    parameters.Add(param->GetName(), value.Get());
+  }
+  context.KeepInstructionChild(std::move(holder));
+}
+
+} // namespace
+
+Core::XInterface<Xpath::CValue> CWithParam::Evaluate(CContext& context) const { return m_definition.Evaluate(context); }
+
+void CApplyTemplates::Execute(CContext& context) {
+  const CStylesheetPlan& plan = context.GetTopLevelContext()->GetPlan();
+  bool fromTree = false;
+  Core::XInterface<Xpath::CIterator> nodes =
+      SelectNodes(context, m_select.Get(), m_sorts, plan.GetDirectSelect(*this), &fromTree);
+  CParamList parameters;
+  EvaluateParams(context, parameters);
+  Core::XInterface<CContext> list = ListContext(context, nodes.Get(), fromTree);
+  try {
+    for (Dom::XNode node = nodes->GetNode(); node; node = NextNode(context, *nodes)) {
+      Core::SpendWork(Core::kCallWork);
+      ApplyTemplates(plan.GetPrincipal(), *list, m_mode.Get(), parameters);
+    }
+  } catch (...) {
+    // Unwound, a kept list ends here, before its parent, as a new one does.
+    context.ForgetRuleChild(list.Get());
+    throw;
+  }
+  list->EndScope();
+}
+
+void CApplyTemplates::EvaluateParams(CContext& context, CParamList& parameters) const {
+  EvaluateWithParams(m_params, context, parameters);
+}
+
+void CCallTemplate::Execute(CContext& context) {
+  if (!m_resolved) {
+    m_resolved = context.GetNamedTemplateTable()->Find(m_name->NamespaceUri(), m_name->LocalName(), false);
+    if (!m_resolved)
+      context.ThrowError(Xslt::CXsltException::NamedTemplateNotFound, m_name->NamespaceUri(), m_name->LocalName());
+  }
+  CParamList parameters;
+  EvaluateParams(context, parameters);
+  // A fresh variable table: the caller's local variables are out of sight.
+  CContext::RunInTemplateChild(context, m_resolved, m_resolved->BindsLocally(),
+                               [&](CContext& body) { m_resolved->Call(body, parameters); });
+}
+
+void CCallTemplate::EvaluateParams(CContext& context, CParamList& parameters) const {
+  EvaluateWithParams(m_params, context, parameters);
+}
+
+void CApplyImports::Execute(CContext& context) {
+  CTemplate* rule = context.GetCurrentTemplateRule();
+  if (!rule) context.ThrowError(Xslt::CXsltException::CurrentTemplateRuleIsNull);
+  ApplyImports(context, *rule->GetModule(), rule->GetMode());
+}
+
+} // namespace XsltPrivate
