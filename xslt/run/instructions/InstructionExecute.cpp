@@ -28,7 +28,13 @@ using CExecute = void (*)(CInstruction&, CContext&);
 // Each kind's Execute, by kind; a kind left out does not compile.
 constexpr auto kExecute = [] {
   std::array<CExecute, size_t(EInstructionKind::Count)> table{};
-  auto set = [&table](EInstructionKind kind, CExecute execute) { table[size_t(kind)] = execute; };
+  // Whether a kind is set is kept apart: the sanitizers' builds cannot compare
+  // a function's address in a constant expression.
+  std::array<bool, size_t(EInstructionKind::Count)> given{};
+  auto set = [&table, &given](EInstructionKind kind, CExecute execute) {
+    table[size_t(kind)] = execute;
+    given[size_t(kind)] = true;
+  };
   set(EInstructionKind::ApplyImports, &Execute<CApplyImports>);
   set(EInstructionKind::ApplyTemplates, &Execute<CApplyTemplates>);
   set(EInstructionKind::Attribute, &Execute<CAttribute>);
@@ -49,8 +55,8 @@ constexpr auto kExecute = [] {
   set(EInstructionKind::Unrecognized, &Execute<CUnrecognizedInstruction>);
   set(EInstructionKind::ValueOf, &Execute<CValueOf>);
   set(EInstructionKind::Variable, &Execute<CVariable>);
-  for (CExecute execute : table)
-    if (!execute) throw "an instruction kind without Execute";
+  for (bool isGiven : given)
+    if (!isGiven) throw "an instruction kind without Execute";
   return table;
 }();
 
