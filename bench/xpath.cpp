@@ -158,7 +158,7 @@ private:
   public:
     explicit CCurrent(Dom::XNode node) : m_node(std::move(node)) {}
     XInterface<Xpath::CValue> Evaluate(Xpath::CContext*, const Xpath::CArgumentList&) override {
-      return new Xpath::CNodeSetValue(XInterface<Xpath::CNodeSet>(new XpathPrivate::CSingleNodeSet(m_node)));
+      return new Xpath::CNodeSetValue(XInterface<Xpath::CNodeSet>(new Xpath::CSingleNodeSet(m_node)));
     }
 
   private:
@@ -193,7 +193,7 @@ Dom::XNode Parse(BasicXdm::CDocumentFactory& documents, const std::string& path)
 // Compiled as a host compiles it: planned with its library's fixed calls.
 XInterface<Xpath::CExpr> Compile(Core::StringView source, Xpath::CFunctionLibrary* functions) {
   XInterface<Xpath::CExpr> expr;
-  XpathPrivate::CParser parser;
+  Xpath::CParser parser;
   parser.SetFunctions(functions);
   parser.Parse(expr, source);
   return expr;

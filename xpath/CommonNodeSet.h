@@ -105,3 +105,14 @@ private:
 };
 
 } // namespace XpathPrivate
+
+namespace Xpath {
+// The bases a host derives its own node sets and iterators from, and the
+// simple node sets it makes.
+using XpathPrivate::CArrayIterator;
+using XpathPrivate::CArrayNodeSet;
+using XpathPrivate::CCommonIterator;
+using XpathPrivate::CCommonNodeSet;
+using XpathPrivate::CSingleIterator;
+using XpathPrivate::CSingleNodeSet;
+} // namespace Xpath

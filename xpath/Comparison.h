@@ -1,7 +1,10 @@
 #pragma once
 // The codes of the six comparison operators: the parser writes them into
-// the comparison expressions and CompareValues reads them, one numbering.
+// the comparison expressions, CompareValues reads them, and a host's
+// comparison extension is given them: one numbering.
 #include <cstdint>
+
+#include "xpath/Number.h"
 
 namespace XpathPrivate {
 
@@ -14,4 +17,18 @@ enum : int32_t {
   CompareGreaterOrEqual = 5,
 };
 
+// a op b for numbers, by IEEE rules.
+bool CompareNumbers(int32_t op, Xpath::CNumber a, Xpath::CNumber b);
+
 } // namespace XpathPrivate
+
+namespace Xpath {
+// For a host's comparison extension.
+using XpathPrivate::CompareEqual;
+using XpathPrivate::CompareGreater;
+using XpathPrivate::CompareGreaterOrEqual;
+using XpathPrivate::CompareLess;
+using XpathPrivate::CompareLessOrEqual;
+using XpathPrivate::CompareNotEqual;
+using XpathPrivate::CompareNumbers;
+} // namespace Xpath

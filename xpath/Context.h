@@ -19,6 +19,11 @@ class CEvaluationCache;
 
 namespace Xpath {
 
+// What an evaluation keeps while it runs, shared by the contexts it derives
+// (defined in xpath/evaluation/EvaluationCache.h). A host that tests many
+// nodes against the same expressions keeps a lasting one across the tests.
+using XpathPrivate::CEvaluationCache;
+
 class CContext;
 class CFunction;
 class CNodeArrayFactory;
@@ -82,7 +87,7 @@ public:
 };
 
 // Compares a node set with a value of an extension type; the operands keep
-// their sides (left operator right), operator codes as in CompareValues.
+// their sides (left operator right), operator codes as in xpath/Comparison.h.
 class CValueCompareExtension : public Core::CInterface {
 public:
   virtual bool CompareNodeSetWithValue(CContext* context, int32_t op, const CValue& left, const CValue& right) = 0;

@@ -62,3 +62,8 @@ const T* ExprAs(const Xpath::CExpr* expr) {
 void ReleaseExpr(Core::XInterface<Xpath::CExpr>& expr);
 
 } // namespace XpathPrivate
+
+namespace Xpath {
+// For a host that holds expressions in wrappers of its own.
+using XpathPrivate::ReleaseExpr;
+} // namespace Xpath

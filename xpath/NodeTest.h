@@ -248,3 +248,10 @@ inline Core::StringView XpathName(const Dom::CNode* node) {
 }
 
 } // namespace XpathPrivate
+
+namespace Xpath {
+// A node's names as name() and local-name() give them, for hosts that name
+// nodes the same way (sort keys, messages).
+using XpathPrivate::XpathLocalName;
+using XpathPrivate::XpathName;
+} // namespace Xpath

@@ -30,6 +30,8 @@ XInterface<CExpr>& CParser::Parse(XInterface<CExpr>& out, Core::StringView text)
   return out;
 }
 
+void CParser::PlanStep(Xpath::CStepExpr* step) { XpathPrivate::PlanStep(step, m_functions); }
+
 bool CParser::Accept(int32_t kind) {
   if (m_token.kind != kind) return false;
   ReadToken();

@@ -33,6 +33,9 @@ public:
   // host knows it at compile time (not held); none by default.
   void SetFunctions(Xpath::CFunctionLibrary* functions) { m_functions = functions; }
   Xpath::CFunctionLibrary* GetFunctions() const { return m_functions; }
+  // Plans a step a subclass built from the productions, as Parse plans what
+  // it parses, with the library set by SetFunctions.
+  void PlanStep(Xpath::CStepExpr* step);
 
   // Token primitives on the current token.
   bool Accept(int32_t kind);
@@ -97,3 +100,9 @@ private:
 Core::XInterface<Xpath::CAxis> CreateAxis(int32_t axisNameCode);
 
 } // namespace XpathPrivate
+
+namespace Xpath {
+// The parser a host compiles expression text with, and extends with
+// productions of its own grammar (the XSLT pattern parser).
+using XpathPrivate::CParser;
+} // namespace Xpath

@@ -129,3 +129,9 @@ inline bool IsXpathNameChar(int32_t c) {
 }
 
 } // namespace XpathPrivate
+
+namespace Xpath {
+// The token kinds, for a host's subclass of the parser.
+using XpathPrivate::TokenKind;
+using enum XpathPrivate::TokenKind;
+} // namespace Xpath

@@ -184,7 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (anyError || text.find(u"key") != String::npos) return 0;
   XInterface<Xpath::CExpr> expr;
   try {
-    XpathPrivate::CParser().Parse(expr, text);
+    Xpath::CParser().Parse(expr, text);
   } catch (const Core::IException&) {
     abort();  // every pattern is an expression
   }
@@ -200,10 +200,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   } catch (const Core::IException&) {
-    XpathPrivate::ReleaseExpr(expr);
+    Xpath::ReleaseExpr(expr);
     return 0;  // the expression may raise where the match did not look
   }
   for (size_t i = 0; i < nodes.size(); ++i) KELTO_FUZZ_CHECK(*matched[i] == (selected.count(nodes[i].Get()) > 0));
-  XpathPrivate::ReleaseExpr(expr);
+  Xpath::ReleaseExpr(expr);
   return 0;
 }

@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   XInterface<Xpath::CExpr> expr;
   try {
-    XpathPrivate::CParser().Parse(expr, text);
+    Xpath::CParser().Parse(expr, text);
   } catch (const Core::IException& e) {
     KELTO_FUZZ_CHECK(!e.GetMessage().empty());
     return 0;
@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   XInterface<BasicXdm::CDocumentFactory> factory = Core::Make<BasicXdm::CDocumentFactory>(1);
   Dom::XNode document;
   if (!Fuzz::ParseDocument(*factory, input.document, input.documentSize, 1 << 30, false, document)) {
-    XpathPrivate::ReleaseExpr(expr);
+    Xpath::ReleaseExpr(expr);
     return 0;
   }
 
@@ -127,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   variables->Bind(u"b", new Xpath::CBooleanValue(true));
   try {
     XInterface<Xpath::CExpr> all;
-    XpathPrivate::CParser().Parse(all, u"//node() | //@* | //namespace::*");
+    Xpath::CParser().Parse(all, u"//node() | //@* | //namespace::*");
     XInterface<Xpath::CContext> root = new Xpath::CContext(top.Get(), document);
     variables->Bind(u"all", all->Evaluate(root.Get()));
   } catch (const Core::IException&) {
@@ -152,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // position() 3, last() their count.
   try {
     XInterface<Xpath::CExpr> elements;
-    XpathPrivate::CParser().Parse(elements, u"//*");
+    Xpath::CParser().Parse(elements, u"//*");
     XInterface<Xpath::CContext> root = new Xpath::CContext(top.Get(), document);
     XInterface<Xpath::CValue> list = elements->Evaluate(root.Get());
     XInterface<Xpath::CIterator> it = list->GetNodeSet()->CreateIterator();
@@ -167,6 +167,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KELTO_FUZZ_CHECK(!e.GetMessage().empty());
   }
   variables->Clear();
-  XpathPrivate::ReleaseExpr(expr);
+  Xpath::ReleaseExpr(expr);
   return 0;
 }

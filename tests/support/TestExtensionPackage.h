@@ -190,7 +190,7 @@ public:
     if (m_name == u"number") return new Xpath::CNumberValue(Xpath::CNumber(2.5));
     if (m_name == u"boolean") return new Xpath::CBooleanValue(true);
     if (m_name == u"object") return new CTestObjectValue;
-    if (m_name == u"node") return new Xpath::CNodeSetValue(new XpathPrivate::CSingleNodeSet(xpathContext->GetNode()));
+    if (m_name == u"node") return new Xpath::CNodeSetValue(new Xpath::CSingleNodeSet(xpathContext->GetNode()));
     if (m_name == u"echo" && arguments.size() == 1) return arguments[0];
     if (m_name == u"args") {
       static const char16_t* const kTypes[] = {u"node-set", u"boolean", u"number", u"string"};

@@ -25,7 +25,4 @@ bool CompareValues(Xpath::CContext* context, int32_t op, const Xpath::CValue& le
 // The operator with its operands swapped: a op b is b Mirror(op) a.
 int32_t Mirror(int32_t op);
 
-// a op b for numbers, by IEEE rules.
-bool CompareNumbers(int32_t op, Xpath::CNumber a, Xpath::CNumber b);
-
 } // namespace XpathPrivate

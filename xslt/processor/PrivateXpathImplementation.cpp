@@ -1,10 +1,10 @@
 #include "xslt/processor/PrivateXpathImplementation.h"
 
 #include "xml/tree/Dom.h"
+#include "xpath/Comparison.h"
 #include "xpath/NodeSet.h"
 #include "xpath/ValueConverter.h"
 #include "xpath/XpathException.h"
-#include "xpath/evaluation/CompareValues.h"
 #include "xslt/run/output/ResultTreeFragment.h"
 #include "xslt/base/PendingServices.h"
 #include "xslt/base/XsltImplementation.h"
@@ -54,11 +54,10 @@ Xpath::CValueCompareExtension* CPrivateValueCompareExtension::Find(int32_t type)
 }
 
 bool CPrivateValueCompareExtension::CompareStrings(int32_t op, Core::StringView left, Core::StringView right) {
-  using namespace XpathPrivate;
   switch (op) {
-  case CompareEqual:
+  case Xpath::CompareEqual:
     return left == right;
-  case CompareNotEqual:
+  case Xpath::CompareNotEqual:
     return left != right;
   default:
     break;
@@ -68,13 +67,13 @@ bool CPrivateValueCompareExtension::CompareStrings(int32_t op, Core::StringView 
   if (a.IsNaN() || b.IsNaN()) return false;
   double x = a.GetValue(), y = b.GetValue();
   switch (op) {
-  case CompareLess:
+  case Xpath::CompareLess:
     return x < y;
-  case CompareGreater:
+  case Xpath::CompareGreater:
     return x > y;
-  case CompareLessOrEqual:
+  case Xpath::CompareLessOrEqual:
     return x <= y;
-  case CompareGreaterOrEqual:
+  case Xpath::CompareGreaterOrEqual:
     return x >= y;
   default:
     return false;
@@ -104,7 +103,7 @@ bool AnyNodeNumber(int32_t op, Xpath::CNodeSet* nodeSet, Xpath::CNumber number, 
   Core::String scratch;
   for (auto it = nodeSet->CreateIterator(); Dom::XNode node = it->GetNode(); it->Next()) {
     Xpath::CNumber n = Xpath::CValueConverter::StringToNumber(Xpath::CValueConverter::NodeToStringView(node.Get(), scratch));
-    if (nodeOnLeft ? XpathPrivate::CompareNumbers(op, n, number) : XpathPrivate::CompareNumbers(op, number, n))
+    if (nodeOnLeft ? Xpath::CompareNumbers(op, n, number) : Xpath::CompareNumbers(op, number, n))
       return true;
   }
   return false;
@@ -116,7 +115,7 @@ bool AnyNodeNumber(int32_t op, Xpath::CNodeSet* nodeSet, Xpath::CNumber number, 
 // its accessors answer (as it does with every other operand).
 template <class Text, class Number>
 bool CompareAsTextOrNumber(int32_t op, Xpath::CNodeSet* nodeSet, Text text, Number number, bool nodeOnLeft) {
-  if (op == XpathPrivate::CompareEqual || op == XpathPrivate::CompareNotEqual)
+  if (op == Xpath::CompareEqual || op == Xpath::CompareNotEqual)
     return AnyNode(op, nodeSet, text(), nodeOnLeft);
   return AnyNodeNumber(op, nodeSet, number(), nodeOnLeft);
 }
@@ -160,7 +159,7 @@ bool CPrivateValueCompareExtension::CompareValueWithNodeSet(Xpath::CContext* con
 
 bool CPrivateValueCompareExtension::ComparesAsText(Xpath::CContext* context, int32_t op, const Xpath::CValue& value,
                                                    Core::String& text, Xpath::CNumber& number) {
-  bool byText = op == XpathPrivate::CompareEqual || op == XpathPrivate::CompareNotEqual;
+  bool byText = op == Xpath::CompareEqual || op == Xpath::CompareNotEqual;
   if (auto* fragment = CResultTreeFragmentValue::From(value)) {
     if (byText) text = fragment->GetRecording().GetStringValue();
     else number = fragment->GetRecording().GetNumber();

@@ -31,7 +31,7 @@ class CNamespaceBoundExpr final : public Xpath::CExpr {
 public:
   CNamespaceBoundExpr(const XInterface<Xpath::CExpr>& expr, Xpath::CNamespaceDeclarationSet* namespaces)
       : m_expr(expr), m_namespaces(namespaces) {}
-  ~CNamespaceBoundExpr() override { XpathPrivate::ReleaseExpr(m_expr); }
+  ~CNamespaceBoundExpr() override { Xpath::ReleaseExpr(m_expr); }
 
   XInterface<Xpath::CValue> Evaluate(Xpath::CContext* context) const override {
     if (!context || context->GetNamespaceDeclarationSet() == m_namespaces.Get()) return m_expr->Evaluate(context);
@@ -88,7 +88,7 @@ bool CBadStartPattern::Match(CMatchContext&, const Dom::CNode*) const { throw Xp
 XInterface<Xpath::CExpr> CompileExpression(CStaticContext& context, Core::StringView text) {
   XInterface<Xpath::CExpr> expr;
   try {
-    XpathPrivate::CParser parser;
+    Xpath::CParser parser;
     CCompileTimeFunctions functions;
     parser.SetFunctions(&functions);
     parser.Parse(expr, text);

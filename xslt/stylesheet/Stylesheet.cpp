@@ -77,7 +77,7 @@ void CStylesheet::CompileModule(Xslt::CXsltImplementation* implementation, const
     CompileSimplifiedStylesheet(*rootContext);
   }
 
-  XpathPrivate::CParser parser;
+  Xpath::CParser parser;
   parser.Parse(m_defaultExpression, u"node()");
   importPrecedence = m_importPrecedence + 1;
 }

@@ -85,7 +85,7 @@ protected:
 
   std::string Evaluate(const char* expression) {
     Core::XInterface<Xpath::CExpr> expr;
-    XpathPrivate::CParser().Parse(expr, U(expression));
+    Xpath::CParser().Parse(expr, U(expression));
     auto context = Core::Make<Xpath::CContext>(nullptr, m_variables.Get(), Core::Make<Xpath::CCoreFunctionLibrary>().Get(),
                                                nullptr, Core::Make<CDocumentOrder>().Get(), m_implementation.Get());
     auto root = Core::Make<Xpath::CContext>(context.Get(), m_document);

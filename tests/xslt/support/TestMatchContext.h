@@ -47,7 +47,7 @@ struct CTestRun {
   std::vector<CTestKey> keys;
   int xpathContexts = 0;  // how many match contexts built their XPath context
   // What the run keeps across matches for pattern predicates; none unless set.
-  Core::XInterface<XpathPrivate::CEvaluationCache> patternCache;
+  Core::XInterface<Xpath::CEvaluationCache> patternCache;
   // Where the run keeps the positions of pattern candidates; none unless set.
   XsltPrivate::CSiblingPositions* siblingPositions = nullptr;
 };
@@ -84,7 +84,7 @@ public:
     }
     return false;
   }
-  XpathPrivate::CEvaluationCache* GetPatternCache() override { return m_run.patternCache.Get(); }
+  Xpath::CEvaluationCache* GetPatternCache() override { return m_run.patternCache.Get(); }
   XsltPrivate::CSiblingPositions* GetSiblingPositions() override { return m_run.siblingPositions; }
   int32_t GetNameHash() override {
     return m_node->GetNodeType() == Dom::ELEMENT_NODE ? XsltPrivate::HashLocalName(m_node->LocalNameView()) : -1;

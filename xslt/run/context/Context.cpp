@@ -621,20 +621,20 @@ void CContext::LoadSourceDocument(Core::StringView uri, Xslt::CInputHandler* inp
     }
     if (failed) ThrowError(CXsltException::DocumentRetrievalError, uri, message);
   }
-  Core::XInterface<Xpath::CNodeSet> nodes(new XpathPrivate::CSingleNodeSet(source));
+  Core::XInterface<Xpath::CNodeSet> nodes(new Xpath::CSingleNodeSet(source));
   m_iterator = nodes->CreateIterator();
 }
 
 Core::XInterface<Xpath::CNodeSet> CContext::LoadDocument(Core::StringView uri) {
   CDocumentCache* cache = GetDocumentCache();
-  if (Dom::XNode kept = cache->FindRunDocument(uri)) return new XpathPrivate::CSingleNodeSet(kept);
+  if (Dom::XNode kept = cache->FindRunDocument(uri)) return new Xpath::CSingleNodeSet(kept);
   // The source document is held by the root scope.
-  if (Dom::XNode loaded = GetDocumentScope().FindDocument(uri)) return new XpathPrivate::CSingleNodeSet(loaded);
+  if (Dom::XNode loaded = GetDocumentScope().FindDocument(uri)) return new Xpath::CSingleNodeSet(loaded);
   Core::String message;
   try {
     Dom::XNode document = LoadDocumentTree(uri, nullptr);
     cache->AddLoadedRunDocument(uri, document);
-    return new XpathPrivate::CSingleNodeSet(document);
+    return new Xpath::CSingleNodeSet(document);
   } catch (const Core::IException& error) {
     message = error.GetMessage();
   }

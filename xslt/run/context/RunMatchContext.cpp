@@ -20,7 +20,7 @@ Xpath::CContext* CRunMatchContext::GetXpathContext() {
   return m_xpathContext.Get();
 }
 
-XpathPrivate::CEvaluationCache* CRunMatchContext::GetPatternCache() {
+Xpath::CEvaluationCache* CRunMatchContext::GetPatternCache() {
   return m_context->GetTopLevelContext()->GetPatternCache();
 }
 

@@ -81,8 +81,8 @@ CNestingLevel::CNestingLevel(CContext& context, Core::StringView name) : m_run(c
 
 CNestingLevel::~CNestingLevel() { m_run->LeaveNesting(); }
 
-XpathPrivate::CEvaluationCache* CTopLevelContext::GetPatternCache() {
-  if (!m_patternCache) m_patternCache = new XpathPrivate::CEvaluationCache(true);
+Xpath::CEvaluationCache* CTopLevelContext::GetPatternCache() {
+  if (!m_patternCache) m_patternCache = new Xpath::CEvaluationCache(true);
   return m_patternCache.Get();
 }
 

@@ -24,10 +24,6 @@ class CTopLevelExtensionContext;
 class CXsltImplementation;
 } // namespace Xslt
 
-namespace XpathPrivate {
-class CEvaluationCache;
-}
-
 namespace XsltPrivate {
 
 class CAttributeSetTable;
@@ -67,7 +63,7 @@ public:
   CDocumentCache* GetDocumentCache() const { return m_documents.Get(); }
   // The lasting evaluation cache of pattern predicates (see CMatchContext),
   // made at the first request and dropped at Shutdown.
-  XpathPrivate::CEvaluationCache* GetPatternCache();
+  Xpath::CEvaluationCache* GetPatternCache();
   // The positions pattern candidates were last found at among their
   // siblings, made at the first request and dropped at Shutdown.
   CSiblingPositions* GetSiblingPositions();
@@ -127,7 +123,7 @@ private:
   Core::XInterface<Xpath::CFunctionLibrary> m_coreFunctions;
   Core::XInterface<CXsltFunctionTable> m_xsltFunctions;
   Core::XInterface<CDocumentCache> m_documents;
-  Core::XInterface<XpathPrivate::CEvaluationCache> m_patternCache;
+  Core::XInterface<Xpath::CEvaluationCache> m_patternCache;
   std::unique_ptr<CSiblingPositions> m_siblingPositions;
   std::unordered_map<const CNumber*, std::unique_ptr<CNumberCounts>> m_numberCounts;
   // The last one asked for: most numbering runs one xsl:number many times.

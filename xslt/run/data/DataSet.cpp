@@ -112,7 +112,7 @@ void CBasicNodeIndex::Find(Core::StringView value, int32_t& first, int32_t& coun
 
 namespace {
 
-class CKeyNodeSet : public XpathPrivate::CCommonNodeSet {
+class CKeyNodeSet : public Xpath::CCommonNodeSet {
 public:
   CKeyNodeSet(CBasicNodeIndex* index, int32_t first, int32_t count) : m_index(index), m_first(first), m_size(count) {}
 
@@ -131,7 +131,7 @@ private:
   int32_t m_size;
 };
 
-class CKeyIterator : public XpathPrivate::CCommonIterator {
+class CKeyIterator : public Xpath::CCommonIterator {
 public:
   explicit CKeyIterator(CKeyNodeSet* nodeSet) : CCommonIterator(nodeSet), m_set(nodeSet) { Step(); }
   void Next() override { Step(); }
@@ -257,11 +257,11 @@ Core::XInterface<Xpath::CNodeSet> CBasicDataSet::GetKeyNodes(const Dom::XNode& d
                                                              Core::StringView localName, Core::StringView value) {
   int32_t k = FindKey(namespaceUri, localName);
   CBasicDocumentIndex* documentIndex = document && k >= 0 ? FindDocument(document.Get()) : nullptr;
-  if (!documentIndex) return new XpathPrivate::CSingleNodeSet(Dom::XNode());
+  if (!documentIndex) return new Xpath::CSingleNodeSet(Dom::XNode());
   CBasicNodeIndex& index = documentIndex->GetKeyIndex(k, m_keys[size_t(k)]);
   int32_t first = 0, count = 0;
   index.Find(value, first, count);
-  if (count == 0) return new XpathPrivate::CSingleNodeSet(Dom::XNode());
+  if (count == 0) return new Xpath::CSingleNodeSet(Dom::XNode());
   return new CKeyNodeSet(&index, first, count);
 }
 

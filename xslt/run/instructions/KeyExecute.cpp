@@ -39,7 +39,7 @@ public:
   CContext& GetContext() {
     if (!m_context) {
       CContext& declaration = CContext::ChildFor(m_declaration, m_run, &m_key);
-      Core::XInterface<Xpath::CNodeSet> single(new XpathPrivate::CSingleNodeSet(m_node));
+      Core::XInterface<Xpath::CNodeSet> single(new Xpath::CSingleNodeSet(m_node));
       Core::XInterface<Xpath::CIterator> iterator = single->CreateIterator();
       m_context = new CContext(declaration, iterator.Get());
     }

@@ -15,12 +15,12 @@ namespace XsltPrivate {
 
 // The common bases: document order, a count taken once, the current node and
 // its position.
-using CCommonNodeSet = XpathPrivate::CCommonNodeSet;
-using CCommonIterator = XpathPrivate::CCommonIterator;
+using CCommonNodeSet = Xpath::CCommonNodeSet;
+using CCommonIterator = Xpath::CCommonIterator;
 
 // One node, or an empty set when the node is null.
-using CSingleNodeSet = XpathPrivate::CSingleNodeSet;
-using CSingleIterator = XpathPrivate::CSingleIterator;
+using CSingleNodeSet = Xpath::CSingleNodeSet;
+using CSingleIterator = Xpath::CSingleIterator;
 
 // The members' nodes merged in document order, each node once. Every member
 // must be in document order. The members are added by the creator before the

@@ -14,10 +14,10 @@ namespace XsltPrivate {
 bool CSort::ReadKey(const Dom::CNode* node, Core::String& out) const {
   switch (m_read) {
   case QualifiedName:
-    out.assign(XpathPrivate::XpathName(node));
+    out.assign(Xpath::XpathName(node));
     return true;
   case LocalName:
-    out.assign(XpathPrivate::XpathLocalName(node));
+    out.assign(Xpath::XpathLocalName(node));
     return true;
   case StringValue:
     out.clear();

@@ -13,10 +13,6 @@
 namespace Xpath {
 class CContext;
 }
-namespace XpathPrivate {
-class CEvaluationCache;
-}
-
 namespace XsltPrivate {
 
 // What a run keeps, per step pattern with a positional predicate, of the
@@ -64,7 +60,7 @@ public:
   // Where the predicates of patterns keep, across the matches of a run, the
   // operands that depend on nothing but the document (a lasting cache);
   // null: each test evaluates them afresh.
-  virtual XpathPrivate::CEvaluationCache* GetPatternCache() { return nullptr; }
+  virtual Xpath::CEvaluationCache* GetPatternCache() { return nullptr; }
   // Where the run keeps the positions of pattern candidates among their
   // siblings (see CSiblingPositions); null: each is counted from the first.
   virtual CSiblingPositions* GetSiblingPositions() { return nullptr; }

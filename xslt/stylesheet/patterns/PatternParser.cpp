@@ -2,13 +2,12 @@
 
 #include "xpath/Shape.h"
 #include "xpath/XpathException.h"
-#include "xpath/plan/Plan.h"
 #include "xslt/base/PatternException.h"
 
 namespace XsltPrivate {
 
 using Core::XInterface;
-using namespace XpathPrivate;
+using enum Xpath::TokenKind;
 
 XInterface<CPattern>& CPatternParser::Parse(XInterface<CPattern>& out, Core::StringView text) {
   GetTokenizer().SetInput(text);
@@ -115,7 +114,7 @@ XInterface<CStepPattern> CPatternParser::ParseStepPattern() {
     step->AddPredicate(new Xpath::CPredicate(ParseExpr()));
     Expect(TokenRightBracket, Xpath::CXpathException::MissingCloseBracket);
   }
-  XpathPrivate::PlanStep(step.Get(), GetFunctions());
+  PlanStep(step.Get());
   if (axisCode == Xpath::CAxis::Attribute) return new CAttributeStepPattern(step);
   return new CChildStepPattern(step);
 }

@@ -13,7 +13,7 @@
 
 namespace XsltPrivate {
 
-class CPatternParser : public XpathPrivate::CParser {
+class CPatternParser : public Xpath::CParser {
 public:
   // Gives the namespace URI of a prefix of a name test or key name while the
   // pattern is parsed, or throws.

@@ -5,8 +5,6 @@
 #include "xpath/NodeSet.h"
 #include "xpath/Shape.h"
 #include "xpath/evaluation/EvaluationCache.h"
-#include "xpath/plan/ContextDependence.h"
-#include "xpath/plan/ExprAnalysis.h"
 #include "xslt/stylesheet/patterns/MatchContext.h"
 #include "xslt/stylesheet/patterns/PlainStep.h"
 
@@ -168,7 +166,7 @@ private:
 // list, so the set walks as the node alone.
 class CPlaceNodeSet final : public Xpath::CNodeSet {
 public:
-  CPlaceNodeSet(const CTestStepPattern& step, Xpath::CContext* host, XpathPrivate::CEvaluationCache* cache)
+  CPlaceNodeSet(const CTestStepPattern& step, Xpath::CContext* host, Xpath::CEvaluationCache* cache)
       : m_step(step), m_host(host), m_cache(cache) {}
 
   void Set(const Dom::CNode* node, int32_t position, int32_t size) {
@@ -193,7 +191,7 @@ private:
   // The step pattern outlives the match that makes this set.
   const CTestStepPattern& m_step;
   XInterface<Xpath::CContext> m_host;
-  XInterface<XpathPrivate::CEvaluationCache> m_cache;
+  XInterface<Xpath::CEvaluationCache> m_cache;
   Dom::XNode m_node;
   int32_t m_position = 1;
   int32_t m_size = -1;
@@ -219,7 +217,7 @@ XInterface<Xpath::CIterator> CPlaceNodeSet::CreateIterator() { return new CPlace
 // The contexts of the predicates tested in place, made on first need for
 // one step test and pointed at each node in turn.
 struct CTestStepPattern::CPlace {
-  CPlace(const CTestStepPattern& step, Xpath::CContext* host, XpathPrivate::CEvaluationCache* cache,
+  CPlace(const CTestStepPattern& step, Xpath::CContext* host, Xpath::CEvaluationCache* cache,
          XInterface<Xpath::CContext>* shared = nullptr)
       : step(step), host(host), cache(cache), bare(shared ? *shared : own) {}
 
@@ -240,7 +238,7 @@ struct CTestStepPattern::CPlace {
 
   const CTestStepPattern& step;
   Xpath::CContext* host;
-  XpathPrivate::CEvaluationCache* cache;
+  Xpath::CEvaluationCache* cache;
   XInterface<Xpath::CContext> own;
   // Kept by the match context when the place is made for a match.
   XInterface<Xpath::CContext>& bare;
@@ -283,7 +281,7 @@ CTestStepPattern::CTestStepPattern(const XInterface<Xpath::CStepExpr>& step)
   }
 }
 
-int32_t CTestStepPattern::CountPassing(Xpath::CContext* host, XpathPrivate::CEvaluationCache* cache,
+int32_t CTestStepPattern::CountPassing(Xpath::CContext* host, Xpath::CEvaluationCache* cache,
                                        const Dom::CNode* first, const Dom::CNode* stop, int32_t limit) const {
   const Xpath::CNodeTest* test = m_step->GetNodeTest().Get();
   Xpath::CContext* testContext = m_testNeedsContext ? host : nullptr;
@@ -366,7 +364,7 @@ bool CTestStepPattern::Test(CMatchContext& context, const Dom::CNode* node,
 
   // With the pattern's own prefixes, what an operand reads besides variables
   // is the same in every test of the run.
-  XpathPrivate::CEvaluationCache* cache = namespaces ? context.GetPatternCache() : nullptr;
+  Xpath::CEvaluationCache* cache = namespaces ? context.GetPatternCache() : nullptr;
   const Dom::CNode* parent = node->Parent();
   if (!m_inPlace || (m_positional >= 0 && !parent)) return TestOverLists(host, cache, node);
   CPlace place(*this, host, cache, &kept.bare);
@@ -378,7 +376,7 @@ bool CTestStepPattern::Test(CMatchContext& context, const Dom::CNode* node,
   return true;
 }
 
-bool CTestStepPattern::TestOverLists(Xpath::CContext* host, XpathPrivate::CEvaluationCache* cache,
+bool CTestStepPattern::TestOverLists(Xpath::CContext* host, Xpath::CEvaluationCache* cache,
                                      const Dom::CNode* node) const {
   const Xpath::CPredicateList& predicates = m_step->GetPredicates();
   XInterface<CMatchNodeSet> nodeSet = new CMatchNodeSet(*this, host, node);

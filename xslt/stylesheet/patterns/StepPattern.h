@@ -14,10 +14,6 @@
 #include "xpath/Number.h"
 #include "xpath/PathExpr.h"
 
-namespace XpathPrivate {
-class CEvaluationCache;
-}
-
 namespace XsltPrivate {
 
 class CMatchContext;
@@ -70,7 +66,7 @@ public:
   // How many nodes from first up to stop (null: to the last sibling) pass
   // the node test and the predicates before the positional one; once limit
   // (when not negative) is reached, no more are read and limit is given.
-  int32_t CountPassing(Xpath::CContext* host, XpathPrivate::CEvaluationCache* cache, const Dom::CNode* first,
+  int32_t CountPassing(Xpath::CContext* host, Xpath::CEvaluationCache* cache, const Dom::CNode* first,
                        const Dom::CNode* stop, int32_t limit) const;
 
 protected:
@@ -83,7 +79,7 @@ private:
   bool TestPosition(CMatchContext& context, CPlace& place, const Dom::CNode* node, const Dom::CNode* parent) const;
   // Each predicate over the nodes that the step selects from the parent
   // with the predicates before it.
-  bool TestOverLists(Xpath::CContext* host, XpathPrivate::CEvaluationCache* cache, const Dom::CNode* node) const;
+  bool TestOverLists(Xpath::CContext* host, Xpath::CEvaluationCache* cache, const Dom::CNode* node) const;
 
   Core::XInterface<Xpath::CStepExpr> m_step;
   Core::XInterface<Xpath::CStepExpr> m_nodeTestStep;

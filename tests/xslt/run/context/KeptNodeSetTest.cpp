@@ -13,7 +13,7 @@ using Core::XInterface;
 using XsltPrivate::CKeptNodeSet;
 
 // The children of a node, counting every node it produces.
-class CCountingNodeSet final : public XpathPrivate::CCommonNodeSet {
+class CCountingNodeSet final : public Xpath::CCommonNodeSet {
 public:
   CCountingNodeSet(Dom::XNode parent, int& produced) : m_parent(std::move(parent)), m_produced(produced) {}
   XInterface<Xpath::CIterator> CreateIterator() override;
@@ -22,7 +22,7 @@ public:
   int& m_produced;
 };
 
-class CCountingIterator final : public XpathPrivate::CCommonIterator {
+class CCountingIterator final : public Xpath::CCommonIterator {
 public:
   explicit CCountingIterator(CCountingNodeSet* set) : CCommonIterator(set), m_set(set) {
     Step(m_set->m_parent->GetFirstChild());
@@ -40,14 +40,14 @@ private:
 XInterface<Xpath::CIterator> CCountingNodeSet::CreateIterator() { return new CCountingIterator(this); }
 
 // Both operands of a union of a set with itself, walked side by side.
-class CTwiceNodeSet final : public XpathPrivate::CCommonNodeSet {
+class CTwiceNodeSet final : public Xpath::CCommonNodeSet {
 public:
   explicit CTwiceNodeSet(Xpath::CNodeSet* inner) : m_inner(inner) {}
   XInterface<Xpath::CIterator> CreateIterator() override;
   XInterface<Xpath::CNodeSet> m_inner;
 };
 
-class CTwiceIterator final : public XpathPrivate::CCommonIterator {
+class CTwiceIterator final : public Xpath::CCommonIterator {
 public:
   explicit CTwiceIterator(CTwiceNodeSet* set)
       : CCommonIterator(set), m_left(set->m_inner->CreateIterator()), m_right(set->m_inner->CreateIterator()) {
@@ -115,7 +115,7 @@ TEST_F(KeptNodeSet, AChainOfSetsUsedTwiceIsWalkedOncePerLevel) {
 // A set whose nodes need the set itself never ends: it is error 35, and the
 // same error again at every later walk.
 TEST_F(KeptNodeSet, ASetThatNeedsItselfIsACircularDefinition) {
-  class CSelfNodeSet final : public XpathPrivate::CCommonNodeSet {
+  class CSelfNodeSet final : public Xpath::CCommonNodeSet {
   public:
     XInterface<Xpath::CIterator> CreateIterator() override { return self->CreateIterator(); }
     Xpath::CNodeSet* self = nullptr;

@@ -20,7 +20,7 @@ using Xslt::CXsltException;
 
 Core::XInterface<Xpath::CExpr> Parse(const char16_t* text) {
   Core::XInterface<Xpath::CExpr> expr;
-  XpathPrivate::CParser().Parse(expr, text);
+  Xpath::CParser().Parse(expr, text);
   return expr;
 }
 

@@ -92,7 +92,7 @@ protected:
 
   std::vector<Dom::XNode> Select(const char16_t* path) {
     Core::XInterface<Xpath::CExpr> expr;
-    XpathPrivate::CParser().Parse(expr, path);
+    Xpath::CParser().Parse(expr, path);
     Core::XInterface<Xpath::CValue> value = root->Evaluate(expr.Get());
     std::vector<Dom::XNode> nodes;
     for (auto it = value->GetNodeSet()->CreateIterator(); it->GetNode(); it->Next()) nodes.push_back(it->GetNode());

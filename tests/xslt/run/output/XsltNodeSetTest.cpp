@@ -51,7 +51,7 @@ protected:
     auto array = Core::Make<XpathPrivate::CBasicNodeArray>(m_order.Get());
     for (const char* p = names; *p; ++p)
       if (*p != ' ') array->Insert(m_elements[*p - 'a']);
-    return Core::Make<XpathPrivate::CArrayNodeSet>(array.Get());
+    return Core::Make<Xpath::CArrayNodeSet>(array.Get());
   }
 
   KeltoTest::CTreeFixture m_trees;

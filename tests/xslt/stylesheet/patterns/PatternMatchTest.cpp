@@ -352,7 +352,7 @@ TEST_F(PatternTest, InvariantOperandsAreWalkedOncePerDocument) {
   path->AddStep(new Xpath::CStepExpr(new XpathPrivate::CAttributeAxis(),
                                      new XpathPrivate::CNameNodeTest(u"", u"id", Dom::ATTRIBUTE_NODE)));
   XInterface<Xpath::CExpr> id;
-  XpathPrivate::CParser().Parse(id, u"@id");
+  Xpath::CParser().Parse(id, u"@id");
   XInterface<Xpath::CStepExpr> x =
       new Xpath::CStepExpr(new XpathPrivate::CChildAxis(), new XpathPrivate::CNameNodeTest(u"", u"x"));
   x->AddPredicate(new Xpath::CPredicate(new XpathPrivate::CEqualityExpr(0, id, XInterface<Xpath::CExpr>(path))));
@@ -377,7 +377,7 @@ TEST_F(PatternTest, InvariantOperandsAreWalkedOncePerDocument) {
   EXPECT_EQ(countMatches(evens), n / 2);
   EXPECT_GT(refs->calls, 2 * n * (n / 2));  // afresh for every x
 
-  run.patternCache = new XpathPrivate::CEvaluationCache(true);
+  run.patternCache = new Xpath::CEvaluationCache(true);
   refs->calls = 0;
   EXPECT_EQ(countMatches(evens), n / 2);
   EXPECT_EQ(countMatches(threes), (n + 2) / 3);
@@ -389,7 +389,7 @@ TEST_F(PatternTest, InvariantOperandsAreWalkedOncePerDocument) {
 // still evaluated for every test, and an operand that raises raises at
 // every test that reaches it.
 TEST_F(PatternTest, PatternCacheKeepsResultsAndErrors) {
-  run.patternCache = new XpathPrivate::CEvaluationCache(true);
+  run.patternCache = new Xpath::CEvaluationCache(true);
   struct Case {
     const char16_t* text;
     const char* expected;
@@ -418,7 +418,7 @@ XInterface<CPattern> CountedItemPattern(CCountingNodeTest* items, const std::vec
       new Xpath::CStepExpr(new XpathPrivate::CChildAxis(), XInterface<Xpath::CNodeTest>(items));
   for (const char16_t* predicate : predicates) {
     XInterface<Xpath::CExpr> expr;
-    XpathPrivate::CParser().Parse(expr, predicate);
+    Xpath::CParser().Parse(expr, predicate);
     step->AddPredicate(new Xpath::CPredicate(expr));
   }
   XpathPrivate::PlanStep(step.Get());

@@ -17,7 +17,7 @@ namespace {
 
 Core::XInterface<Xpath::CExpr> ParseExpr(const char16_t* text) {
   Core::XInterface<Xpath::CExpr> expr;
-  XpathPrivate::CParser().Parse(expr, text);
+  Xpath::CParser().Parse(expr, text);
   return expr;
 }
 
@@ -48,7 +48,7 @@ TEST(PlainStep, SelectsReadFromTheTree) {
       {u"following-sibling::a", false}, {u"@a|@b", false},
   };
   for (const auto& c : cases) {
-    XpathPrivate::CParser parser;
+    Xpath::CParser parser;
     Core::XInterface<Xpath::CExpr> expr;
     try {
       parser.Parse(expr, c.text);
