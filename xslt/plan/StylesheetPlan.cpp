@@ -6,6 +6,9 @@
 #include "xslt/stylesheet/ExpandedName.h"
 #include "xslt/stylesheet/ExtensionInstruction.h"
 #include "xslt/stylesheet/InstructionFactory.h"
+#include "xslt/stylesheet/NamespaceAlias.h"
+#include "xslt/stylesheet/NamespaceMap.h"
+#include "xslt/stylesheet/StaticContext.h"
 #include "xslt/stylesheet/Stylesheet.h"
 #include "xslt/stylesheet/Template.h"
 #include "xslt/stylesheet/Variable.h"
@@ -32,10 +35,55 @@ bool SameMode(const CExpandedName* a, const CExpandedName* b) {
   return a->NamespaceUri() == b->NamespaceUri() && a->LocalName() == b->LocalName();
 }
 
+// Every module in falling import precedence: the module, then its imports
+// from the last to the first, each the same way.
+template <class TVisit>
+void VisitModules(CStylesheet& module, const TVisit& visit) {
+  visit(module);
+  const auto& imports = module.GetImports();
+  for (int32_t i = imports.GetSize(); i-- > 0;) VisitModules(*imports[i], visit);
+}
+
 } // namespace
 
-CStylesheetPlan::CStylesheetPlan(CStylesheet& principal) : m_stylesheet(&principal) {
+CStylesheetPlan::CStylesheetPlan(CStylesheet& principal)
+    : m_stylesheet(&principal),
+      m_namedTemplates(new CNamedTemplateTable),
+      m_namespaceAliases(new CNamespaceAliasTable) {
+  // Literal result elements are planned through the aliases of all modules.
+  RegisterNames(principal);
   m_principal = &PlanModule(principal);
+}
+
+void CStylesheetPlan::RegisterNames(CStylesheet& principal) {
+  VisitModules(principal, [&](CStylesheet& module) {
+    m_namedTemplates->MarkImportBoundary();
+    const auto& templates = module.GetTemplates();
+    for (int32_t i = templates.GetSize(); i-- > 0;) {
+      CTemplate* rule = templates[i].Get();
+      CExpandedName* name = rule->GetName();
+      if (!name) continue;
+      if (m_namedTemplates->Find(name->NamespaceUri(), name->LocalName(), true)) {
+        if (!m_duplicateTemplateName) m_duplicateTemplateName = rule;
+        continue;
+      }
+      m_namedTemplates->Add(rule);
+    }
+  });
+  VisitModules(principal, [&](CStylesheet& module) {
+    m_namespaceAliases->MarkImportBoundary();
+    const auto& aliases = module.GetNamespaceAliases();
+    for (int32_t i = aliases.GetSize(); i-- > 0;) {
+      CNamespaceAlias* alias = aliases[i].Get();
+      Core::String stylesheetUri = alias->GetStylesheetNamespace();
+      Core::String ignored;
+      if (m_namespaceAliases->Lookup(stylesheetUri, ignored, true)) {
+        if (!m_duplicateNamespaceAlias) m_duplicateNamespaceAlias = alias;
+        continue;
+      }
+      m_namespaceAliases->Add(stylesheetUri, alias->GetResultNamespace());
+    }
+  });
 }
 
 CStylesheetPlan::~CStylesheetPlan() = default;
@@ -88,9 +136,13 @@ void CStylesheetPlan::PlanInstruction(CInstruction& instruction) {
     planParams(apply.GetParams());
     break;
   }
-  case EInstructionKind::CallTemplate:
-    planParams(static_cast<CCallTemplate&>(instruction).GetParams());
+  case EInstructionKind::CallTemplate: {
+    auto& call = static_cast<CCallTemplate&>(instruction);
+    CExpandedName* name = call.GetName();
+    m_calledTemplates.emplace(&call, m_namedTemplates->Find(name->NamespaceUri(), name->LocalName(), false));
+    planParams(call.GetParams());
     break;
+  }
   case EInstructionKind::If:
     PlanContent(static_cast<CIf&>(instruction).GetContent());
     break;
@@ -109,9 +161,12 @@ void CStylesheetPlan::PlanInstruction(CInstruction& instruction) {
   case EInstructionKind::Copy:
     PlanContent(static_cast<CCopy&>(instruction).GetContent());
     break;
-  case EInstructionKind::Element:
-    PlanContent(static_cast<CElement&>(instruction).GetContent());
+  case EInstructionKind::Element: {
+    auto& element = static_cast<CElement&>(instruction);
+    if (element.IsLiteral()) PlanResultNamespaces(element);
+    PlanContent(element.GetContent());
     break;
+  }
   case EInstructionKind::Attribute:
     PlanContent(static_cast<CAttribute&>(instruction).GetContent());
     break;
@@ -162,6 +217,25 @@ void CStylesheetPlan::PlanIdentity(CTemplate& rule) {
   const CDirectSelect* select = GetDirectSelect(*apply);
   if (!select || !select->SelectsAttributesAndNodes()) return;
   m_identityRules.emplace(&rule, CIdentityParts{copy, apply, select});
+}
+
+// The element's namespace nodes but those of the XSLT namespace and those its
+// stylesheet excludes or takes for extension elements, each under its alias.
+void CStylesheetPlan::PlanResultNamespaces(const CElement& element) {
+  CResultNamespaces& written = m_resultNamespaces[&element];
+  CNamespaceMap* namespaces = element.GetNamespaceMap();
+  CNamespaceUriArray* excluded = element.GetExcludedNamespaces();
+  CNamespaceUriArray* extensions = element.GetExtensionNamespaces();
+  for (int32_t i = 0, n = namespaces->GetCount(); i < n; ++i) {
+    Core::StringView namespaceUri = namespaces->GetUri(i);
+    if (namespaceUri == XsltNamespaceUri || (excluded && excluded->Contains(namespaceUri)) ||
+        (extensions && extensions->Contains(namespaceUri)))
+      continue;
+    Core::String resultUri;
+    if (m_namespaceAliases->IsEmpty() || !m_namespaceAliases->Lookup(namespaceUri, resultUri, false))
+      resultUri = namespaceUri;
+    written.push_back({Core::String(namespaces->GetPrefix(i)), std::move(resultUri)});
+  }
 }
 
 } // namespace XsltPrivate

@@ -1,7 +1,10 @@
 #pragma once
 // What is decided once about a compiled stylesheet, before any run: each
 // module's template rules grouped for dispatch, the selects of for-each and
-// apply-templates read straight from the tree, and the identity rules. The
+// apply-templates read straight from the tree, the identity rules, the named
+// templates and namespace aliases of all modules, the template each
+// xsl:call-template calls and the namespace nodes each literal result
+// element writes. The
 // loader builds it after the compile; runs only read it, so the compiled
 // model keeps nothing found out later.
 #include <memory>
@@ -9,6 +12,8 @@
 #include <vector>
 
 #include "core/Interface.h"
+#include "core/String.h"
+#include "xslt/plan/NamedTables.h"
 #include "xslt/plan/DirectSelect.h"
 #include "xslt/plan/TemplateIndex.h"
 #include "xslt/stylesheet/StylesheetElement.h"
@@ -16,8 +21,11 @@
 namespace XsltPrivate {
 
 class CApplyTemplates;
+class CCallTemplate;
 class CCopy;
+class CElement;
 class CInstruction;
+class CNamespaceAlias;
 class CStylesheet;
 class CTemplate;
 
@@ -30,6 +38,14 @@ struct CIdentityParts {
   CApplyTemplates* apply;
   const CDirectSelect* select;  // the apply's
 };
+
+// A namespace node a literal result element writes: its prefix and, through
+// the aliases, its result namespace.
+struct CResultNamespace {
+  Core::String prefix;
+  Core::String namespaceUri;
+};
+using CResultNamespaces = std::vector<CResultNamespace>;
 
 // One module as dispatch asks it: its rules, and its imports in the order
 // their xsl:import elements were read.
@@ -70,17 +86,40 @@ public:
     return found == m_identityRules.end() ? nullptr : &found->second;
   }
 
+  const CNamedTemplateTable& GetNamedTemplates() const { return *m_namedTemplates; }
+  const CNamespaceAliasTable& GetNamespaceAliases() const { return *m_namespaceAliases; }
+  // The first declaration, in falling import precedence, that repeats a name
+  // (an alias: a stylesheet namespace) of its own module; null when none
+  // does. The run reports it.
+  CTemplate* GetDuplicateTemplateName() const { return m_duplicateTemplateName; }
+  CNamespaceAlias* GetDuplicateNamespaceAlias() const { return m_duplicateNamespaceAlias; }
+  // The template a call names; null when no template has that name. Every
+  // xsl:call-template of every module is planned.
+  CTemplate* GetCalledTemplate(const CCallTemplate& call) const { return m_calledTemplates.at(&call); }
+  size_t GetCallCount() const { return m_calledTemplates.size(); }
+  // Of every literal result element, in every module.
+  const CResultNamespaces& GetResultNamespaces(const CElement& element) const { return m_resultNamespaces.at(&element); }
+  size_t GetLiteralElementCount() const { return m_resultNamespaces.size(); }
+
 private:
+  void RegisterNames(CStylesheet& principal);
   const CModulePlan& PlanModule(CStylesheet& module);
   void PlanContent(const CContentList& content);
   void PlanInstruction(CInstruction& instruction);
   void PlanIdentity(CTemplate& rule);
+  void PlanResultNamespaces(const CElement& element);
 
   Core::XInterface<CStylesheet> m_stylesheet;
   const CModulePlan* m_principal = nullptr;
   std::unordered_map<const CStylesheet*, std::unique_ptr<CModulePlan>> m_modules;
   std::unordered_map<const CInstruction*, std::unique_ptr<CDirectSelect>> m_directSelects;
   std::unordered_map<const CTemplate*, CIdentityParts> m_identityRules;
+  Core::XInterface<CNamedTemplateTable> m_namedTemplates;
+  Core::XInterface<CNamespaceAliasTable> m_namespaceAliases;
+  CTemplate* m_duplicateTemplateName = nullptr;
+  CNamespaceAlias* m_duplicateNamespaceAlias = nullptr;
+  std::unordered_map<const CCallTemplate*, CTemplate*> m_calledTemplates;
+  std::unordered_map<const CElement*, CResultNamespaces> m_resultNamespaces;
 };
 
 } // namespace XsltPrivate

@@ -1,12 +1,16 @@
 // The plan of a compiled stylesheet: the selects read from the tree wherever
-// xsl:for-each and xsl:apply-templates stand, and the identity rule in its
-// one shape.
+// xsl:for-each and xsl:apply-templates stand, the identity rule in its one
+// shape, the namespace nodes of literal result elements and the targets of
+// xsl:call-template.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "xslt/plan/StylesheetPlan.h"
 #include "xslt/stylesheet/Stylesheet.h"
+#include "xslt/stylesheet/instructions/ResultInstructions.h"
 #include "xslt/stylesheet/instructions/TemplateInvocation.h"
 #include "xslt/support/StylesheetFixture.h"
 
@@ -76,6 +80,97 @@ TEST(StylesheetPlan, PlansImportedAndIncludedModules) {
   EXPECT_EQ(&plan.GetModulePlan(principal.GetImports()[0]->GetModule()), principal.GetImports()[0]);
   ASSERT_EQ(principal.GetImports()[0]->GetImports().size(), 1u);
   EXPECT_TRUE(principal.GetImports()[0]->GetImports()[0]->GetImports().empty());
+}
+
+// The run reads both from the plan alone: a place the plan misses would stop
+// the run, so each place is counted.
+TEST(StylesheetPlan, PlansEveryLiteralResultElementAndEveryCall) {
+  const std::string lre = "<r><s/></r>";
+  const std::string call = "<xsl:call-template name='t'/>";
+  const std::string named = "<xsl:template name='t'/>";
+  struct Case {
+    const char* where;
+    std::string body;
+    size_t literals, calls;
+  } cases[] = {
+      {"template", "<xsl:template match='/'>" + lre + call + "</xsl:template>" + named, 2, 1},
+      {"control and result instructions",
+       "<xsl:template match='/'><xsl:for-each select='x'>" + lre + "</xsl:for-each><xsl:if test='1'>" + call +
+           "</xsl:if><xsl:choose><xsl:when test='1'>" + lre + "</xsl:when><xsl:otherwise>" + call +
+           "</xsl:otherwise></xsl:choose><xsl:element name='e'>" + lre + "</xsl:element><xsl:copy>" + call +
+           "</xsl:copy><xsl:message>" + lre + "</xsl:message></xsl:template>" + named,
+       8, 3},
+      {"fallback of an unknown element",
+       "<xsl:template match='/'><u:x xmlns:u='urn:u' xsl:extension-element-prefixes='u'><xsl:fallback>" + lre + call +
+           "</xsl:fallback></u:x></xsl:template>" + named,
+       2, 1},
+      {"variables, parameters, with-param",
+       "<xsl:variable name='g'>" + lre + "</xsl:variable><xsl:param name='p'>" + call +
+           "</xsl:param><xsl:template name='t'><xsl:param name='q'>" + lre + "</xsl:param><xsl:variable name='v'>" +
+           lre + "</xsl:variable>" + call + "</xsl:template><xsl:template match='/'><xsl:call-template name='t'>"
+           "<xsl:with-param name='w'>" + lre + "</xsl:with-param></xsl:call-template></xsl:template>",
+       8, 3},
+      {"attribute set", "<xsl:attribute-set name='s'><xsl:attribute name='a'>" + lre + call +
+                            "</xsl:attribute></xsl:attribute-set>" + named,
+       2, 1},
+      {"a literal result element's attributes and content",
+       "<xsl:template match='/'><r a='{x}' xsl:use-attribute-sets='s'>" + lre + call + "</r></xsl:template>"
+       "<xsl:attribute-set name='s'/>" + named,
+       3, 1},
+  };
+  for (const Case& c : cases) {
+    CTempFolder folder;
+    CCompileResult result = CompileFiles(folder, {{"m.xsl", Stylesheet(c.body)}});
+    ASSERT_FALSE(result.failed) << c.where << ": " << Core::ToUtf8(result.message);
+    EXPECT_EQ(result.compiled->GetPlan().GetLiteralElementCount(), c.literals) << c.where;
+    EXPECT_EQ(result.compiled->GetPlan().GetCallCount(), c.calls) << c.where;
+  }
+}
+
+// Aliases and named templates are known once every module is read: the plan
+// of an imported module sees those of the modules that import it.
+TEST(StylesheetPlan, PlansAcrossModulesByImportPrecedence) {
+  CTempFolder folder;
+  const std::string imported =
+      "<xsl:template match='/' xmlns:a='urn:a' xmlns:x='urn:x' xmlns:k='urn:k'>"
+      "<a:r xsl:exclude-result-prefixes='x'/><xsl:call-template name='t'/><xsl:call-template name='none'/></xsl:template>"
+      "<xsl:template name='t'/><xsl:namespace-alias stylesheet-prefix='a' result-prefix='k' xmlns:a='urn:a' "
+      "xmlns:k='urn:low'/>";
+  CCompileResult result = CompileFiles(
+      folder, {{"m.xsl", Stylesheet("<xsl:import href='i.xsl'/><xsl:template name='t'/>"
+                                    "<xsl:namespace-alias stylesheet-prefix='a' result-prefix='b' xmlns:a='urn:a' "
+                                    "xmlns:b='urn:b'/>")},
+               {"i.xsl", Stylesheet(imported)}});
+  ASSERT_FALSE(result.failed) << Core::ToUtf8(result.message);
+  const CStylesheetPlan& plan = result.compiled->GetPlan();
+  EXPECT_EQ(plan.GetDuplicateTemplateName(), nullptr);
+  EXPECT_EQ(plan.GetDuplicateNamespaceAlias(), nullptr);
+  CStylesheet& principal = *result.Principal();
+  CStylesheet& module = *principal.GetImports()[0];
+  const CContentList& content = module.GetTemplates()[0]->GetContent();
+  ASSERT_EQ(content.GetSize(), 3);
+  // The XSLT namespace and the excluded one are left out; urn:a takes the
+  // principal module's alias. The output leaves out the xml namespace.
+  std::vector<std::string> written;
+  for (const CResultNamespace& item : plan.GetResultNamespaces(static_cast<const CElement&>(*content[0])))
+    written.push_back(Core::ToUtf8(item.prefix) + "=" + Core::ToUtf8(item.namespaceUri));
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(written, (std::vector<std::string>{"a=urn:b", "k=urn:k", "xml=http://www.w3.org/XML/1998/namespace"}));
+  EXPECT_EQ(plan.GetCalledTemplate(static_cast<const CCallTemplate&>(*content[1])), principal.GetTemplates()[0].Get());
+  EXPECT_EQ(plan.GetCalledTemplate(static_cast<const CCallTemplate&>(*content[2])), nullptr);
+}
+
+TEST(StylesheetPlan, KeepsTheFirstDuplicateOfAModuleForTheRun) {
+  CTempFolder folder;
+  CCompileResult result = CompileFiles(
+      folder, {{"m.xsl", Stylesheet("<xsl:template name='t'/><xsl:template name='t'/>"
+                                    "<xsl:namespace-alias stylesheet-prefix='a' result-prefix='b' xmlns:a='urn:a' xmlns:b='urn:b'/>"
+                                    "<xsl:namespace-alias stylesheet-prefix='a' result-prefix='c' xmlns:a='urn:a' xmlns:c='urn:c'/>")}});
+  ASSERT_FALSE(result.failed) << Core::ToUtf8(result.message);
+  const CStylesheetPlan& plan = result.compiled->GetPlan();
+  // Read from the last declaration back, as the run reports it.
+  EXPECT_EQ(plan.GetDuplicateTemplateName(), result.Principal()->GetTemplates()[0].Get());
+  EXPECT_EQ(plan.GetDuplicateNamespaceAlias(), result.Principal()->GetNamespaceAliases()[0].Get());
 }
 
 TEST(StylesheetPlan, KnowsTheIdentityRuleInItsOneShape) {

@@ -22,6 +22,7 @@
 #include "xslt/run/context/ContextReporter.h"
 #include "xslt/run/context/KeptNodeSet.h"
 #include "xslt/run/context/TopLevelContext.h"
+#include "xslt/plan/StylesheetPlan.h"
 #include "xslt/run/context/TopLevelTables.h"
 #include "xslt/run/context/VariableTable.h"
 #include "xslt/run/data/DataSet.h"
@@ -381,8 +382,7 @@ CNamespaceMap* CContext::GetNamespaceDeclarations() const { return m_element ? m
 void CContext::SetCurrentTemplateRule(CTemplate* rule) { m_template = rule; }
 
 CStylesheet* CContext::GetStylesheet() const { return m_topLevel->GetStylesheet(); }
-CNamedTemplateTable* CContext::GetNamedTemplateTable() const { return m_topLevel->GetNamedTemplateTable(); }
-CNamespaceAliasTable* CContext::GetNamespaceAliasTable() const { return m_topLevel->GetNamespaceAliasTable(); }
+const CStylesheetPlan& CContext::GetPlan() const { return m_topLevel->GetPlan(); }
 CAttributeSetTable* CContext::GetAttributeSetTable() const { return m_topLevel->GetAttributeSetTable(); }
 CDecimalFormatTable* CContext::GetDecimalFormatTable() const { return m_topLevel->GetDecimalFormatTable(); }
 CPrivateOutputOptions* CContext::GetOutputOptions() const { return m_topLevel->GetOutputOptions(); }
@@ -499,20 +499,6 @@ void CContext::ResolveQName(Core::StringView qualifiedName, Core::String& namesp
   namespaceUri.clear();
   if (prefix.empty()) return;
   ThrowError(CXsltException::UndefinedPrefix, prefix);
-}
-
-bool CContext::ApplyNamespaceAlias(Core::StringView namespaceUri, Core::String& resultUri) {
-  if (namespaceUri == kXsltNamespaceUri) return false;
-  if (m_element) {
-    CNamespaceUriArray* excluded = m_element->GetExcludedNamespaces();
-    CNamespaceUriArray* extensions = m_element->GetExtensionNamespaces();
-    if ((excluded && excluded->Contains(namespaceUri)) || (extensions && extensions->Contains(namespaceUri)))
-      return false;
-  }
-  CNamespaceAliasTable* aliases = GetNamespaceAliasTable();
-  if (!aliases->IsEmpty() && aliases->Lookup(namespaceUri, resultUri, false)) return true;
-  resultUri = namespaceUri;
-  return true;
 }
 
 Core::String CContext::GetXsltNamespaceUri() { return kXsltNamespaceUri; }

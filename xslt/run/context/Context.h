@@ -56,14 +56,13 @@ class CDocumentScope;
 class CExpandedName;
 class CExtensionInstruction;
 class CInstruction;
-class CNamedTemplateTable;
-class CNamespaceAliasTable;
 class CNamespaceMap;
 class COutputElementStack;
 class CPrivateOutputOptions;
 class CResultTreeFragmentValue;
 class CStylesheet;
 class CStylesheetElement;
+class CStylesheetPlan;
 class CTemplate;
 class CTopLevelContext;
 class CTopLevelVariableTable;
@@ -206,8 +205,7 @@ public:
 
   // Members of the top-level context, no use added.
   CStylesheet* GetStylesheet() const;
-  CNamedTemplateTable* GetNamedTemplateTable() const;
-  CNamespaceAliasTable* GetNamespaceAliasTable() const;
+  const CStylesheetPlan& GetPlan() const;
   CAttributeSetTable* GetAttributeSetTable() const;
   CDecimalFormatTable* GetDecimalFormatTable() const;
   CPrivateOutputOptions* GetOutputOptions() const;
@@ -252,10 +250,6 @@ public:
   // template, not on the instruction that dispatched).
   void ResolveQName(Core::StringView qualifiedName, Core::String& namespaceUri, Core::String& localName,
                     bool useDefault, Xpath::CNamespaceDeclarationSet* namespaces);
-  // False for a namespace that does not reach the result from a literal
-  // result element (the XSLT namespace, excluded and extension namespaces);
-  // else true with the namespace's alias, or the namespace itself.
-  bool ApplyNamespaceAlias(Core::StringView namespaceUri, Core::String& resultUri);
   static Core::String GetXsltNamespaceUri();
   // Makes the reference absolute against the base URI of the base node, or
   // of the current element when baseNode is null. Failures are reported as

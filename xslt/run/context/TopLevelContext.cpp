@@ -42,8 +42,6 @@ CTopLevelContext::CTopLevelContext(const CStylesheetPlan& plan, Xslt::CLocationH
                                    Xslt::CXsltImplementation* implementation)
     : m_plan(&plan),
       m_stylesheet(&plan.GetStylesheet()),
-      m_namedTemplates(new CNamedTemplateTable()),
-      m_namespaceAliases(new CNamespaceAliasTable()),
       m_attributeSets(new CAttributeSetTable()),
       m_decimalFormats(new CDecimalFormatTable()),
       m_outputOptions(new CPrivateOutputOptions()),

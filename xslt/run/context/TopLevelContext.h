@@ -1,6 +1,7 @@
 #pragma once
 // Everything that lives for one run of a compiled stylesheet: the tables the
-// declaration pass fills from all modules, the run's services and the
+// declaration pass fills from all modules (those decided once are read from
+// the stylesheet's plan), the run's services and the
 // document cache. Every run-time context of the run holds it.
 //
 // Values of a run may hold run-time contexts (a lazy node set keeps the
@@ -31,8 +32,6 @@ class CContext;
 class CDecimalFormatTable;
 class CDoctypeSet;
 class CDocumentCache;
-class CNamedTemplateTable;
-class CNamespaceAliasTable;
 class CNumber;
 class CNumberCounts;
 class CPrivateOutputOptions;
@@ -50,8 +49,6 @@ public:
 
   CStylesheet* GetStylesheet() const { return m_stylesheet.Get(); }
   const CStylesheetPlan& GetPlan() const { return *m_plan; }
-  CNamedTemplateTable* GetNamedTemplateTable() const { return m_namedTemplates.Get(); }
-  CNamespaceAliasTable* GetNamespaceAliasTable() const { return m_namespaceAliases.Get(); }
   CAttributeSetTable* GetAttributeSetTable() const { return m_attributeSets.Get(); }
   CDecimalFormatTable* GetDecimalFormatTable() const { return m_decimalFormats.Get(); }
   CPrivateOutputOptions* GetOutputOptions() const { return m_outputOptions.Get(); }
@@ -112,8 +109,6 @@ private:
 
   const CStylesheetPlan* m_plan;
   Core::XInterface<CStylesheet> m_stylesheet;
-  Core::XInterface<CNamedTemplateTable> m_namedTemplates;
-  Core::XInterface<CNamespaceAliasTable> m_namespaceAliases;
   Core::XInterface<CAttributeSetTable> m_attributeSets;
   Core::XInterface<CDecimalFormatTable> m_decimalFormats;
   Core::XInterface<CPrivateOutputOptions> m_outputOptions;

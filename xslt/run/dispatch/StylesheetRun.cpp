@@ -87,36 +87,18 @@ void VisitModules(CStylesheet& module, const std::function<void(CStylesheet&)>& 
   at->ThrowError(code, arg1, arg2);
 }
 
-void RegisterNamedTemplates(CContext& root, CStylesheet& principal) {
-  CNamedTemplateTable* table = root.GetNamedTemplateTable();
-  VisitModules(principal, [&](CStylesheet& module) {
-    table->MarkImportBoundary();
-    const auto& templates = module.GetTemplates();
-    for (int32_t i = templates.GetSize(); i-- > 0;) {
-      CTemplate* rule = templates[i].Get();
-      CExpandedName* name = rule->GetName();
-      if (!name) continue;
-      if (table->Find(name->NamespaceUri(), name->LocalName(), true))
-        ThrowAt(root, rule, CXsltException::DuplicateTemplateName, name->NamespaceUri(), name->LocalName());
-      table->Add(rule);
-    }
-  });
+// The plan found the duplicates; they are errors of the run, raised where
+// the declaration pass meets them.
+void CheckNamedTemplates(CContext& root, const CStylesheetPlan& plan) {
+  if (CTemplate* rule = plan.GetDuplicateTemplateName()) {
+    CExpandedName* name = rule->GetName();
+    ThrowAt(root, rule, CXsltException::DuplicateTemplateName, name->NamespaceUri(), name->LocalName());
+  }
 }
 
-void RegisterNamespaceAliases(CContext& root, CStylesheet& principal) {
-  CNamespaceAliasTable* table = root.GetNamespaceAliasTable();
-  VisitModules(principal, [&](CStylesheet& module) {
-    table->MarkImportBoundary();
-    const auto& aliases = module.GetNamespaceAliases();
-    for (int32_t i = aliases.GetSize(); i-- > 0;) {
-      CNamespaceAlias* alias = aliases[i].Get();
-      Core::String stylesheetUri = alias->GetStylesheetNamespace();
-      Core::String ignored;
-      if (table->Lookup(stylesheetUri, ignored, true))
-        ThrowAt(root, alias, CXsltException::DuplicateNamespaceAlias, stylesheetUri);
-      table->Add(stylesheetUri, alias->GetResultNamespace());
-    }
-  });
+void CheckNamespaceAliases(CContext& root, const CStylesheetPlan& plan) {
+  if (CNamespaceAlias* alias = plan.GetDuplicateNamespaceAlias())
+    ThrowAt(root, alias, CXsltException::DuplicateNamespaceAlias, alias->GetStylesheetNamespace());
 }
 
 void RegisterAttributeSets(CContext& root, CStylesheet& principal) {
@@ -270,8 +252,8 @@ void RunStylesheet(const CStylesheetPlan& plan, Core::StringView sourceUri, Xslt
 
   CParamList external;
   BindExternalParams(*root, parameters, external);
-  RegisterNamedTemplates(*root, stylesheet);
-  RegisterNamespaceAliases(*root, stylesheet);
+  CheckNamedTemplates(*root, plan);
+  CheckNamespaceAliases(*root, plan);
   RegisterAttributeSets(*root, stylesheet);
   RegisterDecimalFormats(*root, stylesheet);
   MergeOutputDeclarations(*root, stylesheet);

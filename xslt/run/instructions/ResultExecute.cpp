@@ -4,7 +4,7 @@
 #include "xslt/base/XsltException.h"
 #include "xslt/run/context/Context.h"
 #include "xslt/run/context/ContextReporter.h"
-#include "xslt/run/context/TopLevelTables.h"
+#include "xslt/plan/StylesheetPlan.h"
 #include "xslt/run/instructions/Execute.h"
 #include "xslt/run/instructions/ResultNames.h"
 #include "xslt/run/output/OutputElementStack.h"
@@ -25,7 +25,7 @@ constexpr Core::StringView kXmlnsNamespace = u"http://www.w3.org/2000/xmlns/";
 // result: the alias of its stylesheet namespace, if it has one.
 void ApplyAlias(CContext& context, Core::String& namespaceUri) {
   Core::String alias;
-  if (context.GetNamespaceAliasTable()->Lookup(namespaceUri, alias, false)) namespaceUri = std::move(alias);
+  if (context.GetPlan().GetNamespaceAliases().Lookup(namespaceUri, alias, false)) namespaceUri = std::move(alias);
 }
 
 // The content of an element that could not be made goes where the element
@@ -101,20 +101,7 @@ void CElement::Execute(CContext& context) {
 }
 
 void CElement::WriteNamespaces(CContext& context) const {
-  const void* element = context.GetCurrentStylesheetElement();
-  const void* aliases = context.GetNamespaceAliasTable();
-  if (!m_resultNamespacesElement || element != m_resultNamespacesElement || aliases != m_resultNamespacesAliases) {
-    m_resultNamespaces.clear();
-    CNamespaceMap* namespaces = GetNamespaceMap();
-    Core::String namespaceUri;
-    for (int32_t i = 0, n = namespaces->GetCount(); i < n; ++i) {
-      if (!context.ApplyNamespaceAlias(namespaces->GetUri(i), namespaceUri)) continue;
-      m_resultNamespaces.push_back({Core::String(namespaces->GetPrefix(i)), namespaceUri});
-    }
-    m_resultNamespacesElement = element;
-    m_resultNamespacesAliases = aliases;
-  }
-  for (const CResultNamespace& item : m_resultNamespaces) {
+  for (const CResultNamespace& item : context.GetPlan().GetResultNamespaces(*this)) {
     context.StartNamespace(item.prefix);
     context.Characters(item.namespaceUri);
     context.EndNamespace();

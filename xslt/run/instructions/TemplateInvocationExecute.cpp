@@ -63,16 +63,14 @@ void CApplyTemplates::EvaluateParams(CContext& context, CParamList& parameters) 
 }
 
 void CCallTemplate::Execute(CContext& context) {
-  if (!m_resolved) {
-    m_resolved = context.GetNamedTemplateTable()->Find(m_name->NamespaceUri(), m_name->LocalName(), false);
-    if (!m_resolved)
-      context.ThrowError(Xslt::CXsltException::NamedTemplateNotFound, m_name->NamespaceUri(), m_name->LocalName());
-  }
+  CTemplate* called = context.GetPlan().GetCalledTemplate(*this);
+  if (!called)
+    context.ThrowError(Xslt::CXsltException::NamedTemplateNotFound, m_name->NamespaceUri(), m_name->LocalName());
   CParamList parameters;
   EvaluateParams(context, parameters);
   // A fresh variable table: the caller's local variables are out of sight.
-  CContext::RunInTemplateChild(context, m_resolved, m_resolved->BindsLocally(),
-                               [&](CContext& body) { m_resolved->Call(body, parameters); });
+  CContext::RunInTemplateChild(context, called, called->BindsLocally(),
+                               [&](CContext& body) { called->Call(body, parameters); });
 }
 
 void CCallTemplate::EvaluateParams(CContext& context, CParamList& parameters) const {

@@ -51,7 +51,6 @@ void CCallTemplate::Compile(CStaticContext& context) {
       childContext->ThrowError(Xslt::CXsltException::InvalidElement);
     m_params.Append(CompileWithParam(*childContext));
   }
-  m_resolved = nullptr;
 }
 
 void CApplyImports::Compile(CStaticContext& context) {

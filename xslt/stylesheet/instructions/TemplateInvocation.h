@@ -63,8 +63,6 @@ public:
 private:
   Core::XInterface<CExpandedName> m_name;
   CWithParamList m_params;
-  // Found by name on the first execution; owned by the compiled stylesheet.
-  CTemplate* m_resolved = nullptr;
 };
 
 class CApplyImports : public CInstruction {

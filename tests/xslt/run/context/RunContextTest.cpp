@@ -163,11 +163,6 @@ TEST_F(RunContext, NamesResolveAtTheCurrentElement) {
   EXPECT_EQ(uri, u"");
   EXPECT_THROW(root->ResolveQName(u"q:name", uri, local, false), CXsltException);
   EXPECT_EQ(Codes(), (std::vector<int32_t>{CXsltException::UndefinedPrefix}));
-
-  Core::String result;
-  EXPECT_FALSE(root->ApplyNamespaceAlias(CContext::GetXsltNamespaceUri(), result));
-  EXPECT_TRUE(root->ApplyNamespaceAlias(u"urn:p", result));
-  EXPECT_EQ(result, u"urn:p");
 }
 
 TEST_F(RunContext, RelativeUrisResolveAgainstTheStylesheetOrTheBaseNode) {
