@@ -22,7 +22,7 @@ namespace {
 constexpr int kHeapStep = 32 << 20;
 // A heap that stays below this keeps the allocator's own small steps.
 constexpr uintptr_t kSmallHeap = uintptr_t(1) << 20;
-// The heap grows by at least this much, and by a quarter of its size up to the
+// The heap grows by at least this much, and by an eighth of its size up to the
 // allocator's threshold.
 constexpr uintptr_t kFirstStep = LARGE_PAGE_SIZE;
 constexpr uintptr_t kSmallPage = 4096;
@@ -56,7 +56,7 @@ public:
     // the heap by what the block that does not fit needs, beyond the rest of
     // the heap, plus the pad, in whole small pages; a block of a small page
     // or less ends the step just there.
-    uintptr_t step = std::clamp((end - m_start) / 4, kFirstStep, uintptr_t(kHeapStep));
+    uintptr_t step = std::clamp((end - m_start) / 8, kFirstStep, uintptr_t(kHeapStep));
     uintptr_t pad = AlignUp(end + step) - end - kSmallPage;
     if (pad != m_pad) {
       m_pad = pad;
