@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "core/HeapPolicy.h"
 #include "core/LargePages.h"
 
 namespace {
@@ -62,7 +63,10 @@ thread_local CLists t_lists;
 
 void* Large(size_t size) {
   for (;;) {
-    if (void* p = std::malloc(size ? size : 1)) return p;
+    if (void* p = std::malloc(size ? size : 1)) {
+      Core::NoteHeapEnd(p, size);
+      return p;
+    }
     std::new_handler handler = std::get_new_handler();
     if (!handler) throw std::bad_alloc();
     handler();

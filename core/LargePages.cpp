@@ -105,10 +105,24 @@ void PopulatePages(char* start, size_t bytes) {
 #endif
 }
 
+void PopulateSmallPages(char* start, size_t bytes) {
+#if defined(MADV_POPULATE_WRITE)
+  // Whole small pages only: a piece of a page may belong to another mapping.
+  constexpr uintptr_t kPage = 4096;
+  uintptr_t from = (reinterpret_cast<uintptr_t>(start) + kPage - 1) & ~(kPage - 1);
+  uintptr_t to = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(kPage - 1);
+  if (from < to) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+  (void)start;
+  (void)bytes;
+#endif
+}
+
 #else
 
 char* MapLargePages(size_t) { return nullptr; }
 void PopulatePages(char*, size_t) {}
+void PopulateSmallPages(char*, size_t) {}
 
 #endif
 

@@ -27,6 +27,9 @@ char* MapLargePages(size_t bytes);
 // the system cannot, they fault in as they are first written. Safe to call
 // from any thread.
 void PopulatePages(char* start, size_t bytes);
+// Makes the small pages of any part of a mapping present in one call, with
+// no choice: for pieces that no large page can cover.
+void PopulateSmallPages(char* start, size_t bytes);
 
 // How many large pages' worth were made of each kind so far.
 struct CPageCounts {
