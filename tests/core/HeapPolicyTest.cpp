@@ -41,10 +41,12 @@ TEST(HeapPolicy, GrownHeapIsPresentBeforeItIsWritten) {
       lastBlock = reinterpret_cast<uintptr_t>(block);
     }
   }
-  // An allocator that does not grow the heap by its end has nothing to make.
-  if (lastEnd - startEnd < (8u << 20) || lastBlock < startEnd) GTEST_SKIP() << "the heap did not grow";
-  EXPECT_EQ(MissingPages(lastBlock, lastEnd), 0u);
+  bool grew = lastEnd - startEnd >= (8u << 20) && lastBlock >= startEnd;
+  size_t missing = grew ? MissingPages(lastBlock, lastEnd) : 0;
   for (void* block : blocks) std::free(block);
+  // An allocator that does not grow the heap by its end has nothing to make.
+  if (!grew) GTEST_SKIP() << "the heap did not grow";
+  EXPECT_EQ(missing, 0u);
 }
 
 // Noting a heap that has not grown changes nothing and is safe at any time.
