@@ -613,9 +613,11 @@ void CContext::LoadSourceDocument(Core::StringView uri, Xslt::CInputHandler* inp
 
 Core::XInterface<Xpath::CNodeSet> CContext::LoadDocument(Core::StringView uri) {
   CDocumentCache* cache = GetDocumentCache();
-  if (Dom::XNode kept = cache->FindRunDocument(uri)) return new Xpath::CSingleNodeSet(kept);
-  // The source document is held by the root scope.
-  if (Dom::XNode loaded = GetDocumentScope().FindDocument(uri)) return new Xpath::CSingleNodeSet(loaded);
+  if (const CDocumentCache::CHeld* held = cache->FindHeld(uri)) {
+    if (!held->holder) return new Xpath::CSingleNodeSet(Dom::XNode(held->document));
+    // The source document is held by the root scope.
+    if (Dom::XNode loaded = GetDocumentScope().FindDocument(uri)) return new Xpath::CSingleNodeSet(loaded);
+  }
   Core::String message;
   try {
     Dom::XNode document = LoadDocumentTree(uri, nullptr);

@@ -29,9 +29,9 @@ void CDocumentCache::AddLoadedRunDocument(Core::StringView url, const Dom::XNode
 }
 
 Dom::XNode CDocumentCache::FindRunDocument(Core::StringView url) const {
-  auto held = m_held.find(Core::String(url));
-  if (held == m_held.end() || held->second.holder) return nullptr;
-  return Dom::XNode(held->second.document);
+  const CHeld* held = FindHeld(url);
+  if (!held || held->holder) return nullptr;
+  return Dom::XNode(held->document);
 }
 
 void CDocumentCache::Unload(CDocumentItem& item) {
@@ -76,10 +76,10 @@ void CDocumentScope::Give(CDocumentCache& cache, CDocumentScope* holder, CDocume
 void CDocumentScope::Take(CDocumentCache::CDocumentItem item) { Give(*m_cache, Holder(), std::move(item)); }
 
 Dom::XNode CDocumentScope::FindDocument(Core::StringView url) {
-  auto held = m_cache->m_held.find(Core::String(url));
-  if (held == m_cache->m_held.end()) return nullptr;
-  Dom::XNode document(held->second.document);
-  CDocumentScope* owner = held->second.holder;
+  const CDocumentCache::CHeld* held = m_cache->FindHeld(url);
+  if (!held) return nullptr;
+  Dom::XNode document(held->document);
+  CDocumentScope* owner = held->holder;
   if (!owner) return document;
   // The holder of this scope's documents and the scopes it lives inside: a
   // document held by one of them outlives this scope's use of it.

@@ -54,6 +54,16 @@ public:
   void AddLoadedRunDocument(Core::StringView url, const Dom::XNode& document);
   // The document kept for the run under the URL, or null.
   Dom::XNode FindRunDocument(Core::StringView url) const;
+  // Where each loaded URL's document is held: a scope, or null for the run.
+  struct CHeld {
+    Dom::CNode* document;
+    CDocumentScope* holder;
+  };
+  // Where the URL's document is held, or null when none is loaded.
+  const CHeld* FindHeld(Core::StringView url) const {
+    auto held = m_held.find(url);
+    return held == m_held.end() ? nullptr : &held->second;
+  }
   // Takes the document out of the run's services and releases it.
   void Unload(CDocumentItem& item);
   // Unloads every document kept for the run (the end of the run).
@@ -64,11 +74,6 @@ public:
 
 private:
   friend class CDocumentScope;
-  // Where each loaded URL's document is held: a scope, or null for the run.
-  struct CHeld {
-    Dom::CNode* document;
-    CDocumentScope* holder;
-  };
   void Hold(const CDocumentItem& item, CDocumentScope* holder) { m_held[item.url] = {item.document.Get(), holder}; }
 
   std::unordered_map<Core::String, CHeld, Core::CKeyedStringHash, std::equal_to<>> m_held;

@@ -88,8 +88,12 @@ TEST_F(DocumentCache, AUrlGivesOneDocumentWhileItIsLoaded) {
   Core::XInterface<CDocumentScope> sibling = cache->BeginScope(outer.Get());
   Dom::XNode a = NewDocument();
   EXPECT_FALSE(inner->FindDocument(u"file:///a.xml"));
+  EXPECT_FALSE(cache->FindHeld(u"file:///a.xml"));
   inner->AddDocument(u"file:///a.xml", a);
   EXPECT_EQ(inner->FindDocument(u"file:///a.xml").Get(), a.Get());
+  ASSERT_TRUE(cache->FindHeld(u"file:///a.xml"));
+  EXPECT_EQ(cache->FindHeld(u"file:///a.xml")->holder, inner.Get());
+  EXPECT_FALSE(cache->FindRunDocument(u"file:///a.xml"));
   EXPECT_EQ(inner->GetDocumentCount(), 1);
 
   // Found from a scope that is not inside the holder: it moves to outer.
@@ -105,11 +109,14 @@ TEST_F(DocumentCache, AUrlGivesOneDocumentWhileItIsLoaded) {
   run->End(false, true);
   EXPECT_EQ(run->FindDocument(u"file:///a.xml").Get(), a.Get());
   EXPECT_EQ(cache->GetRunDocumentCount(), 1);
+  EXPECT_EQ(cache->FindRunDocument(u"file:///a.xml").Get(), a.Get());
+  EXPECT_EQ(cache->FindHeld(u"file:///a.xml")->holder, nullptr);
   outer->End(false, false);
   EXPECT_TRUE(Loaded(a));
   cache->UnloadRunDocuments();
   EXPECT_FALSE(Loaded(a));
   EXPECT_FALSE(outer->FindDocument(u"file:///a.xml"));
+  EXPECT_FALSE(cache->FindHeld(u"file:///a.xml"));
 }
 
 } // namespace
