@@ -126,26 +126,36 @@ public:
     return *entry.byValue.back().second;
   }
 
-  // The element children of parent named name, by their string value.
-  const CTextIndex& ByStringValue(CParentIndex& entry, const Dom::CNode* parent, const Dom::CName* name) {
+  // The element children of parent named name, by their string value; null
+  // when their values would copy more text than the index may hold, so that
+  // nested elements of one name, each tested, cannot copy a document's text
+  // once per level: their children are then walked.
+  const CTextIndex* ByStringValue(CParentIndex& entry, const Dom::CNode* parent, const Dom::CName* name) {
     for (auto& [indexed, index] : entry.byStringValue) {
-      if (indexed == name) return *index;
+      if (indexed == name) return index.get();
     }
     auto index = std::make_unique<CTextIndex>();
     if (const CNodes* named = Named(entry, parent, name)) {
       Core::String scratch;
+      size_t copied = 0;
       for (const Dom::CNode* child : *named) {
         Core::StringView text = Xpath::CValueConverter::NodeToStringView(child, scratch);
         if (text.empty()) {
           text = Core::StringView();
         } else if (text.data() == scratch.data()) {
+          copied += text.size();
+          if (m_copiedText + copied > kCopiedTextLimit) {
+            index.reset();
+            break;
+          }
           text = entry.stringValues.emplace_back(text);
         }
         (*index)[text].push_back(child);
       }
+      if (index) m_copiedText += copied;
     }
     entry.byStringValue.emplace_back(name, std::move(index));
-    return *entry.byStringValue.back().second;
+    return entry.byStringValue.back().second.get();
   }
 
   const CTextIndex& ByLocalName(CParentIndex& entry, const Dom::CNode* parent) {
@@ -211,7 +221,9 @@ public:
     for (const auto& [parent, entry] : m_parents) {
       count += entry.byName.size() + (entry.byLocalName ? entry.byLocalName->size() : 0);
       for (const auto& byValue : entry.byValue) count += byValue.second->size();
-      for (const auto& byStringValue : entry.byStringValue) count += byStringValue.second->size();
+      for (const auto& byStringValue : entry.byStringValue) {
+        if (byStringValue.second) count += byStringValue.second->size();
+      }
     }
     return count;
   }
@@ -225,6 +237,9 @@ private:
 
   Dom::CDocumentNode* m_document;  // not counted: the document owns this
   std::unordered_map<const Dom::CNode*, CParentIndex> m_parents;
+  // Text units the string-value indexes of this document have copied.
+  static constexpr size_t kCopiedTextLimit = size_t(1) << 24;
+  size_t m_copiedText = 0;
   std::array<const Dom::CNode*, 4> m_recent{};
   size_t m_next = 0;
   uint64_t m_firstSights = 0;
@@ -318,9 +333,10 @@ XInterface<Xpath::CNodeSet> FindChildrenByStringValue(const Dom::CNode* parent, 
   if (!entry) return nullptr;
   const CNodes* nodes = nullptr;
   if (const Dom::CName* name = NameRecord(index->Store().elementNames, test)) {
-    const CTextIndex& byStringValue = index->ByStringValue(*entry, parent, name);
-    auto found = byStringValue.find(text);
-    if (found != byStringValue.end()) nodes = &found->second;
+    const CTextIndex* byStringValue = index->ByStringValue(*entry, parent, name);
+    if (!byStringValue) return nullptr;
+    auto found = byStringValue->find(text);
+    if (found != byStringValue->end()) nodes = &found->second;
   }
   return new CPickedNodeSet(index->Document(), nodes);
 }

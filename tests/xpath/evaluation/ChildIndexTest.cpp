@@ -337,6 +337,28 @@ TEST_F(ChildIndex, ChildrenByStringValue) {
   library->SetHere(Dom::XNode());
 }
 
+// Children whose string values are not one text node are copied into the
+// index; past a bound the index declines and they are walked, so that a
+// document cannot make its text be copied once per level it is tested at.
+TEST_F(ChildIndex, StringValuesCopiedPastABoundAreWalked) {
+  Core::String big(size_t(1) << 20, u'a');
+  Core::String source = u"<r><t>";
+  for (int i = 0; i < 17; ++i) source += u"<v>" + big + u"<b/>" + big + u"</v>";
+  source += u"<v>x<b/>y</v>" + Filler() + u"</t></r>";
+  size_t lists[2] = {};
+  const char16_t* const texts[] = {u"boolean(v)", u"v = 'xy'"};
+  for (int i = 0; i < 2; ++i) {
+    Load(source);
+    XInterface<Xpath::CExpr> expr = XpathTest::Compile(texts[i]);
+    for (int round = 0; round < 3; ++round) {
+      EXPECT_EQ(XpathTest::DescribeValue(*expr->Evaluate(m_host.MakeContext(Node(u"/r/t")).Get())), "boolean true");
+    }
+    lists[i] = XpathPrivate::IndexedListCount(m_document.Get());
+  }
+  EXPECT_GT(lists[0], 0u);
+  EXPECT_EQ(lists[1], lists[0]);
+}
+
 // The indexes belong to the document: fifty expressions that look one
 // table up keep what one of them keeps, and find the same nodes.
 TEST_F(ChildIndex, SharedByEveryExpression) {
