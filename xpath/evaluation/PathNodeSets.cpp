@@ -31,6 +31,7 @@ public:
   bool MayRaise() override { return m_mayRaise; }
   XInterface<CIterator> CreateIterator() override;
   int32_t GetCount() override;
+  Dom::XNode GetFirstNode() override;
   void VisitUnordered(Xpath::CNodeVisitor& visitor) override;
 
   CPathParts m_parts;
@@ -118,6 +119,26 @@ private:
 };
 
 XInterface<CIterator> CChildPathNodeSet::CreateIterator() { return new CChildPathIterator(this); }
+
+// The string value of a child (an argument of a string function) asks for
+// the first node alone: one plain child step seeks it among the children in
+// place, with no node set or iterator for the step. A parent with many
+// children is left to the step's own road, which reads them by name through
+// the document's index.
+Dom::XNode CChildPathNodeSet::GetFirstNode() {
+  constexpr int32_t kSought = 32;
+  const Xpath::CNodeTest* test = m_parts.Size() == 1 ? m_parts.TestAt(0, Xpath::CAxis::Child) : nullptr;
+  if (!test) return CCommonNodeSet::GetFirstNode();
+  CContext* context = m_parts.context.Get();
+  Dom::XNode origin = context->GetNode();
+  if (!origin) return Dom::XNode();
+  int32_t sought = 0;
+  for (Dom::CNode* node = origin->FirstChild(); node; node = node->NextSibling()) {
+    if (test->Match(context, node)) return Dom::XNode(node);
+    if (++sought == kSought) return CCommonNodeSet::GetFirstNode();
+  }
+  return Dom::XNode();
+}
 
 const Xpath::CStepExpr* CChildPathNodeSet::InPlaceAttributes() const {
   if (!m_parts.attributesInPlace) return nullptr;

@@ -322,9 +322,10 @@ TEST_F(ChildIndex, ChildrenByStringValue) {
       }
     }
   }
-  // The string values are indexed: more lists than the names alone give.
+  // The string values are indexed: more lists than the names alone give
+  // (counting reads the children by name; a first child is sought in place).
   size_t lists[2] = {};
-  const char16_t* const texts[] = {u"boolean(v)", u"v = 'x'"};
+  const char16_t* const texts[] = {u"count(v) > 0", u"v = 'x'"};
   for (int i = 0; i < 2; ++i) {
     Load(u"<r><t><v>x</v><v>y</v><v>z</v>" + Filler() + u"</t></r>");
     XInterface<Xpath::CExpr> expr = XpathTest::Compile(texts[i]);
@@ -346,7 +347,7 @@ TEST_F(ChildIndex, StringValuesCopiedPastABoundAreWalked) {
   for (int i = 0; i < 17; ++i) source += u"<v>" + big + u"<b/>" + big + u"</v>";
   source += u"<v>x<b/>y</v>" + Filler() + u"</t></r>";
   size_t lists[2] = {};
-  const char16_t* const texts[] = {u"boolean(v)", u"v = 'xy'"};
+  const char16_t* const texts[] = {u"count(v) > 0", u"v = 'xy'"};
   for (int i = 0; i < 2; ++i) {
     Load(source);
     XInterface<Xpath::CExpr> expr = XpathTest::Compile(texts[i]);

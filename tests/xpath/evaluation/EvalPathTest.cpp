@@ -675,3 +675,51 @@ TEST_F(StreamedComparison, StopsAtTheDecidingNode) {
 }
 
 } // namespace
+
+// A set's first node, asked for without an iterator (as string() and
+// boolean() ask), is the one its iterator meets first: among few children,
+// past many, of every kind of node test, from contexts without children.
+TEST_F(EvalPaths, FirstNodeOfAStepIsTheFirstIterated) {
+  Core::String markup = u"<r xmlns:p='urn:p'><few>x<!--c--><?pi d?><a/><p:b/><b>1</b><b>2</b></few><late>";
+  for (int i = 0; i < 40; ++i) markup += u"<a/>";
+  markup += u"<b>late</b><p:b/></late><edge>";
+  for (int i = 0; i < 31; ++i) markup += u"<a/>";
+  markup += u"<b>edge</b></edge><empty/><text>only</text></r>";
+  Load(markup);
+  // The first node as the set answers for it, or as its iterator meets it.
+  auto first = [this](Core::StringView text, const Dom::XNode& context, bool iterated) -> std::string {
+    try {
+      Core::XInterface<Xpath::CValue> value = Evaluate(text, context);
+      Xpath::CNodeSet* nodes = value->GetNodeSet();
+      Dom::XNode node = iterated ? nodes->CreateIterator()->GetNode() : nodes->GetFirstNode();
+      return node ? XpathTest::DescribeNode(node.Get()) : "none";
+    } catch (const Xpath::CXpathException& e) {
+      return "error " + std::to_string(e.GetCode());
+    }
+  };
+  const char16_t* parents[] = {u"/r/few", u"/r/late", u"/r/edge", u"/r/empty", u"/r/text", u"/r/text/text()",
+                               u"/r/late/a",  u"/r",      u"/"};
+  const char16_t* steps[] = {u"b",         u"child::b", u"q:b",       u"p:b",  u"*",     u"q:*",
+                             u"text()",    u"comment()", u"node()",   u"processing-instruction('pi')",
+                             u"processing-instruction('no')", u"none", u"b[2]", u"b | a", u"@*"};
+  m_host.Namespaces().Declare(u"q", u"urn:p");
+  for (const char16_t* parent : parents) {
+    Dom::XNode context = Node(parent);
+    ASSERT_TRUE(context) << Core::ToUtf8(parent);
+    for (const char16_t* step : steps) {
+      EXPECT_EQ(first(step, context, false), first(step, context, true))
+          << Core::ToUtf8(parent) << " " << Core::ToUtf8(step);
+    }
+  }
+  // Known answers, and the string values read through them.
+  EXPECT_EQ(first(u"b", Node(u"/r/late"), false), "b");
+  EXPECT_EQ(Eval(u"string(b)", Node(u"/r/late")), "string late");
+  EXPECT_EQ(Eval(u"string(b)", Node(u"/r/edge")), "string edge");
+  EXPECT_EQ(Eval(u"string(b)", Node(u"/r/few")), "string 1");
+  EXPECT_EQ(Eval(u"boolean(q:b)", Node(u"/r/few")), "boolean true");
+  EXPECT_EQ(Eval(u"boolean(none)", Node(u"/r/late")), "boolean false");
+  EXPECT_EQ(Eval(u"string(b)", Node(u"/r/empty")), "string ");
+  // An undeclared prefix raises as iterating raises.
+  EXPECT_EQ(first(u"zz:b", Node(u"/r/few"), false), first(u"zz:b", Node(u"/r/few"), true));
+  EXPECT_EQ(Eval(u"string(zz:b)", Node(u"/r/few")), Eval(u"string(zz:b[1])", Node(u"/r/few")));
+}
