@@ -144,8 +144,12 @@ void CUri::Parse(Core::StringView text) {
 void CUri::Resolve(Core::String& result, Core::StringView reference) const {
   CUri ref;
   ref.Parse(reference);
+  Resolve(result, ref);
+}
+
+void CUri::Resolve(Core::String& result, const CUri& ref) const {
   if (ref.m_absolute) {
-    result.assign(reference);
+    result = ref.m_text;
     return;
   }
   // "//host" alone (with or without a fragment) names the base itself.

@@ -51,6 +51,8 @@ public:
   // Resolves reference against this parsed base. Throws CUriException for a
   // malformed reference (codes 0-4) or a ".." that cannot be removed (5).
   void Resolve(Core::String& result, Core::StringView reference) const;
+  // The same for a reference already parsed.
+  void Resolve(Core::String& result, const CUri& reference) const;
 
 private:
   bool Get(bool present, const CRange& r, Core::String& out) const;

@@ -113,11 +113,18 @@ TEST(Uri, ExceptionMessages) {
   EXPECT_EQ(CUriException(99, u"x").GetMessage().rfind(u"Unclassified", 0), 0u);
 }
 
+// Resolved from the reference's text, and from the reference parsed once
+// (as document() resolves it): the same either way.
 String ResolveAgainst(const String& base, const String& ref) {
   CUri b;
   b.Parse(base);
   String out = u"unchanged";
   b.Resolve(out, ref);
+  CUri parsed;
+  parsed.Parse(ref);
+  String fromParsed = u"unchanged";
+  b.Resolve(fromParsed, parsed);
+  EXPECT_EQ(U8(fromParsed), U8(out)) << U8(base) << " " << U8(ref);
   return out;
 }
 

@@ -528,15 +528,15 @@ bool CContext::ResolveUri(Core::StringView reference, const Dom::XNode& baseNode
     result = base.substr(0, base.find(u'#'));
     return true;
   }
-  Uri::CUri parsedBase;
+  const Uri::CUri* parsedBase = nullptr;
   try {
-    parsedBase.Parse(base);
+    parsedBase = &GetDocumentCache()->ParsedBase(base);
   } catch (const Core::IException& error) {
     ReportError(CXsltException::InvalidUriSyntax, base, error.GetMessage());
     return false;
   }
   try {
-    parsedBase.Resolve(result, reference);
+    parsedBase->Resolve(result, parsed);
   } catch (const Core::IException&) {
     ReportError(CXsltException::CannotResolveRelativeUri, reference);
     return false;

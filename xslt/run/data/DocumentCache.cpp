@@ -34,6 +34,15 @@ Dom::XNode CDocumentCache::FindRunDocument(Core::StringView url) const {
   return Dom::XNode(held->document);
 }
 
+const Uri::CUri& CDocumentCache::ParsedBase(Core::StringView base) {
+  if (m_baseParsed && base == m_baseText) return m_base;
+  m_baseParsed = false;
+  m_base.Parse(base);
+  m_baseText.assign(base);
+  m_baseParsed = true;
+  return m_base;
+}
+
 void CDocumentCache::Unload(CDocumentItem& item) {
   if (!item.document) return;
   auto held = m_held.find(item.url);

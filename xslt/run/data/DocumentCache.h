@@ -23,6 +23,7 @@
 #include "core/Interface.h"
 #include "core/KeyedHash.h"
 #include "core/String.h"
+#include "core/Uri.h"
 #include "xml/tree/Dom.h"
 
 namespace Xslt {
@@ -69,6 +70,11 @@ public:
   // Unloads every document kept for the run (the end of the run).
   void UnloadRunDocuments();
 
+  // The base URI parsed, parsed again only when another one is asked for:
+  // the references of a run are mostly resolved against one or two bases.
+  // Throws Uri::CUriException for a malformed base.
+  const Uri::CUri& ParsedBase(Core::StringView base);
+
   int32_t GetRunDocumentCount() const { return int32_t(m_runDocuments.size()); }
   Xslt::CDataSet* GetDataSet() const { return m_dataSet.Get(); }
 
@@ -77,6 +83,9 @@ private:
   void Hold(const CDocumentItem& item, CDocumentScope* holder) { m_held[item.url] = {item.document.Get(), holder}; }
 
   std::unordered_map<Core::String, CHeld, Core::CKeyedStringHash, std::equal_to<>> m_held;
+  Uri::CUri m_base;
+  Core::String m_baseText;
+  bool m_baseParsed = false;
   Core::XInterface<CDoctypeSet> m_doctypes;
   Core::XInterface<Xslt::CDataSet> m_dataSet;
   Core::XInterface<Xslt::CLocationHandler> m_locationHandler;
