@@ -35,6 +35,12 @@ private:
 CStylesheet::CStylesheet() = default;
 CStylesheet::~CStylesheet() = default;
 
+void CStylesheet::ReleaseTrees() {
+  m_document = nullptr;
+  m_includedDocuments.clear();
+  for (int32_t i = 0; i < m_imports.GetSize(); ++i) m_imports[i]->ReleaseTrees();
+}
+
 void CStylesheet::Compile(Xslt::CXsltImplementation* implementation, const Dom::XNode& document,
                           Xslt::CLocationHandler* locationHandler, Xslt::CSpaceHandler* spaceRules,
                           int32_t& importPrecedence) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/TreeFixture.h"
+#include "xml/tree/BlockPool.h"
 #include "xslt/stylesheet/instructions/ResultInstructions.h"
 #include "xslt/support/StylesheetFixture.h"
 
@@ -90,6 +91,34 @@ TEST(StylesheetLoader, LoadsATree) {
   ASSERT_TRUE(compiled);
   ASSERT_EQ(compiled->GetStylesheet()->GetTemplates().GetSize(), 1);
   EXPECT_EQ(compiled->GetStylesheet()->GetTemplates()[0]->GetContent().GetSize(), 1);
+}
+
+// Once compiled, a stylesheet keeps none of its modules' trees: their blocks
+// go back at once for the documents of the run, so that dropping the
+// compiled stylesheet gives back nothing more, and its instructions still
+// have their places for messages.
+TEST(StylesheetLoader, CompiledStylesheetGivesBackItsTrees) {
+  CTempFolder folder;
+  std::string rules;
+  for (int i = 0; i < 200; ++i) {
+    rules += "<xsl:template match='e" + std::to_string(i) + "'><out a='{@x}'>text <xsl:value-of select='.'/></out>"
+             "</xsl:template>\n";
+  }
+  CCompileResult result = CompileFiles(
+      folder, {{"s.xsl", Stylesheet("\n<xsl:import href='m.xsl'/><xsl:include href='i.xsl'/>" + rules)},
+               {"m.xsl", Stylesheet(rules)},
+               {"i.xsl", Stylesheet(rules)}});
+  ASSERT_FALSE(result.failed) << Core::ToUtf8(result.message);
+  const auto& templates = result.Principal()->GetTemplates();
+  const XsltPrivate::CTemplate& rule = *templates[templates.GetSize() - 1];
+  Core::String publicId, systemId;
+  int32_t line = 0, column = 0;
+  ASSERT_TRUE(result.compiled->GetLocationHandler()->GetLocation(rule.GetNodeId(), publicId, systemId, line, column));
+  EXPECT_EQ(line, 201);
+  EXPECT_EQ(systemId, folder.Url("s.xsl"));
+  size_t compiled = Dom::CBlockPool::GetFreeBytes();
+  result.compiled = nullptr;
+  EXPECT_EQ(Dom::CBlockPool::GetFreeBytes(), compiled);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // checked against the content model the package declares.
 #include <gtest/gtest.h>
 
+#include "xml/tree/BlockPool.h"
 #include "xslt/stylesheet/ExtensionInstruction.h"
 #include "xslt/stylesheet/ExtensionStaticContext.h"
 #include "xslt/stylesheet/InstructionFactory.h"
@@ -128,6 +129,32 @@ TEST(ExtensionInstruction, PackageFailures) {
       {"<x:unknown><x:a/></x:unknown>", "not an extension instruction"},
   };
   for (const Case& c : cases) EXPECT_EQ(Outcome(c.body), c.outcome) << c.body;
+}
+
+// A package that keeps the static context of its element past the compile
+// reads no node through it: the stylesheet's tree is given back with the
+// compile, extension elements and all.
+TEST(ExtensionInstruction, KeptStaticContextHoldsNoTree) {
+  class CKeepingPackage : public CTestPackage {
+  public:
+    Core::XInterface<Xslt::CExtensionElement> CreateInstruction(Xslt::CExtensionStaticContext* context) override {
+      kept = context;
+      return CTestPackage::CreateInstruction(context);
+    }
+    Core::XInterface<Xslt::CExtensionStaticContext> kept;
+  };
+  Core::XInterface<CKeepingPackage> package(new CKeepingPackage);
+  CTempFolder folder;
+  CCompileResult result = CompileFiles(folder, {{"m.xsl", Sheet("<out><x:ordered><x:a/></x:ordered></out>")}},
+                                       [&](CTestImplementation& implementation) {
+                                         implementation.GetExtensionHandler()->AddPackage(package.Get());
+                                       });
+  ASSERT_FALSE(result.failed) << Core::ToUtf8(result.message);
+  ASSERT_TRUE(package->kept);
+  EXPECT_THROW(package->kept->GetNode(), Core::IException);
+  size_t compiled = Dom::CBlockPool::GetFreeBytes();
+  result.compiled = nullptr;
+  EXPECT_EQ(Dom::CBlockPool::GetFreeBytes(), compiled);
 }
 
 } // namespace
