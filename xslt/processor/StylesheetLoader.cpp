@@ -12,10 +12,7 @@
 namespace XsltPrivate {
 
 CCompiledStylesheet::CCompiledStylesheet(CStylesheet* stylesheet, Xslt::CLocationHandler* locationHandler)
-    : m_stylesheet(stylesheet), m_plan(new CStylesheetPlan(*stylesheet)), m_locationHandler(locationHandler) {
-  // Planned: the blocks of the stylesheet's trees go to the run's documents.
-  m_stylesheet->ReleaseTrees();
-}
+    : m_stylesheet(stylesheet), m_plan(new CStylesheetPlan(*stylesheet)), m_locationHandler(locationHandler) {}
 
 CCompiledStylesheet::~CCompiledStylesheet() = default;
 

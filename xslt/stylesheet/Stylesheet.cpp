@@ -35,12 +35,6 @@ private:
 CStylesheet::CStylesheet() = default;
 CStylesheet::~CStylesheet() = default;
 
-void CStylesheet::ReleaseTrees() {
-  m_document = nullptr;
-  m_includedDocuments.clear();
-  for (int32_t i = 0; i < m_imports.GetSize(); ++i) m_imports[i]->ReleaseTrees();
-}
-
 void CStylesheet::Compile(Xslt::CXsltImplementation* implementation, const Dom::XNode& document,
                           Xslt::CLocationHandler* locationHandler, Xslt::CSpaceHandler* spaceRules,
                           int32_t& importPrecedence) {
@@ -53,7 +47,6 @@ void CStylesheet::CompileModule(Xslt::CXsltImplementation* implementation, const
   m_implementation = implementation;
   m_spaceRules = spaceRules ? spaceRules : new Xslt::CSpaceHandler;
   m_importPrecedence = importPrecedence;
-  m_document = document;
 
   Dom::CNode* root = document ? document->FirstChild() : nullptr;
   while (root && root->GetNodeType() != Dom::ELEMENT_NODE) root = root->NextSibling();
@@ -206,7 +199,6 @@ void CStylesheet::Include(CStaticContext& context) {
   Dom::CNode* root = document->FirstChild();
   while (root && root->GetNodeType() != Dom::ELEMENT_NODE) root = root->NextSibling();
   if (!root) context.ThrowError(Xslt::CXsltException::InvalidStylesheet);
-  m_includedDocuments.push_back(document);
 
   CLoadLink link{uri, m_loading};
   CLoadingScope scope(*this, &link);

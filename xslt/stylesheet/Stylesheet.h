@@ -1,9 +1,10 @@
 #pragma once
 // One compiled stylesheet module: the principal module or one module per
 // xsl:import, each owning the modules it imports. Included stylesheets
-// compile into the including module.
+// compile into the including module. A module keeps no document: its
+// compiled elements refer to their nodes by identity, so each tree is given
+// back once its module is compiled.
 #include <cstdint>
-#include <vector>
 
 #include "core/Array.h"
 #include "core/Interface.h"
@@ -53,10 +54,6 @@ public:
   const Core::String& GetId() const { return m_id; }
   // In the order their xsl:import elements were read.
   const Core::XArray<Core::XInterface<CStylesheet>>& GetImports() const { return m_imports; }
-  // Gives back the trees of the module, its included stylesheets and its
-  // imports once compiled and planned: the run reads none of their nodes,
-  // and messages find their places by identity.
-  void ReleaseTrees();
   const Core::XArray<Core::XInterface<CAttributeSet>>& GetAttributeSets() const { return m_attributeSets; }
   const Core::XArray<Core::XInterface<CDecimalFormat>>& GetDecimalFormats() const { return m_decimalFormats; }
   const Core::XArray<Core::XInterface<CKey>>& GetKeys() const { return m_keys; }
@@ -108,10 +105,6 @@ private:
   Core::XArray<Core::XInterface<CTemplate>> m_templates;
   Core::XArray<Core::XInterface<CVariable>> m_variables;
   Core::XInterface<Xpath::CExpr> m_defaultExpression;
-  // The documents of the module and of its included stylesheets while it is
-  // compiled and planned; compiled elements refer to their nodes by identity.
-  Dom::XNode m_document;
-  std::vector<Dom::XNode> m_includedDocuments;
   // While compiling: the chain of modules being loaded, innermost first.
   const CLoadLink* m_loading = nullptr;
 };
