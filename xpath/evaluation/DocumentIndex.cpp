@@ -138,6 +138,7 @@ public:
     if (const CNodes* named = Named(entry, parent, name)) {
       Core::String scratch;
       size_t copied = 0;
+      size_t kept = entry.stringValues.size();
       for (const Dom::CNode* child : *named) {
         Core::StringView text = Xpath::CValueConverter::NodeToStringView(child, scratch);
         if (text.empty()) {
@@ -145,7 +146,9 @@ public:
         } else if (text.data() == scratch.data()) {
           copied += text.size();
           if (m_copiedText + copied > kCopiedTextLimit) {
+            // What this list copied goes with it.
             index.reset();
+            entry.stringValues.resize(kept);
             break;
           }
           text = entry.stringValues.emplace_back(text);

@@ -4,6 +4,7 @@
 
 #include "xpath/CommonNodeSet.h"
 #include "xpath/evaluation/ChildWalk.h"
+#include "xpath/evaluation/DocumentIndex.h"
 #include "xpath/Value.h"
 
 namespace XpathPrivate {
@@ -126,18 +127,13 @@ XInterface<CIterator> CChildPathNodeSet::CreateIterator() { return new CChildPat
 // children is left to the step's own road, which reads them by name through
 // the document's index.
 Dom::XNode CChildPathNodeSet::GetFirstNode() {
-  constexpr int32_t kSought = 32;
   const Xpath::CNodeTest* test = m_parts.Size() == 1 ? m_parts.TestAt(0, Xpath::CAxis::Child) : nullptr;
   if (!test) return CCommonNodeSet::GetFirstNode();
   CContext* context = m_parts.context.Get();
   Dom::XNode origin = context->GetNode();
   if (!origin) return Dom::XNode();
-  int32_t sought = 0;
-  for (Dom::CNode* node = origin->FirstChild(); node; node = node->NextSibling()) {
-    if (test->Match(context, node)) return Dom::XNode(node);
-    if (++sought == kSought) return CCommonNodeSet::GetFirstNode();
-  }
-  return Dom::XNode();
+  if (MayIndexChildren(origin.Get())) return CCommonNodeSet::GetFirstNode();
+  return Dom::XNode(CChildWalk<const Xpath::CNodeTest>(context, Children, *test).First(origin.Get()));
 }
 
 const Xpath::CStepExpr* CChildPathNodeSet::InPlaceAttributes() const {
