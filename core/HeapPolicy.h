@@ -15,7 +15,11 @@ void UseHeapPolicy();
 
 // Called with a block too big for the small-block range just taken from the
 // heap, before it is written: makes the pages of a heap that has grown since
-// present. Cheap when it has not.
+// present. Cheap when it has not. Only the block's address is read, never
+// its bytes (which are not written yet).
+#if defined(__GNUC__) && !defined(__clang__)
+[[gnu::access(none, 1)]]
+#endif
 void NoteHeapEnd(const void* block, size_t bytes);
 
 } // namespace Core

@@ -8,22 +8,20 @@
 #include <mutex>
 #include <new>
 
+#include "core/HeapPolicy.h"
 #include "core/LargePages.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define KELTO_POISON_BLOCKS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KELTO_POISON_BLOCKS 1
-#endif
-#endif
-#if defined(KELTO_POISON_BLOCKS)
-#include <sanitizer/asan_interface.h>
-#endif
 
 namespace Dom {
 
 namespace {
+
+// The sanitizers' builds take every block from malloc, so that a record
+// written past the end of its block is caught where it is written.
+#if defined(KELTO_SANITIZED)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
 
 // Blocks are whole granules; the free blocks of each size are listed apart.
 constexpr size_t kGranule = 128;
@@ -34,24 +32,6 @@ constexpr size_t kSmallStart = 256 << 10;
 // Regions of large pages grow from the first size to the last.
 constexpr size_t kFirstRegion = Core::LARGE_PAGE_SIZE;
 constexpr size_t kLastRegion = 16 * Core::LARGE_PAGE_SIZE;
-
-void Poison(char* block, size_t bytes) {
-#if defined(KELTO_POISON_BLOCKS)
-  ASAN_POISON_MEMORY_REGION(block, bytes);
-#else
-  (void)block;
-  (void)bytes;
-#endif
-}
-
-void Unpoison(char* block, size_t bytes) {
-#if defined(KELTO_POISON_BLOCKS)
-  ASAN_UNPOISON_MEMORY_REGION(block, bytes);
-#else
-  (void)block;
-  (void)bytes;
-#endif
-}
 
 // Free blocks are linked through their first word, each size in a list of
 // its own, with a bit per list that holds any: a block is taken from the
@@ -67,7 +47,6 @@ public:
     char* block = Pop(list);
     // What is left of a bigger block stays free.
     Keep(block + size, list * kGranule - size);
-    Unpoison(block, size);
     return block;
   }
 
@@ -83,9 +62,7 @@ public:
 
 private:
   void Push(char* block, size_t list) {
-    Unpoison(block, sizeof(char*));
     *reinterpret_cast<char**>(block) = m_heads[list];
-    Poison(block, list * kGranule);
     m_heads[list] = block;
     m_nonEmpty[list / 64] |= uint64_t(1) << (list % 64);
     m_freeBytes += list * kGranule;
@@ -93,7 +70,6 @@ private:
 
   char* Pop(size_t list) {
     char* block = m_heads[list];
-    Unpoison(block, sizeof(char*));
     m_heads[list] = *reinterpret_cast<char**>(block);
     if (!m_heads[list]) m_nonEmpty[list / 64] &= ~(uint64_t(1) << (list % 64));
     m_freeBytes -= list * kGranule;
@@ -129,6 +105,7 @@ private:
       // No region: the heap gives each block.
       void* block = std::malloc(size);
       if (!block) throw std::bad_alloc();
+      Core::NoteHeapEnd(block, size);
       return static_cast<char*>(block);
     }
     char* block = m_next;
@@ -152,6 +129,7 @@ private:
     if (m_taken == 0 && size <= kSmallStart) {
       auto* start = static_cast<char*>(std::malloc(kSmallStart));
       if (!start) throw std::bad_alloc();
+      Core::NoteHeapEnd(start, kSmallStart);
       m_heapStart = start;
       m_taken = kSmallStart;
       m_next = start;
@@ -195,25 +173,33 @@ size_t CBlockPool::BlockSize(size_t bytes) {
   return std::max(SMALLEST_BLOCK, (bytes + kGranule - 1) & ~(kGranule - 1));
 }
 
+namespace {
+
+bool Pooled(size_t bytes) { return kPooled && bytes <= CBlockPool::LARGEST_BLOCK; }
+
+} // namespace
+
 char* CBlockPool::Take(size_t bytes) {
-  if (bytes > LARGEST_BLOCK) {
-    void* block = std::malloc(bytes);
-    if (!block) throw std::bad_alloc();
-    return static_cast<char*>(block);
-  }
-  return Pool().Take(BlockSize(bytes));
+  if (Pooled(bytes)) return Pool().Take(BlockSize(bytes));
+  size_t size = BlockSize(bytes);
+  char* block = static_cast<char*>(std::malloc(size));
+  if (!block) throw std::bad_alloc();
+  Core::NoteHeapEnd(block, size);
+  return block;
 }
 
 void CBlockPool::Give(char* block, size_t bytes) {
-  if (bytes > LARGEST_BLOCK) std::free(block);
-  else Pool().Give(block, bytes);
+  if (Pooled(bytes)) Pool().Give(block, bytes);
+  else std::free(block);
 }
 
 char* CBlockPool::Resize(char* block, size_t oldBytes, size_t bytes, size_t keep) {
-  if (oldBytes > LARGEST_BLOCK && bytes > LARGEST_BLOCK) {
+  if (!Pooled(oldBytes) && !Pooled(bytes)) {
     // The allocator moves the pages of a big block instead of copying them.
-    void* moved = std::realloc(block, bytes);
+    size_t size = BlockSize(bytes);
+    void* moved = std::realloc(block, size);
     if (!moved) throw std::bad_alloc();
+    Core::NoteHeapEnd(moved, size);
     return static_cast<char*>(moved);
   }
   char* fresh = Take(bytes);

@@ -45,6 +45,9 @@ TEST(BlockPool, RoundsRequestsUpToItsSizes) {
 // A block given back is taken again before fresh pages; a bigger one is
 // split, and what is left of it is kept.
 TEST(BlockPool, GivesBackBlocksBeforeFreshPages) {
+#if defined(KELTO_SANITIZED)
+  GTEST_SKIP() << "the sanitizers' builds take every block from malloc";
+#endif
   char* big = CBlockPool::Take(1 << 16);
   size_t before = CBlockPool::GetFreeBytes();
   CBlockPool::Give(big, 1 << 16);
@@ -66,6 +69,9 @@ TEST(BlockPool, GivesBackBlocksBeforeFreshPages) {
 // A run over many documents that releases each before it loads the next
 // builds every one in the blocks of the one before.
 TEST(BlockPool, ADocumentReleasedLeavesItsBlocksToTheNext) {
+#if defined(KELTO_SANITIZED)
+  GTEST_SKIP() << "the sanitizers' builds take every block from malloc";
+#endif
   CTreeFixture trees;
   String markup = Markup(400, u"some words of text");
   // After one document, the next ones take blocks of its size.
