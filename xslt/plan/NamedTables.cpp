@@ -42,6 +42,9 @@ void CNamespaceAliasTable::Add(Core::StringView stylesheetUri, Core::StringView 
 
 bool CNamespaceAliasTable::Lookup(Core::StringView stylesheetUri, Core::String& resultUri,
                                   bool thisModuleOnly) const {
+  // Asked for every literal result element run: most stylesheets alias
+  // nothing, and the index would build its key first.
+  if (m_results.empty()) return false;
   int32_t i = m_index.Find(stylesheetUri, u"");
   if (i < 0 || (thisModuleOnly && i < m_importBoundary)) return false;
   resultUri = m_results[size_t(i)];
