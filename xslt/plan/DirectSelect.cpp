@@ -56,8 +56,8 @@ public:
   bool MayRaise() override { return false; }
 
 private:
-  // The select belongs to an instruction of the stylesheet, which outlives
-  // the run and so every node set of it.
+  // The select belongs to the stylesheet's plan, which outlives the run and
+  // so every node set of it.
   const CDirectSelect& m_select;
   Dom::XNode m_node;
   int32_t m_count = -1;

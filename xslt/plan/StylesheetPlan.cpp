@@ -30,20 +30,6 @@ bool IsStepOf(const CLocationPathPattern& alternative, int32_t axis, bool anyNam
   return kind == Xpath::CNodeTest::Node || (anyName && kind == Xpath::CNodeTest::Wildcard);
 }
 
-bool SameMode(const CExpandedName* a, const CExpandedName* b) {
-  if (!a || !b) return a == b;
-  return a->NamespaceUri() == b->NamespaceUri() && a->LocalName() == b->LocalName();
-}
-
-// Every module in falling import precedence: the module, then its imports
-// from the last to the first, each the same way.
-template <class TVisit>
-void VisitModules(CStylesheet& module, const TVisit& visit) {
-  visit(module);
-  const auto& imports = module.GetImports();
-  for (int32_t i = imports.GetSize(); i-- > 0;) VisitModules(*imports[i], visit);
-}
-
 } // namespace
 
 CStylesheetPlan::CStylesheetPlan(CStylesheet& principal)
@@ -212,7 +198,7 @@ void CStylesheetPlan::PlanIdentity(CTemplate& rule) {
       copy->GetContent()[0]->GetKind() != EInstructionKind::ApplyTemplates)
     return;
   auto* apply = static_cast<CApplyTemplates*>(copy->GetContent()[0].Get());
-  if (apply->GetSorts().GetSize() != 0 || apply->GetParams().GetSize() != 0 || !SameMode(apply->GetMode(), rule.GetMode()))
+  if (apply->GetSorts().GetSize() != 0 || apply->GetParams().GetSize() != 0 || !SameName(apply->GetMode(), rule.GetMode()))
     return;
   const CDirectSelect* select = GetDirectSelect(*apply);
   if (!select || !select->SelectsAttributesAndNodes()) return;

@@ -109,4 +109,13 @@ private:
   const CLoadLink* m_loading = nullptr;
 };
 
+// Every module in falling import precedence: the module, then its imports
+// from the last to the first, each the same way.
+template <class TVisit>
+void VisitModules(CStylesheet& module, const TVisit& visit) {
+  visit(module);
+  const auto& imports = module.GetImports();
+  for (int32_t i = imports.GetSize(); i-- > 0;) VisitModules(*imports[i], visit);
+}
+
 } // namespace XsltPrivate

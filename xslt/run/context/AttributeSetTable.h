@@ -14,7 +14,7 @@
 #include "core/Interface.h"
 #include "core/KeyedHash.h"
 #include "core/String.h"
-#include "xslt/run/context/TopLevelTables.h"
+#include "xslt/plan/NamedTables.h"
 
 namespace XsltPrivate {
 

@@ -72,14 +72,6 @@ private:
 
 using CKeyHandlers = std::vector<Core::XInterface<CPrivateKeyHandler>>;
 
-// Every module in falling import precedence: the module, then its imports
-// from the last to the first, each the same way.
-void VisitModules(CStylesheet& module, const std::function<void(CStylesheet&)>& visit) {
-  visit(module);
-  const auto& imports = module.GetImports();
-  for (int32_t i = imports.GetSize(); i-- > 0;) VisitModules(*imports[i], visit);
-}
-
 // Errors of the declaration passes are raised at the declaration.
 [[noreturn]] void ThrowAt(CContext& root, CStylesheetElement* declaration, int32_t code, Core::StringView arg1,
                           Core::StringView arg2 = {}) {

@@ -24,7 +24,7 @@ using Xslt::CXsltException;
 // The AVT's value among the choices, compared exactly; absent gives the
 // fallback, anything else is fatal error 45 naming the attribute.
 int32_t EvaluateChoice(CContext& context, const Xslt::CAvt* avt, const char16_t* attribute,
-                       std::initializer_list<CSortChoice> choices, int32_t fallback) {
+                       CSortChoices choices, int32_t fallback) {
   if (!avt) return fallback;
   Core::String text = context.EvaluateAvt(avt);
   for (const CSortChoice& choice : choices)
@@ -34,17 +34,10 @@ int32_t EvaluateChoice(CContext& context, const Xslt::CAvt* avt, const char16_t*
 
 void EvaluateOptions(const CSort& sort, CContext& context, CSortAttributes& attributes) {
   attributes.lang = sort.GetLang() ? context.EvaluateAvt(sort.GetLang()) : Core::String(u"en");
-  attributes.dataType = EvaluateChoice(context, sort.GetDataType(), u"data-type",
-                                       {{u"text", CSortAttributes::Text}, {u"number", CSortAttributes::Number}},
-                                       CSortAttributes::Text);
-  attributes.order = EvaluateChoice(context, sort.GetOrder(), u"order",
-                                    {{u"ascending", CSortAttributes::Ascending},
-                                     {u"descending", CSortAttributes::Descending}},
-                                    CSortAttributes::Ascending);
-  attributes.caseOrder = EvaluateChoice(context, sort.GetCaseOrder(), u"case-order",
-                                        {{u"upper-first", CSortAttributes::UpperFirst},
-                                         {u"lower-first", CSortAttributes::LowerFirst}},
-                                        CSortAttributes::NoCaseOrder);
+  attributes.dataType = EvaluateChoice(context, sort.GetDataType(), u"data-type", kDataTypes, CSortAttributes::Text);
+  attributes.order = EvaluateChoice(context, sort.GetOrder(), u"order", kOrders, CSortAttributes::Ascending);
+  attributes.caseOrder =
+      EvaluateChoice(context, sort.GetCaseOrder(), u"case-order", kCaseOrders, CSortAttributes::NoCaseOrder);
 }
 
 // The context over the node list that key evaluation needs, made on the

@@ -7,7 +7,6 @@
 #include "xslt/stylesheet/instructions/TemplateInvocation.h"
 #include "xslt/run/context/Context.h"
 #include "xslt/run/context/ParamList.h"
-#include "xslt/run/context/TopLevelTables.h"
 #include "xslt/base/XsltException.h"
 
 namespace XsltPrivate {

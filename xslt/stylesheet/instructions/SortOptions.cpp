@@ -1,6 +1,5 @@
 #include "xslt/stylesheet/instructions/SortOptions.h"
 
-#include <initializer_list>
 
 #include "xslt/stylesheet/Avt.h"
 #include "xslt/stylesheet/instructions/Sort.h"
@@ -25,7 +24,7 @@ bool ConstantText(const Xslt::CAvt* avt, Core::String& text) {
 
 // As EvaluateChoice for an AVT that needs no evaluation and gives one of
 // the choices; false otherwise.
-bool ConstantChoice(const Xslt::CAvt* avt, std::initializer_list<CSortChoice> choices, int32_t fallback,
+bool ConstantChoice(const Xslt::CAvt* avt, CSortChoices choices, int32_t fallback,
                     int32_t& value) {
   if (!avt) {
     value = fallback;
@@ -46,14 +45,9 @@ bool ConstantChoice(const Xslt::CAvt* avt, std::initializer_list<CSortChoice> ch
 
 bool ConstantSortOptions(const CSort& sort, CSortAttributes& attributes) {
   if (sort.GetLang() && !ConstantText(sort.GetLang(), attributes.lang)) return false;
-  return ConstantChoice(sort.GetDataType(), {{u"text", CSortAttributes::Text}, {u"number", CSortAttributes::Number}},
-                        CSortAttributes::Text, attributes.dataType) &&
-         ConstantChoice(sort.GetOrder(),
-                        {{u"ascending", CSortAttributes::Ascending}, {u"descending", CSortAttributes::Descending}},
-                        CSortAttributes::Ascending, attributes.order) &&
-         ConstantChoice(sort.GetCaseOrder(),
-                        {{u"upper-first", CSortAttributes::UpperFirst}, {u"lower-first", CSortAttributes::LowerFirst}},
-                        CSortAttributes::NoCaseOrder, attributes.caseOrder);
+  return ConstantChoice(sort.GetDataType(), kDataTypes, CSortAttributes::Text, attributes.dataType) &&
+         ConstantChoice(sort.GetOrder(), kOrders, CSortAttributes::Ascending, attributes.order) &&
+         ConstantChoice(sort.GetCaseOrder(), kCaseOrders, CSortAttributes::NoCaseOrder, attributes.caseOrder);
 }
 
 } // namespace XsltPrivate
