@@ -26,6 +26,15 @@ using CNodes = std::vector<const Dom::CNode*>;
 // point at them.
 using CTextIndex = std::unordered_map<Core::StringView, CNodes, CIndexTextHash>;
 
+} // namespace
+
+class CChildStringValues {
+public:
+  CTextIndex index;
+};
+
+namespace {
+
 // What is indexed of one parent's element children.
 struct CParentIndex {
   bool named = false;
@@ -35,7 +44,7 @@ struct CParentIndex {
   std::unique_ptr<CTextIndex> byLocalName;
   // One index per element name, by the children's string values; those
   // that are not the value of one text node are kept here.
-  std::vector<std::pair<const Dom::CName*, std::unique_ptr<CTextIndex>>> byStringValue;
+  std::vector<std::pair<const Dom::CName*, std::unique_ptr<CChildStringValues>>> byStringValue;
   std::deque<Core::String> stringValues;
 };
 
@@ -130,11 +139,11 @@ public:
   // when their values would copy more text than the index may hold, so that
   // nested elements of one name, each tested, cannot copy a document's text
   // once per level: their children are then walked.
-  const CTextIndex* ByStringValue(CParentIndex& entry, const Dom::CNode* parent, const Dom::CName* name) {
+  const CChildStringValues* ByStringValue(CParentIndex& entry, const Dom::CNode* parent, const Dom::CName* name) {
     for (auto& [indexed, index] : entry.byStringValue) {
       if (indexed == name) return index.get();
     }
-    auto index = std::make_unique<CTextIndex>();
+    auto index = std::make_unique<CChildStringValues>();
     if (const CNodes* named = Named(entry, parent, name)) {
       Core::String scratch;
       size_t copied = 0;
@@ -153,7 +162,7 @@ public:
           }
           text = entry.stringValues.emplace_back(text);
         }
-        (*index)[text].push_back(child);
+        index->index[text].push_back(child);
       }
       if (index) m_copiedText += copied;
     }
@@ -225,7 +234,7 @@ public:
       count += entry.byName.size() + (entry.byLocalName ? entry.byLocalName->size() : 0);
       for (const auto& byValue : entry.byValue) count += byValue.second->size();
       for (const auto& byStringValue : entry.byStringValue) {
-        if (byStringValue.second) count += byStringValue.second->size();
+        if (byStringValue.second) count += byStringValue.second->index.size();
       }
     }
     return count;
@@ -328,20 +337,19 @@ XInterface<Xpath::CNodeSet> FindChildrenByValue(Xpath::CContext* context, const 
   return CreateNodeTestNodeSet(context, new CPickedNodeSet(index->Document(), nodes), test);
 }
 
-XInterface<Xpath::CNodeSet> FindChildrenByStringValue(const Dom::CNode* parent, const Xpath::CNodeTest* test,
-                                                      Core::StringView text) {
+const CChildStringValues* FindChildStringValues(const Dom::CNode* parent, const Xpath::CNodeTest* test) {
+  // A name no element of the document has: none of the children has it.
+  static const CChildStringValues kNone;
   if (!MayIndexChildren(parent)) return nullptr;
   CDocumentIndex* index = CDocumentIndex::Of(parent);
   CParentIndex* entry = index ? index->Entry(parent) : nullptr;
   if (!entry) return nullptr;
-  const CNodes* nodes = nullptr;
-  if (const Dom::CName* name = NameRecord(index->Store().elementNames, test)) {
-    const CTextIndex* byStringValue = index->ByStringValue(*entry, parent, name);
-    if (!byStringValue) return nullptr;
-    auto found = byStringValue->find(text);
-    if (found != byStringValue->end()) nodes = &found->second;
-  }
-  return new CPickedNodeSet(index->Document(), nodes);
+  const Dom::CName* name = NameRecord(index->Store().elementNames, test);
+  return name ? index->ByStringValue(*entry, parent, name) : &kNone;
+}
+
+bool HasChildOfStringValue(const CChildStringValues& values, Core::StringView text) {
+  return values.index.find(text) != values.index.end();
 }
 
 bool MayIndexChildren(const Dom::CNode* parent) {

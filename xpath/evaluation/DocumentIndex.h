@@ -36,11 +36,15 @@ Core::XInterface<Xpath::CNodeSet> FindChildrenByValue(Xpath::CContext* context, 
 Core::XInterface<Xpath::CNodeSet> FindChildrenByLocalName(Xpath::CContext* context, const Dom::CNode* parent,
                                                           const Core::XInterface<Xpath::CNodeTest>& test,
                                                           Core::StringView text);
-// The element children of parent that pass test, a name without prefix,
-// and whose string value is text, in document order; null when parent is
-// not indexed yet and is to be walked.
-Core::XInterface<Xpath::CNodeSet> FindChildrenByStringValue(const Dom::CNode* parent, const Xpath::CNodeTest* test,
-                                                            Core::StringView text);
+// The element children of one parent that pass a name test, by their
+// string values.
+class CChildStringValues;
+// Those of parent's children that pass test, a name without prefix; null
+// when parent is not indexed yet, has few children, or their values would
+// copy more text than the index may hold: the children are then walked.
+const CChildStringValues* FindChildStringValues(const Dom::CNode* parent, const Xpath::CNodeTest* test);
+// Whether one of them has the string value text.
+bool HasChildOfStringValue(const CChildStringValues& values, Core::StringView text);
 // False when parent has too few children to be indexed, or is no parent:
 // its children are walked.
 bool MayIndexChildren(const Dom::CNode* parent);

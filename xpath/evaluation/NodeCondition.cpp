@@ -129,7 +129,8 @@ bool StepMatches(const CLocalStep& step, CContext* context, const Dom::CNode* no
   Core::String scratch;
   if (isText && op == CompareEqual && step.axis == CLocalStep::Child && step.plainName) {
     // A parent tested again and again finds its children by string value.
-    if (XInterface<Xpath::CNodeSet> found = FindChildrenByStringValue(node, step.test, text)) return found->HasNodes();
+    if (const CChildStringValues* values = FindChildStringValues(node, step.test))
+      return HasChildOfStringValue(*values, text);
   }
   if (isText && op <= CompareNotEqual) {
     bool equal = op == CompareEqual;
@@ -400,13 +401,13 @@ bool ReadKey(const CIndexKey& key, CContext* context, Core::String& text) {
 }
 
 bool FindChildValue(const CIndexKey& key, CContext* context, const Dom::CNode* node, bool& found) {
-  // Whether node may be indexed is known before the operand is read.
-  if (!node || !MayIndexChildren(node)) return false;
+  // Whether the index answers for node is known before the operand is
+  // read: where it declines, the general comparison reads it.
+  const CChildStringValues* values = node ? FindChildStringValues(node, key.attribute) : nullptr;
+  if (!values) return false;
   Core::String text;
   if (!ReadKey(key, context, text)) return false;
-  XInterface<Xpath::CNodeSet> nodes = FindChildrenByStringValue(node, key.attribute, text);
-  if (!nodes) return false;
-  found = nodes->HasNodes();
+  found = HasChildOfStringValue(*values, text);
   return true;
 }
 

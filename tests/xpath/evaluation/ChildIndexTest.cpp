@@ -338,6 +338,22 @@ TEST_F(ChildIndex, ChildrenByStringValue) {
   library->SetHere(Dom::XNode());
 }
 
+// Where the index declines a parent (met the first time, or of few
+// children), a key's operand is read once, by the general comparison alone.
+TEST_F(ChildIndex, ADeclinedKeyReadsItsOperandOnce) {
+  Load(u"<r><t><v>x</v><v>y</v>" + Filler() + u"</t><s><v>x</v></s></r>");
+  XInterface<XpathTest::CCountingLibrary> library = new XpathTest::CCountingLibrary();
+  m_host.SetFunctionLibrary(library.Get());
+  library->SetHere(Node(u"/r/s/v"));
+  XInterface<Xpath::CExpr> expr = XpathTest::Compile(u"v = string(here())", library.Get());
+  for (const char16_t* parent : {u"/r/t", u"/r/s"}) {
+    library->calls.clear();
+    EXPECT_EQ(XpathTest::DescribeValue(*expr->Evaluate(m_host.MakeContext(Node(parent)).Get())), "boolean true");
+    EXPECT_EQ(library->calls["here"], 1) << Core::ToUtf8(parent);
+  }
+  library->SetHere(Dom::XNode());
+}
+
 // Children whose string values are not one text node are copied into the
 // index; past a bound the index declines and they are walked, so that a
 // document cannot make its text be copied once per level it is tested at.
