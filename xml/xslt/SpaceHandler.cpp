@@ -86,10 +86,12 @@ bool CSpaceHandler::IsSpacePreserved(Core::StringView namespaceUri, Core::String
   auto consider = [&best](const CRule& rule) {
     if (rule.present && (!best || rule.precedence > best->precedence)) best = &rule;
   };
-  int32_t n = FindSlot(m_namespaces, namespaceUri, Hash(namespaceUri));
+  // Asked for every element: "*" alone names no namespace, and nothing
+  // is hashed where no rule could be found.
+  int32_t n = m_namespaces.empty() ? -1 : FindSlot(m_namespaces, namespaceUri, Hash(namespaceUri));
   if (n >= 0) {
     const CNamespaceEntry& ns = m_namespaces[size_t(n)];
-    int32_t l = FindSlot(ns.locals, localName, Hash(localName));
+    int32_t l = ns.locals.empty() ? -1 : FindSlot(ns.locals, localName, Hash(localName));
     if (l >= 0) consider(ns.locals[size_t(l)].rule);
     consider(ns.rule);
   }
