@@ -31,7 +31,7 @@ constexpr size_t kSlab = size_t(1) << kSlabShift;
 // Addresses only: pages are taken as slabs are cut.
 constexpr size_t kRange = size_t(1) << 36;
 constexpr size_t kSlabs = kRange / kSlab;
-constexpr size_t kLargePage = size_t(2) << 20;
+constexpr size_t kLargePage = Core::LARGE_PAGE_SIZE;
 
 char* Reserve() {
   // One large page more, to start at a large page boundary.

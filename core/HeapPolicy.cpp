@@ -46,7 +46,7 @@ public:
       return;
     }
     // A heap given back in part is made present again from where it stands.
-    if (end <= seen || !seen) return;
+    if (end <= seen) return;
     if (!m_stepping) {
       if (end - m_start < kSmallHeap) return;
       m_stepping = true;
