@@ -11,7 +11,8 @@ namespace Xpath {
 
 namespace {
 
-const CStepExpr* WithoutPredicates(const CStepExpr* step) {
+// The step when it has no predicates, else null.
+const CStepExpr* BareStep(const CStepExpr* step) {
   return step && step->GetPredicates().empty() ? step : nullptr;
 }
 
@@ -35,10 +36,10 @@ bool AnyToken(Core::StringView text, TTest test) {
 } // namespace
 
 const CStepExpr* PlainStep(const CExpr* expr) {
-  if (auto* step = XpathPrivate::ExprAs<CStepExpr>(expr)) return WithoutPredicates(step);
+  if (auto* step = XpathPrivate::ExprAs<CStepExpr>(expr)) return BareStep(step);
   auto* path = XpathPrivate::ExprAs<CPathExpr>(expr);
   if (!path || path->IsAbsolute() || path->GetStart() || path->GetSteps().size() != 1) return nullptr;
-  return WithoutPredicates(path->GetSteps()[0].Get());
+  return BareStep(path->GetSteps()[0].Get());
 }
 
 bool IsContextNode(const CExpr* expr) {
