@@ -575,8 +575,9 @@ Dom::XNode CContext::LoadDocumentTree(Core::StringView uri, Xslt::CInputHandler*
     // A file can be parsed again on the rare error that asks where one of its
     // nodes stood, so none is recorded while it is read.
     Xslt::CLocationHandler* locations = GetLocationHandler();
-    if (locations && typeid(*input) == typeid(Xslt::CBasicInputHandler))
-      static_cast<Xslt::CBasicInputHandler&>(*input).SetRereading(locations, GetStylesheet()->GetSpaceRules());
+    Xslt::CInputHandler& handler = *input;
+    if (locations && typeid(handler) == typeid(Xslt::CBasicInputHandler))
+      static_cast<Xslt::CBasicInputHandler&>(handler).SetRereading(locations, GetStylesheet()->GetSpaceRules());
     input->SetDocumentHandler(builder.Get());
     input->SetDtdHandler(doctypes);
     try {
