@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/NullStream.h"
 #include "core/EncodingMap.h"
 #include "core/Stream.h"
 #include "xslt/processor/BasicOutputHandler.h"
@@ -15,18 +16,6 @@
 #include "xslt/run/output/ResultTreeFragment.h"
 
 namespace {
-
-class CNullStream : public Core::IStream {
-public:
-  int32_t Read(uint8_t*, int32_t) override { return 0; }
-  int32_t Write(const uint8_t*, int32_t count) override {
-    bytes += count;
-    return count;
-  }
-  int32_t Seek(int32_t, int32_t) override { return 0; }
-  int32_t Tell() override { return 0; }
-  long long bytes = 0;
-};
 
 long PeakRssKb() {
   rusage usage{};
@@ -56,7 +45,7 @@ void Rows(XsltPrivate::COutputElementStack& s, long count) {
 }
 
 void Run(long count, bool throughFragment) {
-  auto stream = Core::Make<CNullStream>();
+  auto stream = Core::Make<Bench::CNullStream>();
   auto handler = Core::Make<Xslt::CBasicOutputHandler>();
   handler->SetEncodingHandler(Core::Make<Unicode::CEncodingMap>().Get());
   handler->SetOutputStream(stream.Get());

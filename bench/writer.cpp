@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "bench/NullStream.h"
 #include "core/EncodingMap.h"
 #include "core/Stream.h"
 #include "xml/writer/HtmlOutputHandler.h"
@@ -10,21 +11,9 @@
 
 namespace {
 
-class CNullStream : public Core::IStream {
-public:
-  int32_t Read(uint8_t*, int32_t) override { return 0; }
-  int32_t Write(const uint8_t*, int32_t count) override {
-    bytes += count;
-    return count;
-  }
-  int32_t Seek(int32_t, int32_t) override { return 0; }
-  int32_t Tell() override { return 0; }
-  long long bytes = 0;
-};
-
 template <class T, class F>
 void Run(const char* label, const char16_t* encoding, bool indent, F events) {
-  auto stream = Core::Make<CNullStream>();
+  auto stream = Core::Make<Bench::CNullStream>();
   auto writer = Core::Make<T>();
   auto options = Core::Make<Xslt::COutputOptions>();
   options->SetEncoding(encoding);

@@ -71,20 +71,4 @@ XValue CFunctionConstructor::CreateFunction(CExecutionContext& context, const CA
   return MakeObject(function.Get());
 }
 
-namespace {
-
-XObject CreatePrototype(CGlobalObject& global) { return XObject(new CFunctionPrototype(&global)); }
-XObject CreateConstructor(CGlobalObject& global) { return XObject(new CFunctionConstructor(&global)); }
-void PopulatePrototype(CGlobalObject&, CScriptObject& object) { static_cast<CFunctionPrototype&>(object).Populate(); }
-void PopulateConstructor(CGlobalObject&, CScriptObject& object) {
-  static_cast<CFunctionConstructor&>(object).Populate();
-}
-
-} // namespace
-
-const CBuiltinKit& GetFunctionKit() {
-  static const CBuiltinKit kit{CreatePrototype, CreateConstructor, PopulatePrototype, PopulateConstructor};
-  return kit;
-}
-
 } // namespace EcmaScript

@@ -9,8 +9,6 @@
 
 namespace EcmaScript {
 
-struct CBuiltinKit;
-
 class CFunctionObject : public CScriptObject {
 public:
   CFunctionObject(CGlobalObjectBase* global, CScriptObject* prototype, CFunctionDefinition* definition)
@@ -56,8 +54,5 @@ public:
   // text as the offending value.
   XValue CreateFunction(CExecutionContext& context, const CArgumentList& arguments);
 };
-
-// How the global object makes Function.prototype and Function.
-const CBuiltinKit& GetFunctionKit();
 
 } // namespace EcmaScript

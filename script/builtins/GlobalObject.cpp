@@ -40,8 +40,8 @@ const CBuiltinKit& KitOf() {
 // The kits of the eight built-ins, in slot order.
 const CBuiltinKit* const* GetKits() {
   static const CBuiltinKit* const kits[CGlobalObject::BuiltinCount] = {
-      &GetObjectKit(),  // Object
-      &GetFunctionKit(),  // Function
+      &KitOf<CObjectPrototype, CObjectConstructor>(),  // Object
+      &KitOf<CFunctionPrototype, CFunctionConstructor>(),  // Function
       &KitOf<CArrayPrototype, CArrayConstructor>(),  // Array
       &KitOf<CStringPrototype, CStringConstructor>(),  // String
       &KitOf<CBooleanPrototype, CBooleanConstructor>(),  // Boolean

@@ -50,20 +50,4 @@ XValue CObjectConstructor::Call(CExecutionContext& context, CScriptObject*, cons
   return Construct(context, arguments);
 }
 
-namespace {
-
-XObject CreatePrototype(CGlobalObject& global) { return XObject(new CObjectPrototype(&global)); }
-XObject CreateConstructor(CGlobalObject& global) { return XObject(new CObjectConstructor(&global)); }
-void PopulatePrototype(CGlobalObject&, CScriptObject& object) { static_cast<CObjectPrototype&>(object).Populate(); }
-void PopulateConstructor(CGlobalObject&, CScriptObject& object) {
-  static_cast<CObjectConstructor&>(object).Populate();
-}
-
-} // namespace
-
-const CBuiltinKit& GetObjectKit() {
-  static const CBuiltinKit kit{CreatePrototype, CreateConstructor, PopulatePrototype, PopulateConstructor};
-  return kit;
-}
-
 } // namespace EcmaScript

@@ -8,8 +8,6 @@
 
 namespace EcmaScript {
 
-struct CBuiltinKit;
-
 // An object of class "Object" with no properties of its own.
 class CPlainObject : public CScriptObject {
 public:
@@ -44,8 +42,5 @@ public:
   XValue Call(CExecutionContext& context, CScriptObject* thisObject, const CArgumentList& arguments) override;
   static XValue ConstructFromValue(CExecutionContext& context, CValue* value);
 };
-
-// How the global object makes Object.prototype and Object.
-const CBuiltinKit& GetObjectKit();
 
 } // namespace EcmaScript

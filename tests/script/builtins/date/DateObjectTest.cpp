@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "BuiltinTestSupport.h"
+#include "script/builtins/BuiltinTestSupport.h"
 #include "script/builtins/date/DateArithmetic.h"
 #include "script/builtins/date/DateConstructor.h"
 #include "script/builtins/date/DateConversion.h"
