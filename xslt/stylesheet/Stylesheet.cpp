@@ -6,7 +6,6 @@
 #include "core/StringHelpers.h"
 #include "xml/tree/DocumentFactory.h"
 #include "xml/xslt/StylesheetSpaceHandler.h"
-#include "xpath/Parser.h"
 #include "xslt/stylesheet/InstructionFactory.h"
 #include "xslt/stylesheet/StaticContext.h"
 #include "xslt/base/DocumentFactory.h"
@@ -76,8 +75,6 @@ void CStylesheet::CompileModule(Xslt::CXsltImplementation* implementation, const
     CompileSimplifiedStylesheet(*rootContext);
   }
 
-  Xpath::CParser parser;
-  parser.Parse(m_defaultExpression, u"node()");
   importPrecedence = m_importPrecedence + 1;
 }
 

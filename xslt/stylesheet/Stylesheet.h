@@ -12,7 +12,6 @@
 #include "xml/tree/Dom.h"
 #include "xml/xslt/LocationHandler.h"
 #include "xml/xslt/SpaceHandler.h"
-#include "xpath/Expr.h"
 #include "xslt/stylesheet/AttributeSet.h"
 #include "xslt/stylesheet/DecimalFormat.h"
 #include "xslt/stylesheet/Key.h"
@@ -62,8 +61,6 @@ public:
   const Core::XArray<Core::XInterface<CParam>>& GetParams() const { return m_params; }
   const Core::XArray<Core::XInterface<CTemplate>>& GetTemplates() const { return m_templates; }
   const Core::XArray<Core::XInterface<CVariable>>& GetVariables() const { return m_variables; }
-  // "node()", for the built-in rules.
-  Xpath::CExpr* GetDefaultExpression() const { return m_defaultExpression.Get(); }
 
 private:
   // A module being loaded, and the ones that are loading it.
@@ -104,7 +101,6 @@ private:
   Core::XArray<Core::XInterface<CParam>> m_params;
   Core::XArray<Core::XInterface<CTemplate>> m_templates;
   Core::XArray<Core::XInterface<CVariable>> m_variables;
-  Core::XInterface<Xpath::CExpr> m_defaultExpression;
   // While compiling: the chain of modules being loaded, innermost first.
   const CLoadLink* m_loading = nullptr;
 };
