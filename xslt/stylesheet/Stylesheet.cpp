@@ -39,6 +39,7 @@ void CStylesheet::Compile(Xslt::CXsltImplementation* implementation, const Dom::
                           Xslt::CLocationHandler* locationHandler, Xslt::CSpaceHandler* spaceRules,
                           int32_t& importPrecedence) {
   CompileModule(implementation, document, locationHandler, spaceRules, importPrecedence, nullptr);
+  m_moduleTexts->Settle();
 }
 
 void CStylesheet::CompileModule(Xslt::CXsltImplementation* implementation, const Dom::XNode& document,
@@ -47,6 +48,7 @@ void CStylesheet::CompileModule(Xslt::CXsltImplementation* implementation, const
   m_implementation = implementation;
   m_spaceRules = spaceRules ? spaceRules : new Xslt::CSpaceHandler;
   m_importPrecedence = importPrecedence;
+  if (!m_moduleTexts->IsWanted() && MayLoadModule(document.Get())) m_moduleTexts->SetWanted();
 
   Dom::CNode* root = document ? document->FirstChild() : nullptr;
   while (root && root->GetNodeType() != Dom::ELEMENT_NODE) root = root->NextSibling();
@@ -187,6 +189,7 @@ void CStylesheet::Import(CStaticContext& context) {
   Core::String uri = ReadModuleHref(context);
   Dom::XNode document = LoadModuleDocument(context, uri);
   Core::XInterface<CStylesheet> module(new CStylesheet);
+  module->m_moduleTexts = m_moduleTexts;
   CLoadLink link{uri, m_loading};
   module->CompileModule(m_implementation.Get(), document, context.GetLocationHandler(), m_spaceRules.Get(),
                         m_importPrecedence, &link);
@@ -199,6 +202,7 @@ void CStylesheet::Include(CStaticContext& context) {
   Dom::CNode* root = document->FirstChild();
   while (root && root->GetNodeType() != Dom::ELEMENT_NODE) root = root->NextSibling();
   if (!root) context.ThrowError(Xslt::CXsltException::InvalidStylesheet);
+  if (!m_moduleTexts->IsWanted() && MayLoadModule(document.Get())) m_moduleTexts->SetWanted();
 
   CLoadLink link{uri, m_loading};
   CLoadingScope scope(*this, &link);
@@ -219,7 +223,9 @@ Dom::XNode CStylesheet::LoadModuleDocument(CStaticContext& context, const Core::
     Core::XInterface<Xslt::CBasicInputHandler> input(new Xslt::CBasicInputHandler(m_implementation.Get()));
     input->SetUri(uri);
     input->SetDocumentHandler(builder.Get());
+    input->KeepText();
     input->Parse();
+    m_moduleTexts->Add(uri, input->TakeText().Get());
     return document;
   } catch (const Core::IException& e) {
     message = e.GetMessage();

@@ -16,6 +16,7 @@
 #include "xslt/stylesheet/AttributeSet.h"
 #include "xslt/stylesheet/DecimalFormat.h"
 #include "xslt/stylesheet/Key.h"
+#include "xslt/stylesheet/ModuleTexts.h"
 #include "xslt/stylesheet/NamespaceAlias.h"
 #include "xslt/stylesheet/Output.h"
 #include "xslt/stylesheet/StylesheetElement.h"
@@ -62,6 +63,9 @@ public:
   const Core::XArray<Core::XInterface<CParam>>& GetParams() const { return m_params; }
   const Core::XArray<Core::XInterface<CTemplate>>& GetTemplates() const { return m_templates; }
   const Core::XArray<Core::XInterface<CVariable>>& GetVariables() const { return m_variables; }
+  // The texts of the modules, kept where document() may load one; the
+  // principal module's text is added before Compile by whoever read it.
+  CModuleTexts* GetModuleTexts() const { return m_moduleTexts.Get(); }
   // "node()", for the built-in rules.
   Xpath::CExpr* GetDefaultExpression() const { return m_defaultExpression.Get(); }
 
@@ -105,6 +109,8 @@ private:
   Core::XArray<Core::XInterface<CTemplate>> m_templates;
   Core::XArray<Core::XInterface<CVariable>> m_variables;
   Core::XInterface<Xpath::CExpr> m_defaultExpression;
+  // Shared by every module of the stylesheet.
+  Core::XInterface<CModuleTexts> m_moduleTexts{new CModuleTexts};
   // While compiling: the chain of modules being loaded, innermost first.
   const CLoadLink* m_loading = nullptr;
 };
