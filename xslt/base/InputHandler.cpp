@@ -216,10 +216,15 @@ private:
   size_t m_position = 0;
 };
 
-// Passes a stream's bytes on and keeps a copy of them.
+// Passes a stream's bytes on and keeps a copy of them, in no more memory
+// than they take.
 class CKeepingStream : public Core::IStream {
 public:
-  explicit CKeepingStream(Core::IStream* stream) : m_stream(stream) {}
+  // The hint is the size the file had when opened; it may have grown or
+  // shrunk since, and is taken only within reason.
+  CKeepingStream(Core::IStream* stream, size_t sizeHint) : m_stream(stream) {
+    m_kept.reserve(std::min(sizeHint, kMaxSizeHint));
+  }
 
   int32_t Read(uint8_t* buffer, int32_t count) override {
     int32_t n = m_stream->Read(buffer, count);
@@ -229,9 +234,13 @@ public:
   int32_t Write(const uint8_t*, int32_t) override { return 0; }
   int32_t Seek(int32_t, int32_t) override { return -1; }
   int32_t Tell() override { return m_stream->Tell(); }
-  std::string Take() { return std::move(m_kept); }
+  std::string Take() {
+    m_kept.shrink_to_fit();
+    return std::move(m_kept);
+  }
 
 private:
+  static constexpr size_t kMaxSizeHint = size_t(1) << 26;
   Core::XInterface<Core::IStream> m_stream;
   std::string m_kept;
 };
@@ -274,6 +283,7 @@ void CBasicInputHandler::Parse() {
     // status taken with the open. What cannot be opened here fails in the
     // parser as before.
     Core::XInterface<Core::IStream> bytes;
+    size_t size = 0;  // of a regular file, as it was opened
     if (m_text) {
       bytes = new CTextStream(m_text.Get());
       if (m_rereadLocations)
@@ -284,14 +294,17 @@ void CBasicInputHandler::Parse() {
       CFileMark mark;
       if (file->Open(m_uri)) {
         bytes = file.Get();
-        if (m_rereadLocations && file->TakeMark(mark))
-          m_rereadLocations->SetRereader(
-              new CUriRereader(m_implementation.Get(), m_uri, m_rereadSpaceHandler.Get(), mark));
+        if (file->TakeMark(mark)) {
+          size = size_t(mark.size);
+          if (m_rereadLocations)
+            m_rereadLocations->SetRereader(
+                new CUriRereader(m_implementation.Get(), m_uri, m_rereadSpaceHandler.Get(), mark));
+        }
       }
     }
     Core::XInterface<CKeepingStream> keeping;
     if (bytes && m_keepText) {
-      keeping = new CKeepingStream(bytes.Get());
+      keeping = new CKeepingStream(bytes.Get(), size);
       bytes = keeping.Get();
     }
     if (bytes) {
