@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstring>
 #include <string>
 
 #include "core/FileStream.h"
@@ -151,6 +154,22 @@ public:
   bool TakeMark(CFileMark& mark) const { return mark.Take(OpenedStatus()); }
 };
 
+// Parses the bytes into a tree of their own that tells the handler of every
+// node, by the same rules as the first read.
+void ParseForLocations(CXsltImplementation* implementation, Core::StringView uri, CSpaceHandler* spaceHandler,
+                       CLocationHandler* handler, Core::IStream* bytes) {
+  Core::XInterface<XmlParserPrivate::CInputSource> source = Core::Make<XmlParserPrivate::CInputSource>();
+  source->SetSystemId(Core::String(uri));
+  source->SetByteStream(Core::XInterface<Core::IStream>(bytes));
+  Core::XInterface<BasicXdm::CDocumentFactory> documents(
+      new BasicXdm::CDocumentFactory(implementation->GetDocumentFactory()->GetFactoryId()));
+  Dom::XNode document = documents->CreateDocument();
+  Core::XInterface<Sxp::IDocumentHandler> builder = documents->CreatePlacingHandler(document, spaceHandler, handler);
+  Core::XInterface<Sxp::IParser> parser = implementation->GetParserFactory()->CreateParser();
+  parser->SetDocumentHandler(builder);
+  parser->ParseInputSource(source.Get());
+}
+
 class CUriRereader : public CDocumentRereader {
 public:
   CUriRereader(CXsltImplementation* implementation, Core::StringView uri, CSpaceHandler* spaceHandler,
@@ -164,17 +183,7 @@ public:
     Core::XInterface<CMarkedFile> file = Core::Make<CMarkedFile>();
     if (!named.Take(m_uri) || !(named == m_mark) || !file->Open(m_uri) || !file->Matches(m_mark))
       throw CXsltException(CXsltException::DocumentRetrievalError, m_uri);
-    Core::XInterface<XmlParserPrivate::CInputSource> source = Core::Make<XmlParserPrivate::CInputSource>();
-    source->SetSystemId(m_uri);
-    source->SetByteStream(Core::XInterface<Core::IStream>(file.Get()));
-    Core::XInterface<BasicXdm::CDocumentFactory> documents(
-        new BasicXdm::CDocumentFactory(m_implementation->GetDocumentFactory()->GetFactoryId()));
-    Dom::XNode document = documents->CreateDocument();
-    Core::XInterface<Sxp::IDocumentHandler> builder =
-        documents->CreatePlacingHandler(document, m_spaceHandler.Get(), handler);
-    Core::XInterface<Sxp::IParser> parser = m_implementation->GetParserFactory()->CreateParser();
-    parser->SetDocumentHandler(builder);
-    parser->ParseInputSource(source.Get());
+    ParseForLocations(m_implementation.Get(), m_uri, m_spaceHandler.Get(), handler, file.Get());
     // A write while it was read changes the change time.
     if (!file->Matches(m_mark)) throw CXsltException(CXsltException::DocumentRetrievalError, m_uri);
   }
@@ -184,6 +193,74 @@ private:
   Core::String m_uri;
   Core::XInterface<CSpaceHandler> m_spaceHandler;
   CFileMark m_mark;
+};
+
+// Reads kept bytes.
+class CTextStream : public Core::IStream {
+public:
+  explicit CTextStream(CDocumentText* text) : m_text(text) {}
+
+  int32_t Read(uint8_t* buffer, int32_t count) override {
+    const std::string& bytes = m_text->GetBytes();
+    size_t n = std::min(bytes.size() - m_position, size_t(std::max(count, 0)));
+    std::memcpy(buffer, bytes.data() + m_position, n);
+    m_position += n;
+    return int32_t(n);
+  }
+  int32_t Write(const uint8_t*, int32_t) override { return 0; }
+  int32_t Seek(int32_t, int32_t) override { return -1; }
+  int32_t Tell() override { return m_position <= INT32_MAX ? int32_t(m_position) : -1; }
+
+private:
+  Core::XInterface<CDocumentText> m_text;
+  size_t m_position = 0;
+};
+
+// Passes a stream's bytes on and keeps a copy of them, in no more memory
+// than they take.
+class CKeepingStream : public Core::IStream {
+public:
+  // The hint is the size the file had when opened; it may have grown or
+  // shrunk since, and is taken only within reason.
+  CKeepingStream(Core::IStream* stream, size_t sizeHint) : m_stream(stream) {
+    m_kept.reserve(std::min(sizeHint, kMaxSizeHint));
+  }
+
+  int32_t Read(uint8_t* buffer, int32_t count) override {
+    int32_t n = m_stream->Read(buffer, count);
+    if (n > 0) m_kept.append(reinterpret_cast<const char*>(buffer), size_t(n));
+    return n;
+  }
+  int32_t Write(const uint8_t*, int32_t) override { return 0; }
+  int32_t Seek(int32_t, int32_t) override { return -1; }
+  int32_t Tell() override { return m_stream->Tell(); }
+  std::string Take() {
+    m_kept.shrink_to_fit();
+    return std::move(m_kept);
+  }
+
+private:
+  static constexpr size_t kMaxSizeHint = size_t(1) << 26;
+  Core::XInterface<Core::IStream> m_stream;
+  std::string m_kept;
+};
+
+class CTextRereader : public CDocumentRereader {
+public:
+  CTextRereader(CXsltImplementation* implementation, Core::StringView uri, CSpaceHandler* spaceHandler,
+                CDocumentText* text)
+      : m_implementation(implementation), m_uri(uri), m_spaceHandler(spaceHandler), m_text(text) {}
+
+  void Reread(CLocationHandler* handler) override {
+    Core::XInterface<CTextStream> bytes(new CTextStream(m_text.Get()));
+    ParseForLocations(m_implementation.Get(), m_uri, m_spaceHandler.Get(), handler, bytes.Get());
+  }
+
+private:
+  Core::XInterface<CXsltImplementation> m_implementation;
+  Core::String m_uri;
+  Core::XInterface<CSpaceHandler> m_spaceHandler;
+  Core::XInterface<CDocumentText> m_text;
 };
 
 } // namespace
@@ -201,29 +278,45 @@ void CBasicInputHandler::Parse() {
   if (CErrorHandler* errors = m_implementation->GetErrorHandler())
     parser->SetErrorHandler(Core::XInterface<Sxp::IErrorHandler>(new CParseWarningReporter(errors)));
   try {
-    // The file parsed is the one marked for a second read: opened once, its
+    // What is parsed when the parser does not open the URI itself: the kept
+    // bytes, or the file marked for a second read, opened once with its
     // status taken with the open. What cannot be opened here fails in the
     // parser as before.
-    Core::XInterface<CMarkedFile> file;
-    if (m_rereadLocations) {
-      file = Core::Make<CMarkedFile>();
-      CFileMark mark;
-      if (!file->Open(m_uri)) {
-        file = nullptr;
-      } else if (file->TakeMark(mark)) {
+    Core::XInterface<Core::IStream> bytes;
+    size_t size = 0;  // of a regular file, as it was opened
+    if (m_text) {
+      bytes = new CTextStream(m_text.Get());
+      if (m_rereadLocations)
         m_rereadLocations->SetRereader(
-            new CUriRereader(m_implementation.Get(), m_uri, m_rereadSpaceHandler.Get(), mark));
+            new CTextRereader(m_implementation.Get(), m_uri, m_rereadSpaceHandler.Get(), m_text.Get()));
+    } else if (m_rereadLocations || m_keepText) {
+      Core::XInterface<CMarkedFile> file = Core::Make<CMarkedFile>();
+      CFileMark mark;
+      if (file->Open(m_uri)) {
+        bytes = file.Get();
+        if (file->TakeMark(mark)) {
+          size = size_t(mark.size);
+          if (m_rereadLocations)
+            m_rereadLocations->SetRereader(
+                new CUriRereader(m_implementation.Get(), m_uri, m_rereadSpaceHandler.Get(), mark));
+        }
       }
     }
-    if (file) {
+    Core::XInterface<CKeepingStream> keeping;
+    if (bytes && m_keepText) {
+      keeping = new CKeepingStream(bytes.Get(), size);
+      bytes = keeping.Get();
+    }
+    if (bytes) {
       Core::XInterface<XmlParserPrivate::CInputSource> source = Core::Make<XmlParserPrivate::CInputSource>();
       source->SetSystemId(m_uri);
-      source->SetByteStream(Core::XInterface<Core::IStream>(file.Get()));
-      file = nullptr;
+      source->SetByteStream(bytes);
+      bytes = nullptr;
       parser->ParseInputSource(source.Get());
     } else {
       parser->Parse(m_uri);
     }
+    if (keeping) m_keptText = new CDocumentText(keeping->Take());
   } catch (const Sxp::CParseException& error) {
     throw XsltPrivate::CXmlParseException(error.GetMessage(), error.GetPublicId(), error.GetSystemId(),
                                           error.GetLineNumber(), error.GetColumnNumber());

@@ -1,6 +1,8 @@
 #pragma once
 // Delivers one document to the tree builder as parser events. Callers set
 // the URI and the receivers, then call Parse once.
+#include <string>
+
 #include "core/Interface.h"
 #include "core/String.h"
 #include "xml/parser/Sxp.h"
@@ -10,6 +12,16 @@
 namespace Xslt {
 
 class CXsltImplementation;
+
+// The bytes of a document as they were read once, to be parsed again.
+class CDocumentText : public Core::CInterface {
+public:
+  explicit CDocumentText(std::string bytes) : m_bytes(std::move(bytes)) {}
+  const std::string& GetBytes() const { return m_bytes; }
+
+private:
+  const std::string m_bytes;
+};
 
 class CInputHandler : public Core::CInterface {
 public:
@@ -50,9 +62,22 @@ public:
     m_rereadSpaceHandler = spaceHandler;
   }
 
+  // Parse keeps the bytes it reads of the document (not of its external
+  // entities), for TakeText.
+  void KeepText() { m_keepText = true; }
+  // The bytes the last Parse read, when KeepText was asked; null otherwise.
+  Core::XInterface<CDocumentText> TakeText() { return std::move(m_keptText); }
+  // Parse reads these bytes in place of the resource the URI names; the URI
+  // stays the document's system id and base. A second read for locations
+  // reads them again.
+  void SetText(CDocumentText* text) { m_text = text; }
+
 private:
   Core::XInterface<CXsltImplementation> m_implementation;
   Core::String m_uri;
+  bool m_keepText = false;
+  Core::XInterface<CDocumentText> m_keptText;
+  Core::XInterface<CDocumentText> m_text;
   Core::XInterface<Sxp::IDocumentHandler> m_documentHandler;
   Core::XInterface<Sxp::IDtdHandler> m_dtdHandler;
   Core::XInterface<CLocationHandler> m_rereadLocations;

@@ -35,6 +35,7 @@ CStylesheetLoader::~CStylesheetLoader() = default;
 Core::XInterface<CCompiledStylesheet> CStylesheetLoader::LoadFromUri(Core::StringView uri) {
   Core::XInterface<Xslt::CBasicInputHandler> input(new Xslt::CBasicInputHandler(m_implementation.Get()));
   input->SetUri(uri);
+  input->KeepText();
   return LoadFromHandler(uri, input.Get());
 }
 
@@ -65,7 +66,12 @@ Core::XInterface<CCompiledStylesheet> CStylesheetLoader::LoadFromHandler(Core::S
     if (failed) throw Xslt::CXsltException(Xslt::CXsltException::StylesheetRetrievalError, Core::String(uri), message);
   }
 
+  // Read from a URI, its text may be wanted by document() during the run.
+  Core::XInterface<Xslt::CDocumentText> text;
+  if (auto* basic = dynamic_cast<Xslt::CBasicInputHandler*>(inputHandler)) text = basic->TakeText();
+
   Core::XInterface<CStylesheet> stylesheet(new CStylesheet);
+  stylesheet->GetModuleTexts()->Add(uri, text.Get());
   int32_t importPrecedence = 1;
   stylesheet->Compile(m_implementation.Get(), document, locations.Get(), nullptr, importPrecedence);
   return Core::XInterface<CCompiledStylesheet>(new CCompiledStylesheet(stylesheet.Get(), locations.Get()));

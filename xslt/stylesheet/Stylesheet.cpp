@@ -38,6 +38,7 @@ void CStylesheet::Compile(Xslt::CXsltImplementation* implementation, const Dom::
                           Xslt::CLocationHandler* locationHandler, Xslt::CSpaceHandler* spaceRules,
                           int32_t& importPrecedence) {
   CompileModule(implementation, document, locationHandler, spaceRules, importPrecedence, nullptr);
+  m_moduleTexts->Settle();
 }
 
 void CStylesheet::CompileModule(Xslt::CXsltImplementation* implementation, const Dom::XNode& document,
@@ -46,6 +47,7 @@ void CStylesheet::CompileModule(Xslt::CXsltImplementation* implementation, const
   m_implementation = implementation;
   m_spaceRules = spaceRules ? spaceRules : new Xslt::CSpaceHandler;
   m_importPrecedence = importPrecedence;
+  if (!m_moduleTexts->IsWanted() && MayLoadModule(document.Get())) m_moduleTexts->SetWanted();
 
   Dom::CNode* root = document ? document->FirstChild() : nullptr;
   while (root && root->GetNodeType() != Dom::ELEMENT_NODE) root = root->NextSibling();
@@ -184,6 +186,7 @@ void CStylesheet::Import(CStaticContext& context) {
   Core::String uri = ReadModuleHref(context);
   Dom::XNode document = LoadModuleDocument(context, uri);
   Core::XInterface<CStylesheet> module(new CStylesheet);
+  module->m_moduleTexts = m_moduleTexts;
   CLoadLink link{uri, m_loading};
   module->CompileModule(m_implementation.Get(), document, context.GetLocationHandler(), m_spaceRules.Get(),
                         m_importPrecedence, &link);
@@ -196,6 +199,7 @@ void CStylesheet::Include(CStaticContext& context) {
   Dom::CNode* root = document->FirstChild();
   while (root && root->GetNodeType() != Dom::ELEMENT_NODE) root = root->NextSibling();
   if (!root) context.ThrowError(Xslt::CXsltException::InvalidStylesheet);
+  if (!m_moduleTexts->IsWanted() && MayLoadModule(document.Get())) m_moduleTexts->SetWanted();
 
   CLoadLink link{uri, m_loading};
   CLoadingScope scope(*this, &link);
@@ -216,7 +220,9 @@ Dom::XNode CStylesheet::LoadModuleDocument(CStaticContext& context, const Core::
     Core::XInterface<Xslt::CBasicInputHandler> input(new Xslt::CBasicInputHandler(m_implementation.Get()));
     input->SetUri(uri);
     input->SetDocumentHandler(builder.Get());
+    input->KeepText();
     input->Parse();
+    m_moduleTexts->Add(uri, input->TakeText().Get());
     return document;
   } catch (const Core::IException& e) {
     message = e.GetMessage();

@@ -15,6 +15,7 @@
 #include "xslt/stylesheet/AttributeSet.h"
 #include "xslt/stylesheet/DecimalFormat.h"
 #include "xslt/stylesheet/Key.h"
+#include "xslt/stylesheet/ModuleTexts.h"
 #include "xslt/stylesheet/NamespaceAlias.h"
 #include "xslt/stylesheet/Output.h"
 #include "xslt/stylesheet/StylesheetElement.h"
@@ -61,6 +62,9 @@ public:
   const Core::XArray<Core::XInterface<CParam>>& GetParams() const { return m_params; }
   const Core::XArray<Core::XInterface<CTemplate>>& GetTemplates() const { return m_templates; }
   const Core::XArray<Core::XInterface<CVariable>>& GetVariables() const { return m_variables; }
+  // The texts of the modules, kept where document() may load one; the
+  // principal module's text is added before Compile by whoever read it.
+  CModuleTexts* GetModuleTexts() const { return m_moduleTexts.Get(); }
 
 private:
   // A module being loaded, and the ones that are loading it.
@@ -101,6 +105,8 @@ private:
   Core::XArray<Core::XInterface<CParam>> m_params;
   Core::XArray<Core::XInterface<CTemplate>> m_templates;
   Core::XArray<Core::XInterface<CVariable>> m_variables;
+  // Shared by every module of the stylesheet.
+  Core::XInterface<CModuleTexts> m_moduleTexts{new CModuleTexts};
   // While compiling: the chain of modules being loaded, innermost first.
   const CLoadLink* m_loading = nullptr;
 };

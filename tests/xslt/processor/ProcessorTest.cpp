@@ -8,6 +8,7 @@
 #include "tests/xslt/support/ProcessorTestSupport.h"
 #include "xslt/processor/BasicXsltImplementation.h"
 #include "xslt/processor/Processor.h"
+#include "xslt/processor/StylesheetLoader.h"
 #include "xslt/base/XsltException.h"
 
 namespace {
@@ -139,6 +140,37 @@ TEST_F(Processor, ParametersAreCopiedWithTheirValues) {
   parameters.Clear();
   processor->SetParameters(parameters);
   EXPECT_EQ(Fails(), Xslt::CXsltException::ExpressionEvaluationError);
+}
+
+// The stylesheet and the module it includes are rewritten after the compile:
+// document('') in each gives the module that was compiled, and a report that
+// places one of its nodes finds the line it had then.
+TEST_F(Processor, DocumentOfAStylesheetRewrittenAfterTheCompileIsTheCompiledModule) {
+  folder.Write("in.xml", "<r/>");
+  auto module = [](const std::string& root, const std::string& data, const std::string& body) {
+    return "<" + root + " version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform' xmlns:my='urn:my'>\n" +
+           data + "\n" + body + "</" + root + ">\n";
+  };
+  folder.Write("inc.xsl", module("xsl:stylesheet", "<my:data><v>i</v></my:data>",
+                                 "<xsl:template name='inc'><xsl:value-of select=\"document('')/*/my:data\"/>"
+                                 "</xsl:template>\n"));
+  folder.Write("style.xsl", module("xsl:stylesheet", "<my:data><v>a</v><v>b</v></my:data>",
+                                   "<xsl:include href='inc.xsl'/><xsl:output method='text'/>\n"
+                                   "<xsl:template match='/'><xsl:value-of select=\"document('')/*/my:data\"/>"
+                                   "<xsl:call-template name='inc'/>"
+                                   "<xsl:for-each select=\"document('')/*/my:data/v[2]\">"
+                                   "<xsl:copy-of select=\"document('missing.xml')\"/></xsl:for-each>"
+                                   "</xsl:template>\n"));
+  Core::XInterface<XsltPrivate::CStylesheetLoader> loader(new XsltPrivate::CStylesheetLoader(implementation.Get()));
+  processor->SetCompiledStylesheet(loader->LoadFromUri(folder.Url("style.xsl")).Get());
+  folder.Write("inc.xsl", module("xsl:stylesheet", "<my:data>changed</my:data>", ""));
+  folder.Write("style.xsl", "\n\n\n" + module("xsl:stylesheet", "<my:data>changed</my:data>", ""));
+  processor->Process();
+  EXPECT_EQ(Output(), "abi");
+  std::string reports = Core::ToUtf8(errors->text);
+  EXPECT_NE(reports.find("Document node 'v' at line 2\n        (" + Core::ToUtf8(folder.Url("style.xsl")) + ")"),
+            std::string::npos)
+      << reports;
 }
 
 } // namespace

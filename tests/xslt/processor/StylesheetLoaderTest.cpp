@@ -121,4 +121,44 @@ TEST(StylesheetLoader, CompiledStylesheetGivesBackItsTrees) {
   EXPECT_EQ(Dom::CBlockPool::GetFreeBytes(), compiled);
 }
 
+// The text of every module is kept past the compile where a document() call
+// may name a module: one whose reference is not a single non-empty literal,
+// in an expression, a pattern or an attribute value template of any module.
+TEST(StylesheetLoader, KeepsModuleTextsWhereDocumentMayNameAModule) {
+  struct Case {
+    const char* module;  // where the body goes
+    const char* body;
+    bool kept;
+  } cases[] = {
+      {"m.xsl", "<xsl:template match='/'><xsl:value-of select='count(/)'/></xsl:template>", false},
+      {"m.xsl", "<xsl:template match='/'><xsl:copy-of select=\"document('x.xml') | document ( 'y.xml' )\"/>"
+                "</xsl:template>", false},
+      {"m.xsl", "<xsl:template match='/'><xsl:copy-of select=\"document('')\"/></xsl:template>", true},
+      {"i.xsl", "<xsl:template match='/'><xsl:copy-of select='document (\"\")'/></xsl:template>", true},
+      {"m.xsl", "<xsl:variable name='v' select='document(string(/))'/>", true},
+      {"m.xsl", "<xsl:template match='/'><xsl:copy-of select='document(@href)'/></xsl:template>", true},
+      {"m.xsl", "<xsl:template match='/'><xsl:copy-of select=\"document('x.xml', /)\"/></xsl:template>", true},
+      {"i.xsl", "<xsl:template match='/'><out a=\"{count(document(concat('x', '.xml')))}\"/></xsl:template>", true},
+      {"m.xsl", "<xsl:template match=\"v[document('')]\"/>", true},
+  };
+  for (const Case& c : cases) {
+    CTempFolder folder;
+    std::vector<std::pair<std::string, std::string>> files = {
+        {"s.xsl", Stylesheet("<xsl:import href='m.xsl'/><xsl:include href='i.xsl'/>")},
+        {"m.xsl", Stylesheet("")},
+        {"i.xsl", Stylesheet("")}};
+    for (auto& file : files) {
+      if (file.first == c.module) file.second = Stylesheet(c.body);
+    }
+    CCompileResult result = CompileFiles(folder, files);
+    ASSERT_FALSE(result.failed) << c.body << ": " << Core::ToUtf8(result.message);
+    const XsltPrivate::CModuleTexts* texts = result.Principal()->GetModuleTexts();
+    for (const auto& [name, text] : files) {
+      const Xslt::CDocumentText* kept = texts->Find(folder.Url(name));
+      EXPECT_EQ(kept != nullptr, c.kept) << c.body << " " << name;
+      EXPECT_EQ(kept ? kept->GetBytes() : text, text) << c.body << " " << name;
+    }
+  }
+}
+
 } // namespace

@@ -619,9 +619,17 @@ Core::XInterface<Xpath::CNodeSet> CContext::LoadDocument(Core::StringView uri) {
     // The source document is held by the root scope.
     if (Dom::XNode loaded = GetDocumentScope().FindDocument(uri)) return new Xpath::CSingleNodeSet(loaded);
   }
+  // A stylesheet module is read as it was compiled, whatever its file now
+  // holds (a pipe holds nothing more).
+  Core::XInterface<Xslt::CBasicInputHandler> module;
+  if (Xslt::CDocumentText* text = GetStylesheet()->GetModuleTexts()->Find(uri)) {
+    module = new Xslt::CBasicInputHandler(GetImplementation());
+    module->SetUri(uri);
+    module->SetText(text);
+  }
   Core::String message;
   try {
-    Dom::XNode document = LoadDocumentTree(uri, nullptr);
+    Dom::XNode document = LoadDocumentTree(uri, module.Get());
     cache->AddLoadedRunDocument(uri, document);
     return new Xpath::CSingleNodeSet(document);
   } catch (const Core::IException& error) {
