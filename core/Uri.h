@@ -96,8 +96,9 @@ bool FileNameToUrl(Core::StringView fileName, Core::String& url);
 // The file name of a "file://localhost/" or "file:///" URL (leading "/"
 // kept); false for any other URL, a bad escape, invalid UTF-8 or a NUL.
 bool UrlToFileName(Core::StringView url, Core::String& fileName);
-// Every byte of the UTF-8 text that is not alpha, digit, reserved or mark
-// becomes "%XX". False when the text holds an unpaired surrogate.
+// Every byte of the UTF-8 text that is not alpha, digit, reserved or mark,
+// and every "?", becomes "%XX". False when the text holds an unpaired
+// surrogate.
 bool EscapeUtf8(Core::StringView text, Core::String& escaped);
 // "%XX" escapes to bytes, then strict UTF-8 decoding. False on a bad escape,
 // a unit of 0x80 or above, or bytes that are not valid UTF-8.

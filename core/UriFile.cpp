@@ -6,8 +6,10 @@ namespace Uri {
 
 namespace {
 
-// Escaping keeps alpha, digit, reserved and mark: exactly the uric units.
-bool KeptUnescaped(unsigned char b) { return HasClass(b, kUricUnit); }
+// Escaping keeps alpha, digit, reserved and mark: the uric units, but for
+// "?", which in a file's path would end the path and begin a query. The
+// other reserved units are path characters or separators of a path.
+bool KeptUnescaped(unsigned char b) { return b != '?' && HasClass(b, kUricUnit); }
 
 } // namespace
 

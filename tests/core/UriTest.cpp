@@ -222,7 +222,8 @@ TEST(UriEscape, EscapeUtf8) {
     const char16_t* text;
     const char16_t* escaped;
   } cases[] = {
-      {u"azAZ09;/?:@&=+$,-_.!~*'()", u"azAZ09;/?:@&=+$,-_.!~*'()"},
+      // "?" would end a path and begin a query.
+      {u"azAZ09;/?:@&=+$,-_.!~*'()", u"azAZ09;/%3F:@&=+$,-_.!~*'()"},
       {u"a b%#\\\"<>[]{}|^`", u"a%20b%25%23%5C%22%3C%3E%5B%5D%7B%7D%7C%5E%60"},
       {u"\u00e9\u20ac\U0001F600", u"%C3%A9%E2%82%AC%F0%9F%98%80"},
       {u"\t\x7f", u"%09%7F"},
@@ -307,6 +308,8 @@ TEST(FileNameToUrl, AbsoluteNamesAndBack) {
       {u"/tmp/C:\\x \u00e9.xml", u"file://localhost/tmp/C:%5Cx%20%C3%A9.xml", u"/tmp/C:\\x \u00e9.xml"},
       {u"/a/./b/../c#1%.xml", u"file://localhost/a/c%231%25.xml", u"/a/c#1%.xml"},
       {u"/", u"file://localhost/", u"/"},
+      {u"/q?r/a;b=c+d[e]?.xml", u"file://localhost/q%3Fr/a;b=c+d%5Be%5D%3F.xml", u"/q?r/a;b=c+d[e]?.xml"},
+      {u"/p%3Fq/s?t#u", u"file://localhost/p%253Fq/s%3Ft%23u", u"/p%3Fq/s?t#u"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(U8(c.name));
@@ -315,8 +318,27 @@ TEST(FileNameToUrl, AbsoluteNamesAndBack) {
     EXPECT_EQ(url, c.url);
     CUri parsed;
     EXPECT_NO_THROW(parsed.Parse(url));
+    String part;
+    EXPECT_FALSE(parsed.GetQuery(part));
+    EXPECT_FALSE(parsed.GetFragment(part));
     ASSERT_TRUE(Uri::UrlToFileName(url, back));
     EXPECT_EQ(back, c.back);
+  }
+}
+
+// A reference made from a file's URL names a file of the file's own folder,
+// whatever characters the folder's name holds.
+TEST(FileNameToUrl, ReferencesStayInTheFolder) {
+  const char16_t* folders[] = {u"/q?r", u"/a;b=c+d", u"/[x]", u"/p%3Fq", u"/h#i j", u"/s?t?#u"};
+  for (const char16_t* folder : folders) {
+    SCOPED_TRACE(U8(folder));
+    String url, resolved, name;
+    ASSERT_TRUE(Uri::FileNameToUrl(String(folder) + u"/style.xsl", url));
+    CUri base;
+    base.Parse(url);
+    base.Resolve(resolved, u"inc.xml");
+    ASSERT_TRUE(Uri::UrlToFileName(resolved, name));
+    EXPECT_EQ(name, String(folder) + u"/inc.xml");
   }
 }
 

@@ -171,9 +171,11 @@ void CheckFileNames(StringView url) {
   KELTO_FUZZ_CHECK(url2.starts_with(u"file://localhost/"));
   KELTO_FUZZ_CHECK(Uri::UrlToFileName(url2, fileName2));
   KELTO_FUZZ_CHECK(fileName2 == full);
-  // An escaped file URL is a reference of its own.
+  // An escaped file URL is a reference of its own, all of it path.
   Uri::CUri parsed;
   KELTO_FUZZ_CHECK(Parses(url2, parsed) && parsed.IsAbsolute());
+  String part;
+  KELTO_FUZZ_CHECK(!parsed.GetQuery(part) && !parsed.GetFragment(part));
 }
 
 } // namespace

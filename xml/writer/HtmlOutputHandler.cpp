@@ -216,6 +216,8 @@ void CHtmlOutputHandler::Attribute(Core::StringView name, Core::StringView value
   PutVerbatim(name);
   uint8_t flags = Lookup(kAttributes, name);
   if (flags & kBoolean) return;
+  // An anchor's name is the fragment its links name, so it is written as they are.
+  if (EqualsNoCase(name, u"name") && EqualsNoCase(Top().name, u"a")) flags = kUri;
   Put(u"=\"");
   if ((flags & kUri) && NeedsUriEscape(value)) {
     EscapeUri(value, m_uriScratch);

@@ -122,8 +122,8 @@ void CStaticContext::ReadElementAttributes(bool root) {
   // XSLT elements carry these attributes plainly, every other element in the
   // XSLT namespace.
   StringView attributeNamespace = m_isXsltElement ? StringView() : XsltNamespaceUri;
-  // The version is read before the prefix lists, which it lets drop tokens
-  // 1.0 does not allow.
+  // The version is read before the prefix lists, which it lets ignore where
+  // 1.0 does not allow their values.
   String version;
   bool hasVersion = (root || !m_isXsltElement) && GetAttributeNS(attributeNamespace, u"version", version);
   bool forwardsCompatible = hasVersion ? version != u"1.0" : m_forwardsCompatible;
@@ -173,7 +173,10 @@ XInterface<CNamespaceUriArray> CStaticContext::GetPrefixListAttribute(const XInt
     String uri;
     if (FindPrefix(token, uri)) {
       list->Add(uri);
-    } else if (!forwardsCompatible) {
+    } else if (forwardsCompatible) {
+      // A value 1.0 does not allow: the attribute is ignored, not the token.
+      return inherited;
+    } else {
       ThrowError(ErrorUndefinedPrefix, token);
     }
   }

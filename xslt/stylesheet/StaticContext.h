@@ -196,7 +196,7 @@ private:
   // Static error 41 for a plain attribute the XSLT element does not define.
   void CheckXsltAttributes();
   // A token that names no declared prefix (nor "#default") is error 9, or
-  // left out where forwardsCompatible is set.
+  // where forwardsCompatible is set makes the result the inherited list.
   Core::XInterface<CNamespaceUriArray> GetPrefixListAttribute(const Core::XInterface<CNamespaceUriArray>& inherited,
                                                               Core::StringView namespaceUri, Core::StringView name,
                                                               bool forwardsCompatible);

@@ -105,6 +105,11 @@ TEST(HtmlWriter, Attributes) {
       {u"a", u"title", u"&{x}; a<b>c \"q\"\n", "<a title=\"&{x}; a<b&gt;c &quot;q&quot;&#10;\"></a>"},
       {u"a", u"title", u"\t\r\n", "<a title=\"&#9;&#13;&#10;\"></a>"},
       {u"a", u"href", u"a\tb\r\n", "<a href=\"a&#9;b&#13;&#10;\"></a>"},
+      // The name of an anchor is a URI attribute too, but no other element's.
+      {u"a", u"name", u"\u3042 \u00E9", "<a name=\"%E3%81%82 \xC3\xA9\"></a>"},
+      {u"A", u"NAME", u"\u3042", "<A NAME=\"%E3%81%82\"></A>"},
+      {u"input", u"name", u"\u3042", "<input name=\"\xE3\x81\x82\">"},
+      {u"ab", u"name", u"\u3042", "<ab name=\"\xE3\x81\x82\"></ab>"},
       {u"x:a", u"v", u"\t\r\n", "<x:a v=\"&#9;&#13;&#10;\"/>"},
       // Not an HTML element: XML rules.
       {u"x:a", u"selected", u"<&{", "<x:a selected=\"&lt;&amp;{\"/>"},

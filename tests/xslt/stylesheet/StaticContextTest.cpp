@@ -91,8 +91,8 @@ TEST(StaticContext, PrefixListsAreInheritedAndExtended) {
 }
 
 // A token that is neither a declared prefix nor "#default" is a value 1.0
-// does not allow: an error outside forwards-compatible mode, left out of the
-// list inside it.
+// does not allow: an error outside forwards-compatible mode; inside it the
+// whole attribute is ignored, its other tokens with it.
 TEST(StaticContext, PrefixListTokensThatNameNoPrefix) {
   struct Case {
     const char16_t* version;       // of the stylesheet
@@ -138,9 +138,7 @@ TEST(StaticContext, PrefixListTokensThatNameNoPrefix) {
     }
     XInterface<CStaticContext> r = f.ContextOf(doc, u"x:r");
     EXPECT_TRUE(r->IsLiteralResultElement());
-    // "#default" on the stylesheet has no default namespace, on r urn:d.
-    std::vector<String> expected{u"urn:a", c.onLiteral ? u"urn:d" : u""};
-    EXPECT_EQ(Uris(*(c.extension ? r->GetExtensionNamespaces() : r->GetExcludedNamespaces())), expected);
+    EXPECT_EQ(Uris(*(c.extension ? r->GetExtensionNamespaces() : r->GetExcludedNamespaces())), std::vector<String>{});
   }
 }
 

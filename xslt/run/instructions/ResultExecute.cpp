@@ -91,6 +91,13 @@ void CElement::Execute(CContext& context) {
     context.ResolveQName(qualifiedName, namespaceUri, localName, true);
     if (m_literal) ApplyAlias(context, namespaceUri);
   }
+  // That namespace holds only namespace declarations: no prefix may be bound
+  // to it, so no element of the result can be in it.
+  if (namespaceUri == kXmlnsNamespace) {
+    context.ReportError(CXsltException::InvalidElementName, qualifiedName);
+    WriteContentOnly(m_content, context);
+    return;
+  }
   context.StartElement(qualifiedName, namespaceUri);
   // A literal result element copies the stylesheet's namespace nodes;
   // xsl:element makes only the one its name needs, which the output adds.
