@@ -117,27 +117,4 @@ XInterface<CPattern> CompilePattern(CStaticContext& context, Core::StringView te
   return pattern;
 }
 
-// The static context's attribute readers live here so that the static context
-// itself needs nothing of the compilers.
-XInterface<Xpath::CExpr> CStaticContext::CompileExpressionAttribute(StringView name, const char16_t* defaultText,
-                                                                   bool required) {
-  if (const Dom::CNode* attribute = FindRequiredAttribute(name, required))
-    return CompileExpression(*this, attribute->ValueView());
-  if (defaultText) return CompileExpression(*this, defaultText);
-  return nullptr;
-}
-
-XInterface<CPattern> CStaticContext::CompilePatternAttribute(StringView name, const char16_t* defaultText,
-                                                            bool required) {
-  if (const Dom::CNode* attribute = FindRequiredAttribute(name, required)) {
-    XInterface<CPattern> pattern = CompilePattern(*this, attribute->ValueView());
-    // current() names the node being processed, which a pattern has not.
-    if (Xpath::WritesCallOf(attribute->ValueView(), u"current"))
-      ThrowError(ErrorInvalidAttributeValue, name, attribute->ValueView());
-    return pattern;
-  }
-  if (defaultText) return CompilePattern(*this, defaultText);
-  return nullptr;
-}
-
 } // namespace XsltPrivate
