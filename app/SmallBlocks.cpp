@@ -5,10 +5,12 @@
 // one reserved range of addresses, cut into 64 KiB slabs of one block size
 // each, and go back to free lists of the thread that drops them; they are
 // reused, never given back. Bigger blocks, and every block when the range
-// cannot be reserved, come from malloc. The range asks for large pages: a
-// stylesheet package alone fills megabytes of small blocks, and a fault per
-// small page took a fifth of its compile time; past its first large page it
-// takes them only where they cost less than small pages made in one call.
+// cannot be reserved, come from malloc. The range's pages are taken as
+// core/MemoryPolicy.h has it: a small run's slabs fault in a small page at a
+// time, as they are written, so that a run of a few milliseconds makes no
+// large page present; past that, each large page is made present whole when
+// its first slab is cut (a stylesheet package alone fills megabytes of small
+// blocks, and a fault per small page took a fifth of its compile time).
 #if !defined(KELTO_SANITIZED)
 
 #include <sys/mman.h>
@@ -21,6 +23,7 @@
 
 #include "core/HeapPolicy.h"
 #include "core/LargePages.h"
+#include "core/MemoryPolicy.h"
 
 namespace {
 
@@ -31,16 +34,20 @@ constexpr size_t kSlab = size_t(1) << kSlabShift;
 // Addresses only: pages are taken as slabs are cut.
 constexpr size_t kRange = size_t(1) << 36;
 constexpr size_t kSlabs = kRange / kSlab;
-constexpr size_t kLargePage = Core::LARGE_PAGE_SIZE;
 
 char* Reserve() {
-  // One large page more, to start at a large page boundary.
-  void* p = ::mmap(nullptr, kRange + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                   -1, 0);
+  // One large page more, so that a small run's part of the range ends on a
+  // large page boundary and the large pages past it are whole.
+  void* p = ::mmap(nullptr, kRange + Core::LARGE_PAGE_SIZE, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (p == MAP_FAILED) return nullptr;
-  uintptr_t start = (reinterpret_cast<uintptr_t>(p) + kLargePage - 1) & ~uintptr_t(kLargePage - 1);
+  uintptr_t large = Core::LargePageCeil(reinterpret_cast<uintptr_t>(p) + Core::SMALL_RUN_BYTES);
+  uintptr_t start = large - Core::SMALL_RUN_BYTES;
 #if defined(MADV_HUGEPAGE)
-  ::madvise(reinterpret_cast<void*>(start), kRange, MADV_HUGEPAGE);
+  // Where the system cannot make pages present on request, a large run's
+  // pages fault in as large pages; a small run's never do.
+  ::madvise(reinterpret_cast<void*>(start), Core::SMALL_RUN_BYTES, MADV_NOHUGEPAGE);
+  ::madvise(reinterpret_cast<void*>(large), kRange - Core::SMALL_RUN_BYTES, MADV_HUGEPAGE);
 #endif
   return reinterpret_cast<char*>(start);
 }
@@ -78,11 +85,8 @@ bool NewSlab(CLists& lists, size_t c, char* base) {
   size_t n = g_nextSlab.fetch_add(1, std::memory_order_relaxed);
   if (n >= kSlabs) return false;
   char* slab = base + n * kSlab;
-  // Past the first large page, each is made present whole when its first
-  // slab is cut, as a large page or as small pages, whichever cost less
-  // lately (core/LargePages.h); a small run takes the first alone, and
-  // makes no calls for it.
-  if (n > 0 && n % (kLargePage / kSlab) == 0) Core::PopulatePages(slab, kLargePage);
+  Core::CPresentSpan span = Core::SpanToMakePresent(n * kSlab);
+  if (span.to > span.from) Core::PopulatePages(base + span.from, span.to - span.from);
   slab[0] = static_cast<char>(c);
   lists.fill[c] = slab + kGranule;
   lists.end[c] = slab + kSlab;

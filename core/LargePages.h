@@ -15,14 +15,17 @@
 // time it loses.
 #include <cstddef>
 
-namespace Core {
+#include "core/MemoryPolicy.h"
 
-constexpr size_t LARGE_PAGE_SIZE = size_t(2) << 20;
+namespace Core {
 
 // A region of the given size (a multiple of LARGE_PAGE_SIZE) aligned to a
 // large page, or null when the system gives none. Regions are never given
 // back: the process keeps them for the data that follows.
 char* MapLargePages(size_t bytes);
+// A mapping of the given size whose pages fault in as they are first
+// written, small ones, or null when the system gives none. Never given back.
+char* MapSmallPages(size_t bytes);
 // Makes the pages of a part of a region (whole large pages) present; where
 // the system cannot, they fault in as they are first written. Safe to call
 // from any thread.
