@@ -36,18 +36,18 @@ constexpr size_t kRange = size_t(1) << 36;
 constexpr size_t kSlabs = kRange / kSlab;
 
 char* Reserve() {
-  // One large page more, so that a small run's part of the range ends on a
-  // large page boundary and the large pages past it are whole.
+  // One large page more, to start at a large page boundary.
   void* p = ::mmap(nullptr, kRange + Core::LARGE_PAGE_SIZE, PROT_READ | PROT_WRITE,
                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (p == MAP_FAILED) return nullptr;
-  uintptr_t large = Core::LargePageCeil(reinterpret_cast<uintptr_t>(p) + Core::SMALL_RUN_BYTES);
-  uintptr_t start = large - Core::SMALL_RUN_BYTES;
+  uintptr_t start = Core::LargePageCeil(reinterpret_cast<uintptr_t>(p));
 #if defined(MADV_HUGEPAGE)
-  // Where the system cannot make pages present on request, a large run's
-  // pages fault in as large pages; a small run's never do.
-  ::madvise(reinterpret_cast<void*>(start), Core::SMALL_RUN_BYTES, MADV_NOHUGEPAGE);
-  ::madvise(reinterpret_cast<void*>(large), kRange - Core::SMALL_RUN_BYTES, MADV_HUGEPAGE);
+  // The large page of a small run's slabs is never a large page; where the
+  // system cannot make pages present on request, the ones after fault in
+  // as large pages.
+  size_t first = Core::LargePageCeil(Core::SMALL_RUN_BYTES);
+  ::madvise(reinterpret_cast<void*>(start), first, MADV_NOHUGEPAGE);
+  ::madvise(reinterpret_cast<void*>(start + first), kRange - first, MADV_HUGEPAGE);
 #endif
   return reinterpret_cast<char*>(start);
 }
@@ -85,8 +85,9 @@ bool NewSlab(CLists& lists, size_t c, char* base) {
   size_t n = g_nextSlab.fetch_add(1, std::memory_order_relaxed);
   if (n >= kSlabs) return false;
   char* slab = base + n * kSlab;
-  Core::CPresentSpan span = Core::SpanToMakePresent(n * kSlab);
-  if (span.to > span.from) Core::PopulatePages(base + span.from, span.to - span.from);
+  Core::CPresentSpan span = Core::SpanToMakePresent(n * kSlab, kSlab);
+  if (span.whole) Core::PopulatePages(base + span.from, span.to - span.from);
+  else if (span.to > span.from) Core::PopulateSmallPages(base + span.from, span.to - span.from);
   slab[0] = static_cast<char>(c);
   lists.fill[c] = slab + kGranule;
   lists.end[c] = slab + kSlab;

@@ -17,10 +17,9 @@ namespace Core {
 
 constexpr size_t SMALL_PAGE_SIZE = 4096;
 constexpr size_t LARGE_PAGE_SIZE = size_t(2) << 20;
-// What each of the three may hold while a run is small: half a large page,
-// so that a small run makes no large page present anywhere, and a run just
-// past it fills most of the first large page it makes present.
-constexpr size_t SMALL_RUN_BYTES = size_t(1) << 20;
+// What each of the three may hold while a run is small: a large page's
+// worth, so that a small run makes no large page present anywhere.
+constexpr size_t SMALL_RUN_BYTES = LARGE_PAGE_SIZE;
 
 constexpr uintptr_t LargePageFloor(uintptr_t at) { return at & ~uintptr_t(LARGE_PAGE_SIZE - 1); }
 constexpr uintptr_t LargePageCeil(uintptr_t at) { return LargePageFloor(at + LARGE_PAGE_SIZE - 1); }
@@ -30,21 +29,25 @@ constexpr uintptr_t SmallPageCeil(uintptr_t at) { return SmallPageFloor(at + SMA
 // Whether a run that holds this many bytes in one of the three is small.
 constexpr bool IsSmallRun(size_t bytes) { return bytes < SMALL_RUN_BYTES; }
 
-// For memory filled from its start in pieces (the small-block range), whose
-// first SMALL_RUN_BYTES end on a large page: what to make present when the
-// piece that starts `at` bytes in is first cut, all below it being present
-// or small. Nothing while the run is small: its pages fault in as they are
-// written. Past that, the first piece of each large page makes the page
-// present whole.
+// For memory filled from its start in pieces (the small-block range),
+// starting on a large page: what to make present when the piece that starts
+// `at` bytes in is first cut, all below it being present or small. Nothing
+// while the run is small: its pages fault in as they are written. The piece
+// that takes it past the small size makes the rest of its large page
+// present as small pages, in one call; and the first piece of each large
+// page after makes that page present whole.
 struct CPresentSpan {
   size_t from = 0;
   size_t to = 0;
+  bool whole = false;  // a whole large page, as the page choice has it
   constexpr bool operator==(const CPresentSpan&) const = default;
 };
 
-constexpr CPresentSpan SpanToMakePresent(size_t at) {
-  if (IsSmallRun(at) || (at - SMALL_RUN_BYTES) % LARGE_PAGE_SIZE != 0) return {};
-  return {at, at + LARGE_PAGE_SIZE};
+constexpr CPresentSpan SpanToMakePresent(size_t at, size_t pieceSize) {
+  if (IsSmallRun(at)) return {};
+  if (at % LARGE_PAGE_SIZE == 0) return {at, at + LARGE_PAGE_SIZE, true};
+  if (at - pieceSize < SMALL_RUN_BYTES) return {at, size_t(LargePageCeil(at)), false};
+  return {};
 }
 
 } // namespace Core

@@ -32,20 +32,21 @@ TEST(MemoryPolicy, RoundsToPages) {
 }
 
 // A run is small below one size, the same for the heap, the pool and the
-// small-block range, and it holds less than a large page there.
+// small-block range, and it holds no more than a large page there.
 TEST(MemoryPolicy, ARunIsSmallBelowOneSize) {
   EXPECT_TRUE(Core::IsSmallRun(0));
   EXPECT_TRUE(Core::IsSmallRun(SMALL_RUN_BYTES - 1));
   EXPECT_FALSE(Core::IsSmallRun(SMALL_RUN_BYTES));
-  EXPECT_LT(SMALL_RUN_BYTES, kLarge);
+  EXPECT_LE(SMALL_RUN_BYTES, kLarge);
 }
 
-// Memory filled from its start in pieces, whose small part ends on a large
-// page: a small run makes nothing present ahead; past it, each large page is
-// made present whole by its first piece, and every byte once.
+// Memory filled from its start in pieces: a small run makes nothing present
+// ahead; the piece past it makes the rest of its large page present, and
+// each large page after is made present whole by its first piece.
 TEST(MemoryPolicy, WhatAPieceMakesPresent) {
   constexpr size_t kPiece = 64 << 10;
   constexpr size_t kSmall = SMALL_RUN_BYTES;
+  constexpr size_t kFirst = Core::LargePageCeil(kSmall);
   struct {
     size_t at;
     CPresentSpan span;
@@ -53,24 +54,28 @@ TEST(MemoryPolicy, WhatAPieceMakesPresent) {
       {0, {}},
       {kPiece, {}},
       {kSmall - kPiece, {}},
-      {kSmall, {kSmall, kSmall + kLarge}},
+      {kSmall, kSmall == kFirst ? CPresentSpan{kFirst, kFirst + kLarge, true} : CPresentSpan{kSmall, kFirst, false}},
       {kSmall + kPiece, {}},
-      {kSmall + kLarge - kPiece, {}},
-      {kSmall + kLarge, {kSmall + kLarge, kSmall + 2 * kLarge}},
-      {kSmall + 5 * kLarge, {kSmall + 5 * kLarge, kSmall + 6 * kLarge}},
+      {kFirst - kPiece, {}},
+      {kFirst, {kFirst, kFirst + kLarge, true}},
+      {kFirst + kPiece, {}},
+      {kFirst + kLarge, {kFirst + kLarge, kFirst + 2 * kLarge, true}},
+      {kFirst + 5 * kLarge, {kFirst + 5 * kLarge, kFirst + 6 * kLarge, true}},
   };
-  for (const auto& c : cases) EXPECT_EQ(Core::SpanToMakePresent(c.at), c.span) << c.at;
+  for (const auto& c : cases) EXPECT_EQ(Core::SpanToMakePresent(c.at, kPiece), c.span) << c.at;
+  // Past the small run, every byte is made present once.
   size_t present = kSmall;
-  for (size_t at = 0; at < kSmall + 4 * kLarge; at += kPiece) {
-    CPresentSpan span = Core::SpanToMakePresent(at);
+  for (size_t at = 0; at < kFirst + 4 * kLarge; at += kPiece) {
+    CPresentSpan span = Core::SpanToMakePresent(at, kPiece);
     if (span.to == span.from) {
       EXPECT_TRUE(Core::IsSmallRun(at) || at < present) << at;
       continue;
     }
     EXPECT_EQ(span.from, present) << at;
+    EXPECT_EQ(span.whole, span.to - span.from == kLarge && span.from % kLarge == 0) << at;
     present = span.to;
   }
-  EXPECT_EQ(present, kSmall + 4 * kLarge);
+  EXPECT_EQ(present, kFirst + 4 * kLarge);
 }
 
 } // namespace
