@@ -121,9 +121,9 @@ TEST(BlockPool, AHugeTextOutgrowsThePoolWhole) {
 
 // A fresh pool of its own, kept to the end as the process's is.
 CBlockArena& FreshArena() {
-  static std::vector<CBlockArena*> arenas;
-  arenas.push_back(new CBlockArena());
-  return *arenas.back();
+  static constinit CBlockArena arenas[4];
+  static constinit size_t used = 0;
+  return arenas[used++ % 4];
 }
 
 // The blocks of a document's store as it grows: node blocks doubling from a
