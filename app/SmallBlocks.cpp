@@ -5,12 +5,14 @@
 // one reserved range of addresses, cut into 64 KiB slabs of one block size
 // each, and go back to free lists of the thread that drops them; they are
 // reused, never given back. Bigger blocks, and every block when the range
-// cannot be reserved, come from malloc. The range's pages are taken as
-// core/MemoryPolicy.h has it: a small run's slabs fault in a small page at a
-// time, as they are written, so that a run of a few milliseconds makes no
-// large page present; past that, each large page is made present whole when
-// its first slab is cut (a stylesheet package alone fills megabytes of small
-// blocks, and a fault per small page took a fifth of its compile time).
+// cannot be reserved, come from malloc. The range's pages are large pages
+// (a stylesheet package alone fills megabytes of small blocks, and a fault
+// per small page took a fifth of its compile time). A small run's
+// (core/MemoryPolicy.h) is the first, which faults in whole when it is
+// first written: every run cuts a slab of most block sizes, a megabyte of
+// slabs, and one fault cost less than the small pages written in them.
+// Each large page after it is made present whole, in one call, as its
+// first slab is cut.
 #if !defined(KELTO_SANITIZED)
 
 #include <sys/mman.h>
@@ -42,12 +44,7 @@ char* Reserve() {
   if (p == MAP_FAILED) return nullptr;
   uintptr_t start = Core::LargePageCeil(reinterpret_cast<uintptr_t>(p));
 #if defined(MADV_HUGEPAGE)
-  // The large page of a small run's slabs is never a large page; where the
-  // system cannot make pages present on request, the ones after fault in
-  // as large pages.
-  size_t first = Core::LargePageCeil(Core::SMALL_RUN_BYTES);
-  ::madvise(reinterpret_cast<void*>(start), first, MADV_NOHUGEPAGE);
-  ::madvise(reinterpret_cast<void*>(start + first), kRange - first, MADV_HUGEPAGE);
+  ::madvise(reinterpret_cast<void*>(start), kRange, MADV_HUGEPAGE);
 #endif
   return reinterpret_cast<char*>(start);
 }
@@ -85,9 +82,10 @@ bool NewSlab(CLists& lists, size_t c, char* base) {
   size_t n = g_nextSlab.fetch_add(1, std::memory_order_relaxed);
   if (n >= kSlabs) return false;
   char* slab = base + n * kSlab;
-  Core::CPresentSpan span = Core::SpanToMakePresent(n * kSlab, kSlab);
-  if (span.whole) Core::PopulatePages(base + span.from, span.to - span.from);
-  else if (span.to > span.from) Core::PopulateSmallPages(base + span.from, span.to - span.from);
+  // As a large page or as small pages, whichever cost less lately
+  // (core/LargePages.h).
+  Core::CPresentSpan span = Core::SpanToMakePresent(n * kSlab);
+  if (span.to > span.from) Core::PopulatePages(base + span.from, span.to - span.from);
   slab[0] = static_cast<char>(c);
   lists.fill[c] = slab + kGranule;
   lists.end[c] = slab + kSlab;

@@ -27,7 +27,9 @@ int64_t ThreadCpuNanoseconds() {
 class CPageChoice {
 public:
   bool TakeLarge() {
-    if (!m_made[1]) return m_probing = true;
+    // The first few are large pages, one fault each: a short run makes few,
+    // and a probe of small pages would cost it hundreds of faults.
+    if (m_made[1] < kLargeFirst) return (m_probing = !m_made[1]), true;
     if (!m_made[0]) return !(m_probing = true);
     bool large = m_cost[1] <= m_cost[0];
     m_probing = ++m_sinceProbe >= m_probeEvery;
@@ -49,6 +51,7 @@ public:
   }
 
 private:
+  static constexpr size_t kLargeFirst = 4;
   static constexpr int kFirstWait = 8;
   static constexpr int kLongestWait = 128;
   double m_cost[2] = {0, 0};  // small, large: CPU of the last ones made

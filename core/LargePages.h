@@ -10,9 +10,10 @@
 // the host hands back free large pages to its hypervisor, a fresh large page
 // costs several times its small pages. So each large page's worth is made
 // either as a large page or as small pages, whichever cost the process less
-// CPU lately: the first of each kind is timed, the cheaper kind is taken
-// from then on, and the other is tried again now and then, less often each
-// time it loses.
+// CPU lately: the first few are large pages (a short run makes no more, and
+// a probe of small pages would cost it hundreds of faults), then small
+// pages are tried, the cheaper kind is taken from then on, and the other is
+// tried again now and then, less often each time it loses.
 #include <cstddef>
 
 #include "core/MemoryPolicy.h"

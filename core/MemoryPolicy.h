@@ -2,14 +2,17 @@
 // Where a run stops being small, and the page arithmetic, for the three
 // places that take memory from the system: the heap (core/HeapPolicy.h),
 // the pool of document blocks (xml/tree/BlockPool.h) and the range of small
-// blocks (app/SmallBlocks.cpp). Each of them holds a run's first
-// SMALL_RUN_BYTES as the system gives it, a small page at a time as it is
-// first written: a run of a few milliseconds writes a few hundred kilobytes,
-// and a large page made present whole would cost it more than all it writes.
-// Past that size a run is large, and its memory is made present a large
-// page's worth per call before it is written (core/LargePages.h): where a
-// fault traps to a hypervisor, a fault per small page costs more than the
-// data written into it.
+// blocks (app/SmallBlocks.cpp). While a run is small, the heap and the pool
+// hold the pages it writes and no more, a small page at a time as each is
+// first written: a run of a few milliseconds writes a few hundred
+// kilobytes there, and a large page made present whole would cost it more
+// than all it writes. (The small-block range is the exception: every run
+// writes a slab of most block sizes in it, and its first large page faults
+// in whole for less than those small pages would cost.) Past that size a
+// run is large, and its memory is made present a large page's worth per
+// call before it is written (core/LargePages.h): where a fault traps to a
+// hypervisor, a fault per small page costs more than the data written into
+// it.
 #include <cstddef>
 #include <cstdint>
 
@@ -18,7 +21,8 @@ namespace Core {
 constexpr size_t SMALL_PAGE_SIZE = 4096;
 constexpr size_t LARGE_PAGE_SIZE = size_t(2) << 20;
 // What each of the three may hold while a run is small: a large page's
-// worth, so that a small run makes no large page present anywhere.
+// worth, so that a small run makes no large page present ahead of its
+// writes.
 constexpr size_t SMALL_RUN_BYTES = LARGE_PAGE_SIZE;
 
 constexpr uintptr_t LargePageFloor(uintptr_t at) { return at & ~uintptr_t(LARGE_PAGE_SIZE - 1); }
@@ -31,23 +35,20 @@ constexpr bool IsSmallRun(size_t bytes) { return bytes < SMALL_RUN_BYTES; }
 
 // For memory filled from its start in pieces (the small-block range),
 // starting on a large page: what to make present when the piece that starts
-// `at` bytes in is first cut, all below it being present or small. Nothing
-// while the run is small: its pages fault in as they are written. The piece
-// that takes it past the small size makes the rest of its large page
-// present as small pages, in one call; and the first piece of each large
-// page after makes that page present whole.
+// `at` bytes in is first cut, all below it being present. Nothing while the
+// run is small; the first piece of each large page after makes that page
+// present whole, in one call.
 struct CPresentSpan {
   size_t from = 0;
   size_t to = 0;
-  bool whole = false;  // a whole large page, as the page choice has it
   constexpr bool operator==(const CPresentSpan&) const = default;
 };
 
-constexpr CPresentSpan SpanToMakePresent(size_t at, size_t pieceSize) {
-  if (IsSmallRun(at)) return {};
-  if (at % LARGE_PAGE_SIZE == 0) return {at, at + LARGE_PAGE_SIZE, true};
-  if (at - pieceSize < SMALL_RUN_BYTES) return {at, size_t(LargePageCeil(at)), false};
-  return {};
+static_assert(SMALL_RUN_BYTES % LARGE_PAGE_SIZE == 0, "a small run's part of the range ends on a large page");
+
+constexpr CPresentSpan SpanToMakePresent(size_t at) {
+  if (IsSmallRun(at) || at % LARGE_PAGE_SIZE != 0) return {};
+  return {at, at + LARGE_PAGE_SIZE};
 }
 
 } // namespace Core

@@ -41,12 +41,11 @@ TEST(MemoryPolicy, ARunIsSmallBelowOneSize) {
 }
 
 // Memory filled from its start in pieces: a small run makes nothing present
-// ahead; the piece past it makes the rest of its large page present, and
-// each large page after is made present whole by its first piece.
+// ahead; each large page after it is made present whole by its first piece,
+// every byte once.
 TEST(MemoryPolicy, WhatAPieceMakesPresent) {
   constexpr size_t kPiece = 64 << 10;
   constexpr size_t kSmall = SMALL_RUN_BYTES;
-  constexpr size_t kFirst = Core::LargePageCeil(kSmall);
   struct {
     size_t at;
     CPresentSpan span;
@@ -54,28 +53,24 @@ TEST(MemoryPolicy, WhatAPieceMakesPresent) {
       {0, {}},
       {kPiece, {}},
       {kSmall - kPiece, {}},
-      {kSmall, kSmall == kFirst ? CPresentSpan{kFirst, kFirst + kLarge, true} : CPresentSpan{kSmall, kFirst, false}},
+      {kSmall, {kSmall, kSmall + kLarge}},
       {kSmall + kPiece, {}},
-      {kFirst - kPiece, {}},
-      {kFirst, {kFirst, kFirst + kLarge, true}},
-      {kFirst + kPiece, {}},
-      {kFirst + kLarge, {kFirst + kLarge, kFirst + 2 * kLarge, true}},
-      {kFirst + 5 * kLarge, {kFirst + 5 * kLarge, kFirst + 6 * kLarge, true}},
+      {kSmall + kLarge - kPiece, {}},
+      {kSmall + kLarge, {kSmall + kLarge, kSmall + 2 * kLarge}},
+      {kSmall + 5 * kLarge, {kSmall + 5 * kLarge, kSmall + 6 * kLarge}},
   };
-  for (const auto& c : cases) EXPECT_EQ(Core::SpanToMakePresent(c.at, kPiece), c.span) << c.at;
-  // Past the small run, every byte is made present once.
+  for (const auto& c : cases) EXPECT_EQ(Core::SpanToMakePresent(c.at), c.span) << c.at;
   size_t present = kSmall;
-  for (size_t at = 0; at < kFirst + 4 * kLarge; at += kPiece) {
-    CPresentSpan span = Core::SpanToMakePresent(at, kPiece);
+  for (size_t at = 0; at < kSmall + 4 * kLarge; at += kPiece) {
+    CPresentSpan span = Core::SpanToMakePresent(at);
     if (span.to == span.from) {
       EXPECT_TRUE(Core::IsSmallRun(at) || at < present) << at;
       continue;
     }
     EXPECT_EQ(span.from, present) << at;
-    EXPECT_EQ(span.whole, span.to - span.from == kLarge && span.from % kLarge == 0) << at;
     present = span.to;
   }
-  EXPECT_EQ(present, kFirst + 4 * kLarge);
+  EXPECT_EQ(present, kSmall + 4 * kLarge);
 }
 
 } // namespace
