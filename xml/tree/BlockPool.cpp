@@ -174,7 +174,8 @@ void CBlockArena::NewRegion(size_t size) {
 namespace {
 
 // Made before any code runs and never destroyed: documents freed by static
-// objects give their blocks back to it. Its lists take no pages until they are written.
+// objects give their blocks back to it. Its lists take no pages until they
+// are written.
 constinit CBlockArena g_pool;
 
 CBlockArena& Pool() { return g_pool; }
