@@ -134,15 +134,28 @@ char* CBlockArena::Cut(size_t size) {
   }
   char* block = m_next;
   m_next += size;
-  if (m_next > m_present) {
-    // The pages of the large pages the block reaches into are made
-    // present at once.
-    size_t reach = std::min(size_t(Core::LargePageCeil(size_t(m_next - m_present))), size_t(m_end - m_present));
-    Core::PopulatePages(m_present, reach);
-    m_present += reach;
-    m_counts.presentBytes += reach;
-  }
+  MakePresent();
   return block;
+}
+
+// The pages of the large pages the blocks cut reach into are made present
+// at once.
+void CBlockArena::MakePresent() {
+  if (m_next <= m_present) return;
+  size_t reach = std::min(size_t(Core::LargePageCeil(size_t(m_next - m_present))), size_t(m_end - m_present));
+  Core::PopulatePages(m_present, reach);
+  m_present += reach;
+  m_counts.presentBytes += reach;
+}
+
+bool CBlockArena::Grow(char* block, size_t size, size_t newSize) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  if (!block || block + size + kGap != m_next || newSize < size || size_t(m_end - block) < newSize + kGap)
+    return false;
+  m_next = block + newSize + kGap;
+  MakePresent();
+  Unpoison(block, newSize);
+  return true;
 }
 
 void CBlockArena::NewRegion(size_t size) {
@@ -212,6 +225,8 @@ char* CBlockPool::Resize(char* block, size_t oldBytes, size_t bytes, size_t keep
     Core::NoteHeapEnd(moved, size);
     return static_cast<char*>(moved);
   }
+  // A growing text run is mostly the last block cut: it grows where it lies.
+  if (Pooled(oldBytes) && Pooled(bytes) && Pool().Grow(block, oldBytes, BlockSize(bytes))) return block;
   char* fresh = Take(bytes);
   std::memcpy(fresh, block, std::min(keep, bytes));
   Give(block, oldBytes);

@@ -73,6 +73,10 @@ public:
   // Size: a BlockSize of at most LARGEST_BLOCK.
   char* Take(size_t size);
   void Give(char* block, size_t size);
+  // Grows a block of the given size to newSize where it lies, when it is the
+  // last one cut from fresh memory and that memory holds the growth; false
+  // where it cannot.
+  bool Grow(char* block, size_t size, size_t newSize);
   size_t FreeBytes();
   CBlockPoolCounts Counts();
 
@@ -85,6 +89,7 @@ private:
   size_t FirstListFrom(size_t list) const;
   void Keep(char* piece, size_t bytes);
   char* Cut(size_t size);
+  void MakePresent();
   void NewRegion(size_t size);
 
   std::mutex m_lock;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -172,6 +173,26 @@ TEST(BlockPool, ASmallRunMakesNoLargePagePresent) {
 #endif
   for (auto [block, size] : more) arena.Give(block, size);
   for (auto [block, size] : taken) arena.Give(block, size);
+}
+
+// The block cut last grows where it lies while the fresh memory behind it
+// holds the growth; any other block is moved.
+TEST(BlockPool, TheLastBlockCutGrowsWhereItLies) {
+  CBlockArena& arena = FreshArena();
+  char* first = arena.Take(1024);
+  std::memset(first, 'a', 1024);
+  EXPECT_TRUE(arena.Grow(first, 1024, 4096));
+  EXPECT_EQ(first[1023], 'a');
+  first[4095] = 'b';
+  char* second = arena.Take(512);
+  EXPECT_GE(second, first + 4096);
+  EXPECT_FALSE(arena.Grow(first, 4096, 8192));
+  EXPECT_TRUE(arena.Grow(second, 512, 1 << 16));
+  second[(1 << 16) - 1] = 'c';
+  // Not past the fresh memory the pool has.
+  EXPECT_FALSE(arena.Grow(second, 1 << 16, Core::SMALL_RUN_BYTES));
+  arena.Give(second, 1 << 16);
+  arena.Give(first, 4096);
 }
 
 #if defined(KELTO_POOL_POISONS)
