@@ -13,6 +13,7 @@
 #include "app/ParseErrorReporter.h"
 #include "app/StandardError.h"
 #include "core/EncodingMap.h"
+#include "core/HeapPolicy.h"
 #include "core/RemoveOnSignal.h"
 #include "core/Uri.h"
 #include "extensions/Packages.h"
@@ -67,6 +68,9 @@ void Transform(const Core::String& document, const Core::String& stylesheet, con
 int main(int argc, char** argv) {
   // The run ends soon after its result is in place.
   Core::KeepSignalHandlers();
+  // The process's one run and everything before it, the stylesheet's parse
+  // included, take heap memory as one policy has it.
+  Core::UseHeapPolicy();
   Kelto::PrintBanner();
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
   Kelto::CArguments parsed;

@@ -5,10 +5,14 @@
 // one reserved range of addresses, cut into 64 KiB slabs of one block size
 // each, and go back to free lists of the thread that drops them; they are
 // reused, never given back. Bigger blocks, and every block when the range
-// cannot be reserved, come from malloc. The range asks for large pages: a
-// stylesheet package alone fills megabytes of small blocks, and a fault per
-// small page took a fifth of its compile time; past its first large page it
-// takes them only where they cost less than small pages made in one call.
+// cannot be reserved, come from malloc. The range's pages are large pages
+// (a stylesheet package alone fills megabytes of small blocks, and a fault
+// per small page took a fifth of its compile time). A small run's
+// (core/MemoryPolicy.h) is the first, which faults in whole when it is
+// first written: every run cuts a slab of most block sizes, a megabyte of
+// slabs, and one fault cost less than the small pages written in them.
+// Each large page after it is made present whole, in one call, as its
+// first slab is cut.
 #if !defined(KELTO_SANITIZED)
 
 #include <sys/mman.h>
@@ -21,6 +25,7 @@
 
 #include "core/HeapPolicy.h"
 #include "core/LargePages.h"
+#include "core/MemoryPolicy.h"
 
 namespace {
 
@@ -31,14 +36,13 @@ constexpr size_t kSlab = size_t(1) << kSlabShift;
 // Addresses only: pages are taken as slabs are cut.
 constexpr size_t kRange = size_t(1) << 36;
 constexpr size_t kSlabs = kRange / kSlab;
-constexpr size_t kLargePage = Core::LARGE_PAGE_SIZE;
 
 char* Reserve() {
   // One large page more, to start at a large page boundary.
-  void* p = ::mmap(nullptr, kRange + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                   -1, 0);
+  void* p = ::mmap(nullptr, kRange + Core::LARGE_PAGE_SIZE, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (p == MAP_FAILED) return nullptr;
-  uintptr_t start = (reinterpret_cast<uintptr_t>(p) + kLargePage - 1) & ~uintptr_t(kLargePage - 1);
+  uintptr_t start = Core::LargePageCeil(reinterpret_cast<uintptr_t>(p));
 #if defined(MADV_HUGEPAGE)
   ::madvise(reinterpret_cast<void*>(start), kRange, MADV_HUGEPAGE);
 #endif
@@ -78,11 +82,10 @@ bool NewSlab(CLists& lists, size_t c, char* base) {
   size_t n = g_nextSlab.fetch_add(1, std::memory_order_relaxed);
   if (n >= kSlabs) return false;
   char* slab = base + n * kSlab;
-  // Past the first large page, each is made present whole when its first
-  // slab is cut, as a large page or as small pages, whichever cost less
-  // lately (core/LargePages.h); a small run takes the first alone, and
-  // makes no calls for it.
-  if (n > 0 && n % (kLargePage / kSlab) == 0) Core::PopulatePages(slab, kLargePage);
+  // As a large page or as small pages, whichever cost less lately
+  // (core/LargePages.h).
+  Core::CPresentSpan span = Core::SpanToMakePresent(n * kSlab);
+  if (span.to > span.from) Core::PopulatePages(base + span.from, span.to - span.from);
   slab[0] = static_cast<char>(c);
   lists.fill[c] = slab + kGranule;
   lists.end[c] = slab + kSlab;

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "core/LargePages.h"
+#include "core/MemoryPolicy.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -20,19 +21,14 @@ namespace {
 
 // The allocator's largest threshold for giving a block a mapping of its own.
 constexpr int kHeapStep = 32 << 20;
-// A heap that stays below this keeps the allocator's own small steps.
-constexpr uintptr_t kSmallHeap = uintptr_t(1) << 20;
 // The heap grows by at least this much, and by an eighth of its size up to the
 // allocator's threshold.
 constexpr uintptr_t kFirstStep = LARGE_PAGE_SIZE;
-constexpr uintptr_t kSmallPage = 4096;
 
 constinit std::atomic<bool> g_policy{false};
 constinit std::atomic<uintptr_t> g_seenEnd{0};
 
 uintptr_t HeapEnd() { return reinterpret_cast<uintptr_t>(::sbrk(0)); }
-
-uintptr_t AlignUp(uintptr_t at) { return (at + LARGE_PAGE_SIZE - 1) & ~uintptr_t(LARGE_PAGE_SIZE - 1); }
 
 // Pages from the heap end seen last to where it stands now.
 class CHeapSteps {
@@ -48,7 +44,8 @@ public:
     // A heap given back in part is made present again from where it stands.
     if (end <= seen) return;
     if (!m_stepping) {
-      if (end - m_start < kSmallHeap) return;
+      // A small run's heap keeps the allocator's own small steps.
+      if (IsSmallRun(end - m_start)) return;
       m_stepping = true;
     }
     Populate(seen, end, blockEnd);
@@ -57,7 +54,7 @@ public:
     // the heap, plus the pad, in whole small pages; a block of a small page
     // or less ends the step just there.
     uintptr_t step = std::clamp((end - m_start) / 8, kFirstStep, uintptr_t(kHeapStep));
-    uintptr_t pad = AlignUp(end + step) - end - kSmallPage;
+    uintptr_t pad = LargePageCeil(end + step) - end - SMALL_PAGE_SIZE;
     if (pad != m_pad) {
       m_pad = pad;
       ::mallopt(M_TOP_PAD, int(pad));
@@ -72,7 +69,7 @@ private:
   // the pieces at the ends that no large page covers, become small pages,
   // also in one call each, and are not timed for the choice.
   static void Populate(uintptr_t from, uintptr_t to, uintptr_t blockEnd) {
-    for (uintptr_t page = from & ~(LARGE_PAGE_SIZE - 1); page < to; page += LARGE_PAGE_SIZE) {
+    for (uintptr_t page = LargePageFloor(from); page < to; page += LARGE_PAGE_SIZE) {
       uintptr_t start = std::max(page, from);
       uintptr_t stop = std::min(page + LARGE_PAGE_SIZE, to);
       bool written = Holds(page, from) || Holds(page, blockEnd);

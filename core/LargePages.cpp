@@ -27,7 +27,9 @@ int64_t ThreadCpuNanoseconds() {
 class CPageChoice {
 public:
   bool TakeLarge() {
-    if (!m_made[1]) return m_probing = true;
+    // The first few are large pages, one fault each: a short run makes few,
+    // and a probe of small pages would cost it hundreds of faults.
+    if (m_made[1] < kLargeFirst) return (m_probing = !m_made[1]), true;
     if (!m_made[0]) return !(m_probing = true);
     bool large = m_cost[1] <= m_cost[0];
     m_probing = ++m_sinceProbe >= m_probeEvery;
@@ -49,6 +51,7 @@ public:
   }
 
 private:
+  static constexpr size_t kLargeFirst = 4;
   static constexpr int kFirstWait = 8;
   static constexpr int kLongestWait = 128;
   double m_cost[2] = {0, 0};  // small, large: CPU of the last ones made
@@ -70,11 +73,20 @@ char* MapLargePages(size_t bytes) {
   void* mapped = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) return nullptr;
   auto start = reinterpret_cast<uintptr_t>(mapped);
-  uintptr_t aligned = (start + LARGE_PAGE_SIZE - 1) & ~uintptr_t(LARGE_PAGE_SIZE - 1);
+  uintptr_t aligned = LargePageCeil(start);
   if (aligned > start) ::munmap(mapped, aligned - start);
   uintptr_t end = start + span;
   if (end > aligned + bytes) ::munmap(reinterpret_cast<void*>(aligned + bytes), end - (aligned + bytes));
   return reinterpret_cast<char*>(aligned);
+}
+
+char* MapSmallPages(size_t bytes) {
+  void* mapped = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+#if defined(MADV_NOHUGEPAGE)
+  ::madvise(mapped, bytes, MADV_NOHUGEPAGE);
+#endif
+  return static_cast<char*>(mapped);
 }
 
 void PopulatePages(char* start, size_t bytes) {
@@ -108,9 +120,8 @@ void PopulatePages(char* start, size_t bytes) {
 void PopulateSmallPages(char* start, size_t bytes) {
 #if defined(MADV_POPULATE_WRITE)
   // Whole small pages only: a piece of a page may belong to another mapping.
-  constexpr uintptr_t kPage = 4096;
-  uintptr_t from = (reinterpret_cast<uintptr_t>(start) + kPage - 1) & ~(kPage - 1);
-  uintptr_t to = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(kPage - 1);
+  uintptr_t from = SmallPageCeil(reinterpret_cast<uintptr_t>(start));
+  uintptr_t to = SmallPageFloor(reinterpret_cast<uintptr_t>(start) + bytes);
   if (from < to) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
 #else
   (void)start;
@@ -121,6 +132,7 @@ void PopulateSmallPages(char* start, size_t bytes) {
 #else
 
 char* MapLargePages(size_t) { return nullptr; }
+char* MapSmallPages(size_t) { return nullptr; }
 void PopulatePages(char*, size_t) {}
 void PopulateSmallPages(char*, size_t) {}
 

@@ -10,19 +10,23 @@
 // the host hands back free large pages to its hypervisor, a fresh large page
 // costs several times its small pages. So each large page's worth is made
 // either as a large page or as small pages, whichever cost the process less
-// CPU lately: the first of each kind is timed, the cheaper kind is taken
-// from then on, and the other is tried again now and then, less often each
-// time it loses.
+// CPU lately: the first few are large pages (a short run makes no more, and
+// a probe of small pages would cost it hundreds of faults), then small
+// pages are tried, the cheaper kind is taken from then on, and the other is
+// tried again now and then, less often each time it loses.
 #include <cstddef>
 
-namespace Core {
+#include "core/MemoryPolicy.h"
 
-constexpr size_t LARGE_PAGE_SIZE = size_t(2) << 20;
+namespace Core {
 
 // A region of the given size (a multiple of LARGE_PAGE_SIZE) aligned to a
 // large page, or null when the system gives none. Regions are never given
 // back: the process keeps them for the data that follows.
 char* MapLargePages(size_t bytes);
+// A mapping of the given size whose pages fault in as they are first
+// written, small ones, or null when the system gives none. Never given back.
+char* MapSmallPages(size_t bytes);
 // Makes the pages of a part of a region (whole large pages) present; where
 // the system cannot, they fault in as they are first written. Safe to call
 // from any thread.

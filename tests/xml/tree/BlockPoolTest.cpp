@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
+#include <vector>
+
+#include "core/MemoryPolicy.h"
 
 #include "support/TreeFixture.h"
 #include "xml/tree/BlockPool.h"
@@ -10,7 +14,9 @@
 namespace {
 
 using Core::String;
+using Dom::CBlockArena;
 using Dom::CBlockPool;
+using Dom::CBlockPoolCounts;
 using Dom::XNode;
 using KeltoTest::CTreeFixture;
 using KeltoTest::Dump;
@@ -45,13 +51,10 @@ TEST(BlockPool, RoundsRequestsUpToItsSizes) {
 // A block given back is taken again before fresh pages; a bigger one is
 // split, and what is left of it is kept.
 TEST(BlockPool, GivesBackBlocksBeforeFreshPages) {
-#if defined(KELTO_SANITIZED)
-  GTEST_SKIP() << "the sanitizers' builds take every block from malloc";
-#endif
   char* big = CBlockPool::Take(1 << 16);
   size_t before = CBlockPool::GetFreeBytes();
   CBlockPool::Give(big, 1 << 16);
-  EXPECT_EQ(CBlockPool::GetFreeBytes(), before + (1 << 16));
+  EXPECT_EQ(CBlockPool::GetFreeBytes(), before + (1 << 16) + CBlockPool::GAP);
   char* again = CBlockPool::Take(1 << 16);
   EXPECT_EQ(again, big);
   CBlockPool::Give(again, 1 << 16);
@@ -69,9 +72,6 @@ TEST(BlockPool, GivesBackBlocksBeforeFreshPages) {
 // A run over many documents that releases each before it loads the next
 // builds every one in the blocks of the one before.
 TEST(BlockPool, ADocumentReleasedLeavesItsBlocksToTheNext) {
-#if defined(KELTO_SANITIZED)
-  GTEST_SKIP() << "the sanitizers' builds take every block from malloc";
-#endif
   CTreeFixture trees;
   String markup = Markup(400, u"some words of text");
   // After one document, the next ones take blocks of its size.
@@ -119,5 +119,118 @@ TEST(BlockPool, AHugeTextOutgrowsThePoolWhole) {
   EXPECT_EQ(StoreOf(doc)->textBlocks.size(), 1u);
   EXPECT_GT(StoreOf(doc)->textBlocks[0].size * sizeof(char16_t), CBlockPool::LARGEST_BLOCK);
 }
+
+// A fresh pool of its own, kept to the end as the process's is.
+CBlockArena& FreshArena() {
+  static constinit CBlockArena arenas[4];
+  static constinit size_t used = 0;
+  return arenas[used++ % 4];
+}
+
+// The blocks of a document's store as it grows: node blocks doubling from a
+// kilobyte, text blocks from 1000 bytes, up to the given total.
+std::vector<std::pair<char*, size_t>> TakeLikeADocument(CBlockArena& arena, size_t total) {
+  std::vector<std::pair<char*, size_t>> taken;
+  size_t node = 1024, text = 1024, sum = 0;
+  while (sum < total) {
+    for (size_t size : {node, text}) {
+      size = CBlockPool::BlockSize(std::min(size, total - std::min(total, sum)));
+      char* block = arena.Take(size);
+      block[0] = block[size - 1] = 'x';
+      taken.emplace_back(block, size);
+      sum += size;
+    }
+    node = std::min(2 * node, CBlockPool::LARGEST_BLOCK);
+    text = std::min(2 * text, size_t(32000));
+  }
+  return taken;
+}
+
+// A run whose documents take a few blocks makes no large page present: its
+// pages fault in as it writes them. Past the small run the pool
+// makes its pages present a large page's worth at a time.
+TEST(BlockPool, ASmallRunMakesNoLargePagePresent) {
+  CBlockArena& arena = FreshArena();
+  size_t small = Core::SMALL_RUN_BYTES - Core::SMALL_RUN_BYTES / 4;
+  auto taken = TakeLikeADocument(arena, small);
+  // Given back and taken again, by a second document alike.
+  for (auto [block, size] : taken) arena.Give(block, size);
+  taken = TakeLikeADocument(arena, small);
+  CBlockPoolCounts counts = arena.Counts();
+  EXPECT_EQ(counts.regionBytes, 0u);
+  EXPECT_EQ(counts.presentBytes, 0u);
+#if defined(__linux__)
+  EXPECT_EQ(counts.smallBytes, Core::SMALL_RUN_BYTES);
+#endif
+
+  auto more = TakeLikeADocument(arena, 2 * Core::LARGE_PAGE_SIZE);
+  counts = arena.Counts();
+#if defined(__linux__)
+  EXPECT_EQ(counts.smallBytes, Core::SMALL_RUN_BYTES);
+  EXPECT_GE(counts.regionBytes, Core::LARGE_PAGE_SIZE);
+  EXPECT_GE(counts.presentBytes, Core::LARGE_PAGE_SIZE);
+  EXPECT_EQ(counts.presentBytes % Core::LARGE_PAGE_SIZE, 0u);
+#endif
+  for (auto [block, size] : more) arena.Give(block, size);
+  for (auto [block, size] : taken) arena.Give(block, size);
+}
+
+// The block cut last grows where it lies while the fresh memory behind it
+// holds the growth; any other block is moved.
+TEST(BlockPool, TheLastBlockCutGrowsWhereItLies) {
+  CBlockArena& arena = FreshArena();
+  char* first = arena.Take(1024);
+  std::memset(first, 'a', 1024);
+  EXPECT_TRUE(arena.Grow(first, 1024, 4096));
+  EXPECT_EQ(first[1023], 'a');
+  first[4095] = 'b';
+  char* second = arena.Take(512);
+  EXPECT_GE(second, first + 4096);
+  EXPECT_FALSE(arena.Grow(first, 4096, 8192));
+  EXPECT_TRUE(arena.Grow(second, 512, 1 << 16));
+  second[(1 << 16) - 1] = 'c';
+  // Not past the fresh memory the pool has.
+  EXPECT_FALSE(arena.Grow(second, 1 << 16, Core::SMALL_RUN_BYTES));
+  arena.Give(second, 1 << 16);
+  arena.Give(first, 4096);
+}
+
+#if defined(KELTO_POOL_POISONS)
+
+// Under AddressSanitizer a write past a pool block, or into a block given
+// back, is caught where it is made, as it is for malloc's blocks.
+TEST(BlockPoolDeathTest, AWritePastABlockIsCaught) {
+  for (size_t size : {size_t(256), size_t(16000), size_t(128000)}) {
+    EXPECT_DEATH(
+        {
+          char* volatile block = CBlockPool::Take(size);
+          block[size] = 'x';
+        },
+        "use-after-poison")
+        << size;
+  }
+}
+
+TEST(BlockPoolDeathTest, ABlockGivenBackIsCaught) {
+  EXPECT_DEATH(
+      {
+        char* volatile block = CBlockPool::Take(1000);
+        CBlockPool::Give(block, CBlockPool::BlockSize(1000));
+        block[500] = 'x';
+      },
+      "use-after-poison");
+  // The rest of a bigger block split for a smaller one stays free.
+  EXPECT_DEATH(
+      {
+        CBlockArena& arena = FreshArena();
+        char* big = arena.Take(1 << 16);
+        arena.Give(big, 1 << 16);
+        char* volatile block = arena.Take(1 << 12);
+        if (block == big) block[(1 << 12) + CBlockPool::GAP + 64] = 'x';
+      },
+      "use-after-poison");
+}
+
+#endif
 
 } // namespace

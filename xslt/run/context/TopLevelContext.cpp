@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "core/HeapPolicy.h"
 #include "core/StackLimit.h"
 #include "xml/writer/OutputOptions.h"
 #include "xml/xslt/LocationHandler.h"
@@ -51,7 +50,6 @@ CTopLevelContext::CTopLevelContext(const CStylesheetPlan& plan, Xslt::CLocationH
       m_xsltFunctions(new CXsltFunctionTable()),
       m_locationHandler(locationHandler),
       m_implementation(implementation) {
-  Core::UseHeapPolicy();
   if (Xslt::CDataSetFactory* factory = implementation->GetDataSetFactory()) m_dataSet = factory->CreateDataSet();
   else m_dataSet = new CBasicDataSet();
   m_dataSet->SetIdHandler(Core::XInterface<Xslt::CIdHandler>(new CPrivateIdHandler(m_doctypes.Get())).Get());

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "core/MemoryPolicy.h"
+
+namespace {
+
+using Core::CPresentSpan;
+using Core::LARGE_PAGE_SIZE;
+using Core::SMALL_RUN_BYTES;
+
+constexpr size_t kLarge = LARGE_PAGE_SIZE;
+
+TEST(MemoryPolicy, RoundsToPages) {
+  struct {
+    uintptr_t at, smallFloor, smallCeil, largeFloor, largeCeil;
+  } const cases[] = {
+      {0, 0, 0, 0, 0},
+      {1, 0, 4096, 0, kLarge},
+      {4095, 0, 4096, 0, kLarge},
+      {4096, 4096, 4096, 0, kLarge},
+      {kLarge - 1, kLarge - 4096, kLarge, 0, kLarge},
+      {kLarge, kLarge, kLarge, kLarge, kLarge},
+      {kLarge + 4097, kLarge + 4096, kLarge + 8192, kLarge, 2 * kLarge},
+      {uintptr_t(7) << 40, uintptr_t(7) << 40, uintptr_t(7) << 40, uintptr_t(7) << 40, uintptr_t(7) << 40},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Core::SmallPageFloor(c.at), c.smallFloor) << c.at;
+    EXPECT_EQ(Core::SmallPageCeil(c.at), c.smallCeil) << c.at;
+    EXPECT_EQ(Core::LargePageFloor(c.at), c.largeFloor) << c.at;
+    EXPECT_EQ(Core::LargePageCeil(c.at), c.largeCeil) << c.at;
+  }
+}
+
+// A run is small below one size, the same for the heap, the pool and the
+// small-block range, and it holds no more than a large page there.
+TEST(MemoryPolicy, ARunIsSmallBelowOneSize) {
+  EXPECT_TRUE(Core::IsSmallRun(0));
+  EXPECT_TRUE(Core::IsSmallRun(SMALL_RUN_BYTES - 1));
+  EXPECT_FALSE(Core::IsSmallRun(SMALL_RUN_BYTES));
+  EXPECT_LE(SMALL_RUN_BYTES, kLarge);
+}
+
+// Memory filled from its start in pieces: a small run makes nothing present
+// ahead; each large page after it is made present whole by its first piece,
+// every byte once.
+TEST(MemoryPolicy, WhatAPieceMakesPresent) {
+  constexpr size_t kPiece = 64 << 10;
+  constexpr size_t kSmall = SMALL_RUN_BYTES;
+  struct {
+    size_t at;
+    CPresentSpan span;
+  } const cases[] = {
+      {0, {}},
+      {kPiece, {}},
+      {kSmall - kPiece, {}},
+      {kSmall, {kSmall, kSmall + kLarge}},
+      {kSmall + kPiece, {}},
+      {kSmall + kLarge - kPiece, {}},
+      {kSmall + kLarge, {kSmall + kLarge, kSmall + 2 * kLarge}},
+      {kSmall + 5 * kLarge, {kSmall + 5 * kLarge, kSmall + 6 * kLarge}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Core::SpanToMakePresent(c.at), c.span) << c.at;
+  size_t present = kSmall;
+  for (size_t at = 0; at < kSmall + 4 * kLarge; at += kPiece) {
+    CPresentSpan span = Core::SpanToMakePresent(at);
+    if (span.to == span.from) {
+      EXPECT_TRUE(Core::IsSmallRun(at) || at < present) << at;
+      continue;
+    }
+    EXPECT_EQ(span.from, present) << at;
+    present = span.to;
+  }
+  EXPECT_EQ(present, kSmall + 4 * kLarge);
+}
+
+} // namespace
