@@ -796,6 +796,13 @@ TEST_F(EvalPaths, FirstNodeOfAPathIsTheFirstIterated) {
           << Core::ToUtf8(path) << " " << Core::ToUtf8(text);
     }
   }
+  // Errors raise as the walk raises them: of the start, of a step after it,
+  // of a node past the first.
+  m_host.Variables().Bind(u"", u"text", XpathTest::String(u"s"));
+  for (const char16_t* text : {u"$text/e", u"$undefined/e", u"$s/zz:e", u"$s/e[zz:f()]", u"$s/e[$text/x]",
+                               u"$e[last()]/preceding-sibling::*[1]/@v", u"$s/e[. = $s/zz:x]"}) {
+    EXPECT_EQ(first(text, m_document, false), first(text, m_document, true)) << Core::ToUtf8(text);
+  }
   // Known answers: a later start node's child can come first.
   EXPECT_EQ(Eval(u"string($nested/e/@v)"), "string 6");
   EXPECT_EQ(Eval(u"string($nested//x/@k)"), "string y");
