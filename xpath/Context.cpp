@@ -43,6 +43,18 @@ CContext::~CContext() {
   m_iterator = nullptr;
 }
 
+void CContext::Reset(CIterator* iterator, CVariableBindingSet* variables, CFunctionLibrary* functions,
+                     CNamespaceDeclarationSet* namespaces, CDataSet* dataSet, CXpathImplementation* implementation) {
+  // In the destructor's order.
+  m_cache = nullptr;
+  m_implementation = implementation;
+  m_dataSet = dataSet;
+  m_namespaces = namespaces;
+  m_functions = functions;
+  m_variables = variables;
+  m_iterator = iterator;
+}
+
 Dom::XNode CContext::GetNode() const { return m_iterator ? m_iterator->GetNode() : Dom::XNode(); }
 
 int32_t CContext::GetPosition() const { return m_iterator ? m_iterator->GetPosition() : 0; }

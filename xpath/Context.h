@@ -128,6 +128,13 @@ public:
   CContext(CContext* base, const Dom::XNode& node, XpathPrivate::CEvaluationCache* cache);
   ~CContext() override;
 
+  // Makes a context that nothing holds but its maker over again, as the
+  // first constructor makes one; all null leaves it holding nothing. A host
+  // keeps such a context between evaluations instead of making one per
+  // evaluation.
+  void Reset(CIterator* iterator, CVariableBindingSet* variables, CFunctionLibrary* functions,
+             CNamespaceDeclarationSet* namespaces, CDataSet* dataSet, CXpathImplementation* implementation);
+
   // The current node of the list, null at its end.
   Dom::XNode GetNode() const;
   // 1-based, 0 at the end; 0 as well when there is no list.

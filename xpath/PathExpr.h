@@ -134,6 +134,8 @@ private:
   XpathPrivate::CWalkShape m_stepsShape;
   XpathPrivate::CWalkShape m_planShape;
   XpathPrivate::CRaiseCheck m_raiseCheck;
+  // Of the steps alone, after a start that continues a filter expression.
+  XpathPrivate::CRaiseCheck m_stepsRaiseCheck;
 };
 
 } // namespace Xpath

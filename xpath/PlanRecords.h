@@ -121,8 +121,14 @@ private:
 // one, is level 0): whether its nodes are distinct without a check, and
 // whether a node leads anywhere without children or without being an
 // element.
+//
+// For a path's first node alone, per step: Forward, when this step and
+// every later one reach only nodes at or after the node they start from
+// (a later start node cannot lead to an earlier node); InPlace, when the
+// step's predicates test each node alone, as conditions of no position;
+// Nearest, when it is a sibling step kept to its nearest node ([1]).
 struct CWalkShape {
-  enum : uint8_t { Distinct = 1, NeedsChildren = 2, NeedsElement = 4 };
+  enum : uint8_t { Distinct = 1, NeedsChildren = 2, NeedsElement = 4, Forward = 8, InPlace = 16, Nearest = 32 };
   bool general = false;
   std::vector<uint8_t> levels;
 };

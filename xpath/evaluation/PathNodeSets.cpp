@@ -5,6 +5,7 @@
 #include "xpath/CommonNodeSet.h"
 #include "xpath/evaluation/ChildWalk.h"
 #include "xpath/evaluation/DocumentIndex.h"
+#include "xpath/evaluation/PathFirstNode.h"
 #include "xpath/Value.h"
 
 namespace XpathPrivate {
@@ -127,6 +128,8 @@ XInterface<CIterator> CChildPathNodeSet::CreateIterator() { return new CChildPat
 // children is left to the step's own road, which reads them by name through
 // the document's index.
 Dom::XNode CChildPathNodeSet::GetFirstNode() {
+  Dom::XNode first;
+  if (!m_mayRaise && SeekFirstNode(m_parts, nullptr, first)) return first;
   const Xpath::CNodeTest* test = m_parts.Size() == 1 ? m_parts.TestAt(0, Xpath::CAxis::Child) : nullptr;
   if (!test) return CCommonNodeSet::GetFirstNode();
   CContext* context = m_parts.context.Get();
@@ -267,6 +270,7 @@ public:
     }
   }
   XInterface<CIterator> CreateIterator() override;
+  Dom::XNode GetFirstNode() override;
 
 private:
   friend class CGenericPathIterator;
@@ -285,6 +289,9 @@ private:
   bool m_computed = false;  // collected and sorted
   int32_t m_walkedCount = -1;  // counted without collecting
   std::vector<Dom::XNode> m_result;
+  // The start's node set, evaluated for the first node and walked by the
+  // walk that follows, so that the start is evaluated once.
+  XInterface<CNodeSet> m_openedStart;
 };
 
 class CGenericPathIterator final : public CCommonIterator {
@@ -314,6 +321,23 @@ private:
 XInterface<CIterator> CGenericPathNodeSet::CreateIterator() {
   Compute();
   return new CGenericPathIterator(this);
+}
+
+// The first node alone needs no collected, sorted set. A path whose start
+// may raise takes that road too when its steps raise nothing and the
+// start's nodes, once evaluated, cannot raise either: nothing is left to
+// surface then.
+Dom::XNode CGenericPathNodeSet::GetFirstNode() {
+  if (m_computed) return m_result.empty() ? Dom::XNode() : m_result[0];
+  if (m_collected) return CCommonNodeSet::GetFirstNode();
+  if (m_mayRaise) {
+    if (!m_parts.start || m_parts.stepsCheck->MayRaise(m_parts.context.Get())) return CCommonNodeSet::GetFirstNode();
+    m_openedStart = m_parts.Open(0, Dom::XNode());
+    if (m_openedStart->MayRaise()) return CCommonNodeSet::GetFirstNode();
+  }
+  Dom::XNode first;
+  if (SeekFirstNode(m_parts, m_openedStart.Get(), first)) return first;
+  return CCommonNodeSet::GetFirstNode();
 }
 
 void CGenericPathNodeSet::Collect() {
@@ -370,7 +394,8 @@ bool CGenericPathNodeSet::Walk(std::vector<Dom::XNode>* result, Xpath::CNodeVisi
   };
   std::vector<CFrame> stack;
   stack.reserve(size);  // one frame per level at most
-  stack.push_back({0, m_parts.Open(0, Dom::XNode())->CreateIterator(), true});
+  XInterface<CNodeSet> start = m_openedStart ? m_openedStart : m_parts.Open(0, Dom::XNode());
+  stack.push_back({0, start->CreateIterator(), true});
   while (!stack.empty()) {
     CFrame& frame = stack.back();
     if (!frame.moved) frame.iterator->Next();

@@ -25,6 +25,8 @@ struct CPathParts {
   // The last step is on the attribute axis, with predicates that are node
   // conditions of no position: its attributes may be tested in place.
   bool attributesInPlace;
+  // Whether the steps raise, asked of a path whose start may.
+  const CRaiseCheck* stepsCheck;
 
   size_t Size() const { return steps->size() + (start ? 1 : 0); }
   // The node test of level when its step is one of axis (child or
@@ -36,7 +38,8 @@ struct CPathParts {
     const Xpath::CNodeTest* test = step.GetNodeTest().Get();
     return test->GetKind() == Xpath::CNodeTest::Node ? nullptr : test;
   }
-  // The node set of level from node (null for level 0: the path's context).
+  // The node set of level from node (for level 0 the path's context, read
+  // from it when node is null).
   Core::XInterface<Xpath::CNodeSet> Open(size_t level, const Dom::XNode& node) const {
     if (start) {
       if (level == 0) {
@@ -45,7 +48,9 @@ struct CPathParts {
       }
       --level;
     }
-    if (level == 0 && !start) return (*steps)[0]->CreateNodeSet(context.Get(), context->GetNode(), errorFree);
+    if (level == 0 && !start) {
+      return (*steps)[0]->CreateNodeSet(context.Get(), node ? node : context->GetNode(), errorFree);
+    }
     return (*steps)[level]->CreateNodeSet(context.Get(), node, errorFree);
   }
 };

@@ -93,7 +93,7 @@ XInterface<CValue> CPathExpr::Evaluate(CContext* outer) const {
   const std::vector<XInterface<CStepExpr>>& steps = mayRaise ? m_steps : m_plan;
   const XpathPrivate::CWalkShape* shape = mayRaise ? &m_stepsShape : &m_planShape;
   XpathPrivate::CPathParts parts{context, m_start, &steps, const_cast<CPathExpr*>(this), shape, !mayRaise,
-                                 m_attributesInPlace};
+                                 m_attributesInPlace, &m_stepsRaiseCheck};
   return new CNodeSetValue(XpathPrivate::CreatePathNodeSet(std::move(parts), mayRaise));
 }
 

@@ -132,6 +132,28 @@ CWalkShape PathShape(const Xpath::CPathExpr& path, const std::vector<XInterface<
     if (axis == CAxis::Attribute || axis == CAxis::Namespace) flags |= CWalkShape::NeedsElement;
     shape.levels[level] = flags;
   }
+  // The first node's flags, the later steps first.
+  bool forward = true;
+  for (size_t level = size; level-- > offset;) {
+    const Xpath::CStepExpr& step = *steps[level - offset];
+    int32_t axis = step.GetAxisCode();
+    forward = forward && (axis == CAxis::Child || axis == CAxis::Attribute || axis == CAxis::Namespace ||
+                          axis == CAxis::Self || axis == CAxis::Descendant || axis == CAxis::DescendantOrSelf ||
+                          axis == CAxis::FollowingSibling || axis == CAxis::Following);
+    uint8_t flags = forward ? CWalkShape::Forward : 0;
+    const Xpath::CPredicateList& predicates = step.GetPredicates();
+    bool inPlace = true;
+    for (const XInterface<Xpath::CPredicate>& predicate : predicates) {
+      if (!predicate->GetCondition() || !IsPositionFreeTest(predicate->GetExpr().Get())) inPlace = false;
+    }
+    if (inPlace) flags |= CWalkShape::InPlace;
+    Xpath::CNumber n;
+    if ((axis == CAxis::FollowingSibling || axis == CAxis::PrecedingSibling) && predicates.size() == 1 &&
+        IsConstantNumber(predicates[0]->GetExpr().Get(), n) && n == Xpath::CNumber(1)) {
+      flags |= CWalkShape::Nearest;
+    }
+    shape.levels[level] |= flags;
+  }
   return shape;
 }
 
@@ -315,6 +337,15 @@ CFacts CPlanner::Path(Xpath::CPathExpr& path) {
   path.m_raiseCheck.Settle(errorFree, std::move(conditions));
   path.m_stepsShape = PathShape(path, path.m_steps, true);
   path.m_planShape = PathShape(path, path.m_plan, false);
+  if (path.m_start && !path.m_absolute) {
+    // The steps alone: a start that may raise leaves them free of errors.
+    CRaiseConditions stepConditions;
+    bool stepsErrorFree = true;
+    for (const XInterface<Xpath::CStepExpr>& step : path.m_steps) {
+      if (!IsErrorFree(step.Get(), stepConditions)) stepsErrorFree = false;
+    }
+    path.m_stepsRaiseCheck.Settle(stepsErrorFree, std::move(stepConditions));
+  }
   // The conditions raise what the predicates raise, in the same order.
   path.m_attributesInPlace = false;
   if (!path.m_steps.empty() && path.m_steps.back()->GetAxisCode() == Xpath::CAxis::Attribute) {

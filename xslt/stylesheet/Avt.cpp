@@ -63,6 +63,13 @@ void CPrivateAvt::Parse(CStaticContext& context, Core::StringView text) {
   }
 }
 
+const Core::String* CPrivateAvt::GetConstantText() const {
+  static const Core::String empty;
+  if (m_literals.empty()) return &empty;
+  if (m_literals.size() == 1 && !m_expressions[0]) return &m_literals[0];
+  return nullptr;
+}
+
 Core::String CPrivateAvt::Evaluate(Xpath::CContext* context) const {
   Core::String result;
   for (size_t i = 0; i < m_literals.size(); ++i) {

@@ -16,6 +16,8 @@ class CAvt : public Core::CInterface {
 public:
   // XPath errors of the expressions and their conversion propagate.
   virtual Core::String Evaluate(Xpath::CContext* context) const = 0;
+  // The text of a template made only of literal text, else null.
+  virtual const Core::String* GetConstantText() const { return nullptr; }
 };
 
 } // namespace Xslt
@@ -33,6 +35,7 @@ public:
   void Parse(CStaticContext& context, Core::StringView text);
 
   Core::String Evaluate(Xpath::CContext* context) const override;
+  const Core::String* GetConstantText() const override;
 
   // Part i is a literal (no expression) or an expression (empty literal).
   int32_t GetPartCount() const { return static_cast<int32_t>(m_literals.size()); }

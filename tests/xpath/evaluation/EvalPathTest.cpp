@@ -723,3 +723,115 @@ TEST_F(EvalPaths, FirstNodeOfAStepIsTheFirstIterated) {
   EXPECT_EQ(first(u"zz:b", Node(u"/r/few"), false), first(u"zz:b", Node(u"/r/few"), true));
   EXPECT_EQ(Eval(u"string(zz:b)", Node(u"/r/few")), Eval(u"string(zz:b[1])", Node(u"/r/few")));
 }
+
+// The first node of a whole path, asked alone, is the one its iterator
+// meets first: from every axis and kind of node test after a start of many
+// nodes (nested ones among them, of two documents, none), after a sibling
+// step kept to its nearest node, after a step whose predicates test nodes in
+// place or count positions.
+TEST_F(EvalPaths, FirstNodeOfAPathIsTheFirstIterated) {
+  Load(u"<r xmlns:p='urn:p'>"
+       u"<s id='s1'><e v='1'/><x k='x'/><e v='2'><e v='21'/>t<!--c--></e><p:e v='3'/><e/>text<e v='5' k='x'/></s>"
+       u"<s id='s2'><s id='s3'><e v='6'/><x k='y'/></s><e v='7' k='x'><x k='x'/></e></s>"
+       u"<t/></r>");
+  Dom::XNode other = m_trees.Build(u"<o><s id='o1'><e v='o'/></s></o>");
+  m_host.Namespaces().Declare(u"q", u"urn:p");
+  auto bind = [this](const char16_t* name, std::vector<Dom::XNode> nodes) {
+    m_host.Variables().Bind(u"", name, m_host.MakeNodeSetValue(nodes));
+  };
+  std::vector<Dom::XNode> all = XpathTest::ElementsNamed(m_document);
+  std::vector<Dom::XNode> sets = XpathTest::ElementsNamed(m_document, u"s");
+  bind(u"all", all);
+  bind(u"s", sets);
+  bind(u"nested", {sets[1], sets[2]});  // s2 and s3 inside it
+  bind(u"e", XpathTest::ElementsNamed(m_document, u"e"));
+  bind(u"two", {sets[2], XpathTest::ElementsNamed(other, u"s")[0]});
+  bind(u"none", {});
+  // A node's identity, as its iterator or the set's first node gives it.
+  auto first = [this](Core::StringView text, const Dom::XNode& context, bool iterated) -> std::string {
+    try {
+      Core::XInterface<Xpath::CValue> value = Evaluate(text, context);
+      Xpath::CNodeSet* nodes = value->GetNodeSet();
+      Dom::XNode node = iterated ? nodes->CreateIterator()->GetNode() : nodes->GetFirstNode();
+      if (!node) return "none";
+      std::string out = XpathTest::DescribeNode(node.Get());
+      if (node->GetNodeType() == Dom::NAMESPACE_NODE) return out;
+      Core::String v;
+      node->AppendStringValue(v);
+      return out + "=" + Core::ToUtf8(v) + "#" + std::to_string(reinterpret_cast<uintptr_t>(node.Get()));
+    } catch (const Xpath::CXpathException& e) {
+      return "error " + std::to_string(e.GetCode());
+    }
+  };
+  const char16_t* starts[] = {u"$all", u"$s", u"$nested", u"$e", u"$two", u"$none", u"$s[2]", u"($s | $e)"};
+  const char16_t* rests[] = {
+      u"e", u"e/@v", u"*", u"q:e/@v", u"node()", u"text()", u"comment()", u"@*", u"@k", u"e[@k = 'x']",
+      u"*[@k = 'x']/@k", u"e[2]", u"e[last()]/@v", u"e/e", u"e/x", u"self::s/e", u".//x", u"descendant::e/@v",
+      u"descendant-or-self::*[@k]", u"following-sibling::*", u"following-sibling::e[1]/@v",
+      u"preceding-sibling::*[1]", u"preceding-sibling::e[1]/@v", u"..", u"ancestor::*/@id", u"following::x",
+      u"preceding::e[1]", u"namespace::*", u"e/following-sibling::*[1]", u"e/preceding-sibling::*", u"*/*[1]",
+      u"*[@k = 'x'][1]"};
+  for (const char16_t* start : starts) {
+    for (const char16_t* rest : rests) {
+      Core::String text = Core::String(start) + u"/" + rest;
+      EXPECT_EQ(first(text, m_document, false), first(text, m_document, true)) << Core::ToUtf8(text);
+    }
+  }
+  // Paths from a context node: nearest siblings, children in place, steps
+  // up and across, from nodes at the edges and without children.
+  const char16_t* contexts[] = {u"/r/s[1]/e[1]", u"/r/s[1]/e[2]", u"/r/s[1]/e[last()]", u"/r/s[1]/x",
+                                u"/r/s[2]", u"/r/s[1]/e[2]/text()", u"/r/s[1]/@id", u"/r/t", u"/r", u"/"};
+  const char16_t* paths[] = {
+      u"preceding-sibling::e[1]/@v", u"following-sibling::e[1]/@v", u"preceding-sibling::*[1]/@k",
+      u"following-sibling::node()[1]", u"preceding-sibling::e[2]/@v", u"following-sibling::e[@k]/@v",
+      u"preceding-sibling::e/@v", u"following-sibling::q:e[1]", u"preceding-sibling::text()[1]",
+      u"following-sibling::comment()[1]", u"s/e/@v", u"s/s/e", u"*/e[@k = 'x']/@v", u"*/*/x/@k", u"s/*[2]",
+      u"../e[1]/@v", u"ancestor::s/e/@v", u"//e/@v", u"/r//x/@k", u"preceding::e[1]/@v", u"following::*/@v",
+      u"e/node()", u"*/@*", u"descendant::e[e]/e/@v", u"ancestor-or-self::*/@id"};
+  for (const char16_t* path : contexts) {
+    Dom::XNode context = Node(path);
+    ASSERT_TRUE(context) << Core::ToUtf8(path);
+    for (const char16_t* text : paths) {
+      EXPECT_EQ(first(text, context, false), first(text, context, true))
+          << Core::ToUtf8(path) << " " << Core::ToUtf8(text);
+    }
+  }
+  // Errors raise as the walk raises them: of the start, of a step after it,
+  // of a node past the first.
+  m_host.Variables().Bind(u"", u"text", XpathTest::String(u"s"));
+  for (const char16_t* text : {u"$text/e", u"$undefined/e", u"$s/zz:e", u"$s/e[zz:f()]", u"$s/e[$text/x]",
+                               u"$e[last()]/preceding-sibling::*[1]/@v", u"$s/e[. = $s/zz:x]"}) {
+    EXPECT_EQ(first(text, m_document, false), first(text, m_document, true)) << Core::ToUtf8(text);
+  }
+  // Known answers: a later start node's child can come first.
+  EXPECT_EQ(Eval(u"string($nested/e/@v)"), "string 6");
+  EXPECT_EQ(Eval(u"string($nested//x/@k)"), "string y");
+  EXPECT_EQ(Eval(u"string(preceding-sibling::e[1]/@v)", Node(u"/r/s[1]/e[last()]")), "string ");
+  EXPECT_EQ(Eval(u"string(preceding-sibling::e[@v][1]/@v)", Node(u"/r/s[1]/e[last()]")), "string 2");
+  EXPECT_EQ(Eval(u"string(following-sibling::e[1]/@v)", Node(u"/r/s[1]/x")), "string 2");
+  // The documents go before the host's variables.
+  for (const char16_t* name : {u"all", u"s", u"nested", u"e", u"two"}) bind(name, {});
+}
+
+// A start of many nodes is read only as far as its first node that leads
+// anywhere: the later ones cannot lead to an earlier node.
+TEST_F(EvalPaths, FirstNodeOfAPathReadsItsStartOnlyAsFarAsNeeded) {
+  struct CQuietList final : XpathTest::CListNodeSet {
+    using CListNodeSet::CListNodeSet;
+    bool MayRaise() override { return false; }
+  };
+  Core::String markup = u"<r>";
+  for (int i = 0; i < 50; ++i) {
+    std::string n = std::to_string(i);
+    markup += u"<s><e v='" + Core::String(n.begin(), n.end()) + u"'/></s>";
+  }
+  Load(markup + u"</r>");
+  Core::XInterface<CQuietList> list = new CQuietList(XpathTest::ElementsNamed(m_document, u"s"));
+  m_host.Variables().Bind(u"", u"list", Core::Make<Xpath::CNodeSetValue>(list.Get()));
+  EXPECT_EQ(Eval(u"string($list/e/@v)"), "string 0");
+  EXPECT_LE(list->nodeReads, 2);
+  list->nodeReads = 0;
+  EXPECT_EQ(Eval(u"string($list/e[@v = '7']/@v)"), "string 7");
+  EXPECT_LE(list->nodeReads, 9);
+  m_host.Variables().Bind(u"", u"list", m_host.MakeNodeSetValue({}));
+}

@@ -315,6 +315,7 @@ void CContext::ReleaseKept() {
 
 thread_local int64_t CContext::s_made = 0;
 thread_local int64_t CContext::s_keptLinksSeen = 0;
+thread_local int64_t CContext::s_xpathMade = 0;
 
 void CContext::BeginScope() {
   m_bindingPending = false;
@@ -403,15 +404,39 @@ Xslt::CXsltImplementation* CContext::GetImplementation() const { return m_topLev
 
 Core::XInterface<Xpath::CContext> CContext::GetXpathContext() {
   Core::XInterface<Xpath::CVariableBindingSet> variables = m_variables->GetSnapshot();
+  if (m_spareXpath) {
+    Core::XInterface<Xpath::CContext> xpath = std::move(m_spareXpath);
+    Core::XInterface<CXsltFunctionLibrary> functions = std::move(m_spareLibrary);
+    functions->SetContext(this);
+    xpath->Reset(m_iterator.Get(), variables.Get(), functions.Get(), GetNamespaceDeclarations(),
+                 m_topLevel->GetExprDataSet(), m_topLevel->GetXpathImplementation());
+    return xpath;
+  }
+  ++s_xpathMade;
   Core::XInterface<Xpath::CFunctionLibrary> functions(new CXsltFunctionLibrary(this));
   return new Xpath::CContext(m_iterator.Get(), variables.Get(), functions.Get(), GetNamespaceDeclarations(),
                              m_topLevel->GetExprDataSet(), m_topLevel->GetXpathImplementation());
 }
 
-Core::XInterface<Xpath::CValue> CContext::Evaluate(const Xpath::CExpr* expr) {
+void CContext::GiveBackXpathContext(Core::XInterface<Xpath::CContext>& xpath) {
+  Core::XInterface<Xpath::CContext> given = std::move(xpath);
+  // Held by the caller alone, its library by it alone: no value, function
+  // or cache of the evaluation kept either.
+  if (m_spareXpath || !given || given->GetUseCount() != 1) return;
+  auto* library = static_cast<CXsltFunctionLibrary*>(given->GetFunctionLibrary());
+  if (!library || library->GetUseCount() != 1) return;
+  m_spareLibrary = library;
+  m_spareLibrary->SetContext(nullptr);
+  given->Reset(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  m_spareXpath = std::move(given);
+}
+
+Core::XInterface<Xpath::CValue> CContext::EvaluateIn(const Xpath::CExpr* expr,
+                                                     Core::XInterface<Xpath::CContext>& xpath) {
   Core::String message;
   try {
-    Core::XInterface<Xpath::CValue> value = expr->Evaluate(GetXpathContext().Get());
+    xpath = GetXpathContext();
+    Core::XInterface<Xpath::CValue> value = expr->Evaluate(xpath.Get());
     if (value && value->GetType() == Xpath::CValue::NodeSetType && value->GetNodeSet()->MayRaise())
       return new Xpath::CNodeSetValue(new CGuardedNodeSet(value->GetNodeSet(), this));
     return value;
@@ -421,10 +446,67 @@ Core::XInterface<Xpath::CValue> CContext::Evaluate(const Xpath::CExpr* expr) {
   ThrowError(CXsltException::ExpressionEvaluationError, message);
 }
 
+Core::XInterface<Xpath::CValue> CContext::Evaluate(const Xpath::CExpr* expr) {
+  Core::XInterface<Xpath::CContext> xpath;
+  Core::XInterface<Xpath::CValue> value = EvaluateIn(expr, xpath);
+  // A value that holds none of the evaluation's objects lets it go back.
+  GiveBackXpathContext(xpath);
+  return value;
+}
+
+bool CContext::EvaluateTest(const Xpath::CExpr* expr) {
+  Core::XInterface<Xpath::CContext> xpath;
+  bool result;
+  {
+    Core::XInterface<Xpath::CValue> value = EvaluateIn(expr, xpath);
+    result = ToBoolean(*value, xpath.Get());
+  }
+  GiveBackXpathContext(xpath);
+  return result;
+}
+
+void CContext::OutputSelectedText(const Xpath::CExpr* expr, bool disableOutputEscaping) {
+  Core::XInterface<Xpath::CContext> xpath;
+  {
+    Core::XInterface<Xpath::CValue> value = EvaluateIn(expr, xpath);
+    if (value->GetType() == Xpath::CValue::StringType) {
+      OutputValueAsText(*value, disableOutputEscaping);
+    } else {
+      Core::String text = ToString(*value, xpath.Get());
+      if (!text.empty()) Characters(text, disableOutputEscaping);
+    }
+  }
+  GiveBackXpathContext(xpath);
+}
+
+bool CContext::ToBoolean(const Xpath::CValue& value, Xpath::CContext* xpath) {
+  if (value.GetType() == Xpath::CValue::BooleanType) return value.GetBoolean();
+  Core::String message;
+  try {
+    return Xpath::CValueConverter(xpath).ToBoolean(value);
+  } catch (const Xpath::CXpathException& error) {
+    message = error.GetMessage();
+  }
+  ThrowError(CXsltException::ValueConversionError, message);
+}
+
+Core::String CContext::ToString(const Xpath::CValue& value, Xpath::CContext* xpath) {
+  Core::String message;
+  try {
+    return Xpath::CValueConverter(xpath).ToString(value);
+  } catch (const Xpath::CXpathException& error) {
+    message = error.GetMessage();
+  }
+  ThrowError(CXsltException::ValueConversionError, message);
+}
+
 Core::String CContext::EvaluateAvt(const Xslt::CAvt* avt) {
   Core::String message;
   try {
-    return avt->Evaluate(GetXpathContext().Get());
+    Core::XInterface<Xpath::CContext> xpath = GetXpathContext();
+    Core::String text = avt->Evaluate(xpath.Get());
+    GiveBackXpathContext(xpath);
+    return text;
   } catch (const Xpath::CXpathException& error) {
     message = error.GetMessage();
   }
@@ -436,7 +518,10 @@ Core::String CContext::EvaluateString(const Xpath::CValue& value) {
     return Core::String(static_cast<const Xpath::CStringValue&>(value).GetText());
   Core::String message;
   try {
-    return Xpath::CValueConverter(GetXpathContext().Get()).ToString(value);
+    Core::XInterface<Xpath::CContext> xpath = GetXpathContext();
+    Core::String text = Xpath::CValueConverter(xpath.Get()).ToString(value);
+    GiveBackXpathContext(xpath);
+    return text;
   } catch (const Xpath::CXpathException& error) {
     message = error.GetMessage();
   }
@@ -446,7 +531,10 @@ Core::String CContext::EvaluateString(const Xpath::CValue& value) {
 Xpath::CNumber CContext::EvaluateNumber(const Xpath::CValue& value) {
   Core::String message;
   try {
-    return Xpath::CValueConverter(GetXpathContext().Get()).ToNumber(value);
+    Core::XInterface<Xpath::CContext> xpath = GetXpathContext();
+    Xpath::CNumber number = Xpath::CValueConverter(xpath.Get()).ToNumber(value);
+    GiveBackXpathContext(xpath);
+    return number;
   } catch (const Xpath::CXpathException& error) {
     message = error.GetMessage();
   }
@@ -457,7 +545,10 @@ bool CContext::EvaluateBoolean(const Xpath::CValue& value) {
   if (value.GetType() == Xpath::CValue::BooleanType) return value.GetBoolean();
   Core::String message;
   try {
-    return Xpath::CValueConverter(GetXpathContext().Get()).ToBoolean(value);
+    Core::XInterface<Xpath::CContext> xpath = GetXpathContext();
+    bool result = Xpath::CValueConverter(xpath.Get()).ToBoolean(value);
+    GiveBackXpathContext(xpath);
+    return result;
   } catch (const Xpath::CXpathException& error) {
     message = error.GetMessage();
   }

@@ -67,6 +67,7 @@ class CTemplate;
 class CTopLevelContext;
 class CTopLevelVariableTable;
 class CVariableTable;
+class CXsltFunctionLibrary;
 class CXsltFunctionTable;
 
 // The compiled children of an element (StylesheetElement.h).
@@ -159,6 +160,8 @@ public:
   static int64_t MadeOnThisThread() { return s_made; }
   // Kept children looked at to learn whether a template's table is free.
   static int64_t KeptLinksSeenOnThisThread() { return s_keptLinksSeen; }
+  // XPath contexts made (not reused) on this thread.
+  static int64_t XpathContextsMadeOnThisThread() { return s_xpathMade; }
 
   // Scope and flags.
 
@@ -227,8 +230,17 @@ public:
   // function library, the namespaces of the current element, the run's data
   // set and XPath implementation.
   Core::XInterface<Xpath::CContext> GetXpathContext();
+  // Hands back a context GetXpathContext made, once its evaluation is done:
+  // when nothing made in it kept it, the next one is made from it rather
+  // than anew. xpath is null afterwards.
+  void GiveBackXpathContext(Core::XInterface<Xpath::CContext>& xpath);
   // An XPath error becomes fatal error 43.
   Core::XInterface<Xpath::CValue> Evaluate(const Xpath::CExpr* expr);
+  // Evaluate, then EvaluateBoolean of the value; the value is dropped before
+  // the XPath context goes back, so that the next evaluation reuses it.
+  bool EvaluateTest(const Xpath::CExpr* expr);
+  // Evaluate, then OutputValueAsText of the value, the same way.
+  void OutputSelectedText(const Xpath::CExpr* expr, bool disableOutputEscaping);
   // An XPath error becomes fatal error 42.
   Core::String EvaluateAvt(const Xslt::CAvt* avt);
   // Conversions of a value already held; an XPath error becomes fatal error 44.
@@ -317,6 +329,11 @@ public:
 
 private:
   void BeginScope();
+  // Evaluate in xpath, made here and left with the caller.
+  Core::XInterface<Xpath::CValue> EvaluateIn(const Xpath::CExpr* expr, Core::XInterface<Xpath::CContext>& xpath);
+  // The conversions of a value held, in the XPath context it was evaluated in.
+  bool ToBoolean(const Xpath::CValue& value, Xpath::CContext* xpath);
+  Core::String ToString(const Xpath::CValue& value, Xpath::CContext* xpath);
   // The scope of this context's documents, made on the first load.
   CDocumentScope& GetDocumentScope();
 
@@ -357,6 +374,11 @@ private:
                                           CStylesheetElement* element, Xpath::CIterator* iterator, Make make);
   static thread_local int64_t s_made;
   static thread_local int64_t s_keptLinksSeen;
+  static thread_local int64_t s_xpathMade;
+  // An XPath context given back and its function library, holding nothing
+  // (so that no cycle runs through this context) until they are made anew.
+  Core::XInterface<Xpath::CContext> m_spareXpath;
+  Core::XInterface<CXsltFunctionLibrary> m_spareLibrary;
   bool m_bindingPending = false;
   Core::XInterface<CExpandedName> m_pendingName;
   Core::XInterface<Xpath::CValue> m_pendingValue;

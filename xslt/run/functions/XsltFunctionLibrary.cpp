@@ -26,6 +26,8 @@ CXsltFunctionLibrary::CXsltFunctionLibrary(CContext* context) : m_context(contex
 
 CXsltFunctionLibrary::~CXsltFunctionLibrary() = default;
 
+void CXsltFunctionLibrary::SetContext(CContext* context) { m_context = context; }
+
 bool CXsltFunctionLibrary::HasFunction(Core::StringView namespaceUri, Core::StringView localName) {
   if (!namespaceUri.empty()) {
     Xslt::CExtensionHandler* extensions = m_context->GetExtensionHandler();

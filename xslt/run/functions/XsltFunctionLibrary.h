@@ -61,6 +61,9 @@ public:
   bool AnswersCoreNames() override { return true; }
 
   CContext* GetContext() const { return m_context.Get(); }
+  // The library of another context (null: of none), for a library nothing
+  // else holds.
+  void SetContext(CContext* context);
 
 private:
   Core::XInterface<CContext> m_context;

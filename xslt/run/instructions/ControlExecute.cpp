@@ -37,13 +37,11 @@ void CForEach::Execute(CContext& context) {
 }
 
 void CIf::Execute(CContext& context) {
-  Core::XInterface<Xpath::CValue> test = context.Evaluate(m_test.Get());
-  if (context.EvaluateBoolean(*test)) ExecuteInstructions(m_content, context);
+  if (context.EvaluateTest(m_test.Get())) ExecuteInstructions(m_content, context);
 }
 
 bool CWhen::ExecuteIfTrue(CContext& context) const {
-  Core::XInterface<Xpath::CValue> test = context.Evaluate(m_test.Get());
-  if (!context.EvaluateBoolean(*test)) return false;
+  if (!context.EvaluateTest(m_test.Get())) return false;
   ExecuteInstructions(m_content, context);
   return true;
 }

@@ -68,8 +68,7 @@ void CValueOf::Execute(CContext& context) {
       return;
     }
   }
-  Core::XInterface<Xpath::CValue> value = context.Evaluate(m_select.Get());
-  context.OutputValueAsText(*value, m_disableOutputEscaping);
+  context.OutputSelectedText(m_select.Get(), m_disableOutputEscaping);
 }
 
 void CElement::Execute(CContext& context) {

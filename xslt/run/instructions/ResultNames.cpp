@@ -5,21 +5,6 @@
 
 namespace XsltPrivate {
 
-namespace {
-
-// The text of a template made only of literal text, else null.
-const Core::String* ConstantText(const Xslt::CAvt* avt) {
-  static const Core::String empty;
-  const auto* parsed = dynamic_cast<const CPrivateAvt*>(avt);
-  if (!parsed) return nullptr;
-  int32_t parts = parsed->GetPartCount();
-  if (parts == 0) return &empty;
-  if (parts == 1 && !parsed->GetExpressionPart(0)) return &parsed->GetLiteralPart(0);
-  return nullptr;
-}
-
-} // namespace
-
 bool IsProcessingInstructionTarget(Core::StringView name) {
   if (!Dom::IsNCName(name)) return false;
   if (name.size() != 3) return true;
@@ -27,7 +12,7 @@ bool IsProcessingInstructionTarget(Core::StringView name) {
 }
 
 Core::String EvaluateText(CContext& context, const Xslt::CAvt* avt) {
-  if (const Core::String* text = ConstantText(avt)) return *text;
+  if (const Core::String* text = avt->GetConstantText()) return *text;
   return context.EvaluateAvt(avt);
 }
 

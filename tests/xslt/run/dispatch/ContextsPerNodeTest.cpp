@@ -26,6 +26,7 @@ struct CRun {
   int64_t made;
   Core::String text;
   int64_t keptLinksSeen = 0;
+  int64_t xpathMade = 0;
 };
 
 CRun RunOn(const std::string& body, const std::u16string& markup) {
@@ -38,9 +39,11 @@ CRun RunOn(const std::string& body, const std::u16string& markup) {
   auto output = Core::Make<XsltPrivate::CStringOutputHandler>();
   const int64_t before = XsltPrivate::CContext::MadeOnThisThread();
   const int64_t linksBefore = XsltPrivate::CContext::KeptLinksSeenOnThisThread();
+  const int64_t xpathBefore = XsltPrivate::CContext::XpathContextsMadeOnThisThread();
   result.compiled->Run(u"", nullptr, source, output.Get(), nullptr);
   return {XsltPrivate::CContext::MadeOnThisThread() - before, output->GetText(),
-          XsltPrivate::CContext::KeptLinksSeenOnThisThread() - linksBefore};
+          XsltPrivate::CContext::KeptLinksSeenOnThisThread() - linksBefore,
+          XsltPrivate::CContext::XpathContextsMadeOnThisThread() - xpathBefore};
 }
 
 CRun RunWalk(const std::string& body, int32_t rows) { return RunOn(body, Table(rows)); }
@@ -72,6 +75,26 @@ TEST(ContextsPerNode, AWalkMakesAsManyContextsForManyNodesAsForFew) {
     CRun few = RunWalk(body, 20);
     CRun many = RunWalk(body, 200);
     EXPECT_EQ(few.made, many.made) << body;
+    EXPECT_GT(many.text.size(), few.text.size()) << body;
+  }
+}
+
+// The expressions a template evaluates for each node (attribute value
+// templates, values, tests, conversions) make their XPath contexts once for
+// the walk, not once per node; values that keep theirs are covered below.
+TEST(ContextsPerNode, ExpressionsOfAWalkReuseTheirXpathContexts) {
+  const std::string bodies[] = {
+      "<xsl:template match='/'><xsl:apply-templates select='table/row'/></xsl:template>"
+      "<xsl:template match='row'><r p='{position()}' a='{a}' n='{following-sibling::row[1]/@id}'"
+      " l='{preceding-sibling::row[1]/list/i[2]}'><xsl:value-of select='@id'/></r></xsl:template>",
+      "<xsl:template match='/'><xsl:for-each select='table/row'><xsl:if test='a = \"x\"'>"
+      "<xsl:value-of select='concat(@id, count(list/i))'/></xsl:if>"
+      "<xsl:value-of select='list/i[1]'/></xsl:for-each></xsl:template>",
+  };
+  for (const std::string& body : bodies) {
+    CRun few = RunWalk(body, 20);
+    CRun many = RunWalk(body, 200);
+    EXPECT_EQ(few.xpathMade, many.xpathMade) << body;
     EXPECT_GT(many.text.size(), few.text.size()) << body;
   }
 }
