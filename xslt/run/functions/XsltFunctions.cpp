@@ -100,17 +100,37 @@ public:
     // The context node's document: inside a predicate that is the node
     // tested, which may lie in another document than current().
     Dom::XNode document = OwnerDocument(xpathContext->GetNode());
-    Xslt::CDataSet* dataSet = context.GetDataSet();
+    // The table is found once for all the values of the call.
+    CKeyTable* table = context.GetDataSet()->GetKeyTable(document, namespaceUri, localName);
+    Core::XInterface<CKeyTable> hold(table);
     const Xpath::CValue& values = *arguments[1];
-    if (values.GetType() == Xpath::CValue::NodeSetType) {
-      Core::XInterface<CUnionNodeSet> nodes(new CUnionNodeSet(xpathContext->GetDataSet()));
-      Xpath::CNodeSet* source = values.GetNodeSet();
-      for (auto it = source->CreateIterator(); Dom::XNode node = it->GetNode(); it->Next())
-        nodes->Add(dataSet->GetKeyNodes(document, namespaceUri, localName, node->GetStringValue()).Get());
-      return NodeSetValue(nodes);
+    if (values.GetType() != Xpath::CValue::NodeSetType) {
+      Core::String value = ToString(xpathContext, values);
+      return NodeSetValue(table ? MakeKeyNodeSet(table, table->Find(value)) : EmptySet());
     }
-    return NodeSetValue(dataSet->GetKeyNodes(document, namespaceUri, localName, ToString(xpathContext, values)));
+    // Each node of the argument is read, whether or not the key is known.
+    Xpath::CNodeSet* source = values.GetNodeSet();
+    auto it = source->CreateIterator();
+    Dom::XNode first = it->GetNode();
+    if (!first) return EmptyNodeSet();
+    it->Next();
+    Dom::XNode node = it->GetNode();
+    // One value needs no union: its nodes are in document order.
+    if (!node) return NodeSetValue(table ? MakeKeyNodeSet(table, table->Find(first->GetStringValue())) : EmptySet());
+    Core::XInterface<CUnionNodeSet> nodes(new CUnionNodeSet(xpathContext->GetDataSet()));
+    auto add = [&](const Dom::XNode& n) {
+      Core::String value = n->GetStringValue();
+      if (!table) return;
+      CKeyNodes found = table->Find(value);
+      if (!found.empty()) nodes->Add(MakeKeyNodeSet(table, found).Get());
+    };
+    add(first);
+    for (; node; it->Next(), node = it->GetNode()) add(node);
+    return NodeSetValue(nodes);
   }
+
+private:
+  static Core::XInterface<Xpath::CNodeSet> EmptySet() { return new CSingleNodeSet(Dom::XNode()); }
 };
 
 // Formatting numbers is not provided: the call checks its arguments and the
