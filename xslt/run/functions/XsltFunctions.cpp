@@ -2,8 +2,6 @@
 // unparsed-entity-uri, generate-id, system-property, element-available and
 // function-available. Argument errors are fatal: a wrong count is error 47,
 // an argument that must be a node set and is not error 48.
-#include <cstdio>
-
 #include "core/Platform.h"
 #include "xpath/CommonNodeSet.h"
 #include "xpath/ValueConverter.h"
@@ -188,18 +186,25 @@ public:
     if (!node) return new Xpath::CStringValue(Core::String());
     // A namespace node has no index of its own: its element's index and its
     // place among that element's namespace nodes name it.
-    char text[40];
+    char16_t text[29];
+    size_t length = 0;
+    text[length++] = u'X';
+    Hex(text, length, node->GetDocumentNumber());
     if (node->GetNodeType() == Dom::NAMESPACE_NODE) {
       uint64_t key = node->GetOrderKey();
-      std::snprintf(text, sizeof text, "X-%08X-%08X-%08X", unsigned(node->GetDocumentNumber()), unsigned(key >> 32),
-                    unsigned(key & 0xFFFFFFFFu));
+      Hex(text, length, uint32_t(key >> 32));
+      Hex(text, length, uint32_t(key));
     } else {
-      std::snprintf(text, sizeof text, "X-%08X-%08X", unsigned(node->GetDocumentNumber()),
-                    unsigned(Dom::NodeIndexOf(node.Get())));
+      Hex(text, length, uint32_t(Dom::NodeIndexOf(node.Get())));
     }
-    Core::String id;
-    for (const char* p = text; *p; ++p) id += char16_t(*p);
-    return new Xpath::CStringValue(std::move(id));
+    return new Xpath::CStringValue(Core::String(text, length));
+  }
+
+private:
+  // "-" and eight upper-case hexadecimal digits.
+  static void Hex(char16_t* text, size_t& length, uint32_t n) {
+    text[length++] = u'-';
+    for (int shift = 28; shift >= 0; shift -= 4) text[length++] = u"0123456789ABCDEF"[(n >> shift) & 0xF];
   }
 };
 
