@@ -7,7 +7,6 @@
 #include "xml/writer/OutputHandler.h"
 #include "xml/writer/OutputOptions.h"
 #include "xpath/CommonNodeSet.h"
-#include "xpath/Shape.h"
 #include "xpath/Value.h"
 #include "core/WorkBudget.h"
 #include "xslt/stylesheet/Stylesheet.h"
@@ -34,8 +33,6 @@ namespace XsltPrivate {
 using Xslt::CXsltException;
 
 namespace {
-
-bool IsPlainKey(CKey& key);
 
 // An xsl:key declaration as the data set asks it for values.
 class CPrivateKeyHandler : public Xslt::CKeyHandler {
@@ -71,7 +68,7 @@ public:
     }
     return true;
   }
-  bool IsFreeOfEffects() override { return IsPlainKey(*m_key); }
+  bool IsFreeOfEffects() override { return m_key->IsPlain(); }
 
   // The run ends: the context kept holds the run, which holds this handler.
   void EndRun() { m_declaration = nullptr; }
@@ -83,37 +80,6 @@ private:
   // The declaration's context of the last node indexed, ended.
   Core::XInterface<CContext> m_declaration;
 };
-
-// A step by node test alone along the child, attribute or self axis, or a
-// union of such steps: reading it raises nothing and does nothing else.
-bool IsPlainUse(const Xpath::CExpr* use) {
-  if (const auto* operands = Xpath::UnionOperands(use)) {
-    for (const Core::XInterface<Xpath::CExpr>& operand : *operands)
-      if (!IsPlainUse(operand.Get())) return false;
-    return !operands->empty();
-  }
-  const Xpath::CStepExpr* step = Xpath::PlainStep(use);
-  if (!step || Xpath::NodeTestPrefix(step->GetNodeTest().Get())) return false;
-  int32_t axis = step->GetAxisCode();
-  return axis == Xpath::CAxis::Child || axis == Xpath::CAxis::Attribute || axis == Xpath::CAxis::Self;
-}
-
-// A match of single steps without predicates, from anywhere or from the
-// root, and a plain use: the key's values may be asked for before it is
-// used without anything to be seen but the time.
-bool IsPlainKey(CKey& key) {
-  CPattern* match = key.GetMatch();
-  if (!match || !IsPlainUse(key.GetUse())) return false;
-  for (int32_t i = 0, n = match->GetCount(); i < n; ++i) {
-    CLocationPathPattern* alternative = match->GetAt(i);
-    int32_t start = alternative->GetStart() ? alternative->GetStart()->GetKind() : CStartPattern::AnyKind;
-    if (start != CStartPattern::AnyKind && start != CStartPattern::RootKind) return false;
-    if (alternative->GetStepCount() != 1) return false;
-    Xpath::CStepExpr* step = alternative->GetStep(0)->GetStepExpr();
-    if (!step || !step->GetPredicates().empty()) return false;
-  }
-  return true;
-}
 
 using CKeyHandlers = std::vector<Core::XInterface<CPrivateKeyHandler>>;
 

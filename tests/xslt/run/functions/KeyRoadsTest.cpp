@@ -32,7 +32,10 @@ const char* const kKeys =
     "<xsl:key name='vw' match='item' use='@v|@w'/>"
     "<xsl:key name='code' match='@code' use='.'/>"
     "<xsl:key name='two' match='item' use='@v'/><xsl:key name='two' match='ref' use='@to'/>"
-    "<xsl:key name='num' match='item' use='number(@v)'/>";
+    "<xsl:key name='num' match='item' use='number(@v)'/>"
+    "<xsl:key name='any' match='item' use='*|@*'/>"
+    "<xsl:key name='self' match='tag|@w' use='.'/>"
+    "<xsl:key name='text' match='tag' use='text()|self::tag'/>";
 
 // The events of a run that writes, for each node of context, the value of
 // expr, or with nodes the ids of its nodes.
@@ -89,6 +92,11 @@ TEST(KeyRoads, KeyLookupsGiveWhatTheirPathsGive) {
       {"/", "key('two', 'a')", "//item[@v = 'a'] | //ref[@to = 'a']"},
       {"/", "key('num', '1')", "//item[number(@v) = 1]"},
       {"/", "key('num', 'NaN')", "//item[string(number(@v)) = 'NaN']"},
+      {"/", "key('any', 't2')", "//item[* = 't2' or @* = 't2']"},
+      {"/", "key('any', '2')", "//item[* = '2' or @* = '2']"},
+      {"/", "key('self', 't1')", "//tag[. = 't1']"},
+      {"/", "key('self', 'x')", "//@w[. = 'x']"},
+      {"/", "key('text', 't2')", "//tag[. = 't2']"},
       // A node set looks each value up and unites the nodes in document order.
       {"/", "key('k', //ref/@to)", "//item[@v = //ref/@to]"},
       {"/", "key('k', //nothing)", "/.."},
