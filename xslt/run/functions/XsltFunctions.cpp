@@ -98,32 +98,36 @@ public:
     // The context node's document: inside a predicate that is the node
     // tested, which may lie in another document than current().
     Dom::XNode document = OwnerDocument(xpathContext->GetNode());
-    // The table is found once for all the values of the call.
-    CKeyTable* table = context.GetDataSet()->GetKeyTable(document, namespaceUri, localName);
-    Core::XInterface<CKeyTable> hold(table);
+    Xslt::CDataSet* dataSet = context.GetDataSet();
     const Xpath::CValue& values = *arguments[1];
+    // The table is found once for all the values of the call, after the
+    // first value is read, so that what each of them may raise comes in the
+    // order of a lookup per value.
+    Core::XInterface<CKeyTable> table;
     if (values.GetType() != Xpath::CValue::NodeSetType) {
       Core::String value = ToString(xpathContext, values);
-      return NodeSetValue(table ? MakeKeyNodeSet(table, table->Find(value)) : EmptySet());
+      table = dataSet->GetKeyTable(document, namespaceUri, localName);
+      return NodeSetValue(table ? MakeKeyNodeSet(table.Get(), table->Find(value)) : EmptySet());
     }
-    // Each node of the argument is read, whether or not the key is known.
     Xpath::CNodeSet* source = values.GetNodeSet();
     auto it = source->CreateIterator();
     Dom::XNode first = it->GetNode();
     if (!first) return EmptyNodeSet();
+    Core::String firstValue = first->GetStringValue();
+    table = dataSet->GetKeyTable(document, namespaceUri, localName);
     it->Next();
     Dom::XNode node = it->GetNode();
     // One value needs no union: its nodes are in document order.
-    if (!node) return NodeSetValue(table ? MakeKeyNodeSet(table, table->Find(first->GetStringValue())) : EmptySet());
+    if (!node) return NodeSetValue(table ? MakeKeyNodeSet(table.Get(), table->Find(firstValue)) : EmptySet());
     Core::XInterface<CUnionNodeSet> nodes(new CUnionNodeSet(xpathContext->GetDataSet()));
-    auto add = [&](const Dom::XNode& n) {
-      Core::String value = n->GetStringValue();
+    auto add = [&](Core::StringView value) {
       if (!table) return;
       CKeyNodes found = table->Find(value);
-      if (!found.empty()) nodes->Add(MakeKeyNodeSet(table, found).Get());
+      if (!found.empty()) nodes->Add(MakeKeyNodeSet(table.Get(), found).Get());
     };
-    add(first);
-    for (; node; it->Next(), node = it->GetNode()) add(node);
+    add(firstValue);
+    // Each node of the argument is read, whether or not the key is known.
+    for (; node; it->Next(), node = it->GetNode()) add(node->GetStringValue());
     return NodeSetValue(nodes);
   }
 
