@@ -97,6 +97,9 @@ void CKeyTable::AddValue(Core::StringView value) {
       if (m_valueOf[i] == index) return;
   }
   if (m_nodes.size() >= UINT32_MAX) throw std::bad_alloc();
+  // Values are numbered as they first come: while every entry's value is
+  // the last one's or a newer one, the nodes lie grouped already.
+  if (!m_valueOf.empty() && index < m_valueOf.back()) m_grouped = false;
   m_nodes.push_back(m_node);
   m_valueOf.push_back(index);
   ++m_values[index].first;
@@ -110,15 +113,16 @@ void CKeyTable::Finish() {
     value.first = start;
     start += count;
   }
-  std::vector<Dom::CNode*> nodes(m_nodes.size());
-  for (size_t i = 0; i < m_nodes.size(); ++i) nodes[m_values[m_valueOf[i]].first++] = m_nodes[i];
-  // Each start went up by its count: it is now where the next one starts.
-  for (size_t i = m_values.size(); i-- > 0;) m_values[i].first = i == 0 ? 0 : m_values[i - 1].first;
-  m_nodes.swap(nodes);
+  if (!m_grouped) {
+    std::vector<Dom::CNode*> nodes(m_nodes.size());
+    for (size_t i = 0; i < m_nodes.size(); ++i) nodes[m_values[m_valueOf[i]].first++] = m_nodes[i];
+    // Each start went up by its count: it is now where the next one starts.
+    for (size_t i = m_values.size(); i-- > 0;) m_values[i].first = i == 0 ? 0 : m_values[i - 1].first;
+    m_nodes.swap(nodes);
+  }
+  // The arrays keep their spare room: never written, it takes no pages, and
+  // a copy to trim it would.
   std::vector<uint32_t>().swap(m_valueOf);
-  m_text.shrink_to_fit();
-  m_values.shrink_to_fit();
-  m_held.shrink_to_fit();
   m_node = nullptr;
 }
 

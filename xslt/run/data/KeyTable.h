@@ -73,6 +73,7 @@ private:
   std::vector<uint32_t> m_valueOf;
   size_t m_nodeStart = 0;
   Dom::CNode* m_node = nullptr;
+  bool m_grouped = true;
 };
 
 // The nodes as a node set over the table's array: nothing is copied, and
