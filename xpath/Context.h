@@ -54,6 +54,11 @@ public:
   virtual EFixedCall GetFixedCall(Core::StringView /*namespaceUri*/, Core::StringView /*localName*/) {
     return Varying;
   }
+  // True when the function, called with no argument or with one node set,
+  // gives a string that names one node: the context node, or the first node
+  // of the argument; the empty string for an empty node set. Two such calls
+  // compared with = or != then compare their nodes, without the strings.
+  virtual bool NamesNode(Core::StringView /*namespaceUri*/, Core::StringView /*localName*/) { return false; }
   // True when the library answers every core function's name, without a
   // namespace URI, with that core function: the engine then calls them
   // without asking.

@@ -63,6 +63,16 @@ XInterface<CValue> CFunctionCallExpr::Evaluate(CContext* context) const {
   return function->Evaluate(context, EvaluateArguments(context));
 }
 
+XInterface<CValue> CFunctionCallExpr::Call(CContext* context, const Xpath::CArgumentList& arguments) const {
+  Xpath::CFunctionLibrary* library = context->GetFunctionLibrary();
+  if (m_core && (!library || library->AnswersCoreNames())) return m_core->Call(context, arguments);
+  Core::String uri = NamespaceOf(context, m_prefix);
+  XInterface<Xpath::CFunction> function;
+  if (library) function = library->GetFunction(uri, m_localName);
+  if (!function) throw CXpathException(CXpathException::FunctionNotFound, m_prefix, m_localName, uri);
+  return function->Evaluate(context, arguments);
+}
+
 Xpath::CArgumentList CFunctionCallExpr::EvaluateArguments(CContext* context) const {
   Xpath::CArgumentList arguments;
   arguments.reserve(m_arguments.size());

@@ -73,6 +73,12 @@ public:
   const CCoreFunction* GetCore() const { return m_core; }
 
   Core::XInterface<Xpath::CValue> Evaluate(Xpath::CContext* context) const override;
+  // The value of argument i, as a call evaluates it.
+  Core::XInterface<Xpath::CValue> EvaluateArgument(size_t i, Xpath::CContext* context) const {
+    return m_sites[i].Evaluate(m_arguments[i].Get(), context);
+  }
+  // The call's value for arguments evaluated already.
+  Core::XInterface<Xpath::CValue> Call(Xpath::CContext* context, const Xpath::CArgumentList& arguments) const;
 
 private:
   friend class CPlanner;

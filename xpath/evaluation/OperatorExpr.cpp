@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "xpath/Context.h"
+#include "xpath/PrimaryExpr.h"
 #include "xpath/Value.h"
 #include "xpath/ValueConverter.h"
 #include "xpath/evaluation/CompareValues.h"
@@ -81,6 +82,60 @@ XInterface<CValue> EvaluateComparison(const T* top, CContext* context) {
   return left;
 }
 
+// One operand of a comparison of two calls that name nodes: the node named
+// (null for an empty node set), or, where the call met an argument that is
+// no node set, the call's own value.
+struct CNamedNode {
+  Dom::XNode node;
+  XInterface<CValue> argument;  // none for a call without argument
+  XInterface<CValue> value;
+};
+
+CNamedNode NamedNode(const CExpr* expr, CContext* context) {
+  auto* call = static_cast<const CFunctionCallExpr*>(expr);
+  CNamedNode named;
+  if (call->GetArguments().empty()) {
+    named.node = context->GetNode();
+    return named;
+  }
+  named.argument = call->EvaluateArgument(0, context);
+  if (named.argument->GetType() == CValue::NodeSetType) {
+    named.node = named.argument->GetNodeSet()->GetFirstNode();
+  } else {
+    named.value = call->Call(context, Xpath::CArgumentList{named.argument});
+  }
+  return named;
+}
+
+XInterface<CValue> ValueOf(const CExpr* expr, CContext* context, CNamedNode& named) {
+  if (named.value) return named.value;
+  Xpath::CArgumentList arguments;
+  if (named.argument) arguments.push_back(named.argument);
+  return static_cast<const CFunctionCallExpr*>(expr)->Call(context, arguments);
+}
+
+// The names are equal exactly when the nodes are: the same place in the
+// same document, and both namespace nodes or neither (a namespace node
+// shares its element's place).
+bool SameNode(const Dom::CNode* a, const Dom::CNode* b) {
+  if (a == b) return true;
+  if (!a || !b) return false;
+  return Dom::CompareDocumentOrder(a, b) == 0 &&
+         (a->GetNodeType() == Dom::NAMESPACE_NODE) == (b->GetNodeType() == Dom::NAMESPACE_NODE);
+}
+
+bool CompareNamedNodes(const CEqualityExpr* equality, CContext* context) {
+  CNamedNode left = NamedNode(equality->GetLeft().Get(), context);
+  CNamedNode right = NamedNode(equality->GetRight().Get(), context);
+  if (!left.value && !right.value) {
+    bool same = SameNode(left.node.Get(), right.node.Get());
+    return equality->GetCode() == CompareEqual ? same : !same;
+  }
+  XInterface<CValue> a = ValueOf(equality->GetLeft().Get(), context, left);
+  XInterface<CValue> b = ValueOf(equality->GetRight().Get(), context, right);
+  return CompareValues(context, equality->GetCode(), *a, *b);
+}
+
 } // namespace
 
 // Additive: 0 +, 1 -; multiplicative: 0 *, 1 div, 2 mod.
@@ -154,6 +209,7 @@ XInterface<CValue> CAndExpr::Evaluate(CContext* context) const {
 }
 
 XInterface<CValue> CEqualityExpr::Evaluate(CContext* context) const {
+  if (m_namedNodes) return new Xpath::CBooleanValue(CompareNamedNodes(this, context));
   bool found;
   if (m_childKey.kind == CIndexKey::ChildValue &&
       FindChildValue(m_childKey, context, context->GetNode().Get(), found)) {

@@ -184,6 +184,7 @@ public:
 private:
   CFacts Binary(Xpath::CExpr* expr);
   CFacts Call(CFunctionCallExpr& call);
+  bool NamesNode(const Xpath::CExpr* expr) const;
   CFacts Path(Xpath::CPathExpr& path);
   CFacts Predicate(Xpath::CPredicate& predicate);
   void Access(Xpath::CStepExpr& step, std::vector<CIndexKey>& keys);
@@ -275,10 +276,20 @@ CFacts CPlanner::Binary(Xpath::CExpr* expr) {
     facts.Add(right);
     facts.Close();
     if ((*link)->GetKind() == EKind::Equality) {
-      static_cast<CEqualityExpr*>(*link)->m_childKey = PlanChildKey(*link, m_functions);
+      auto* equality = static_cast<CEqualityExpr*>(*link);
+      equality->m_childKey = PlanChildKey(*link, m_functions);
+      equality->m_namedNodes = !equality->LeftIsLink() && NamesNode(equality->GetLeft().Get()) &&
+                               NamesNode(equality->GetRight().Get());
     }
   }
   return facts;
+}
+
+// A call, without prefix, of a function whose string names a node.
+bool CPlanner::NamesNode(const Xpath::CExpr* expr) const {
+  auto* call = ExprAs<CFunctionCallExpr>(expr);
+  return call && m_functions && call->GetPrefix().empty() && call->GetArguments().size() <= 1 &&
+         m_functions->NamesNode(Core::StringView(), call->GetLocalName());
 }
 
 CFacts CPlanner::Call(CFunctionCallExpr& call) {

@@ -22,4 +22,8 @@ Xpath::CFunctionLibrary::EFixedCall XsltFixedCall(Core::StringView namespaceUri,
                                                          : Xpath::CFunctionLibrary::Varying;
 }
 
+bool XsltNamesNode(Core::StringView namespaceUri, Core::StringView localName) {
+  return namespaceUri.empty() && localName == u"generate-id";
+}
+
 } // namespace XsltPrivate

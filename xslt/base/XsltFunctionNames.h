@@ -13,4 +13,8 @@ bool IsXsltFunctionName(Core::StringView localName);
 // evaluated.
 Xpath::CFunctionLibrary::EFixedCall XsltFixedCall(Core::StringView namespaceUri, Core::StringView localName);
 
+// generate-id(): its string names one node, so that two of its calls
+// compare as their nodes do.
+bool XsltNamesNode(Core::StringView namespaceUri, Core::StringView localName);
+
 } // namespace XsltPrivate

@@ -16,13 +16,17 @@ using Core::XInterface;
 namespace {
 
 // What the compiler knows of the function library of every run: which of
-// its calls are fixed. It is asked nothing else, and never held.
+// its calls are fixed, and which name nodes. It is asked nothing else, and
+// never held.
 class CCompileTimeFunctions final : public Xpath::CFunctionLibrary {
 public:
   bool HasFunction(StringView, StringView) override { return false; }
   XInterface<Xpath::CFunction> GetFunction(StringView, StringView) override { return nullptr; }
   EFixedCall GetFixedCall(StringView namespaceUri, StringView localName) override {
     return XsltFixedCall(namespaceUri, localName);
+  }
+  bool NamesNode(StringView namespaceUri, StringView localName) override {
+    return XsltNamesNode(namespaceUri, localName);
   }
 };
 

@@ -32,11 +32,19 @@ public:
   // The key's values were asked for again while the node's were being worked
   // out: fatal error 60, reported at the declaration and the node.
   [[noreturn]] void ThrowCircular(const Dom::XNode& node, CContext& context);
+  // A match of single steps without predicates and a use of child,
+  // attribute or self steps by node test alone, without prefixes: asking
+  // for the values raises nothing and does nothing else, and the use is
+  // read straight from the node.
+  bool IsPlain() const;
 
 private:
+  bool ReadPlainUse(const Dom::CNode* node, std::vector<Core::String>& values) const;
+
   Core::XInterface<CExpandedName> m_name;
   Core::XInterface<CPattern> m_match;
   Core::XInterface<Xpath::CExpr> m_use;
+  mutable int8_t m_plain = -1;  // IsPlain, once known
 };
 
 } // namespace XsltPrivate

@@ -12,57 +12,82 @@ namespace {
 
 constexpr uint32_t Bit(int32_t nodeType) { return uint32_t(1) << nodeType; }
 
-} // namespace
-
-// The nodes of one document by their values under one key name: sorted by
-// value (code unit by code unit) and, among equal values, in document order.
-// It keeps the document alive, so its node sets stay valid after the document
-// left the data set.
-class CBasicNodeIndex : public Core::CInterface {
-public:
-  struct CItem {
-    Core::String value;
-    Dom::CNode* node;
-  };
-
-  CBasicNodeIndex(const Dom::XNode& document, const CBasicDataSet::CKey& key);
-
-  // The entries of the value: first and count (0 when none).
-  void Find(Core::StringView value, int32_t& first, int32_t& count) const;
-  Dom::CNode* GetNode(int32_t i) const { return m_items[size_t(i)].node; }
-
-private:
-  void IndexNode(Dom::CNode* node, const CBasicDataSet::CKey& key, std::vector<Core::String>& values);
-
-  Dom::XNode m_document;
-  std::vector<CItem> m_items;
-  std::vector<Dom::XNode> m_held;  // the namespace nodes among the items
+// The key tables of one document that one walk builds: the key asked for,
+// and with it the keys that may be indexed before they are used.
+struct CKeyBuild {
+  const CBasicDataSet::CKey* key;
+  Core::XInterface<CKeyTable> table;
 };
 
-CBasicNodeIndex::CBasicNodeIndex(const Dom::XNode& document, const CBasicDataSet::CKey& key)
-    : m_document(document) {
-  // An explicit walk in document order: documents may nest deeper than the
-  // stack would allow a recursion to go. Within an element, its namespace
-  // nodes and attributes come before its children.
-  std::vector<Core::String> values;
-  uint32_t types = key.nodeTypes;
+// The node's values under one key name, each given to the table once.
+void IndexNode(Dom::CNode* node, CKeyBuild& build, std::vector<Core::String>& values,
+               std::vector<Core::String>& more) {
+  Dom::XNode handle(node);
+  const CBasicDataSet::CKey& key = *build.key;
+  if (key.handlers.size() == 1) {
+    key.handlers[0]->GetKeyValues(handle, values);
+  } else {
+    // Every declaration of the name contributes.
+    values.clear();
+    for (const Core::XInterface<Xslt::CKeyHandler>& handler : key.handlers) {
+      handler->GetKeyValues(handle, more);
+      for (Core::String& value : more) values.push_back(std::move(value));
+    }
+  }
+  build.table->StartNode(node);
+  for (const Core::String& value : values) build.table->AddValue(value);
+}
+
+bool HasName(const CBasicDataSet::CKey& key, Core::StringView name) {
+  if (key.anyName) return true;
+  for (const Core::String& known : key.localNames)
+    if (known == name) return true;
+  return false;
+}
+
+// One walk of the document in document order, each node offered to every
+// table of the walk. An explicit walk: documents may nest deeper than the
+// stack would allow a recursion to go. Within an element, its namespace
+// nodes and attributes come before its children.
+void BuildKeyTables(const Dom::XNode& document, std::vector<CKeyBuild>& builds) {
+  std::vector<Core::String> values, more;
+  uint32_t types = 0;
+  for (CKeyBuild& build : builds) {
+    build.table = new CKeyTable(document);
+    types |= build.key->nodeTypes;
+  }
+  auto offer = [&](Dom::CNode* node, int32_t type) {
+    for (CKeyBuild& build : builds) {
+      if (!(build.key->nodeTypes & Bit(type))) continue;
+      if ((type == Dom::ELEMENT_NODE || type == Dom::ATTRIBUTE_NODE) && !HasName(*build.key, node->LocalNameView()))
+        continue;
+      IndexNode(node, build, values, more);
+    }
+  };
   Dom::CNode* root = document.Get();
   Dom::CNode* node = root;
   while (node) {
-    if (types & Bit(node->GetNodeType())) IndexNode(node, key, values);
-    if (node->GetNodeType() == Dom::ELEMENT_NODE) {
+    int32_t type = node->GetNodeType();
+    if (types & Bit(type)) offer(node, type);
+    if (type == Dom::ELEMENT_NODE) {
       if (types & Bit(Dom::NAMESPACE_NODE)) {
         Dom::XNamedNodeMap namespaces = node->GetNamespaces();
         for (int32_t i = 0, n = namespaces ? namespaces->GetLength() : 0; i < n; ++i) {
           Dom::XNode ns = namespaces->Item(i);
-          size_t before = m_items.size();
-          IndexNode(ns.Get(), key, values);
-          // Made for this walk, the node lives while a handle holds it.
-          if (m_items.size() != before && ns->kind->counted) m_held.push_back(std::move(ns));
+          bool held = false;
+          for (CKeyBuild& build : builds) {
+            if (!(build.key->nodeTypes & Bit(Dom::NAMESPACE_NODE))) continue;
+            IndexNode(ns.Get(), build, values, more);
+            // Made for this walk, the node lives while a handle holds it.
+            if (build.table->HasEntries() && ns->kind->counted && !held) {
+              build.table->Hold(ns);
+              held = true;
+            }
+          }
         }
       }
       if (types & Bit(Dom::ATTRIBUTE_NODE)) {
-        for (int32_t i = 0, n = node->AttributeCount(); i < n; ++i) IndexNode(node->AttributeAt(i), key, values);
+        for (int32_t i = 0, n = node->AttributeCount(); i < n; ++i) offer(node->AttributeAt(i), Dom::ATTRIBUTE_NODE);
       }
     }
     if (Dom::CNode* child = node->FirstChild()) {
@@ -73,81 +98,8 @@ CBasicNodeIndex::CBasicNodeIndex(const Dom::XNode& document, const CBasicDataSet
     if (node == root) break;
     node = node->NextSibling();
   }
-  // Entries were appended in document order; the stable sort keeps it among
-  // equal values, so no comparison of nodes is needed.
-  std::stable_sort(m_items.begin(), m_items.end(), [](const CItem& a, const CItem& b) { return a.value < b.value; });
+  for (CKeyBuild& build : builds) build.table->Finish();
 }
-
-void CBasicNodeIndex::IndexNode(Dom::CNode* node, const CBasicDataSet::CKey& key, std::vector<Core::String>& values) {
-  Dom::XNode handle(node);
-  if (key.handlers.size() == 1) {
-    key.handlers[0]->GetKeyValues(handle, values);
-  } else {
-    // Every declaration of the name contributes.
-    values.clear();
-    std::vector<Core::String> more;
-    for (const Core::XInterface<Xslt::CKeyHandler>& handler : key.handlers) {
-      handler->GetKeyValues(handle, more);
-      for (Core::String& value : more) values.push_back(std::move(value));
-    }
-  }
-  if (values.empty()) return;
-  // A value the node has twice gives one entry; the order of one node's
-  // entries does not matter, the index is sorted by value.
-  if (values.size() > 1) {
-    std::sort(values.begin(), values.end());
-    values.erase(std::unique(values.begin(), values.end()), values.end());
-  }
-  for (Core::String& value : values) m_items.push_back(CItem{std::move(value), node});
-}
-
-void CBasicNodeIndex::Find(Core::StringView value, int32_t& first, int32_t& count) const {
-  auto low = std::lower_bound(m_items.begin(), m_items.end(), value,
-                              [](const CItem& item, Core::StringView v) { return Core::StringView(item.value) < v; });
-  auto high = std::upper_bound(low, m_items.end(), value,
-                               [](Core::StringView v, const CItem& item) { return v < Core::StringView(item.value); });
-  first = int32_t(low - m_items.begin());
-  count = int32_t(high - low);
-}
-
-namespace {
-
-class CKeyNodeSet : public Xpath::CCommonNodeSet {
-public:
-  CKeyNodeSet(CBasicNodeIndex* index, int32_t first, int32_t count) : m_index(index), m_first(first), m_size(count) {}
-
-  int32_t GetCount() override { return m_size; }
-  Dom::XNode GetFirstNode() override { return m_size > 0 ? Dom::XNode(m_index->GetNode(m_first)) : Dom::XNode(); }
-  bool MayRaise() override { return false; }
-  bool HasNodes() override { return m_size > 0; }
-  Core::XInterface<Xpath::CIterator> CreateIterator() override;
-
-  CBasicNodeIndex* GetIndex() const { return m_index.Get(); }
-  int32_t GetFirst() const { return m_first; }
-
-private:
-  Core::XInterface<CBasicNodeIndex> m_index;
-  int32_t m_first;
-  int32_t m_size;
-};
-
-class CKeyIterator : public Xpath::CCommonIterator {
-public:
-  explicit CKeyIterator(CKeyNodeSet* nodeSet) : CCommonIterator(nodeSet), m_set(nodeSet) { Step(); }
-  void Next() override { Step(); }
-
-private:
-  void Step() {
-    Advance(m_next < m_set->GetCount() ? Dom::XNode(m_set->GetIndex()->GetNode(m_set->GetFirst() + m_next))
-                                       : Dom::XNode());
-    ++m_next;
-  }
-
-  CKeyNodeSet* m_set;  // held by the base
-  int32_t m_next = 0;
-};
-
-Core::XInterface<Xpath::CIterator> CKeyNodeSet::CreateIterator() { return new CKeyIterator(this); }
 
 } // namespace
 
@@ -163,21 +115,49 @@ public:
     return *m_idIndex;
   }
 
-  CBasicNodeIndex& GetKeyIndex(int32_t key, const CBasicDataSet::CKey& declarations) {
-    if (size_t(key) < m_keyIndexes.size() && m_keyIndexes[size_t(key)]) return *m_keyIndexes[size_t(key)];
-    // Building may build the indexes of other keys (a use expression that
-    // calls key()), which may grow the list: no reference into it is held.
-    Core::XInterface<CBasicNodeIndex> index(new CBasicNodeIndex(m_document, declarations));
-    if (size_t(key) >= m_keyIndexes.size()) m_keyIndexes.resize(size_t(key) + 1);
-    m_keyIndexes[size_t(key)] = index;
-    return *index;
+  CKeyTable* GetKeyTable(int32_t key, const std::vector<CBasicDataSet::CKey>& keys) {
+    if (size_t(key) < m_tables.size() && m_tables[size_t(key)]) return m_tables[size_t(key)].Get();
+    if (m_tables.size() < keys.size()) m_tables.resize(keys.size());
+    if (m_building.size() < keys.size()) m_building.resize(keys.size());
+    // The first key used in a document is built alone; once a second is
+    // used, it takes with it in its walk every key that may be indexed
+    // before it is used, so that many keys cost one walk, not one each.
+    std::vector<CKeyBuild> builds{CKeyBuild{&keys[size_t(key)], nullptr}};
+    std::vector<int32_t> positions{key};
+    if (m_built > 0) {
+      for (size_t k = 0; k < keys.size(); ++k) {
+        if (int32_t(k) == key || m_tables[k] || m_building[k] || !keys[k].freeOfEffects) continue;
+        builds.push_back(CKeyBuild{&keys[k], nullptr});
+        positions.push_back(int32_t(k));
+      }
+    }
+    // Building may build the tables of other keys (a use expression that
+    // calls key()): those under way here are not taken again.
+    struct CBuilding {
+      std::vector<uint8_t>& flags;
+      const std::vector<int32_t>& positions;
+      CBuilding(std::vector<uint8_t>& f, const std::vector<int32_t>& p) : flags(f), positions(p) {
+        for (int32_t k : positions) flags[size_t(k)] = 1;
+      }
+      ~CBuilding() {
+        for (int32_t k : positions) flags[size_t(k)] = 0;
+      }
+    } building(m_building, positions);
+    BuildKeyTables(m_document, builds);
+    for (size_t i = 0; i < builds.size(); ++i) {
+      if (!m_tables[size_t(positions[i])]) ++m_built;
+      m_tables[size_t(positions[i])] = builds[i].table;
+    }
+    return m_tables[size_t(key)].Get();
   }
 
 private:
   Dom::XNode m_document;
   Core::XInterface<Xslt::CIdHandler> m_ids;
   Core::XInterface<CIdIndex> m_idIndex;
-  std::vector<Core::XInterface<CBasicNodeIndex>> m_keyIndexes;  // by key position
+  std::vector<Core::XInterface<CKeyTable>> m_tables;  // by key position
+  std::vector<uint8_t> m_building;                    // by key position: a walk is building it
+  int32_t m_built = 0;
 };
 
 CBasicDataSet::CBasicDataSet() = default;
@@ -189,11 +169,22 @@ void CBasicDataSet::SetIdHandler(Xslt::CIdHandler* handler) { m_idHandler = hand
 void CBasicDataSet::AddKey(Core::StringView namespaceUri, Core::StringView localName, Xslt::CKeyHandler* handler) {
   int32_t k = FindKey(namespaceUri, localName);
   if (k < 0) {
-    m_keys.push_back(CKey{Core::String(namespaceUri), Core::String(localName), {}, 0});
+    m_keys.push_back(CKey{Core::String(namespaceUri), Core::String(localName), {}, 0, {}, false, true});
     k = int32_t(m_keys.size()) - 1;
+    m_keysByName[Core::String(localName)].push_back(k);
   }
-  m_keys[size_t(k)].handlers.emplace_back(handler);
-  m_keys[size_t(k)].nodeTypes |= handler->GetNodeTypes();
+  CKey& key = m_keys[size_t(k)];
+  key.handlers.emplace_back(handler);
+  key.nodeTypes |= handler->GetNodeTypes();
+  std::vector<Core::String> names;
+  if (!key.anyName && handler->GetLocalNames(names)) {
+    for (Core::String& name : names)
+      if (!HasName(key, name)) key.localNames.push_back(std::move(name));
+  } else {
+    key.anyName = true;
+    key.localNames.clear();
+  }
+  key.freeOfEffects = key.freeOfEffects && handler->IsFreeOfEffects();
 }
 
 void CBasicDataSet::AddDocument(const Dom::XNode& document) {
@@ -255,19 +246,23 @@ bool CBasicDataSet::HasKeyValue(const Dom::XNode& node, Core::StringView namespa
 
 Core::XInterface<Xpath::CNodeSet> CBasicDataSet::GetKeyNodes(const Dom::XNode& document, Core::StringView namespaceUri,
                                                              Core::StringView localName, Core::StringView value) {
+  CKeyTable* table = GetKeyTable(document, namespaceUri, localName);
+  if (!table) return new Xpath::CSingleNodeSet(Dom::XNode());
+  return MakeKeyNodeSet(table, table->Find(value));
+}
+
+CKeyTable* CBasicDataSet::GetKeyTable(const Dom::XNode& document, Core::StringView namespaceUri,
+                                      Core::StringView localName) {
   int32_t k = FindKey(namespaceUri, localName);
   CBasicDocumentIndex* documentIndex = document && k >= 0 ? FindDocument(document.Get()) : nullptr;
-  if (!documentIndex) return new Xpath::CSingleNodeSet(Dom::XNode());
-  CBasicNodeIndex& index = documentIndex->GetKeyIndex(k, m_keys[size_t(k)]);
-  int32_t first = 0, count = 0;
-  index.Find(value, first, count);
-  if (count == 0) return new Xpath::CSingleNodeSet(Dom::XNode());
-  return new CKeyNodeSet(&index, first, count);
+  return documentIndex ? documentIndex->GetKeyTable(k, m_keys) : nullptr;
 }
 
 int32_t CBasicDataSet::FindKey(Core::StringView namespaceUri, Core::StringView localName) const {
-  for (size_t i = 0; i < m_keys.size(); ++i)
-    if (m_keys[i].localName == localName && m_keys[i].namespaceUri == namespaceUri) return int32_t(i);
+  auto named = m_keysByName.find(localName);
+  if (named == m_keysByName.end()) return -1;
+  for (int32_t k : named->second)
+    if (m_keys[size_t(k)].namespaceUri == namespaceUri) return k;
   return -1;
 }
 
@@ -285,6 +280,14 @@ void MakeDataSetFactory(CServiceSlot<Xslt::CDataSetFactory>& slot) {
 } // namespace XsltPrivate
 
 namespace Xslt {
+
+bool CDataSet::IsKeyNode(const Dom::XNode& node, Core::StringView namespaceUri, Core::StringView localName,
+                         Core::StringView value) {
+  if (!node) return false;
+  Dom::XNode document = node->GetNodeType() == Dom::DOCUMENT_NODE ? node : node->GetOwnerDocument();
+  XsltPrivate::CKeyTable* table = GetKeyTable(document, namespaceUri, localName);
+  return table && table->Find(value).Contains(node.Get());
+}
 
 Core::XInterface<CDataSet> CBasicDataSetFactory::CreateDataSet() { return new XsltPrivate::CBasicDataSet(); }
 

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "core/Interface.h"
+#include "core/KeyedHash.h"
 #include "core/String.h"
 #include "xml/tree/Dom.h"
 #include "xpath/Context.h"
 #include "xpath/NodeSet.h"
 #include "xslt/run/data/IdHandler.h"
+#include "xslt/run/data/KeyTable.h"
 
 namespace Xslt {
 
@@ -27,6 +29,13 @@ public:
   // The node types (bit 1 << type) the key can give values for; an index
   // walk skips the others.
   virtual uint32_t GetNodeTypes() { return ~uint32_t(0); }
+  // The local names of the nodes the key can give values for: false when
+  // nodes of any name may have values. An index walk skips the others.
+  virtual bool GetLocalNames(std::vector<Core::String>& /*names*/) { return false; }
+  // True when asking for values raises no error and does nothing but
+  // answer: such a key may be indexed in one walk with others before it is
+  // used.
+  virtual bool IsFreeOfEffects() { return false; }
 };
 
 class CDataSet : public Core::CInterface {
@@ -53,6 +62,15 @@ public:
   // document order; an empty set for an unknown document or key name.
   virtual Core::XInterface<Xpath::CNodeSet> GetKeyNodes(const Dom::XNode& document, Core::StringView namespaceUri,
                                                         Core::StringView localName, Core::StringView value) = 0;
+  // The table of the named key in the document, built on first use; null
+  // for an unknown document or key name. It lives while the document stays
+  // in the data set; a use added keeps it longer.
+  virtual XsltPrivate::CKeyTable* GetKeyTable(const Dom::XNode& document, Core::StringView namespaceUri,
+                                              Core::StringView localName) = 0;
+  // Whether the node is among the nodes of its document with the value under
+  // the named key: key(name, value) holds it.
+  bool IsKeyNode(const Dom::XNode& node, Core::StringView namespaceUri, Core::StringView localName,
+                 Core::StringView value);
 };
 
 class CDataSetFactory : public Core::CInterface {
@@ -87,6 +105,8 @@ public:
                    Core::StringView value) override;
   Core::XInterface<Xpath::CNodeSet> GetKeyNodes(const Dom::XNode& document, Core::StringView namespaceUri,
                                                 Core::StringView localName, Core::StringView value) override;
+  CKeyTable* GetKeyTable(const Dom::XNode& document, Core::StringView namespaceUri,
+                         Core::StringView localName) override;
 
   // All declarations of one key name, in registration order.
   struct CKey {
@@ -94,6 +114,10 @@ public:
     Core::String localName;
     std::vector<Core::XInterface<Xslt::CKeyHandler>> handlers;
     uint32_t nodeTypes = 0;
+    // The local names its nodes may have, unless any name may do.
+    std::vector<Core::String> localNames;
+    bool anyName = false;
+    bool freeOfEffects = true;
   };
 
 private:
@@ -103,6 +127,8 @@ private:
 
   Core::XInterface<Xslt::CIdHandler> m_idHandler;
   std::vector<CKey> m_keys;
+  // The keys of each local name: a stylesheet may declare hundreds.
+  std::unordered_map<Core::String, std::vector<int32_t>, Core::CKeyedStringHash, std::equal_to<>> m_keysByName;
   std::vector<Core::XInterface<CBasicDocumentIndex>> m_documents;  // in order of addition
   // The newest index of each document and how many it has: a run may keep
   // thousands of documents loaded.

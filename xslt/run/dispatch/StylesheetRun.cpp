@@ -59,6 +59,17 @@ public:
     return types;
   }
 
+  bool GetLocalNames(std::vector<Core::String>& names) override {
+    CPattern* match = m_key->GetMatch();
+    for (int32_t i = 0, n = match ? match->GetCount() : 0; i < n; ++i) {
+      Core::String name = match->GetAt(i)->GetLocalName();
+      if (name.empty()) return false;
+      names.push_back(std::move(name));
+    }
+    return true;
+  }
+  bool IsFreeOfEffects() override { return m_key->IsPlain(); }
+
   // The run ends: the context kept holds the run, which holds this handler.
   void EndRun() { m_declaration = nullptr; }
 

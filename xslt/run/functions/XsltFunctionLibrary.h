@@ -12,6 +12,7 @@
 #include "xpath/Context.h"
 #include "xpath/Function.h"
 #include "xpath/Value.h"
+#include "xslt/base/XsltFunctionNames.h"
 
 namespace Xslt {
 class CExtensionFunction;
@@ -57,6 +58,9 @@ public:
   bool HasFunction(Core::StringView namespaceUri, Core::StringView localName) override;
   Core::XInterface<Xpath::CFunction> GetFunction(Core::StringView namespaceUri, Core::StringView localName) override;
   EFixedCall GetFixedCall(Core::StringView namespaceUri, Core::StringView localName) override;
+  bool NamesNode(Core::StringView namespaceUri, Core::StringView localName) override {
+    return XsltNamesNode(namespaceUri, localName);
+  }
   // The core library is asked first.
   bool AnswersCoreNames() override { return true; }
 

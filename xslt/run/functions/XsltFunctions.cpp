@@ -2,8 +2,6 @@
 // unparsed-entity-uri, generate-id, system-property, element-available and
 // function-available. Argument errors are fatal: a wrong count is error 47,
 // an argument that must be a node set and is not error 48.
-#include <cstdio>
-
 #include "core/Platform.h"
 #include "xpath/CommonNodeSet.h"
 #include "xpath/ValueConverter.h"
@@ -102,15 +100,39 @@ public:
     Dom::XNode document = OwnerDocument(xpathContext->GetNode());
     Xslt::CDataSet* dataSet = context.GetDataSet();
     const Xpath::CValue& values = *arguments[1];
-    if (values.GetType() == Xpath::CValue::NodeSetType) {
-      Core::XInterface<CUnionNodeSet> nodes(new CUnionNodeSet(xpathContext->GetDataSet()));
-      Xpath::CNodeSet* source = values.GetNodeSet();
-      for (auto it = source->CreateIterator(); Dom::XNode node = it->GetNode(); it->Next())
-        nodes->Add(dataSet->GetKeyNodes(document, namespaceUri, localName, node->GetStringValue()).Get());
-      return NodeSetValue(nodes);
+    // The table is found once for all the values of the call, after the
+    // first value is read, so that what each of them may raise comes in the
+    // order of a lookup per value.
+    Core::XInterface<CKeyTable> table;
+    if (values.GetType() != Xpath::CValue::NodeSetType) {
+      Core::String value = ToString(xpathContext, values);
+      table = dataSet->GetKeyTable(document, namespaceUri, localName);
+      return NodeSetValue(table ? MakeKeyNodeSet(table.Get(), table->Find(value)) : EmptySet());
     }
-    return NodeSetValue(dataSet->GetKeyNodes(document, namespaceUri, localName, ToString(xpathContext, values)));
+    Xpath::CNodeSet* source = values.GetNodeSet();
+    auto it = source->CreateIterator();
+    Dom::XNode first = it->GetNode();
+    if (!first) return EmptyNodeSet();
+    Core::String firstValue = first->GetStringValue();
+    table = dataSet->GetKeyTable(document, namespaceUri, localName);
+    it->Next();
+    Dom::XNode node = it->GetNode();
+    // One value needs no union: its nodes are in document order.
+    if (!node) return NodeSetValue(table ? MakeKeyNodeSet(table.Get(), table->Find(firstValue)) : EmptySet());
+    Core::XInterface<CUnionNodeSet> nodes(new CUnionNodeSet(xpathContext->GetDataSet()));
+    auto add = [&](Core::StringView value) {
+      if (!table) return;
+      CKeyNodes found = table->Find(value);
+      if (!found.empty()) nodes->Add(MakeKeyNodeSet(table.Get(), found).Get());
+    };
+    add(firstValue);
+    // Each node of the argument is read, whether or not the key is known.
+    for (; node; it->Next(), node = it->GetNode()) add(node->GetStringValue());
+    return NodeSetValue(nodes);
   }
+
+private:
+  static Core::XInterface<Xpath::CNodeSet> EmptySet() { return new CSingleNodeSet(Dom::XNode()); }
 };
 
 // Formatting numbers is not provided: the call checks its arguments and the
@@ -168,18 +190,25 @@ public:
     if (!node) return new Xpath::CStringValue(Core::String());
     // A namespace node has no index of its own: its element's index and its
     // place among that element's namespace nodes name it.
-    char text[40];
+    char16_t text[29];
+    size_t length = 0;
+    text[length++] = u'X';
+    Hex(text, length, node->GetDocumentNumber());
     if (node->GetNodeType() == Dom::NAMESPACE_NODE) {
       uint64_t key = node->GetOrderKey();
-      std::snprintf(text, sizeof text, "X-%08X-%08X-%08X", unsigned(node->GetDocumentNumber()), unsigned(key >> 32),
-                    unsigned(key & 0xFFFFFFFFu));
+      Hex(text, length, uint32_t(key >> 32));
+      Hex(text, length, uint32_t(key));
     } else {
-      std::snprintf(text, sizeof text, "X-%08X-%08X", unsigned(node->GetDocumentNumber()),
-                    unsigned(Dom::NodeIndexOf(node.Get())));
+      Hex(text, length, uint32_t(Dom::NodeIndexOf(node.Get())));
     }
-    Core::String id;
-    for (const char* p = text; *p; ++p) id += char16_t(*p);
-    return new Xpath::CStringValue(std::move(id));
+    return new Xpath::CStringValue(Core::String(text, length));
+  }
+
+private:
+  // "-" and eight upper-case hexadecimal digits.
+  static void Hex(char16_t* text, size_t& length, uint32_t n) {
+    text[length++] = u'-';
+    for (int shift = 28; shift >= 0; shift -= 4) text[length++] = u"0123456789ABCDEF"[(n >> shift) & 0xF];
   }
 };
 

@@ -16,6 +16,13 @@ class CFunctionKey : public Xslt::CKeyHandler {
 public:
   CFunctionKey(std::function<void(const Dom::CNode*, std::vector<Core::String>&)> values, uint32_t types = ~0u)
       : m_values(std::move(values)), m_types(types) {}
+  bool GetLocalNames(std::vector<Core::String>& names) override {
+    names = localNames;
+    return !localNames.empty();
+  }
+  bool IsFreeOfEffects() override { return free; }
+  std::vector<Core::String> localNames;
+  bool free = false;
   void GetKeyValues(const Dom::XNode& node, std::vector<Core::String>& values) override {
     values.clear();
     m_values(node.Get(), values);
@@ -132,6 +139,90 @@ TEST_F(DataSet, IndexesAreBuiltOnceOnFirstUseOnly) {
   EXPECT_EQ(afterFirst, 3);  // only elements are asked: the key said so
   data->GetKeyNodes(document, u"", u"k", u"2");
   EXPECT_EQ(key->calls, afterFirst);
+}
+
+TEST_F(DataSet, TablesAnswerInPlace) {
+  data->AddKey(u"", u"k", AttributeKey(u"v").Get());
+  Dom::XNode document = Parse(u"<r><a v='1'/><b v='2'/><c v='1'/><d/></r>");
+  XsltPrivate::CKeyTable* table = data->GetKeyTable(document, u"", u"k");
+  ASSERT_TRUE(table);
+  EXPECT_EQ(data->GetKeyTable(document, u"", u"k"), table);  // built once
+  EXPECT_FALSE(data->GetKeyTable(document, u"", u"other"));
+  EXPECT_FALSE(data->GetKeyTable(ProcessorTest::ParseText(factory, u"<r/>"), u"", u"k"));
+  XsltPrivate::CKeyNodes ones = table->Find(u"1");
+  ASSERT_EQ(ones.count, 2);
+  EXPECT_EQ(Core::ToUtf8(ones.nodes[0]->LocalNameView()), "a");
+  EXPECT_EQ(Core::ToUtf8(ones.nodes[1]->LocalNameView()), "c");
+  EXPECT_TRUE(table->Find(u"3").empty());
+  EXPECT_EQ(table->GetValueCount(), 2);
+  EXPECT_EQ(table->GetEntryCount(), 3);
+  // Whether a node is among key(name, value), for the node's own document.
+  Dom::XNode c = ProcessorTest::FindElement(document, u"c");
+  Dom::XNode b = ProcessorTest::FindElement(document, u"b");
+  EXPECT_TRUE(data->IsKeyNode(c, u"", u"k", u"1"));
+  EXPECT_FALSE(data->IsKeyNode(b, u"", u"k", u"1"));
+  EXPECT_TRUE(data->IsKeyNode(b, u"", u"k", u"2"));
+  EXPECT_FALSE(data->IsKeyNode(c, u"", u"j", u"1"));
+  EXPECT_FALSE(data->IsKeyNode(document, u"", u"k", u"1"));
+}
+
+TEST_F(DataSet, ManyValuesOfOneTableKeepTheirNodes) {
+  data->AddKey(u"", u"k", AttributeKey(u"v").Get());
+  Core::String text = u"<r>";
+  const int n = 20000;
+  for (int i = 0; i < n; ++i) text += u"<e v='" + Core::FromUtf8(std::to_string(i % (n / 2))) + u"'/>";
+  text += u"</r>";
+  Dom::XNode document = Parse(text);
+  XsltPrivate::CKeyTable* table = data->GetKeyTable(document, u"", u"k");
+  EXPECT_EQ(table->GetValueCount(), n / 2);
+  for (int i = 0; i < n / 2; i += 997) {
+    XsltPrivate::CKeyNodes nodes = table->Find(Core::FromUtf8(std::to_string(i)));
+    ASSERT_EQ(nodes.count, 2) << i;
+    EXPECT_LT(Dom::CompareDocumentOrder(nodes.nodes[0], nodes.nodes[1]), 0);
+  }
+  // Short values: a node pointer per entry, and per value its place, hash
+  // and text beside a few bytes of buckets; no string object per entry.
+  double perEntry = double(table->GetMemoryBytes()) / table->GetEntryCount();
+  EXPECT_LT(perEntry, 32.0);
+}
+
+TEST_F(DataSet, KeysThatMayBeIndexedEarlyShareTheWalkOfTheSecondKeyUsed) {
+  auto first = AttributeKey(u"a"), second = AttributeKey(u"b"), third = AttributeKey(u"c"),
+       effects = AttributeKey(u"d");
+  second->free = third->free = first->free = true;
+  data->AddKey(u"", u"first", first.Get());
+  data->AddKey(u"", u"second", second.Get());
+  data->AddKey(u"", u"third", third.Get());
+  data->AddKey(u"", u"effects", effects.Get());
+  Dom::XNode document = Parse(u"<r><x a='1' b='1' c='1' d='1'/><y/></r>");
+  // The first key used is built alone.
+  EXPECT_EQ(data->GetKeyNodes(document, u"", u"first", u"1")->GetCount(), 1);
+  EXPECT_EQ(first->calls, 3);
+  EXPECT_EQ(second->calls + third->calls + effects->calls, 0);
+  // The second takes the third along; a key with effects waits for its use.
+  EXPECT_EQ(data->GetKeyNodes(document, u"", u"second", u"1")->GetCount(), 1);
+  EXPECT_EQ(second->calls, 3);
+  EXPECT_EQ(third->calls, 3);
+  EXPECT_EQ(effects->calls, 0);
+  EXPECT_EQ(data->GetKeyNodes(document, u"", u"third", u"1")->GetCount(), 1);
+  EXPECT_EQ(third->calls, 3);
+  EXPECT_EQ(data->GetKeyNodes(document, u"", u"effects", u"1")->GetCount(), 1);
+  EXPECT_EQ(effects->calls, 3);
+  EXPECT_EQ(first->calls, 3);
+}
+
+TEST_F(DataSet, AKeyOfNamedNodesIsAskedForThoseOnly) {
+  auto key = AttributeKey(u"v");
+  key->localNames = {u"a", u"c"};
+  data->AddKey(u"", u"k", key.Get());
+  Dom::XNode document = Parse(u"<r><a v='1'/><b v='1'/><c v='1'/><a/></r>");
+  EXPECT_EQ(Names(data->GetKeyNodes(document, u"", u"k", u"1").Get()), "a c");
+  EXPECT_EQ(key->calls, 3);
+  // A second declaration of the name that may match any name lifts it.
+  auto any = AttributeKey(u"v");
+  data->AddKey(u"", u"k", any.Get());
+  Dom::XNode again = Parse(u"<r><a v='1'/><b v='1'/></r>");
+  EXPECT_EQ(Names(data->GetKeyNodes(again, u"", u"k", u"1").Get()), "a b");
 }
 
 TEST_F(DataSet, UnknownDocumentsGiveNothing) {
