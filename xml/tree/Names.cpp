@@ -306,8 +306,9 @@ void* CNamespaceScope::Allocate(size_t bytes) const {
 
 CNamespaceScope* CNamespaceScope::CreateRoot(CStoreArena& arena, const CNodeKind* namespaceKind,
                                              CNamespaceScope*& scopeList) {
-  auto* budget = new (arena.Allocate(sizeof(CBudget), alignof(CBudget))) CBudget{0, ScopeByteLimit(0)};
+  auto* budget = new (arena.Allocate(sizeof(CBudget), alignof(CBudget))) CBudget{};
   budget->total = sizeof(CNamespaceScope);
+  budget->limit = ScopeByteLimit(0);
   auto* scope = new (arena.Allocate(sizeof(CNamespaceScope), alignof(CNamespaceScope))) CNamespaceScope();
   scope->m_arena = &arena;
   scope->m_budget = budget;
@@ -337,8 +338,23 @@ CNamespaceScope* CNamespaceScope::CreateDerived(CStoreArena& arena, const CNames
   return scope;
 }
 
+CNamespaceScope::CRecent& CNamespaceScope::RecentSlot(uint32_t hash) const {
+  if (!m_budget->recent) m_budget->recent = m_arena->AllocateArray<CRecent>(size_t(1) << kRecentBits);
+  uint32_t mix = (hash ^ uint32_t(reinterpret_cast<uintptr_t>(this) >> 6)) * 0x9E3779B1u;
+  return m_budget->recent[mix >> (32 - kRecentBits)];
+}
+
 CNamespaceNode* CNamespaceScope::Find(Core::StringView prefix) const {
   if (prefix.empty()) return m_default;
+  uint32_t hash = HashPrefix(prefix);
+  CRecent& recent = RecentSlot(hash);
+  if (recent.scope == this && recent.entry->hash == hash && PrefixOf(recent.entry) == prefix) return recent.entry;
+  CNamespaceNode* entry = FindInTrie(prefix);
+  if (entry) recent = CRecent{this, entry};
+  return entry;
+}
+
+CNamespaceNode* CNamespaceScope::FindInTrie(Core::StringView prefix) const {
   const CPrefixTrieNode* node = m_trie;
   if (!node) return nullptr;
   uint32_t key = PrefixKey(prefix);
@@ -469,15 +485,15 @@ bool CNamespaceScope::IsOwn(const CNamespaceNode* entry) const {
 int64_t CNamespaceScope::OwnEntryBytes(bool newPrefix) const {
   int64_t bytes = 0;
   if (!m_own || m_own->count == m_own->capacity)
-    bytes += int64_t(sizeof(COwnChunk)) + int64_t(sizeof(CNamespaceNode)) * (m_own ? 2 * m_own->capacity : 1);
+    bytes += int64_t(sizeof(COwnChunk)) + int64_t(sizeof(CNamespaceNode)) * (m_own ? 2 * m_own->capacity : 2);
   int32_t added = m_count - m_baseCount;
-  if (newPrefix && (added == m_addedCapacity)) bytes += int64_t(sizeof(void*)) * std::max(4, 2 * added);
+  if (newPrefix && (added == m_addedCapacity)) bytes += int64_t(sizeof(void*)) * std::max(2, 2 * added);
   return bytes;
 }
 
 CNamespaceNode* CNamespaceScope::NewOwnEntry() {
   if (!m_own || m_own->count == m_own->capacity) {
-    int32_t capacity = m_own ? 2 * m_own->capacity : 1;
+    int32_t capacity = m_own ? 2 * m_own->capacity : 2;
     auto* chunk = static_cast<COwnChunk*>(Allocate(sizeof(COwnChunk) + sizeof(CNamespaceNode) * size_t(capacity)));
     chunk->next = m_own;
     chunk->count = 0;
@@ -491,12 +507,12 @@ CNamespaceNode* CNamespaceScope::NewOwnEntry() {
 }
 
 CNamespaceNode* CNamespaceScope::Add(Core::StringView prefix) {
-  CNamespaceNode* inherited = Find(prefix);
+  CNamespaceNode* inherited = prefix.empty() ? m_default : FindInTrie(prefix);
   if (inherited && IsOwn(inherited)) return inherited;
   uint32_t key = prefix.empty() ? 0 : PrefixKey(prefix);
   CheckBytes(OwnEntryBytes(!inherited) + (prefix.empty() ? 0 : InsertBytes(prefix, key)));
   if (!inherited && m_count - m_baseCount == m_addedCapacity) {
-    int32_t capacity = std::max(4, 2 * m_addedCapacity);
+    int32_t capacity = std::max(2, 2 * m_addedCapacity);
     auto** added = static_cast<CNamespaceNode**>(Allocate(sizeof(CNamespaceNode*) * size_t(capacity)));
     std::copy(m_added, m_added + (m_count - m_baseCount), added);
     m_added = added;
@@ -532,6 +548,7 @@ CNamespaceNode* CNamespaceScope::Add(Core::StringView prefix) {
     m_default = entry;
   } else {
     m_trie = Insert(m_trie, 0, key, entry);
+    if (m_budget->recent) RecentSlot(entry->hash) = CRecent{this, entry};
   }
   return entry;
 }

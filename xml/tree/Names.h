@@ -203,10 +203,20 @@ public:
 
 private:
   friend class CScopeLayouts;
+  // Entries found lately, by scope and the prefix's plain hash: most names
+  // of a document use a few prefixes, found again without the trie's keyed
+  // hash.
+  struct CRecent {
+    const CNamespaceScope* scope;
+    CNamespaceNode* entry;
+  };
+  static constexpr uint32_t kRecentBits = 4;
   struct CBudget {
     int64_t total;
     int64_t limit;
+    CRecent* recent;  // made at the first prefix looked up
   };
+  CRecent& RecentSlot(uint32_t hash) const;
 
   CNamespaceScope() = default;
   void* Allocate(size_t bytes) const;
@@ -218,6 +228,7 @@ private:
   CPrefixTrieNode* NewTrieNode(uint32_t bitmap, uint32_t leaves, int32_t count, int32_t capacity);
   // The most bytes an Insert of the key may take.
   int64_t InsertBytes(Core::StringView prefix, uint32_t key) const;
+  CNamespaceNode* FindInTrie(Core::StringView prefix) const;
   bool IsOwn(const CNamespaceNode* entry) const;
   CNamespaceNode* NewOwnEntry();
   // The bytes a new own entry needs beyond the room the scope has.
