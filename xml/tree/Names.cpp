@@ -565,7 +565,7 @@ void CNamespaceScope::CollectEntries(std::vector<CNamespaceNode*>& byOrdinal) co
     auto visit = [&](void* slot, bool leaf) {
       if (leaf) {
         auto* entry = static_cast<CNamespaceNode*>(slot);
-        byOrdinal[size_t(entry->ordinal - 1)] = entry;
+        if (entry->ordinal <= m_count) byOrdinal[size_t(entry->ordinal - 1)] = entry;
       } else {
         pending.push_back(static_cast<const CPrefixTrieNode*>(slot));
       }

@@ -177,7 +177,8 @@ public:
   // The scope's own entry of the prefix, created when missing: with the
   // ordinal of the prefix when an ancestor's scope has it, else with the
   // next one. The caller sets its parent and namespace URI. Throws
-  // CScopeLimitException when it would pass the bound.
+  // CScopeLimitException when it would pass the bound. A scope takes no
+  // more declarations once scopes are derived from it: they share its trie.
   CNamespaceNode* Add(Core::StringView prefix);
 
   int32_t GetCount() const { return m_count; }
