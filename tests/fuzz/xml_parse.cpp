@@ -58,7 +58,7 @@ Core::String Walk(const Dom::CNode* document) {
       if (const Dom::CNamespaceScope* scope = node->NamespaceScope()) {
         for (int32_t i = 0; i < scope->GetCount(); ++i) {
           const Dom::CNamespaceNode* ns = scope->GetItem(i);
-          // A scope shared with the parent belongs to an earlier element.
+          // An entry declared by an ancestor belongs to an earlier element.
           if (ns->parent == node) advance(ns);
           VisitLeaf(ns, ns->parent, chars);
           dump += Core::StringView(ns->prefix, ns->prefixLength);

@@ -325,7 +325,7 @@ void CXdmDocumentHandler::MoveOpenElement() {
 // that would pass it.
 CNamespaceNode* CXdmDocumentHandler::DeclarePrefix(StringView prefix) {
   try {
-    m_scope->SetNodeCount(m_nextNodeIndex - 1);
+    m_scope->SetByteLimit(ScopeByteLimit(m_nextNodeIndex - 1));
     if (!m_ownScope) {
       m_scope = CNamespaceScope::CreateDerived(m_store->arena, *m_scope, m_store->scopes);
       m_ownScope = true;

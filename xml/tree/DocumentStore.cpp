@@ -119,9 +119,9 @@ CDocumentStore::CBorrowedSet*& CDocumentStore::BorrowedSet(int32_t elementIndex)
   return slots[size_t(elementIndex) % kBorrowedPage];
 }
 
-CNamespaceNode* CDocumentStore::BorrowNamespace(const CElementNode* element, const CNamespaceNode* entry) {
+CNamespaceNode* CDocumentStore::BorrowNamespace(const CElementNode* element, const CNamespaceNode* entry,
+                                                int32_t place) {
   CBorrowedSet*& set = BorrowedSet(element->nodeIndex);
-  size_t place = entry->position - 1;
   if (!set) {
     int32_t count = element->scope->GetCount();
     size_t bytes = sizeof(CBorrowedSet) + sizeof(CNamespaceNode*) * size_t(count);
@@ -148,6 +148,7 @@ CNamespaceNode* CDocumentStore::BorrowNamespace(const CElementNode* element, con
   node->kind = Kind(BORROWED_NAMESPACE_KIND);
   node->useCount = 0;
   node->parent = const_cast<CElementNode*>(element);
+  node->position = uint32_t(place + 1);
   set->Nodes()[place] = node;
   ++set->live;
   ++borrowedLive;

@@ -88,14 +88,15 @@ struct CDocumentStore {
   CNameTable elementNames;
   CNameTable attributeNames;
   CNamespaceScope* scopes = nullptr;
-  // The namespace nodes of elements that declare nothing: their scope is an
-  // ancestor's (or the document's built-in one), whose entries belong to
-  // that ancestor. The element's own node for an entry of that scope, a
+  // The namespace nodes an element does not declare itself: the entries of
+  // its scope that belong to an ancestor (or to the document's built-in
+  // scope). The element's own node for an entry of that scope, a
   // copy with the element as parent, is made when asked for and lives while
   // a handle holds it: a walk over every element's namespace axis costs only
   // the nodes it holds. Asked for again while it lives, the same node;
   // made anew later, a node of the same place in document order.
-  CNamespaceNode* BorrowNamespace(const CElementNode* element, const CNamespaceNode* entry);
+  // The node takes the place given (0-based) in the element's list.
+  CNamespaceNode* BorrowNamespace(const CElementNode* element, const CNamespaceNode* entry, int32_t place);
   // Called when the last handle to a borrowed node goes.
   void ReturnNamespace(CNamespaceNode* node);
   // Borrowed nodes alive, and the nodes the store has room for.

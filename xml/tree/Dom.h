@@ -203,8 +203,8 @@ struct CProcessingInstructionNode : CNode {
   int32_t targetLength;
 };
 
-// An entry of a namespace scope, or its copy for an element that shares the
-// scope (CDocumentStore::BorrowNamespace). Its ordinal is 0 while the
+// An entry of a namespace scope, or its copy for an element that has it in
+// scope without declaring it (CDocumentStore::BorrowNamespace). Its ordinal is 0 while the
 // bucket is unused. Only a copy is counted, through the use count that
 // handles keep: it is given back when the last handle goes.
 struct CNamespaceNode : CCountedNode {

@@ -1,6 +1,8 @@
 #include "xml/tree/Names.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -18,9 +20,6 @@ void CStoreArena::SizeFirstChunk(size_t bytes) {
   if (m_chunks.empty()) m_nextChunk = std::clamp(bytes, kLeastFirstChunkSize, kChunkSize);
 }
 
-CStoreArena::~CStoreArena() {
-  for (char* chunk : m_chunks) ::operator delete(chunk);
-}
 
 void* CStoreArena::Allocate(size_t bytes, size_t align) {
   uintptr_t p = (reinterpret_cast<uintptr_t>(m_fill) + (align - 1)) & ~uintptr_t(align - 1);
@@ -144,63 +143,52 @@ void CNameTable::Rekey() {
 
 // ---- namespace scopes -------------------------------------------------------
 
-void CNamespaceScope::TakeEntries(int64_t entries) const {
-  if (entries > m_budget->limit - m_budget->total) throw CScopeLimitException();
-  m_budget->total += entries;
-}
+// A node of a scope's trie: 16 slots by a nibble of the prefix's keyed hash,
+// those in use packed, each an entry or a node one level down. Below the
+// hash's last nibble, a node of prefixes whose hashes are all equal, each
+// slot an entry. A scope changes in place only the nodes it made; the others
+// it shares with the scopes around it.
+struct CPrefixTrieNode {
+  const CNamespaceScope* owner;
+  uint32_t bitmap;  // slots in use; 0 in a node of equal hashes
+  uint32_t leaves;  // slots that hold entries
+  int32_t count;
+  int32_t capacity;
+  void** Slots() { return reinterpret_cast<void**>(this + 1); }
+  void* const* Slots() const { return reinterpret_cast<void* const*>(this + 1); }
+};
 
-CNamespaceScope* CNamespaceScope::CreateRoot(CStoreArena& arena, const CNodeKind* namespaceKind,
-                                             CNamespaceScope*& scopeList) {
-  auto* scope = new (arena.Allocate(sizeof(CNamespaceScope), alignof(CNamespaceScope))) CNamespaceScope();
-  scope->m_arena = &arena;
-  scope->m_budget = new (arena.Allocate(sizeof(CBudget), alignof(CBudget))) CBudget{0, ScopeEntryLimit(0)};
-  scope->TakeEntries(4);
-  scope->kind = namespaceKind;
-  scope->m_bucketCount = 4;
-  scope->m_buckets = arena.AllocateArray<CNamespaceNode>(4);
-  scope->m_orderCapacity = 4;
-  scope->m_order = arena.AllocateArray<CNamespaceNode*>(4);
-  scope->next = scopeList;
-  scopeList = scope;
-  return scope;
-}
-
-CNamespaceScope* CNamespaceScope::CreateDerived(CStoreArena& arena, const CNamespaceScope& parent,
-                                                CNamespaceScope*& scopeList) {
-  parent.TakeEntries(parent.m_bucketCount);
-  auto* scope = new (arena.Allocate(sizeof(CNamespaceScope), alignof(CNamespaceScope))) CNamespaceScope();
-  scope->m_arena = &arena;
-  scope->m_budget = parent.m_budget;
-  scope->kind = parent.kind;
-  scope->m_bucketCount = parent.m_bucketCount;
-  scope->m_count = parent.m_count;
-  scope->m_buckets = arena.AllocateArray<CNamespaceNode>(size_t(parent.m_bucketCount));
-  scope->m_orderCapacity = parent.m_bucketCount;
-  scope->m_order = arena.AllocateArray<CNamespaceNode*>(size_t(parent.m_bucketCount));
-  int32_t n = 0;
-  for (int32_t i = 0; i < parent.m_bucketCount; ++i) {
-    if (parent.m_buckets[i].ordinal == 0) continue;
-    scope->m_buckets[i] = parent.m_buckets[i];
-    scope->m_order[n++] = &scope->m_buckets[i];
-  }
-  scope->next = scopeList;
-  scopeList = scope;
-  return scope;
-}
+struct CNamespaceScope::COwnChunk {
+  COwnChunk* next;
+  int32_t count;
+  int32_t capacity;
+  CNamespaceNode* Nodes() { return reinterpret_cast<CNamespaceNode*>(this + 1); }
+};
 
 namespace {
 
-constexpr int32_t kLongRun = 32;
+constexpr int kTrieBits = 4;
+constexpr int kHashBits = 32;
+
+uint32_t PrefixKey(Core::StringView prefix) { return uint32_t(Core::KeyedHash(prefix)); }
+
+Core::StringView PrefixOf(const CNamespaceNode* entry) { return Core::StringView(entry->prefix, entry->prefixLength); }
+
+int64_t TrieNodeBytes(int64_t capacity) {
+  return int64_t(sizeof(CPrefixTrieNode)) + capacity * int64_t(sizeof(void*));
+}
+
+int32_t SlotOf(uint32_t bitmap, uint32_t bit) { return std::popcount(bitmap & (bit - 1)); }
 
 // The first empty bucket at or after i, going round: skip[b] of a used
 // bucket b is a later bucket with only used ones between, shortened on the
 // way (nothing is ever removed, so a used bucket stays used).
-int32_t FirstEmpty(const CNamespaceNode* buckets, int32_t* skip, int32_t i) {
+int32_t FirstEmpty(const std::vector<int32_t>& buckets, std::vector<int32_t>& skip, int32_t i) {
   int32_t empty = i;
-  while (buckets[empty].ordinal != 0) empty = skip[empty];
-  while (buckets[i].ordinal != 0) {
-    int32_t next = skip[i];
-    skip[i] = empty;
+  while (buckets[size_t(empty)] != 0) empty = skip[size_t(empty)];
+  while (buckets[size_t(i)] != 0) {
+    int32_t next = skip[size_t(i)];
+    skip[size_t(i)] = empty;
     i = next;
   }
   return empty;
@@ -208,128 +196,413 @@ int32_t FirstEmpty(const CNamespaceNode* buckets, int32_t* skip, int32_t i) {
 
 } // namespace
 
-int32_t CNamespaceScope::Locate(Core::StringView prefix, uint32_t hash, bool& found) const {
-  int32_t home = int32_t(hash % uint32_t(m_bucketCount));
-  if (m_index) {
-    int32_t bucket = IndexFind(prefix);
-    found = bucket >= 0;
-    return found ? bucket : FirstEmpty(m_buckets, m_skip, home);
-  }
-  int32_t i = home;
-  found = false;
-  for (int32_t steps = 0; m_buckets[i].ordinal != 0; ++steps) {
-    const CNamespaceNode& e = m_buckets[i];
-    if (e.hash == hash && Core::StringView(e.prefix, e.prefixLength) == prefix) {
-      found = true;
-      return i;
+// The latest lists read: the bucket order of the first ordinals of a
+// scope's path, and the entries in scope of a scope by ordinal. Elements
+// read one after another mostly share them (siblings under one parent);
+// reading more than a few in turn works them out again.
+class CScopeLayouts {
+public:
+  struct CLayout {
+    const CNamespaceScope* source = nullptr;
+    int32_t base = 0;
+    std::vector<int32_t> order;  // ordinals in bucket order
+    std::vector<int32_t> rank;   // place in that order, by ordinal - 1
+  };
+  struct CEntries {
+    const CNamespaceScope* scope = nullptr;
+    int32_t count = 0;
+    int32_t ownCount = 0;
+    std::vector<CNamespaceNode*> byOrdinal;
+  };
+
+  const CLayout& Layout(const CNamespaceScope* source, int32_t base) {
+    for (size_t i = 0; i < kKept; ++i) {
+      if (m_layouts[i].source == source && m_layouts[i].base == base) return Front(m_layouts, i);
     }
-    if (steps == kLongRun) {
-      BuildShortcuts();
-      return Locate(prefix, hash, found);
+    CLayout& layout = Front(m_layouts, kKept - 1);
+    layout.source = source;
+    layout.base = base;
+    Build(layout, Entries(source).byOrdinal);
+    return layout;
+  }
+
+  const CEntries& Entries(const CNamespaceScope* scope) {
+    for (size_t i = 0; i < kKept; ++i) {
+      const CEntries& e = m_entries[i];
+      if (e.scope == scope && e.count == scope->m_count && e.ownCount == scope->m_ownCount)
+        return Front(m_entries, i);
     }
-    i = (i + 1) % m_bucketCount;
-    if (i == home) return -1;
+    CEntries& entries = Front(m_entries, kKept - 1);
+    entries.scope = scope;
+    entries.count = scope->m_count;
+    entries.ownCount = scope->m_ownCount;
+    scope->CollectEntries(entries.byOrdinal);
+    return entries;
   }
-  return i;
+
+private:
+  static constexpr size_t kKept = 4;
+
+  template <class T>
+  static T& Front(std::array<T, kKept>& items, size_t i) {
+    std::rotate(items.begin(), items.begin() + ptrdiff_t(i), items.begin() + ptrdiff_t(i) + 1);
+    return items[0];
+  }
+
+  // The table the ordinals 1..base went into, one by one.
+  static void Build(CLayout& layout, const std::vector<CNamespaceNode*>& byOrdinal) {
+    int32_t bucketCount = 4;
+    std::vector<int32_t> buckets(size_t(bucketCount), 0);
+    std::vector<int32_t> skip;
+    auto resetSkip = [&]() {
+      skip.resize(size_t(bucketCount));
+      for (int32_t b = 0; b < bucketCount; ++b) skip[size_t(b)] = (b + 1) % bucketCount;
+    };
+    resetSkip();
+    auto hash = [&](int32_t ordinal) { return byOrdinal[size_t(ordinal - 1)]->hash; };
+    for (int32_t k = 1; k <= layout.base; ++k) {
+      if (k - 1 >= (bucketCount * 3) / 4) {
+        std::vector<int32_t> old(size_t(bucketCount) * 2, 0);
+        old.swap(buckets);
+        bucketCount *= 2;
+        resetSkip();
+        for (int32_t ordinal : old) {
+          if (ordinal != 0)
+            buckets[size_t(FirstEmpty(buckets, skip, int32_t(hash(ordinal) % uint32_t(bucketCount))))] = ordinal;
+        }
+      }
+      buckets[size_t(FirstEmpty(buckets, skip, int32_t(hash(k) % uint32_t(bucketCount))))] = k;
+    }
+    layout.order.clear();
+    layout.rank.assign(size_t(layout.base), 0);
+    for (int32_t ordinal : buckets) {
+      if (ordinal == 0) continue;
+      layout.rank[size_t(ordinal - 1)] = int32_t(layout.order.size());
+      layout.order.push_back(ordinal);
+    }
+  }
+
+  std::array<CLayout, kKept> m_layouts;
+  std::array<CEntries, kKept> m_entries;
+};
+
+CStoreArena::~CStoreArena() {
+  for (char* chunk : m_chunks) ::operator delete(chunk);
 }
 
-void CNamespaceScope::BuildShortcuts() const {
-  m_index = static_cast<int32_t*>(m_arena->Allocate(sizeof(int32_t) * size_t(m_bucketCount) * 2, alignof(int32_t)));
-  for (int32_t k = 0; k < m_bucketCount * 2; ++k) m_index[k] = -1;
-  m_skip = static_cast<int32_t*>(m_arena->Allocate(sizeof(int32_t) * size_t(m_bucketCount), alignof(int32_t)));
-  for (int32_t b = 0; b < m_bucketCount; ++b) {
-    m_skip[b] = (b + 1) % m_bucketCount;
-    if (m_buckets[b].ordinal != 0) IndexInsert(b);
-  }
+CScopeLayouts& CStoreArena::ScopeLayouts() {
+  if (!m_scopeLayouts) m_scopeLayouts = std::make_unique<CScopeLayouts>();
+  return *m_scopeLayouts;
 }
 
-int32_t CNamespaceScope::IndexFind(Core::StringView prefix) const {
-  uint32_t mask = uint32_t(m_bucketCount) * 2 - 1;
-  for (uint32_t k = uint32_t(Core::KeyedHash(prefix)) & mask; m_index[k] >= 0; k = (k + 1) & mask) {
-    const CNamespaceNode& e = m_buckets[m_index[k]];
-    if (Core::StringView(e.prefix, e.prefixLength) == prefix) return m_index[k];
-  }
-  return -1;
+void CNamespaceScope::CheckBytes(int64_t bytes) const {
+  if (bytes > m_budget->limit - m_budget->total) throw CScopeLimitException();
 }
 
-void CNamespaceScope::IndexInsert(int32_t bucket) const {
-  const CNamespaceNode& e = m_buckets[bucket];
-  uint32_t mask = uint32_t(m_bucketCount) * 2 - 1;
-  uint32_t k = uint32_t(Core::KeyedHash(Core::StringView(e.prefix, e.prefixLength))) & mask;
-  while (m_index[k] >= 0) k = (k + 1) & mask;
-  m_index[k] = bucket;
+void* CNamespaceScope::Allocate(size_t bytes) const {
+  m_budget->total += int64_t(bytes);
+  return m_arena->Allocate(bytes, alignof(void*));
+}
+
+CNamespaceScope* CNamespaceScope::CreateRoot(CStoreArena& arena, const CNodeKind* namespaceKind,
+                                             CNamespaceScope*& scopeList) {
+  auto* budget = new (arena.Allocate(sizeof(CBudget), alignof(CBudget))) CBudget{};
+  budget->total = sizeof(CNamespaceScope);
+  budget->limit = ScopeByteLimit(0);
+  auto* scope = new (arena.Allocate(sizeof(CNamespaceScope), alignof(CNamespaceScope))) CNamespaceScope();
+  scope->m_arena = &arena;
+  scope->m_budget = budget;
+  scope->kind = namespaceKind;
+  scope->next = scopeList;
+  scopeList = scope;
+  return scope;
+}
+
+CNamespaceScope* CNamespaceScope::CreateDerived(CStoreArena& arena, const CNamespaceScope& parent,
+                                                CNamespaceScope*& scopeList) {
+  parent.CheckBytes(sizeof(CNamespaceScope));
+  auto* scope = new (parent.Allocate(sizeof(CNamespaceScope))) CNamespaceScope();
+  scope->m_arena = &arena;
+  scope->m_budget = parent.m_budget;
+  scope->kind = parent.kind;
+  scope->m_bucketCount = parent.m_bucketCount;
+  scope->m_count = parent.m_count;
+  scope->m_baseCount = parent.m_count;
+  scope->m_listBase = parent.m_count;
+  scope->m_listSource = parent.m_source;
+  scope->m_source = parent.m_source;
+  scope->m_default = parent.m_default;
+  scope->m_trie = parent.m_trie;
+  scope->next = scopeList;
+  scopeList = scope;
+  return scope;
+}
+
+CNamespaceScope::CRecent& CNamespaceScope::RecentSlot(uint32_t hash) const {
+  if (!m_budget->recent) m_budget->recent = m_arena->AllocateArray<CRecent>(size_t(1) << kRecentBits);
+  uint32_t mix = (hash ^ uint32_t(reinterpret_cast<uintptr_t>(this) >> 6)) * 0x9E3779B1u;
+  return m_budget->recent[mix >> (32 - kRecentBits)];
 }
 
 CNamespaceNode* CNamespaceScope::Find(Core::StringView prefix) const {
-  bool found;
-  int32_t i = Locate(prefix, HashPrefix(prefix), found);
-  return found ? &m_buckets[i] : nullptr;
+  if (prefix.empty()) return m_default;
+  uint32_t hash = HashPrefix(prefix);
+  CRecent& recent = RecentSlot(hash);
+  if (recent.scope == this && recent.entry->hash == hash && PrefixOf(recent.entry) == prefix) return recent.entry;
+  CNamespaceNode* entry = FindInTrie(prefix);
+  if (entry) recent = CRecent{this, entry};
+  return entry;
+}
+
+CNamespaceNode* CNamespaceScope::FindInTrie(Core::StringView prefix) const {
+  const CPrefixTrieNode* node = m_trie;
+  if (!node) return nullptr;
+  uint32_t key = PrefixKey(prefix);
+  for (int shift = 0;; shift += kTrieBits) {
+    void* const* slots = node->Slots();
+    if (shift >= kHashBits) {
+      for (int32_t i = 0; i < node->count; ++i) {
+        auto* entry = static_cast<CNamespaceNode*>(slots[i]);
+        if (PrefixOf(entry) == prefix) return entry;
+      }
+      return nullptr;
+    }
+    uint32_t bit = 1u << ((key >> shift) & 15u);
+    if (!(node->bitmap & bit)) return nullptr;
+    void* slot = slots[SlotOf(node->bitmap, bit)];
+    if (node->leaves & bit) {
+      auto* entry = static_cast<CNamespaceNode*>(slot);
+      return PrefixOf(entry) == prefix ? entry : nullptr;
+    }
+    node = static_cast<const CPrefixTrieNode*>(slot);
+  }
+}
+
+CPrefixTrieNode* CNamespaceScope::NewTrieNode(uint32_t bitmap, uint32_t leaves, int32_t count, int32_t capacity) {
+  auto* node = static_cast<CPrefixTrieNode*>(Allocate(size_t(TrieNodeBytes(capacity))));
+  node->owner = this;
+  node->bitmap = bitmap;
+  node->leaves = leaves;
+  node->count = count;
+  node->capacity = capacity;
+  return node;
+}
+
+CPrefixTrieNode* CNamespaceScope::Insert(CPrefixTrieNode* node, int shift, uint32_t key, CNamespaceNode* entry) {
+  // The node to change: itself when the scope made it and it has room.
+  auto writable = [&](int32_t extra) {
+    if (node->owner == this && node->count + extra <= node->capacity) return node;
+    int32_t capacity = node->count + extra;
+    if (node->owner == this && extra > 0) capacity = std::max(capacity, node->capacity * 2);
+    if (node->bitmap != 0) capacity = std::min(capacity, 16);
+    CPrefixTrieNode* copy = NewTrieNode(node->bitmap, node->leaves, node->count, capacity);
+    std::copy(node->Slots(), node->Slots() + node->count, copy->Slots());
+    return copy;
+  };
+  if (!node) {
+    uint32_t bit = shift >= kHashBits ? 0 : 1u << ((key >> shift) & 15u);
+    CPrefixTrieNode* fresh = NewTrieNode(bit, bit, 1, 1);
+    fresh->Slots()[0] = entry;
+    return fresh;
+  }
+  if (shift >= kHashBits) {
+    for (int32_t i = 0; i < node->count; ++i) {
+      if (PrefixOf(static_cast<CNamespaceNode*>(node->Slots()[i])) == PrefixOf(entry)) {
+        CPrefixTrieNode* n = writable(0);
+        n->Slots()[i] = entry;
+        return n;
+      }
+    }
+    CPrefixTrieNode* n = writable(1);
+    n->Slots()[n->count++] = entry;
+    return n;
+  }
+  uint32_t bit = 1u << ((key >> shift) & 15u);
+  int32_t slot = SlotOf(node->bitmap, bit);
+  if (!(node->bitmap & bit)) {
+    CPrefixTrieNode* n = writable(1);
+    void** slots = n->Slots();
+    std::copy_backward(slots + slot, slots + n->count, slots + n->count + 1);
+    slots[slot] = entry;
+    n->bitmap |= bit;
+    n->leaves |= bit;
+    ++n->count;
+    return n;
+  }
+  void* held = node->Slots()[slot];
+  if (node->leaves & bit) {
+    auto* other = static_cast<CNamespaceNode*>(held);
+    CPrefixTrieNode* n = writable(0);
+    if (PrefixOf(other) == PrefixOf(entry)) {
+      n->Slots()[slot] = entry;
+    } else {
+      CPrefixTrieNode* below = Insert(nullptr, shift + kTrieBits, PrefixKey(PrefixOf(other)), other);
+      n->Slots()[slot] = Insert(below, shift + kTrieBits, key, entry);
+      n->leaves &= ~bit;
+    }
+    return n;
+  }
+  auto* child = static_cast<CPrefixTrieNode*>(held);
+  CPrefixTrieNode* changed = Insert(child, shift + kTrieBits, key, entry);
+  if (changed == child) return node;
+  CPrefixTrieNode* n = writable(0);
+  n->Slots()[slot] = changed;
+  return n;
+}
+
+int64_t CNamespaceScope::InsertBytes(Core::StringView prefix, uint32_t key) const {
+  int64_t bytes = 0;
+  const CPrefixTrieNode* node = m_trie;
+  for (int shift = 0;; shift += kTrieBits) {
+    if (!node) return bytes + TrieNodeBytes(1);
+    bytes += TrieNodeBytes(2 * int64_t(node->count) + 2);
+    if (shift >= kHashBits) return bytes;
+    uint32_t bit = 1u << ((key >> shift) & 15u);
+    if (!(node->bitmap & bit)) return bytes;
+    void* held = node->Slots()[SlotOf(node->bitmap, bit)];
+    if (node->leaves & bit) {
+      // A new path down to where the two hashes part, two nodes a level.
+      auto* other = static_cast<const CNamespaceNode*>(held);
+      if (PrefixOf(other) == prefix) return bytes;
+      uint32_t otherKey = PrefixKey(PrefixOf(other));
+      for (int below = shift + kTrieBits;; below += kTrieBits) {
+        bytes += 2 * TrieNodeBytes(2);
+        if (below >= kHashBits || ((key >> below) & 15u) != ((otherKey >> below) & 15u)) return bytes;
+      }
+    }
+    node = static_cast<const CPrefixTrieNode*>(held);
+  }
+}
+
+bool CNamespaceScope::IsOwn(const CNamespaceNode* entry) const {
+  for (COwnChunk* chunk = m_own; chunk; chunk = chunk->next) {
+    const CNamespaceNode* nodes = chunk->Nodes();
+    if (entry >= nodes && entry < nodes + chunk->count) return true;
+  }
+  return false;
+}
+
+int64_t CNamespaceScope::OwnEntryBytes(bool newPrefix) const {
+  int64_t bytes = 0;
+  if (!m_own || m_own->count == m_own->capacity)
+    bytes += int64_t(sizeof(COwnChunk)) + int64_t(sizeof(CNamespaceNode)) * (m_own ? 2 * m_own->capacity : 2);
+  int32_t added = m_count - m_baseCount;
+  if (newPrefix && (added == m_addedCapacity)) bytes += int64_t(sizeof(void*)) * std::max(2, 2 * added);
+  return bytes;
+}
+
+CNamespaceNode* CNamespaceScope::NewOwnEntry() {
+  if (!m_own || m_own->count == m_own->capacity) {
+    int32_t capacity = m_own ? 2 * m_own->capacity : 2;
+    auto* chunk = static_cast<COwnChunk*>(Allocate(sizeof(COwnChunk) + sizeof(CNamespaceNode) * size_t(capacity)));
+    chunk->next = m_own;
+    chunk->count = 0;
+    chunk->capacity = capacity;
+    m_own = chunk;
+  }
+  CNamespaceNode* entry = m_own->Nodes() + m_own->count++;
+  *entry = CNamespaceNode{};
+  ++m_ownCount;
+  return entry;
 }
 
 CNamespaceNode* CNamespaceScope::Add(Core::StringView prefix) {
-  uint32_t hash = HashPrefix(prefix);
-  bool found;
-  int32_t i = Locate(prefix, hash, found);
-  if (found) return &m_buckets[i];
-  if (i < 0 || m_count >= (m_bucketCount * 3) / 4) {
-    Grow();
-    i = Locate(prefix, hash, found);
+  CNamespaceNode* inherited = prefix.empty() ? m_default : FindInTrie(prefix);
+  if (inherited && IsOwn(inherited)) return inherited;
+  uint32_t key = prefix.empty() ? 0 : PrefixKey(prefix);
+  CheckBytes(OwnEntryBytes(!inherited) + (prefix.empty() ? 0 : InsertBytes(prefix, key)));
+  if (!inherited && m_count - m_baseCount == m_addedCapacity) {
+    int32_t capacity = std::max(2, 2 * m_addedCapacity);
+    auto** added = static_cast<CNamespaceNode**>(Allocate(sizeof(CNamespaceNode*) * size_t(capacity)));
+    std::copy(m_added, m_added + (m_count - m_baseCount), added);
+    m_added = added;
+    m_addedCapacity = capacity;
   }
-  CNamespaceNode& e = m_buckets[i];
-  e.kind = kind;
-  e.ordinal = ++m_count;
-  e.position = 0;
-  e.parent = nullptr;
-  Core::StringView copy = m_arena->Intern(prefix);
-  e.prefix = copy.data();
-  e.prefixLength = uint32_t(copy.size());
+  CNamespaceNode* entry = NewOwnEntry();
+  entry->kind = kind;
+  if (inherited) {
+    entry->ordinal = inherited->ordinal;
+    entry->prefix = inherited->prefix;
+    entry->prefixLength = inherited->prefixLength;
+    entry->hash = inherited->hash;
+  } else {
+    // The table the list follows grows before it is three quarters full;
+    // the list then starts again in the bucket order it had.
+    if (m_count >= (m_bucketCount * 3) / 4) {
+      m_bucketCount *= 2;
+      m_listBase = m_count;
+      m_listSource = this;
+    }
+    entry->ordinal = ++m_count;
+    m_source = this;
+    m_added[m_count - m_baseCount - 1] = entry;
+    Core::StringView copy = m_arena->Intern(prefix);
+    entry->prefix = copy.data();
+    entry->prefixLength = uint32_t(copy.size());
+    entry->hash = HashPrefix(prefix);
+  }
   Core::StringView empty = m_arena->Intern(Core::StringView());
-  e.namespaceUri = empty.data();
-  e.uriLength = 0;
-  e.hash = hash;
-  if (m_index) IndexInsert(i);
-  if (m_count > m_orderCapacity) {
-    int32_t capacity = m_orderCapacity * 2;
-    auto** order = m_arena->AllocateArray<CNamespaceNode*>(size_t(capacity));
-    for (int32_t k = 0; k < m_count - 1; ++k) order[k] = m_order[k];
-    m_order = order;
-    m_orderCapacity = capacity;
+  entry->namespaceUri = empty.data();
+  entry->uriLength = 0;
+  if (prefix.empty()) {
+    m_default = entry;
+  } else {
+    m_trie = Insert(m_trie, 0, key, entry);
+    if (m_budget->recent) RecentSlot(entry->hash) = CRecent{this, entry};
   }
-  m_order[m_count - 1] = &e;
-  return &e;
+  return entry;
 }
 
-void CNamespaceScope::Grow() {
-  int32_t newCount = m_bucketCount * 2;
-  TakeEntries(newCount);
-  auto* buckets = m_arena->AllocateArray<CNamespaceNode>(size_t(newCount));
-  auto** order = m_arena->AllocateArray<CNamespaceNode*>(size_t(newCount));
-  // Entries go to the first empty bucket from their home, as linear probing
-  // puts them, without walking the runs bucket by bucket.
-  std::vector<int32_t> skip(static_cast<size_t>(newCount));
-  for (int32_t b = 0; b < newCount; ++b) skip[size_t(b)] = (b + 1) % newCount;
-  int32_t n = 0;
-  for (int32_t k = 0; k < m_bucketCount; ++k) {
-    const CNamespaceNode& e = m_buckets[k];
-    if (e.ordinal == 0) continue;
-    int32_t i = FirstEmpty(buckets, skip.data(), int32_t(e.hash % uint32_t(newCount)));
-    buckets[i] = e;
-    order[n++] = &buckets[i];
+void CNamespaceScope::CollectEntries(std::vector<CNamespaceNode*>& byOrdinal) const {
+  byOrdinal.assign(size_t(m_count), nullptr);
+  if (m_default) byOrdinal[size_t(m_default->ordinal - 1)] = m_default;
+  if (!m_trie) return;
+  // Nine levels at most: a stack of the nodes still to visit.
+  std::vector<const CPrefixTrieNode*> pending{m_trie};
+  while (!pending.empty()) {
+    const CPrefixTrieNode* node = pending.back();
+    pending.pop_back();
+    auto visit = [&](void* slot, bool leaf) {
+      if (leaf) {
+        auto* entry = static_cast<CNamespaceNode*>(slot);
+        if (entry->ordinal <= m_count) byOrdinal[size_t(entry->ordinal - 1)] = entry;
+      } else {
+        pending.push_back(static_cast<const CPrefixTrieNode*>(slot));
+      }
+    };
+    if (node->bitmap == 0) {
+      for (int32_t i = 0; i < node->count; ++i) visit(node->Slots()[i], true);
+      continue;
+    }
+    int32_t i = 0;
+    for (uint32_t bits = node->bitmap; bits != 0; bits &= bits - 1)
+      visit(node->Slots()[i++], (node->leaves & (bits & (~bits + 1))) != 0);
   }
-  m_buckets = buckets;
-  m_order = order;
-  m_orderCapacity = newCount;
-  m_bucketCount = newCount;
-  bool shortcuts = m_index != nullptr;
-  m_index = nullptr;
-  m_skip = nullptr;
-  if (shortcuts) BuildShortcuts();
+}
+
+CNamespaceNode* CNamespaceScope::GetItem(int32_t i) const {
+  if (i < 0 || i >= m_count) return nullptr;
+  int32_t ordinal = i + 1;
+  if (i < m_listBase) {
+    ordinal = m_arena->ScopeLayouts().Layout(m_listSource, m_listBase).order[size_t(i)];
+  } else {
+    return m_added[i - m_baseCount];
+  }
+  return m_arena->ScopeLayouts().Entries(this).byOrdinal[size_t(ordinal - 1)];
+}
+
+uint32_t CNamespaceScope::GetPosition(int32_t ordinal) const {
+  if (ordinal > m_listBase) return uint32_t(ordinal);
+  return uint32_t(m_arena->ScopeLayouts().Layout(m_listSource, m_listBase).rank[size_t(ordinal - 1)] + 1);
 }
 
 void CNamespaceScope::Seal(CNode* parent) {
-  for (int32_t i = 0; i < m_count; ++i) {
-    m_order[i]->parent = parent;
-    m_order[i]->position = uint32_t(i + 1);
+  for (COwnChunk* chunk = m_own; chunk; chunk = chunk->next) {
+    for (int32_t i = 0; i < chunk->count; ++i) {
+      CNamespaceNode& entry = chunk->Nodes()[i];
+      entry.parent = parent;
+      entry.position = GetPosition(entry.ordinal);
+    }
   }
 }
 

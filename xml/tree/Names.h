@@ -2,6 +2,7 @@
 // Interned qualified names and namespace scopes of one document. Both live
 // in the document's arena and are freed with its store.
 #include <cstdint>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -39,6 +40,8 @@ inline uint32_t HashPrefix(Core::StringView s) {
   return h & 0x7FFFFFFFu;
 }
 
+class CScopeLayouts;
+
 // Bump allocation in big chunks, freed all at once; also keeps one
 // NUL-terminated copy of each distinct string handed to Intern.
 class CStoreArena {
@@ -65,6 +68,8 @@ public:
   // the chunks they came from.
   size_t GetUsedBytes() const { return m_used; }
   size_t GetChunkBytes() const { return m_chunkBytes; }
+  // What the namespace scopes kept of their latest lists.
+  CScopeLayouts& ScopeLayouts();
 
 private:
   std::vector<char*> m_chunks;
@@ -74,6 +79,7 @@ private:
   size_t m_used = 0;
   size_t m_chunkBytes = 0;
   std::unordered_set<Core::StringView, Core::CKeyedStringHash, std::equal_to<>> m_atoms;
+  std::unique_ptr<CScopeLayouts> m_scopeLayouts;
 };
 
 struct CName {
@@ -124,96 +130,132 @@ private:
   std::vector<CName*> m_buckets;
 };
 
-// Every scope begins as a whole copy of its parent's, so a few thousand
-// prefixes declared once and one more declared on each of a few thousand
-// elements would take memory in the product of the two. The bucket entries
-// that the scopes of one document allocate are counted against an allowance
-// that grows with the document: a fixed part, and so many entries for every
-// node created so far. An entry with its list pointer takes 64 bytes (76 with
-// the shortcuts), so the scopes stay within 256 MB (304 MB) plus 4 KB for
-// every node: every element of a large ordinary document may copy a scope of
-// some 48 prefixes (64 buckets), while a small document declaring thousands
-// of prefixes on thousands of elements stops at the fixed part. A sum rather
-// than the larger of the two, so that a document of the copies the part per
-// node allows is not refused for the few entries of its other scopes.
-constexpr int64_t MAX_SCOPE_ENTRIES = int64_t(1) << 22;
-constexpr int64_t SCOPE_ENTRIES_PER_NODE = 64;
+// A scope refers to its parent's declarations and holds only its own, so
+// the scopes of a document take memory in the declarations it writes. Their
+// bytes are counted against an allowance that grows with the document: a
+// fixed part, and so many bytes for every node created so far. A declaration
+// takes some hundreds of bytes at most, so a document is refused only where
+// its declarations alone would take hundreds of megabytes.
+constexpr int64_t MAX_SCOPE_BYTES = int64_t(256) << 20;
+constexpr int64_t SCOPE_BYTES_PER_NODE = 4096;
 
-// The entries the scopes of a document of this many nodes may allocate.
-constexpr int64_t ScopeEntryLimit(int64_t nodes) { return MAX_SCOPE_ENTRIES + SCOPE_ENTRIES_PER_NODE * nodes; }
+// The bytes the scopes of a document of this many nodes may take.
+constexpr int64_t ScopeByteLimit(int64_t nodes) { return MAX_SCOPE_BYTES + SCOPE_BYTES_PER_NODE * nodes; }
 
 // A scope operation would pass the allowance; nothing was changed.
 class CScopeLimitException : public Core::IException {};
 
-// The namespace declarations in scope inside an element: an open-addressing
-// table of namespace node entries plus the order in which the namespace map
-// lists them. Arena-allocated, never destroyed individually.
+struct CPrefixTrieNode;
+
+// The namespace declarations in scope inside an element. Arena-allocated,
+// never destroyed individually.
+//
+// Each prefix has an ordinal, its place in the order prefixes came into
+// scope along the path from the root (a redeclaration keeps it). The order
+// in which an element lists its namespace nodes is that of an open-addressing
+// table of 4 buckets, doubled whenever it is three quarters full, into which
+// the prefixes go by ordinal (home bucket h * 9 + unit, linear probing;
+// growing moves them in the order of the old buckets): a scope lists the
+// entries in the bucket order of that table as its parent had it, then its
+// own new prefixes as they come, and when it grows, all of them again in the
+// bucket order before the growth. The table itself is kept by no scope:
+// where a list is read, the bucket order is worked out from the ordinals,
+// and a few of the latest are kept for the next reads.
 class CNamespaceScope {
 public:
-  // An empty root scope of 4 buckets, linked at the head of the list.
+  // An empty root scope, linked at the head of the list.
   static CNamespaceScope* CreateRoot(CStoreArena& arena, const CNodeKind* namespaceKind,
                                      CNamespaceScope*& scopeList);
-  // A copy of parent (same buckets, entries listed in parent's bucket order).
-  // Throws CScopeLimitException when the copy would pass the bound.
+  // A scope inside parent, with parent's declarations and none of its own.
+  // Throws CScopeLimitException when it would pass the bound.
   static CNamespaceScope* CreateDerived(CStoreArena& arena, const CNamespaceScope& parent,
                                         CNamespaceScope*& scopeList);
 
+  // The entry in scope for the prefix (the scope's own or an ancestor's), or
+  // null.
   CNamespaceNode* Find(Core::StringView prefix) const;
-  // The entry of the prefix, created with the next ordinal when missing; the
-  // caller sets its parent and namespace URI. Throws CScopeLimitException
-  // when growing would pass the bound.
+  // The scope's own entry of the prefix, created when missing: with the
+  // ordinal of the prefix when an ancestor's scope has it, else with the
+  // next one. The caller sets its parent and namespace URI. Throws
+  // CScopeLimitException when it would pass the bound. A scope takes no
+  // more declarations once scopes are derived from it: they share its trie.
   CNamespaceNode* Add(Core::StringView prefix);
 
   int32_t GetCount() const { return m_count; }
+  // The buckets of the table the list order follows.
   int32_t GetBucketCount() const { return m_bucketCount; }
-  // Bucket entries allocated so far by this scope's root and every scope
-  // derived from it, and how many they may take; a new root allows
-  // ScopeEntryLimit(0).
-  int64_t GetEntryTotal() const { return m_budget->total; }
-  int64_t GetEntryLimit() const { return m_budget->limit; }
-  // Sets the allowance of the root and its derived scopes to that of a
-  // document of the given number of nodes.
-  void SetNodeCount(int64_t nodes) { m_budget->limit = ScopeEntryLimit(nodes); }
-  // In-order access: 0 <= i < GetCount().
-  CNamespaceNode* GetItem(int32_t i) const { return m_order[i]; }
-  // Gives each entry its place in document order (its list position) and
-  // the given parent; called once the scope is complete.
+  // Bytes taken so far by this scope's root and every scope derived from
+  // it, and how many they may take; a new root allows ScopeByteLimit(0).
+  int64_t GetByteTotal() const { return m_budget->total; }
+  int64_t GetByteLimit() const { return m_budget->limit; }
+  // Sets the allowance of the root and its derived scopes.
+  void SetByteLimit(int64_t bytes) { m_budget->limit = bytes; }
+  // In-order access, 0 <= i < GetCount(): the entry in scope at place i of
+  // the list, whichever scope holds it.
+  CNamespaceNode* GetItem(int32_t i) const;
+  // The 1-based place in the list of the entry in scope of this ordinal.
+  uint32_t GetPosition(int32_t ordinal) const;
+  // Gives each of the scope's own entries its place in the list and the
+  // given parent; called once the scope is complete.
   void Seal(CNode* parent);
 
   CNamespaceScope* next = nullptr;
   const CNodeKind* kind = nullptr;
 
 private:
+  friend class CScopeLayouts;
+  // Entries found lately, by scope and the prefix's plain hash: most names
+  // of a document use a few prefixes, found again without the trie's keyed
+  // hash.
+  struct CRecent {
+    const CNamespaceScope* scope;
+    CNamespaceNode* entry;
+  };
+  static constexpr uint32_t kRecentBits = 4;
   struct CBudget {
     int64_t total;
     int64_t limit;
+    CRecent* recent;  // made at the first prefix looked up
   };
+  CRecent& RecentSlot(uint32_t hash) const;
 
   CNamespaceScope() = default;
-  // Counts entries about to be allocated, refusing them past the allowance.
-  void TakeEntries(int64_t entries) const;
-  // The bucket of the prefix (found), else the empty bucket where linear
-  // probing from its home stops, or -1 after a full cycle.
-  int32_t Locate(Core::StringView prefix, uint32_t hash, bool& found) const;
-  void Grow();
-  // Prefixes of one hash value (easy to craft for h * 9 + unit) would make
-  // every probe walk one long run of buckets. After such a walk the scope
-  // keeps two helpers that leave the placement of the entries unchanged: an
-  // index from prefix to bucket under a keyed hash, and for every used
-  // bucket a later bucket from which the search for an empty one goes on.
-  void BuildShortcuts() const;
-  int32_t IndexFind(Core::StringView prefix) const;
-  void IndexInsert(int32_t bucket) const;
+  void* Allocate(size_t bytes) const;
+  // Refuses what would pass the allowance.
+  void CheckBytes(int64_t bytes) const;
+  // The trie with the entry put in, copying the nodes on its path that the
+  // scope does not own.
+  CPrefixTrieNode* Insert(CPrefixTrieNode* node, int shift, uint32_t key, CNamespaceNode* entry);
+  CPrefixTrieNode* NewTrieNode(uint32_t bitmap, uint32_t leaves, int32_t count, int32_t capacity);
+  // The most bytes an Insert of the key may take.
+  int64_t InsertBytes(Core::StringView prefix, uint32_t key) const;
+  CNamespaceNode* FindInTrie(Core::StringView prefix) const;
+  bool IsOwn(const CNamespaceNode* entry) const;
+  CNamespaceNode* NewOwnEntry();
+  // The bytes a new own entry needs beyond the room the scope has.
+  int64_t OwnEntryBytes(bool newPrefix) const;
+  // Every entry in scope, by ordinal.
+  void CollectEntries(std::vector<CNamespaceNode*>& byOrdinal) const;
 
   CStoreArena* m_arena = nullptr;
   CBudget* m_budget = nullptr;  // shared by a root and its derived scopes
-  int32_t m_bucketCount = 0;
+  int32_t m_bucketCount = 4;
   int32_t m_count = 0;
-  CNamespaceNode* m_buckets = nullptr;
-  CNamespaceNode** m_order = nullptr;
-  int32_t m_orderCapacity = 0;
-  mutable int32_t* m_index = nullptr;  // 2 * bucket count slots of bucket numbers, -1 when empty
-  mutable int32_t* m_skip = nullptr;   // bucket count entries
+  // The parent's count: the ordinals above it are the scope's own.
+  int32_t m_baseCount = 0;
+  // The list begins with the first m_listBase ordinals in the bucket order
+  // of their table, as m_listSource has them; the rest follow by ordinal.
+  int32_t m_listBase = 0;
+  const CNamespaceScope* m_listSource = nullptr;
+  // The scope that brought the highest ordinal into scope.
+  const CNamespaceScope* m_source = nullptr;
+  CNamespaceNode* m_default = nullptr;      // the entry of the empty prefix
+  CPrefixTrieNode* m_trie = nullptr;        // the other entries, by a keyed hash of the prefix
+  struct COwnChunk;
+  COwnChunk* m_own = nullptr;               // own entries, newest chunk first
+  int32_t m_ownCount = 0;
+  CNamespaceNode** m_added = nullptr;       // own entries of new prefixes, by ordinal
+  int32_t m_addedCapacity = 0;
 };
 
 } // namespace Dom

@@ -123,13 +123,18 @@ String AttributeValueOf(const CNode* n, StringView qualifiedName) {
   CNode* attribute = FindAttribute(n, qualifiedName);
   return attribute ? ToString(attribute->ValueView()) : String();
 }
-// The namespace node of element for an entry of its scope: the entry itself
-// when the element made the scope, otherwise the element's own copy, so that
-// every element has namespace nodes of its own. A copy is counted: the
-// caller holds it in a handle at once.
+// The namespace node of element for an entry of its scope, at its place in
+// the scope's list: the entry itself when the element declared it,
+// otherwise the element's own copy, so that every element has namespace
+// nodes of its own. A copy is counted: the caller holds it in a handle at
+// once.
+CNode* NamespaceNodeOf(const CElementNode* element, CNamespaceNode* entry, int32_t place) {
+  if (!entry || entry->parent == element) return entry;
+  return element->kind->ownerDocument->store->BorrowNamespace(element, entry, place);
+}
 CNode* NamespaceNodeOf(const CElementNode* element, CNamespaceNode* entry) {
   if (!entry || entry->parent == element) return entry;
-  return element->kind->ownerDocument->store->BorrowNamespace(element, entry);
+  return NamespaceNodeOf(element, entry, int32_t(element->scope->GetPosition(entry->ordinal)) - 1);
 }
 
 CNode* FindNamespace(const CNode* n, StringView prefix) {
@@ -387,7 +392,7 @@ CNode* NamespaceMapNamedItem(const CNamedNodeMap* map, StringView prefix) {
 }
 CNode* NamespaceMapItem(const CNamedNodeMap* map, int32_t index) {
   if (index < 0 || index >= map->scope->GetCount()) return nullptr;
-  return NamespaceNodeOf(map->element, map->scope->GetItem(index));
+  return NamespaceNodeOf(map->element, map->scope->GetItem(index), index);
 }
 
 } // namespace

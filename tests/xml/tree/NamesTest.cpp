@@ -142,15 +142,16 @@ TEST(NamespaceScope, GrowsAndDerivesInBucketOrder) {
   CNamespaceScope* child = CNamespaceScope::CreateDerived(arena, *derived, list);
   EXPECT_EQ(child->GetBucketCount(), 8);
   ASSERT_EQ(child->GetCount(), 6);
-  // Entries sit in the same buckets as in the parent, so bucket order is
-  // address order.
-  for (int32_t i = 1; i < child->GetCount(); ++i) EXPECT_LT(child->GetItem(i - 1), child->GetItem(i));
+  // The inherited entries are the parent's own, not copies.
+  String listed;
   for (int32_t i = 0; i < child->GetCount(); ++i) {
     Dom::CNamespaceNode* inherited = child->GetItem(i);
-    Dom::CNamespaceNode* original = derived->Find(Core::StringView(inherited->prefix, inherited->prefixLength));
-    EXPECT_NE(inherited, original);
-    EXPECT_EQ(inherited->ordinal, original->ordinal);
+    EXPECT_EQ(inherited, derived->Find(Core::StringView(inherited->prefix, inherited->prefixLength)));
+    listed += u"[" + String(inherited->prefix, inherited->prefixLength) + u"]";
   }
+  // h * 9 + unit over 8 buckets: "" 0, "xml" 1, then a (home 1), b (2),
+  // c (3) and d (4) each moved on to the next free one.
+  EXPECT_EQ(listed, u"[][xml][a][b][c][d]");
   child->Add(u"z");
   EXPECT_EQ(Core::StringView(child->GetItem(6)->prefix), u"z");
   EXPECT_EQ(child->GetItem(6)->ordinal, 7);

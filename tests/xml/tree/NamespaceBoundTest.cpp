@@ -1,6 +1,5 @@
-// Every element that declares a namespace copies the scope it inherits, so
-// the entries all scopes of a document may take are bounded: a small
-// hostile document ends in a parse error instead of exhausting memory.
+// The bytes all scopes of a document may take are bounded, and a scope takes
+// bytes for the declarations it holds, not for those it inherits.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,7 +14,7 @@ namespace {
 
 using Core::String;
 using Dom::CNamespaceScope;
-using Dom::MAX_SCOPE_ENTRIES;
+using Dom::MAX_SCOPE_BYTES;
 using Dom::XNode;
 
 String Num(int i) { return Core::FromUtf8(std::to_string(i)); }
@@ -49,80 +48,68 @@ const CNamespaceScope* NewestScope(const XNode& doc) {
   return static_cast<Dom::CDocumentNode*>(doc.Get())->store->scopes;
 }
 
-// 10,000 prefixes on the root and 10,000 children declaring one more each
-// would copy 100 million entries (some 10 GB) into the children's scopes.
-TEST(NamespaceBound, InheritedDeclarationsEndInAParseError) {
+// 10,000 prefixes on the root and 10,000 children declaring one more each:
+// copies of the root's scope would take 100 million entries (some 10 GB);
+// each child's own takes a few hundred bytes.
+TEST(NamespaceBound, InheritedDeclarationsAreNotCopied) {
   KeltoTest::CTreeFixture trees;
   XNode doc;
-  String text = Document(10000, 10000, u"<e xmlns:q='urn:q'/>");
-  try {
-    Parse(trees, doc, text);
-    ADD_FAILURE() << "the hostile document was built";
-  } catch (const Sxp::CParseException& e) {
-    EXPECT_EQ(e.GetMessage(), u"Too many namespace declarations in scope");
-    EXPECT_EQ(e.GetSystemId(), u"file:///ns.xml");
-    // The entries stop at the bound, at the first child whose copy of the
-    // root element's scope would pass it, and not before.
-    const CNamespaceScope* newest = NewestScope(doc);
-    int children = 0;
-    const CNamespaceScope* r = newest;
-    for (; r->next->next; r = r->next) ++children;
-    EXPECT_EQ(r->GetBucketCount(), 16384);
-    // The allowance is that of the nodes built: the root element, and a line
-    // break and an element for every child up to the refused one.
-    int64_t limit = newest->GetEntryLimit();
-    EXPECT_EQ(limit, Dom::ScopeEntryLimit(1 + 2 * (children + 1)));
-    EXPECT_LE(newest->GetEntryTotal(), limit);
-    EXPECT_GT(newest->GetEntryTotal() + r->GetBucketCount(), limit);
-    EXPECT_LT(limit, MAX_SCOPE_ENTRIES + MAX_SCOPE_ENTRIES / 100);  // stopped near the fixed part
-    EXPECT_EQ(e.GetLineNumber(), children + 2);
+  Parse(trees, doc, Document(10000, 10000, u"<e xmlns:q='urn:q'><q:f p9999:a='1'/></e>"));
+  const CNamespaceScope* newest = NewestScope(doc);
+  EXPECT_LT(newest->GetByteTotal(), 10000 * 2048);
+  Dom::CNode* r = doc->GetDocumentElement().Get();
+  int children = 0;
+  for (Dom::CNode* e = r->FirstChild(); e; e = e->NextSibling()) {
+    if (e->GetNodeType() != Dom::ELEMENT_NODE) continue;
+    if (++children % 1000 != 0) continue;
+    EXPECT_EQ(e->GetNamespaces()->GetLength(), 10003);
+    Dom::CNode* f = e->FirstChild();
+    EXPECT_EQ(f->GetNamespaceURI(), u"urn:q");
+    EXPECT_EQ(f->AttributeAt(0)->GetNamespaceURI(), u"urn:9999");
   }
+  EXPECT_EQ(children, 10000);
 }
 
-// Copies and growth meet the same bound, and a refused Add or copy leaves
+// Declarations and scopes meet the bound, and a refused Add or scope leaves
 // everything as it was.
-TEST(NamespaceBound, RefusedCopyOrGrowthChangesNothing) {
+TEST(NamespaceBound, RefusedDeclarationChangesNothing) {
   Dom::CStoreArena arena;
   Dom::CNodeKind kind{};
   CNamespaceScope* list = nullptr;
   CNamespaceScope* root = CNamespaceScope::CreateRoot(arena, &kind, list);
-  for (int i = 0; i < 12287; ++i) root->Add(u"p" + Num(i));  // one short of growing
-  ASSERT_EQ(root->GetBucketCount(), 16384);
-  CNamespaceScope* scope = root;
-  int copies = 0;
+  EXPECT_EQ(root->GetByteLimit(), MAX_SCOPE_BYTES);
+  root->SetByteLimit(1 << 20);
+  int added = 0;
   try {
-    for (;; ++copies) scope = CNamespaceScope::CreateDerived(arena, *root, list);
+    for (;; ++added) root->Add(u"p" + Num(added));
   } catch (const Dom::CScopeLimitException&) {
   }
-  EXPECT_EQ(list, scope);
-  int64_t total = scope->GetEntryTotal();
-  EXPECT_EQ(total, 32764 + int64_t(copies) * 16384);
-  EXPECT_LE(total, MAX_SCOPE_ENTRIES);
-  EXPECT_GT(total + 16384, MAX_SCOPE_ENTRIES);
+  EXPECT_GT(added, 1000);
+  EXPECT_EQ(root->GetCount(), added);
+  int64_t total = root->GetByteTotal();
+  EXPECT_LE(total, 1 << 20);
+  EXPECT_EQ(root->Find(u"p" + Num(added)), nullptr);
+  EXPECT_EQ(root->GetByteTotal(), total);
+  // An existing prefix needs nothing.
+  EXPECT_EQ(root->Add(u"p7")->ordinal, 8);
+  EXPECT_EQ(root->GetItem(added - 1), root->Find(u"p" + Num(added - 1)));
 
-  // The last copy takes one more prefix in its buckets; the next one would
-  // double them.
-  EXPECT_EQ(scope->Add(u"q")->ordinal, 12288);
-  EXPECT_EQ(scope->Add(u"p7")->ordinal, 8);  // an existing prefix needs nothing
-  EXPECT_THROW(scope->Add(u"r"), Dom::CScopeLimitException);
-  EXPECT_EQ(scope->GetBucketCount(), 16384);
-  EXPECT_EQ(scope->GetCount(), 12288);
-  EXPECT_EQ(scope->Find(u"r"), nullptr);
-  ASSERT_NE(scope->Find(u"q"), nullptr);
-  EXPECT_EQ(scope->GetItem(12287), scope->Find(u"q"));
-  EXPECT_EQ(scope->GetEntryTotal(), total);
-
-  // The allowance of a document of more nodes lets the refused growth
-  // through, and holds the next copy to the larger figure.
-  EXPECT_EQ(scope->GetEntryLimit(), MAX_SCOPE_ENTRIES);
-  scope->SetNodeCount(512);
-  EXPECT_EQ(scope->GetEntryLimit(), MAX_SCOPE_ENTRIES + 512 * Dom::SCOPE_ENTRIES_PER_NODE);
-  EXPECT_EQ(scope->Add(u"r")->ordinal, 12289);
-  EXPECT_EQ(scope->GetBucketCount(), 32768);
-  EXPECT_EQ(scope->GetEntryTotal(), total + 32768);
-  EXPECT_EQ(root->GetEntryLimit(), scope->GetEntryLimit());  // one allowance for all
-  EXPECT_THROW(CNamespaceScope::CreateDerived(arena, *scope, list), Dom::CScopeLimitException);
-  EXPECT_EQ(list, scope);
+  // Scopes inside it take their own bytes only, until the allowance is
+  // spent too.
+  CNamespaceScope* scope = root;
+  int scopes = 0;
+  try {
+    for (;; ++scopes) {
+      scope = CNamespaceScope::CreateDerived(arena, *root, list);
+      scope->Add(u"p3");
+    }
+  } catch (const Dom::CScopeLimitException&) {
+  }
+  EXPECT_GT(scopes, 0);
+  EXPECT_GT(int64_t(scopes) * 1024, (1 << 20) - total - 1024);
+  root->SetByteLimit(int64_t(1) << 30);
+  EXPECT_EQ(root->Add(u"p" + Num(added))->ordinal, added + 1);
+  EXPECT_EQ(scope->GetByteLimit(), root->GetByteLimit());  // one allowance for all
 }
 
 // A large ordinary document: every one of 10,000 elements redeclares the
@@ -146,13 +133,13 @@ TEST(NamespaceBound, ManyDeclaringElementsStillBuild) {
     if (::testing::Test::HasFailure()) break;
   }
   EXPECT_EQ(children, 10000);
-  EXPECT_LT(NewestScope(doc)->GetEntryTotal(), MAX_SCOPE_ENTRIES / 2);
+  EXPECT_LT(NewestScope(doc)->GetByteTotal(), 10000 * 2048);
 }
 
 // Under a root of 46 prefixes (64 buckets) 70,000 elements redeclare the
-// default namespace, one node each: their copies take more entries than the
-// fixed part allows, but no more than their nodes do.
-TEST(NamespaceBound, LargeDocumentPassesTheFixedPart) {
+// default namespace, one node each: their scopes take no more than their
+// one declaration each.
+TEST(NamespaceBound, RedeclaringElementsTakeTheirDeclarations) {
   constexpr int kElements = 70000;
   KeltoTest::CTreeFixture trees;
   XNode doc;
@@ -164,8 +151,7 @@ TEST(NamespaceBound, LargeDocumentPassesTheFixedPart) {
   Parse(trees, doc, text);
   const CNamespaceScope* newest = NewestScope(doc);
   EXPECT_EQ(newest->GetBucketCount(), 64);
-  EXPECT_GT(newest->GetEntryTotal(), MAX_SCOPE_ENTRIES);
-  EXPECT_LE(newest->GetEntryTotal(), newest->GetEntryLimit());
+  EXPECT_LT(newest->GetByteTotal(), kElements * 256);
   Dom::CNode* r = doc->GetDocumentElement().Get();
   int children = 0;
   for (Dom::CNode* e = r->FirstChild(); e; e = e->NextSibling()) ++children;

@@ -115,9 +115,12 @@ TEST(TreeBuilder, RedeclaredPrefixKeepsItsOrdinal) {
   EXPECT_EQ(UriOf(e), u"urn:2");
   EXPECT_EQ(UriOf(e->FirstChild()), u"urn:2");
   EXPECT_EQ(UriOf(Find(doc, u"p:g")), u"urn:1");
-  // Every entry of a declaring element's scope has that element as parent.
-  for (int32_t i = 0; i < e->NamespaceScope()->GetCount(); ++i)
-    EXPECT_EQ(e->NamespaceScope()->GetItem(i)->Parent(), e);
+  // Every namespace node of a declaring element has that element as parent,
+  // the entries it declared itself and those it inherits alike.
+  Dom::XNamedNodeMap map = e->GetNamespaces();
+  ASSERT_EQ(map->GetLength(), e->NamespaceScope()->GetCount());
+  for (int32_t i = 0; i < map->GetLength(); ++i) EXPECT_EQ(map->Item(i)->Parent(), e);
+  EXPECT_EQ(map->GetNamedItem(u"p").Get(), inner);
   EXPECT_EQ(Find(doc, u"p:f")->NamespaceScope(), e->NamespaceScope());
 }
 
