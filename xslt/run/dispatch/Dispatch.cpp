@@ -16,6 +16,8 @@ using Xslt::CXsltException;
 
 namespace {
 
+bool g_byScan = false;
+
 CTemplate* FindImportedTemplate(const CModulePlan& module, CContext& context, const CExpandedName* mode);
 
 // The best rule of the module: the highest priority, the later template of
@@ -29,7 +31,7 @@ CTemplate* FindTemplate(const CModulePlan& module, CContext& context, const CExp
   {
     CRunMatchContext matchContext(context);
     const auto& templates = module.GetModule().GetTemplates();
-    module.GetTemplateIndex().ForEachCandidate(mode, node.Get(), [&](int32_t i) {
+    auto consider = [&](int32_t i) {
       CTemplate* rule = templates[i].Get();
       double priority = 0;
       if (!rule->Match(matchContext, mode, priority)) return;
@@ -41,7 +43,12 @@ CTemplate* FindTemplate(const CModulePlan& module, CContext& context, const CExp
         chosen = rule;
         ambiguous = true;
       }
-    });
+    };
+    if (g_byScan) {
+      for (int32_t i = 0; i < templates.GetSize(); ++i) consider(i);
+    } else {
+      module.GetTemplateIndex().ForEachCandidate(mode, node.Get(), consider);
+    }
   }
   if (ambiguous) context.ReportError(CXsltException::MultipleMatchingTemplateRules);
   return chosen ? chosen : FindImportedTemplate(module, context, mode);
@@ -63,7 +70,10 @@ CTemplate* FindImportedTemplate(const CModulePlan& module, CContext& context, co
 
 } // namespace
 
+void SetRuleChoiceByScan(bool on) { g_byScan = on; }
+
 EDecision Decide(const CModulePlan& module, const CExpandedName* mode, const Dom::CNode* node, CTemplate*& rule) {
+  if (g_byScan) return TryRules;
   int32_t index = -1;
   switch (module.GetTemplateIndex().Candidacy(mode, node, index)) {
   case CTemplateIndex::OneForAll:
