@@ -26,28 +26,45 @@ CTemplate* FindTemplate(const CModulePlan& module, CContext& context, const CExp
   Dom::XNode node = context.GetCurrentNode();
   if (!node) return nullptr;
   CTemplate* chosen = nullptr;
-  double best = 0;
   bool ambiguous = false;
   {
     CRunMatchContext matchContext(context);
     const auto& templates = module.GetModule().GetTemplates();
-    auto consider = [&](int32_t i) {
-      CTemplate* rule = templates[i].Get();
-      double priority = 0;
-      if (!rule->Match(matchContext, mode, priority)) return;
-      if (!chosen || priority > best) {
-        chosen = rule;
-        best = priority;
-        ambiguous = false;
-      } else if (priority == best) {
-        chosen = rule;
-        ambiguous = true;
-      }
-    };
     if (g_byScan) {
-      for (int32_t i = 0; i < templates.GetSize(); ++i) consider(i);
+      double best = 0;
+      for (int32_t i = 0; i < templates.GetSize(); ++i) {
+        CTemplate* rule = templates[i].Get();
+        double priority = 0;
+        if (!rule->Match(matchContext, mode, priority)) continue;
+        if (!chosen || priority > best) {
+          chosen = rule;
+          best = priority;
+          ambiguous = false;
+        } else if (priority == best) {
+          chosen = rule;
+          ambiguous = true;
+        }
+      }
     } else {
-      module.GetTemplateIndex().ForEachCandidate(mode, node.Get(), consider);
+      // Candidates come best first: the first match is the rule, and a
+      // second rule matching at its priority is the conflict.
+      int32_t chosenIndex = -1;
+      double best = 0;
+      module.GetTemplateIndex().ForEachCandidate(mode, node.Get(), [&](const CTemplateIndex::CEntry& entry) {
+        if (chosenIndex >= 0) {
+          if (entry.priority < best) return false;
+          if (entry.rule == chosenIndex) return true;
+        }
+        if (!entry.alternative->Match(matchContext, node)) return true;
+        if (chosenIndex >= 0) {
+          ambiguous = true;
+          return false;
+        }
+        chosenIndex = entry.rule;
+        best = entry.priority;
+        return true;
+      });
+      if (chosenIndex >= 0) chosen = templates[chosenIndex].Get();
     }
   }
   if (ambiguous) context.ReportError(CXsltException::MultipleMatchingTemplateRules);
