@@ -95,6 +95,29 @@ void CTemplateIndex::AddAlternative(CModeGroup& group, int32_t entry) {
   }
 }
 
+bool CTemplateIndex::AddKeyAlternative(CModeGroup& group, int32_t entry) {
+  const CLocationPathPattern& alternative = *group.entries[size_t(entry)].alternative;
+  if (alternative.GetStepCount() != 0 || alternative.GetStart()->GetKind() != CStartPattern::KeyKind) return false;
+  const auto& key = static_cast<const CKeyStartPattern&>(*alternative.GetStart());
+  if (!key.IsResolved()) return false;
+  CKeyRules* rules = nullptr;
+  for (CKeyRules& kept : group.keys)
+    if (kept.localName == key.GetLocalName() && kept.namespaceUri == key.GetNamespaceUri()) rules = &kept;
+  if (!rules) {
+    group.keys.push_back(CKeyRules{key.GetNamespaceUri(), key.GetLocalName(), {}, {}});
+    rules = &group.keys.back();
+  }
+  Add(rules->all, entry);
+  for (auto& [value, list] : rules->values) {
+    if (value == key.GetValue()) {
+      Add(list, entry);
+      return true;
+    }
+  }
+  rules->values.emplace_back(key.GetValue(), CList{entry});
+  return true;
+}
+
 int32_t CTemplateIndex::OnlyRule(const CModeGroup& group, const CBucket& bucket) {
   int32_t rule = -1;
   auto one = [&](const CList& list) {
@@ -183,7 +206,8 @@ void CTemplateIndex::Build(const Core::XArray<Core::XInterface<CTemplate>>& temp
     std::stable_sort(group.entries.begin(), group.entries.end(), [](const CEntry& a, const CEntry& b) {
       return a.priority != b.priority ? a.priority > b.priority : a.rule > b.rule;
     });
-    for (int32_t e = 0; e < int32_t(group.entries.size()); ++e) AddAlternative(group, e);
+    for (int32_t e = 0; e < int32_t(group.entries.size()); ++e)
+      if (!AddKeyAlternative(group, e)) AddAlternative(group, e);
     FindRulesForAll(group, all);
   };
   rank(m_defaultMode, templates);
@@ -213,6 +237,8 @@ CTemplateIndex::ECandidacy CTemplateIndex::Candidacy(const CExpandedName* mode, 
   const CModeGroup* group = FindGroup(mode);
   int32_t type = node->GetNodeType();
   if (!group || type < 0 || type >= TypeCount) return NoCandidate;
+  // key() rules are known only to the run.
+  if (!group->keys.empty()) return SomeCandidates;
   const CBucket* named = NamedBucket(*group, node);
   if (named && NamedCandidacy(*group, node, rule) == OneForAll) return OneForAll;
   CLists lists;

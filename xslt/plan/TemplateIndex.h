@@ -4,7 +4,9 @@
 // hash of the local name; within those, alternatives whose step above the
 // last names an element are kept by that name, so that the name of the
 // node's parent (or, across "//", of an ancestor) finds them in one look-up.
-// Each alternative of a rule is a candidate of its own, ranked by the
+// Alternatives that are one key() call wait for the run, which finds them
+// by the node from the key's table. Each alternative of a rule is a
+// candidate of its own, ranked by the
 // priority it matches with and then by the rule's place, the later first:
 // dispatch tries them in that order and stops once nothing left can rank
 // with the best match.
@@ -36,11 +38,25 @@ public:
     double priority;
   };
 
+  // Entry positions in rank order, ascending.
+  using CList = std::vector<int32_t>;
+  // The alternatives of one mode that are one key() call of one key, whose
+  // name was resolved when the stylesheet was compiled.
+  struct CKeyRules {
+    Core::String namespaceUri;
+    Core::String localName;
+    // Each value the calls name, with the entries that name it.
+    std::vector<std::pair<Core::String, CList>> values;
+    CList all;
+  };
+
   // Calls visit(entry) for every alternative that may match the node in the
   // mode (null: the default mode), each once, in rank order: falling
-  // priority, then falling rule index. A false result of visit stops.
-  template <class F>
-  void ForEachCandidate(const CExpandedName* mode, const Dom::CNode* node, F&& visit) const;
+  // priority, then falling rule index. A false result of visit stops. For
+  // the key() alternatives, keys(key rules) gives the entries the node may
+  // match (those whose value the node has under the key, or all), or null.
+  template <class K, class F>
+  void ForEachCandidate(const CExpandedName* mode, const Dom::CNode* node, K&& keys, F&& visit) const;
 
   // What the module's rules make of a node in a mode: none can match it;
   // one rule is the only candidate and matches every node of its kind (its
@@ -50,8 +66,6 @@ public:
 
 private:
   static constexpr int32_t TypeCount = Dom::NAMESPACE_NODE + 1;
-  // Entry positions in rank order, ascending.
-  using CList = std::vector<int32_t>;
   // The alternatives of one kind (and name) of node: those any node may
   // match, and those that need a parent (an ancestor) of one local name, by
   // the hash of that name.
@@ -67,6 +81,7 @@ private:
   };
   struct CModeGroup {
     std::vector<CEntry> entries;  // in rank order
+    std::vector<CKeyRules> keys;
     // Alternatives that may match a node of the type, whatever its name.
     CBucket byType[TypeCount];
     // Elements and attributes: by the hash of the one local name an alternative requires.
@@ -125,6 +140,8 @@ private:
                               int32_t axis, const Core::XArray<Core::XInterface<CTemplate>>& templates,
                               std::unordered_map<int32_t, CNamedRule>& found);
   static void AddAlternative(CModeGroup& group, int32_t entry);
+  // False when the alternative is no key() call alone of a resolved name.
+  static bool AddKeyAlternative(CModeGroup& group, int32_t entry);
   static void FindRulesForAll(CModeGroup& group, const Core::XArray<Core::XInterface<CTemplate>>& templates);
   // The one rule of the bucket's alternatives, all of which any node may
   // match; -1 when there are none or several, or some need a name above.
@@ -178,14 +195,17 @@ inline void CTemplateIndex::Gather(const CBucket& bucket, const Dom::CNode* node
   }
 }
 
-template <class F>
-void CTemplateIndex::ForEachCandidate(const CExpandedName* mode, const Dom::CNode* node, F&& visit) const {
+template <class K, class F>
+void CTemplateIndex::ForEachCandidate(const CExpandedName* mode, const Dom::CNode* node, K&& keys, F&& visit) const {
   const CModeGroup* group = FindGroup(mode);
   int32_t type = node->GetNodeType();
   if (!group || type < 0 || type >= TypeCount) return;
   CLists lists;
   Gather(group->byType[type], node, lists);
   if (const CBucket* named = NamedBucket(*group, node)) Gather(*named, node, lists);
+  for (const CKeyRules& rules : group->keys)
+    if (const CList* list = keys(rules)) lists.Add(list);
+  if (lists.count == 0) return;
   if (lists.count == 1) {
     for (int32_t e : *lists.At(0))
       if (!visit(group->entries[size_t(e)])) return;

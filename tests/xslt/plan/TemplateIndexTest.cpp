@@ -17,7 +17,9 @@ using namespace XsltPrivate;
 
 std::string Candidates(const CModulePlan& module, const CExpandedName* mode, const Dom::CNode* node) {
   std::string text;
-  module.GetTemplateIndex().ForEachCandidate(mode, node, [&](const CTemplateIndex::CEntry& entry) {
+  // Every key() rule is a candidate, as where the run keeps no table.
+  auto keys = [](const CTemplateIndex::CKeyRules& rules) { return &rules.all; };
+  module.GetTemplateIndex().ForEachCandidate(mode, node, keys, [&](const CTemplateIndex::CEntry& entry) {
     if (!text.empty()) text += " ";
     text += std::to_string(entry.rule);
     return true;

@@ -4,6 +4,7 @@
 #include "xslt/base/XsltException.h"
 #include "xslt/plan/StylesheetPlan.h"
 #include "xslt/run/context/Context.h"
+#include "xslt/run/context/KeyRuleSets.h"
 #include "xslt/run/context/ParamList.h"
 #include "xslt/run/context/RunMatchContext.h"
 #include "xslt/run/context/TopLevelContext.h"
@@ -50,7 +51,10 @@ CTemplate* FindTemplate(const CModulePlan& module, CContext& context, const CExp
       // second rule matching at its priority is the conflict.
       int32_t chosenIndex = -1;
       double best = 0;
-      module.GetTemplateIndex().ForEachCandidate(mode, node.Get(), [&](const CTemplateIndex::CEntry& entry) {
+      auto keys = [&](const CTemplateIndex::CKeyRules& rules) {
+        return context.GetTopLevelContext()->GetKeyRuleSets()->Find(rules, node.Get(), *context.GetDataSet());
+      };
+      module.GetTemplateIndex().ForEachCandidate(mode, node.Get(), keys, [&](const CTemplateIndex::CEntry& entry) {
         if (chosenIndex >= 0) {
           if (entry.priority < best) return false;
           if (entry.rule == chosenIndex) return true;
