@@ -118,6 +118,14 @@ bool CTemplateIndex::AddKeyAlternative(CModeGroup& group, int32_t entry) {
   return true;
 }
 
+bool CTemplateIndex::AddIdAlternative(CModeGroup& group, int32_t entry) {
+  const CLocationPathPattern& alternative = *group.entries[size_t(entry)].alternative;
+  if (alternative.GetStepCount() != 0 || alternative.GetStart()->GetKind() != CStartPattern::IdKind) return false;
+  for (const Core::String& id : static_cast<const CIdStartPattern&>(*alternative.GetStart()).GetIds())
+    Add(group.byId[id], entry);
+  return true;
+}
+
 int32_t CTemplateIndex::OnlyRule(const CModeGroup& group, const CBucket& bucket) {
   int32_t rule = -1;
   auto one = [&](const CList& list) {
@@ -207,7 +215,7 @@ void CTemplateIndex::Build(const Core::XArray<Core::XInterface<CTemplate>>& temp
       return a.priority != b.priority ? a.priority > b.priority : a.rule > b.rule;
     });
     for (int32_t e = 0; e < int32_t(group.entries.size()); ++e)
-      if (!AddKeyAlternative(group, e)) AddAlternative(group, e);
+      if (!AddKeyAlternative(group, e) && !AddIdAlternative(group, e)) AddAlternative(group, e);
     FindRulesForAll(group, all);
   };
   rank(m_defaultMode, templates);
@@ -237,8 +245,8 @@ CTemplateIndex::ECandidacy CTemplateIndex::Candidacy(const CExpandedName* mode, 
   const CModeGroup* group = FindGroup(mode);
   int32_t type = node->GetNodeType();
   if (!group || type < 0 || type >= TypeCount) return NoCandidate;
-  // key() rules are known only to the run.
-  if (!group->keys.empty()) return SomeCandidates;
+  // key() and id() rules are known only to the run.
+  if (!group->keys.empty() || (type == Dom::ELEMENT_NODE && !group->byId.empty())) return SomeCandidates;
   const CBucket* named = NamedBucket(*group, node);
   if (named && NamedCandidacy(*group, node, rule) == OneForAll) return OneForAll;
   CLists lists;

@@ -52,11 +52,13 @@ public:
 
   // Calls visit(entry) for every alternative that may match the node in the
   // mode (null: the default mode), each once, in rank order: falling
-  // priority, then falling rule index. A false result of visit stops. For
-  // the key() alternatives, keys(key rules) gives the entries the node may
-  // match (those whose value the node has under the key, or all), or null.
-  template <class K, class F>
-  void ForEachCandidate(const CExpandedName* mode, const Dom::CNode* node, K&& keys, F&& visit) const;
+  // priority, then falling rule index. A false result of visit stops. The
+  // run answers what the plan cannot: run.Keys(key rules) gives the entries
+  // of key() alternatives the node may match (those whose value the node has
+  // under the key, or all), or null; run.Id(id) the ID of the element, false
+  // when it has none.
+  template <class R, class F>
+  void ForEachCandidate(const CExpandedName* mode, const Dom::CNode* node, R&& run, F&& visit) const;
 
   // What the module's rules make of a node in a mode: none can match it;
   // one rule is the only candidate and matches every node of its kind (its
@@ -82,6 +84,8 @@ private:
   struct CModeGroup {
     std::vector<CEntry> entries;  // in rank order
     std::vector<CKeyRules> keys;
+    // The alternatives that are one id() call, by each ID they name.
+    std::unordered_map<Core::String, CList> byId;
     // Alternatives that may match a node of the type, whatever its name.
     CBucket byType[TypeCount];
     // Elements and attributes: by the hash of the one local name an alternative requires.
@@ -142,6 +146,8 @@ private:
   static void AddAlternative(CModeGroup& group, int32_t entry);
   // False when the alternative is no key() call alone of a resolved name.
   static bool AddKeyAlternative(CModeGroup& group, int32_t entry);
+  // False when the alternative is no id() call alone.
+  static bool AddIdAlternative(CModeGroup& group, int32_t entry);
   static void FindRulesForAll(CModeGroup& group, const Core::XArray<Core::XInterface<CTemplate>>& templates);
   // The one rule of the bucket's alternatives, all of which any node may
   // match; -1 when there are none or several, or some need a name above.
@@ -195,8 +201,8 @@ inline void CTemplateIndex::Gather(const CBucket& bucket, const Dom::CNode* node
   }
 }
 
-template <class K, class F>
-void CTemplateIndex::ForEachCandidate(const CExpandedName* mode, const Dom::CNode* node, K&& keys, F&& visit) const {
+template <class R, class F>
+void CTemplateIndex::ForEachCandidate(const CExpandedName* mode, const Dom::CNode* node, R&& run, F&& visit) const {
   const CModeGroup* group = FindGroup(mode);
   int32_t type = node->GetNodeType();
   if (!group || type < 0 || type >= TypeCount) return;
@@ -204,7 +210,14 @@ void CTemplateIndex::ForEachCandidate(const CExpandedName* mode, const Dom::CNod
   Gather(group->byType[type], node, lists);
   if (const CBucket* named = NamedBucket(*group, node)) Gather(*named, node, lists);
   for (const CKeyRules& rules : group->keys)
-    if (const CList* list = keys(rules)) lists.Add(list);
+    if (const CList* list = run.Keys(rules)) lists.Add(list);
+  if (type == Dom::ELEMENT_NODE && !group->byId.empty()) {
+    Core::String id;
+    if (run.Id(id)) {
+      auto found = group->byId.find(id);
+      if (found != group->byId.end()) lists.Add(&found->second);
+    }
+  }
   if (lists.count == 0) return;
   if (lists.count == 1) {
     for (int32_t e : *lists.At(0))

@@ -17,9 +17,17 @@ using namespace XsltPrivate;
 
 std::string Candidates(const CModulePlan& module, const CExpandedName* mode, const Dom::CNode* node) {
   std::string text;
-  // Every key() rule is a candidate, as where the run keeps no table.
-  auto keys = [](const CTemplateIndex::CKeyRules& rules) { return &rules.all; };
-  module.GetTemplateIndex().ForEachCandidate(mode, node, keys, [&](const CTemplateIndex::CEntry& entry) {
+  // Every key() rule is a candidate, as where the run keeps no table; an
+  // element's ID is "i".
+  struct CRun {
+    const Dom::CNode* node;
+    const CTemplateIndex::CList* Keys(const CTemplateIndex::CKeyRules& rules) { return &rules.all; }
+    bool Id(Core::String& id) {
+      id = u"i";
+      return true;
+    }
+  } run{node};
+  module.GetTemplateIndex().ForEachCandidate(mode, node, run, [&](const CTemplateIndex::CEntry& entry) {
     if (!text.empty()) text += " ";
     text += std::to_string(entry.rule);
     return true;

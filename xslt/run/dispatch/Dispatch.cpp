@@ -5,6 +5,7 @@
 #include "xslt/plan/StylesheetPlan.h"
 #include "xslt/run/context/Context.h"
 #include "xslt/run/context/KeyRuleSets.h"
+#include "xslt/run/data/DataSet.h"
 #include "xslt/run/context/ParamList.h"
 #include "xslt/run/context/RunMatchContext.h"
 #include "xslt/run/context/TopLevelContext.h"
@@ -51,10 +52,15 @@ CTemplate* FindTemplate(const CModulePlan& module, CContext& context, const CExp
       // second rule matching at its priority is the conflict.
       int32_t chosenIndex = -1;
       double best = 0;
-      auto keys = [&](const CTemplateIndex::CKeyRules& rules) {
-        return context.GetTopLevelContext()->GetKeyRuleSets()->Find(rules, node.Get(), *context.GetDataSet());
-      };
-      module.GetTemplateIndex().ForEachCandidate(mode, node.Get(), keys, [&](const CTemplateIndex::CEntry& entry) {
+      struct CRun {
+        CContext& context;
+        const Dom::XNode& node;
+        const CTemplateIndex::CList* Keys(const CTemplateIndex::CKeyRules& rules) {
+          return context.GetTopLevelContext()->GetKeyRuleSets()->Find(rules, node.Get(), *context.GetDataSet());
+        }
+        bool Id(Core::String& id) { return context.GetDataSet()->GetId(node, id); }
+      } run{context, node};
+      module.GetTemplateIndex().ForEachCandidate(mode, node.Get(), run, [&](const CTemplateIndex::CEntry& entry) {
         if (chosenIndex >= 0) {
           if (entry.priority < best) return false;
           if (entry.rule == chosenIndex) return true;
