@@ -198,6 +198,9 @@ void CTemplateIndex::FindRulesForAll(CModeGroup& group, const Core::XArray<Core:
 void CTemplateIndex::Build(const Core::XArray<Core::XInterface<CTemplate>>& templates) {
   m_defaultMode = CModeGroup();
   m_modes.clear();
+  m_lastMode = nullptr;
+  m_lastKey = nullptr;
+  m_lastGroup = nullptr;
   for (int32_t i = 0; i < templates.GetSize(); ++i) {
     const CTemplate& rule = *templates[i];
     const CPattern* match = rule.GetMatch();
@@ -222,17 +225,20 @@ void CTemplateIndex::Build(const Core::XArray<Core::XInterface<CTemplate>>& temp
   for (auto& [mode, group] : m_modes) rank(group, templates);
 }
 
-const CTemplateIndex::CModeGroup* CTemplateIndex::FindGroup(const CExpandedName* mode) const {
-  if (!mode) return &m_defaultMode;
+const CTemplateIndex::CModeGroup* CTemplateIndex::LookUpGroup(const CExpandedName* mode) const {
   auto it = m_modes.find(CModeView{mode->NamespaceUri(), mode->LocalName()});
-  return it == m_modes.end() ? nullptr : &it->second;
+  if (it == m_modes.end()) return nullptr;
+  m_lastMode = mode;
+  m_lastKey = &it->first;
+  m_lastGroup = &it->second;
+  return m_lastGroup;
 }
 
 CTemplateIndex::ECandidacy CTemplateIndex::NamedCandidacy(const CModeGroup& group, const Dom::CNode* node,
-                                                          int32_t& rule) {
+                                                          int32_t hash, int32_t& rule) {
   const auto& named = node->GetNodeType() == Dom::ELEMENT_NODE ? group.elementRuleByName : group.attributeRuleByName;
   if (named.empty()) return SomeCandidates;
-  auto it = named.find(HashLocalName(node->LocalNameView()));
+  auto it = named.find(hash);
   if (it == named.end() || !node->Parent() || !node->NamespaceUriView().empty() ||
       node->LocalNameView() != it->second.localName)
     return SomeCandidates;
@@ -247,8 +253,9 @@ CTemplateIndex::ECandidacy CTemplateIndex::Candidacy(const CExpandedName* mode, 
   if (!group || type < 0 || type >= TypeCount) return NoCandidate;
   // key() and id() rules are known only to the run.
   if (!group->keys.empty() || (type == Dom::ELEMENT_NODE && !group->byId.empty())) return SomeCandidates;
-  const CBucket* named = NamedBucket(*group, node);
-  if (named && NamedCandidacy(*group, node, rule) == OneForAll) return OneForAll;
+  int32_t hash;
+  const CBucket* named = NamedBucket(*group, node, hash);
+  if (named && NamedCandidacy(*group, node, hash, rule) == OneForAll) return OneForAll;
   CLists lists;
   Gather(group->byType[type], node, lists);
   if (named) Gather(*named, node, lists);

@@ -19,11 +19,11 @@
 #include "core/Interface.h"
 #include "core/String.h"
 #include "xml/tree/Dom.h"
+#include "xslt/stylesheet/ExpandedName.h"
 #include "xslt/stylesheet/patterns/Pattern.h"
 
 namespace XsltPrivate {
 
-class CExpandedName;
 class CTemplate;
 
 class CTemplateIndex {
@@ -135,11 +135,12 @@ private:
   };
 
   const CModeGroup* FindGroup(const CExpandedName* mode) const;
+  const CModeGroup* LookUpGroup(const CExpandedName* mode) const;
   // The bucket of the node's name, or null.
-  static const CBucket* NamedBucket(const CModeGroup& group, const Dom::CNode* node);
+  static const CBucket* NamedBucket(const CModeGroup& group, const Dom::CNode* node, int32_t& hash);
   static void Gather(const CBucket& bucket, const Dom::CNode* node, CLists& lists);
   // The candidacy of an element or attribute whose name hash has a bucket.
-  static ECandidacy NamedCandidacy(const CModeGroup& group, const Dom::CNode* node, int32_t& rule);
+  static ECandidacy NamedCandidacy(const CModeGroup& group, const Dom::CNode* node, int32_t hash, int32_t& rule);
   static void FindRulesByName(const CModeGroup& group, const std::unordered_map<int32_t, CBucket>& names,
                               int32_t axis, const Core::XArray<Core::XInterface<CTemplate>>& templates,
                               std::unordered_map<int32_t, CNamedRule>& found);
@@ -155,6 +156,12 @@ private:
 
   CModeGroup m_defaultMode;
   std::map<CModeKey, CModeGroup, CModeLess> m_modes;
+  // The mode found last, its name and its group: dispatch asks of one mode
+  // many times in a row, by the same name object. The name is compared as
+  // well, in case another object has taken that one's place.
+  mutable const CExpandedName* m_lastMode = nullptr;
+  mutable const CModeKey* m_lastKey = nullptr;
+  mutable const CModeGroup* m_lastGroup = nullptr;
 };
 
 // ---- inline definitions -------------------------------------------------
@@ -171,13 +178,14 @@ inline void CTemplateIndex::CLists::Add(const CList* list) {
   ++count;
 }
 
-inline const CTemplateIndex::CBucket* CTemplateIndex::NamedBucket(const CModeGroup& group, const Dom::CNode* node) {
+inline const CTemplateIndex::CBucket* CTemplateIndex::NamedBucket(const CModeGroup& group, const Dom::CNode* node,
+                                                                   int32_t& hash) {
   const int32_t type = node->GetNodeType();
   const std::unordered_map<int32_t, CBucket>* names =
       type == Dom::ELEMENT_NODE ? &group.elementsByName
                                 : (type == Dom::ATTRIBUTE_NODE ? &group.attributesByName : nullptr);
   if (!names || names->empty()) return nullptr;
-  const int32_t hash = HashLocalName(node->LocalNameView());
+  hash = HashLocalName(node->LocalNameView());
   const uint64_t bits = type == Dom::ELEMENT_NODE ? group.elementNameBits : group.attributeNameBits;
   if (!((bits >> (hash & 63)) & 1)) return nullptr;
   auto it = names->find(hash);
@@ -201,6 +209,14 @@ inline void CTemplateIndex::Gather(const CBucket& bucket, const Dom::CNode* node
   }
 }
 
+inline const CTemplateIndex::CModeGroup* CTemplateIndex::FindGroup(const CExpandedName* mode) const {
+  if (!mode) return &m_defaultMode;
+  if (mode == m_lastMode && mode->LocalName() == m_lastKey->localName &&
+      mode->NamespaceUri() == m_lastKey->namespaceUri)
+    return m_lastGroup;
+  return LookUpGroup(mode);
+}
+
 template <class R, class F>
 void CTemplateIndex::ForEachCandidate(const CExpandedName* mode, const Dom::CNode* node, R&& run, F&& visit) const {
   const CModeGroup* group = FindGroup(mode);
@@ -208,7 +224,8 @@ void CTemplateIndex::ForEachCandidate(const CExpandedName* mode, const Dom::CNod
   if (!group || type < 0 || type >= TypeCount) return;
   CLists lists;
   Gather(group->byType[type], node, lists);
-  if (const CBucket* named = NamedBucket(*group, node)) Gather(*named, node, lists);
+  int32_t hash;
+  if (const CBucket* named = NamedBucket(*group, node, hash)) Gather(*named, node, lists);
   for (const CKeyRules& rules : group->keys)
     if (const CList* list = run.Keys(rules)) lists.Add(list);
   if (type == Dom::ELEMENT_NODE && !group->byId.empty()) {
