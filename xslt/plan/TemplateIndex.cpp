@@ -234,37 +234,11 @@ const CTemplateIndex::CModeGroup* CTemplateIndex::LookUpGroup(const CExpandedNam
   return m_lastGroup;
 }
 
-CTemplateIndex::ECandidacy CTemplateIndex::NamedCandidacy(const CModeGroup& group, const Dom::CNode* node,
-                                                          int32_t hash, int32_t& rule) {
-  const auto& named = node->GetNodeType() == Dom::ELEMENT_NODE ? group.elementRuleByName : group.attributeRuleByName;
-  if (named.empty()) return SomeCandidates;
-  auto it = named.find(hash);
-  if (it == named.end() || !node->Parent() || !node->NamespaceUriView().empty() ||
-      node->LocalNameView() != it->second.localName)
-    return SomeCandidates;
-  rule = it->second.rule;
-  return OneForAll;
-}
-
-CTemplateIndex::ECandidacy CTemplateIndex::Candidacy(const CExpandedName* mode, const Dom::CNode* node,
-                                                     int32_t& rule) const {
-  const CModeGroup* group = FindGroup(mode);
-  int32_t type = node->GetNodeType();
-  if (!group || type < 0 || type >= TypeCount) return NoCandidate;
-  // key() and id() rules are known only to the run.
-  if (!group->keys.empty() || (type == Dom::ELEMENT_NODE && !group->byId.empty())) return SomeCandidates;
-  int32_t hash;
-  const CBucket* named = NamedBucket(*group, node, hash);
-  if (named && NamedCandidacy(*group, node, hash, rule) == OneForAll) return OneForAll;
+bool CTemplateIndex::HasCandidates(const CModeGroup& group, const Dom::CNode* node, const CBucket* named) {
   CLists lists;
-  Gather(group->byType[type], node, lists);
+  Gather(group.byType[node->GetNodeType()], node, lists);
   if (named) Gather(*named, node, lists);
-  if (lists.count == 0) return NoCandidate;
-  if (!named) {
-    rule = group->allOfType[type];
-    if (rule >= 0 && node->Parent()) return OneForAll;
-  }
-  return SomeCandidates;
+  return lists.count > 0;
 }
 
 } // namespace XsltPrivate

@@ -139,6 +139,7 @@ private:
   // The bucket of the node's name, or null.
   static const CBucket* NamedBucket(const CModeGroup& group, const Dom::CNode* node, int32_t& hash);
   static void Gather(const CBucket& bucket, const Dom::CNode* node, CLists& lists);
+  static bool HasCandidates(const CModeGroup& group, const Dom::CNode* node, const CBucket* named);
   // The candidacy of an element or attribute whose name hash has a bucket.
   static ECandidacy NamedCandidacy(const CModeGroup& group, const Dom::CNode* node, int32_t hash, int32_t& rule);
   static void FindRulesByName(const CModeGroup& group, const std::unordered_map<int32_t, CBucket>& names,
@@ -207,6 +208,38 @@ inline void CTemplateIndex::Gather(const CBucket& bucket, const Dom::CNode* node
       if (it != bucket.byAncestor.end()) lists.Add(&it->second);
     }
   }
+}
+
+inline CTemplateIndex::ECandidacy CTemplateIndex::NamedCandidacy(const CModeGroup& group, const Dom::CNode* node,
+                                                                 int32_t hash, int32_t& rule) {
+  const auto& named = node->GetNodeType() == Dom::ELEMENT_NODE ? group.elementRuleByName : group.attributeRuleByName;
+  if (named.empty()) return SomeCandidates;
+  auto it = named.find(hash);
+  if (it == named.end() || !node->Parent() || !node->NamespaceUriView().empty() ||
+      node->LocalNameView() != it->second.localName)
+    return SomeCandidates;
+  rule = it->second.rule;
+  return OneForAll;
+}
+
+inline CTemplateIndex::ECandidacy CTemplateIndex::Candidacy(const CExpandedName* mode, const Dom::CNode* node,
+                                                            int32_t& rule) const {
+  const CModeGroup* group = FindGroup(mode);
+  int32_t type = node->GetNodeType();
+  if (!group || type < 0 || type >= TypeCount) return NoCandidate;
+  // key() and id() rules are known only to the run.
+  if (!group->keys.empty() || (type == Dom::ELEMENT_NODE && !group->byId.empty())) return SomeCandidates;
+  int32_t hash;
+  const CBucket* named = NamedBucket(*group, node, hash);
+  if (named && NamedCandidacy(*group, node, hash, rule) == OneForAll) return OneForAll;
+  const CBucket& any = group->byType[type];
+  if (!named && any.byParent.empty() && any.byAncestor.empty()) {
+    if (any.any.empty()) return NoCandidate;
+    rule = group->allOfType[type];
+    return rule >= 0 && node->Parent() ? OneForAll : SomeCandidates;
+  }
+  // A rule that needs a name above may leave the node none.
+  return HasCandidates(*group, node, named) ? SomeCandidates : NoCandidate;
 }
 
 inline const CTemplateIndex::CModeGroup* CTemplateIndex::FindGroup(const CExpandedName* mode) const {
