@@ -127,6 +127,7 @@ bool CTemplateIndex::AddIdAlternative(CModeGroup& group, int32_t entry) {
 }
 
 int32_t CTemplateIndex::OnlyRule(const CModeGroup& group, const CBucket& bucket) {
+  if (bucket.Empty()) return -1;
   int32_t rule = -1;
   auto one = [&](const CList& list) {
     for (int32_t e : list) {
@@ -196,11 +197,6 @@ void CTemplateIndex::FindRulesForAll(CModeGroup& group, const Core::XArray<Core:
 }
 
 void CTemplateIndex::Build(const Core::XArray<Core::XInterface<CTemplate>>& templates) {
-  m_defaultMode = CModeGroup();
-  m_modes.clear();
-  m_lastMode = nullptr;
-  m_lastKey = nullptr;
-  m_lastGroup = nullptr;
   for (int32_t i = 0; i < templates.GetSize(); ++i) {
     const CTemplate& rule = *templates[i];
     const CPattern* match = rule.GetMatch();
@@ -214,7 +210,8 @@ void CTemplateIndex::Build(const Core::XArray<Core::XInterface<CTemplate>>& temp
     }
   }
   auto rank = [](CModeGroup& group, const Core::XArray<Core::XInterface<CTemplate>>& all) {
-    std::stable_sort(group.entries.begin(), group.entries.end(), [](const CEntry& a, const CEntry& b) {
+    // Alternatives of one rule and priority may come in any order.
+    std::sort(group.entries.begin(), group.entries.end(), [](const CEntry& a, const CEntry& b) {
       return a.priority != b.priority ? a.priority > b.priority : a.rule > b.rule;
     });
     for (int32_t e = 0; e < int32_t(group.entries.size()); ++e)

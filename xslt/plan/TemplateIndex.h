@@ -28,6 +28,7 @@ class CTemplate;
 
 class CTemplateIndex {
 public:
+  // Once, on a new index.
   void Build(const Core::XArray<Core::XInterface<CTemplate>>& templates);
 
   // One alternative of a rule: the rule's index (in the array given to
