@@ -177,6 +177,9 @@ void CTemplateIndex::FindRulesByName(const CModeGroup& group, const std::unorder
 
 void CTemplateIndex::FindRulesForAll(CModeGroup& group, const Core::XArray<Core::XInterface<CTemplate>>& templates) {
   for (int32_t type = 0; type < TypeCount; ++type) {
+    const CBucket& any = group.byType[type];
+    group.plain[type] = group.keys.empty() && (type != Dom::ELEMENT_NODE || group.byId.empty()) &&
+                        any.byParent.empty() && any.byAncestor.empty();
     group.allOfType[type] = -1;
     const bool childOrAttribute = type == Dom::ELEMENT_NODE || type == Dom::ATTRIBUTE_NODE ||
                                   type == Dom::TEXT_NODE || type == Dom::CDATA_SECTION_NODE ||

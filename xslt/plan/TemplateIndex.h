@@ -99,6 +99,10 @@ private:
     // The one template of byType[type] when it matches every node of the
     // type that has a parent; -1 otherwise.
     int32_t allOfType[TypeCount];
+    // Whether a node of the type is decided by the plan alone from its own
+    // name: no key() or id() rule may match it and no rule of byType needs
+    // a name above.
+    bool plain[TypeCount];
     // By name hash, where no rule tests elements (attributes) by kind: the
     // one template of the name bucket when it matches every element
     // (attribute) of one local name in no namespace that has a parent.
@@ -229,12 +233,13 @@ inline CTemplateIndex::ECandidacy CTemplateIndex::Candidacy(const CExpandedName*
   int32_t type = node->GetNodeType();
   if (!group || type < 0 || type >= TypeCount) return NoCandidate;
   // key() and id() rules are known only to the run.
-  if (!group->keys.empty() || (type == Dom::ELEMENT_NODE && !group->byId.empty())) return SomeCandidates;
+  if (!group->plain[type] && (!group->keys.empty() || (type == Dom::ELEMENT_NODE && !group->byId.empty())))
+    return SomeCandidates;
   int32_t hash;
   const CBucket* named = NamedBucket(*group, node, hash);
   if (named && NamedCandidacy(*group, node, hash, rule) == OneForAll) return OneForAll;
   const CBucket& any = group->byType[type];
-  if (!named && any.byParent.empty() && any.byAncestor.empty()) {
+  if (!named && group->plain[type]) {
     if (any.any.empty()) return NoCandidate;
     rule = group->allOfType[type];
     return rule >= 0 && node->Parent() ? OneForAll : SomeCandidates;
