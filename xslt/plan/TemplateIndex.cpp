@@ -1,5 +1,7 @@
 #include "xslt/plan/TemplateIndex.h"
 
+#include <algorithm>
+
 #include "xslt/stylesheet/ExpandedName.h"
 #include "xslt/stylesheet/patterns/Pattern.h"
 #include "xslt/stylesheet/patterns/PlainStep.h"
@@ -12,30 +14,22 @@
 
 namespace XsltPrivate {
 
-void CTemplateIndex::Add(CBucket& bucket, int32_t index) {
-  // Templates are added in order, so a repeat can only be the last entry.
-  if (bucket.empty() || bucket.back() != index) bucket.push_back(index);
-}
-
-void CTemplateIndex::AddAlternative(CModeGroup& group, const CLocationPathPattern& alternative, int32_t index) {
-  uint32_t types = alternative.GetNodeTypes();
-  Core::String localName = alternative.GetLocalName();
-  int32_t hash = localName.empty() ? -1 : HashLocalName(localName);
-  for (int32_t type = 0; type < TypeCount; ++type) {
-    if (!(types & NodeTypeBit(type))) continue;
-    if (hash >= 0 && type == Dom::ELEMENT_NODE) {
-      Add(group.elementsByName[hash], index);
-      group.elementNameBits |= uint64_t(1) << (hash & 63);
-    } else if (hash >= 0 && type == Dom::ATTRIBUTE_NODE) {
-      Add(group.attributesByName[hash], index);
-      group.attributeNameBits |= uint64_t(1) << (hash & 63);
-    } else {
-      Add(group.byType[type], index);
-    }
-  }
-}
-
 namespace {
+
+void Add(std::vector<int32_t>& list, int32_t entry) {
+  // Entries are added in rank order, so a repeat can only be the last one.
+  if (list.empty() || list.back() != entry) list.push_back(entry);
+}
+
+// The local name a child step demands of its element, when it demands one
+// whatever the context; empty otherwise.
+Core::String ElementName(const CStepPattern& step) {
+  const Xpath::CStepExpr* expr = step.GetStepExpr();
+  if (!expr || expr->GetAxisCode() != Xpath::CAxis::Child) return {};
+  const Xpath::CNodeTest* test = expr->GetNodeTest().Get();
+  if (test->GetKind() != Xpath::CNodeTest::QName || !NeedsNoContext(test)) return {};
+  return test->GetLocalName();
+}
 
 // Whether the alternative matches every node of the type that has a
 // parent: one step from any start, without predicates, whose test every
@@ -63,13 +57,102 @@ bool MatchesAllOfType(const CLocationPathPattern& alternative, int32_t type) {
 
 } // namespace
 
-void CTemplateIndex::FindRulesByName(const std::unordered_map<int32_t, CBucket>& names, int32_t axis,
-                                     const Core::XArray<Core::XInterface<CTemplate>>& templates,
+void CTemplateIndex::AddAlternative(CModeGroup& group, int32_t entry) {
+  const CLocationPathPattern& alternative = *group.entries[size_t(entry)].alternative;
+  uint32_t types = alternative.GetNodeTypes();
+  Core::String localName = alternative.GetLocalName();
+  int32_t hash = localName.empty() ? -1 : HashLocalName(localName);
+  // The name the parent (across "//", an ancestor) must have.
+  const int32_t n = alternative.GetStepCount();
+  Core::String above;
+  bool ancestor = false;
+  if (n >= 2) {
+    const CStepPattern& step = *alternative.GetStep(n - 2);
+    if (!step.IsDescendantStep()) {
+      above = ElementName(step);
+    } else if (n >= 3) {
+      above = ElementName(*alternative.GetStep(n - 3));
+      ancestor = true;
+    }
+  }
+  for (int32_t type = 0; type < TypeCount; ++type) {
+    if (!(types & NodeTypeBit(type))) continue;
+    CBucket* bucket;
+    if (hash >= 0 && type == Dom::ELEMENT_NODE) {
+      bucket = &group.elementsByName[hash];
+      group.elementNameBits |= uint64_t(1) << (hash & 63);
+    } else if (hash >= 0 && type == Dom::ATTRIBUTE_NODE) {
+      bucket = &group.attributesByName[hash];
+      group.attributeNameBits |= uint64_t(1) << (hash & 63);
+    } else {
+      bucket = &group.byType[type];
+    }
+    if (above.empty()) {
+      Add(bucket->any, entry);
+    } else {
+      Add((ancestor ? bucket->byAncestor : bucket->byParent)[HashLocalName(above)], entry);
+    }
+  }
+}
+
+bool CTemplateIndex::AddKeyAlternative(CModeGroup& group, int32_t entry) {
+  const CLocationPathPattern& alternative = *group.entries[size_t(entry)].alternative;
+  if (alternative.GetStepCount() != 0 || alternative.GetStart()->GetKind() != CStartPattern::KeyKind) return false;
+  const auto& key = static_cast<const CKeyStartPattern&>(*alternative.GetStart());
+  if (!key.IsResolved()) return false;
+  CKeyRules* rules = nullptr;
+  for (CKeyRules& kept : group.keys)
+    if (kept.localName == key.GetLocalName() && kept.namespaceUri == key.GetNamespaceUri()) rules = &kept;
+  if (!rules) {
+    group.keys.push_back(CKeyRules{key.GetNamespaceUri(), key.GetLocalName(), {}, {}});
+    rules = &group.keys.back();
+  }
+  Add(rules->all, entry);
+  for (auto& [value, list] : rules->values) {
+    if (value == key.GetValue()) {
+      Add(list, entry);
+      return true;
+    }
+  }
+  rules->values.emplace_back(key.GetValue(), CList{entry});
+  return true;
+}
+
+bool CTemplateIndex::AddIdAlternative(CModeGroup& group, int32_t entry) {
+  const CLocationPathPattern& alternative = *group.entries[size_t(entry)].alternative;
+  if (alternative.GetStepCount() != 0 || alternative.GetStart()->GetKind() != CStartPattern::IdKind) return false;
+  for (const Core::String& id : static_cast<const CIdStartPattern&>(*alternative.GetStart()).GetIds())
+    Add(group.byId[id], entry);
+  return true;
+}
+
+int32_t CTemplateIndex::OnlyRule(const CModeGroup& group, const CBucket& bucket) {
+  if (bucket.Empty()) return -1;
+  int32_t rule = -1;
+  auto one = [&](const CList& list) {
+    for (int32_t e : list) {
+      int32_t r = group.entries[size_t(e)].rule;
+      if (rule >= 0 && r != rule) return false;
+      rule = r;
+    }
+    return true;
+  };
+  if (!one(bucket.any)) return -1;
+  for (const auto& [hash, list] : bucket.byParent)
+    if (!one(list)) return -1;
+  for (const auto& [hash, list] : bucket.byAncestor)
+    if (!one(list)) return -1;
+  return rule;
+}
+
+void CTemplateIndex::FindRulesByName(const CModeGroup& group, const std::unordered_map<int32_t, CBucket>& names,
+                                     int32_t axis, const Core::XArray<Core::XInterface<CTemplate>>& templates,
                                      std::unordered_map<int32_t, CNamedRule>& found) {
   found.clear();
   for (const auto& [hash, bucket] : names) {
-    if (bucket.size() != 1) continue;
-    const CPattern* match = templates[bucket[0]]->GetMatch();
+    const int32_t only = OnlyRule(group, bucket);
+    if (only < 0) continue;
+    const CPattern* match = templates[only]->GetMatch();
     // The one name of the bucket's hash that an alternative takes whole;
     // a second one (a clash of hashes) leaves the bucket to matching.
     const Core::String* name = nullptr;
@@ -82,7 +165,7 @@ void CTemplateIndex::FindRulesByName(const std::unordered_map<int32_t, CBucket>&
       Core::String localName = test->GetLocalName();
       if (HashLocalName(localName) != hash) continue;
       if (!name) {
-        found[hash] = CNamedRule{bucket[0], localName};
+        found[hash] = CNamedRule{only, localName};
         name = &found[hash].localName;
       } else if (*name != localName) {
         clash = true;
@@ -94,43 +177,68 @@ void CTemplateIndex::FindRulesByName(const std::unordered_map<int32_t, CBucket>&
 
 void CTemplateIndex::FindRulesForAll(CModeGroup& group, const Core::XArray<Core::XInterface<CTemplate>>& templates) {
   for (int32_t type = 0; type < TypeCount; ++type) {
+    const CBucket& any = group.byType[type];
+    group.plain[type] = group.keys.empty() && (type != Dom::ELEMENT_NODE || group.byId.empty()) &&
+                        any.byParent.empty() && any.byAncestor.empty();
     group.allOfType[type] = -1;
     const bool childOrAttribute = type == Dom::ELEMENT_NODE || type == Dom::ATTRIBUTE_NODE ||
                                   type == Dom::TEXT_NODE || type == Dom::CDATA_SECTION_NODE ||
                                   type == Dom::COMMENT_NODE || type == Dom::PROCESSING_INSTRUCTION_NODE;
-    if (!childOrAttribute || group.byType[type].size() != 1) continue;
-    const int32_t index = group.byType[type][0];
+    if (!childOrAttribute) continue;
+    const int32_t index = OnlyRule(group, group.byType[type]);
+    if (index < 0) continue;
     const CPattern* match = templates[index]->GetMatch();
     for (int32_t k = 0; k < match->GetCount(); ++k)
       if (MatchesAllOfType(*match->GetAt(k), type)) group.allOfType[type] = index;
   }
   group.elementRuleByName.clear();
   group.attributeRuleByName.clear();
-  if (group.byType[Dom::ELEMENT_NODE].empty())
-    FindRulesByName(group.elementsByName, Xpath::CAxis::Child, templates, group.elementRuleByName);
-  if (group.byType[Dom::ATTRIBUTE_NODE].empty())
-    FindRulesByName(group.attributesByName, Xpath::CAxis::Attribute, templates, group.attributeRuleByName);
+  if (group.byType[Dom::ELEMENT_NODE].Empty())
+    FindRulesByName(group, group.elementsByName, Xpath::CAxis::Child, templates, group.elementRuleByName);
+  if (group.byType[Dom::ATTRIBUTE_NODE].Empty())
+    FindRulesByName(group, group.attributesByName, Xpath::CAxis::Attribute, templates, group.attributeRuleByName);
 }
 
 void CTemplateIndex::Build(const Core::XArray<Core::XInterface<CTemplate>>& templates) {
-  m_defaultMode = CModeGroup();
-  m_modes.clear();
   for (int32_t i = 0; i < templates.GetSize(); ++i) {
     const CTemplate& rule = *templates[i];
     const CPattern* match = rule.GetMatch();
     if (!match) continue;
     const CExpandedName* mode = rule.GetMode();
     CModeGroup& group = mode ? m_modes[CModeKey{mode->NamespaceUri(), mode->LocalName()}] : m_defaultMode;
-    for (int32_t k = 0; k < match->GetCount(); ++k) AddAlternative(group, *match->GetAt(k), i);
+    for (int32_t k = 0; k < match->GetCount(); ++k) {
+      const CLocationPathPattern* alternative = match->GetAt(k);
+      group.entries.push_back(
+          CEntry{i, alternative, rule.HasPriority() ? rule.GetPriority() : alternative->GetDefaultPriority()});
+    }
   }
-  FindRulesForAll(m_defaultMode, templates);
-  for (auto& [mode, group] : m_modes) FindRulesForAll(group, templates);
+  auto rank = [](CModeGroup& group, const Core::XArray<Core::XInterface<CTemplate>>& all) {
+    // Alternatives of one rule and priority may come in any order.
+    std::sort(group.entries.begin(), group.entries.end(), [](const CEntry& a, const CEntry& b) {
+      return a.priority != b.priority ? a.priority > b.priority : a.rule > b.rule;
+    });
+    for (int32_t e = 0; e < int32_t(group.entries.size()); ++e)
+      if (!AddKeyAlternative(group, e) && !AddIdAlternative(group, e)) AddAlternative(group, e);
+    FindRulesForAll(group, all);
+  };
+  rank(m_defaultMode, templates);
+  for (auto& [mode, group] : m_modes) rank(group, templates);
 }
 
-const CTemplateIndex::CModeGroup* CTemplateIndex::FindGroup(const CExpandedName* mode) const {
-  if (!mode) return &m_defaultMode;
+const CTemplateIndex::CModeGroup* CTemplateIndex::LookUpGroup(const CExpandedName* mode) const {
   auto it = m_modes.find(CModeView{mode->NamespaceUri(), mode->LocalName()});
-  return it == m_modes.end() ? nullptr : &it->second;
+  if (it == m_modes.end()) return nullptr;
+  m_lastMode = mode;
+  m_lastKey = &it->first;
+  m_lastGroup = &it->second;
+  return m_lastGroup;
+}
+
+bool CTemplateIndex::HasCandidates(const CModeGroup& group, const Dom::CNode* node, const CBucket* named) {
+  CLists lists;
+  Gather(group.byType[node->GetNodeType()], node, lists);
+  if (named) Gather(*named, node, lists);
+  return lists.count > 0;
 }
 
 } // namespace XsltPrivate

@@ -1,8 +1,15 @@
 #pragma once
 // The template rules of one module grouped by what their match patterns can
 // match: by mode, then by node type and, for elements and attributes, by the
-// hash of the local name. Dispatch asks for the candidates of one node and
-// looks at no other rule; candidates come in template order, each once.
+// hash of the local name; within those, alternatives whose step above the
+// last names an element are kept by that name, so that the name of the
+// node's parent (or, across "//", of an ancestor) finds them in one look-up.
+// Alternatives that are one key() call wait for the run, which finds them
+// by the node from the key's table. Each alternative of a rule is a
+// candidate of its own, ranked by the
+// priority it matches with and then by the rule's place, the later first:
+// dispatch tries them in that order and stops once nothing left can rank
+// with the best match.
 #include <cstdint>
 #include <map>
 #include <unordered_map>
@@ -12,21 +19,47 @@
 #include "core/Interface.h"
 #include "core/String.h"
 #include "xml/tree/Dom.h"
+#include "xslt/stylesheet/ExpandedName.h"
 #include "xslt/stylesheet/patterns/Pattern.h"
 
 namespace XsltPrivate {
 
-class CExpandedName;
 class CTemplate;
 
 class CTemplateIndex {
 public:
+  // Once, on a new index.
   void Build(const Core::XArray<Core::XInterface<CTemplate>>& templates);
 
-  // Calls visit(i) for the index i of every template (in the array given to
-  // Build) that may match the node in the mode (null: the default mode).
-  template <class F>
-  void ForEachCandidate(const CExpandedName* mode, const Dom::CNode* node, F&& visit) const;
+  // One alternative of a rule: the rule's index (in the array given to
+  // Build) and the priority the rule matches with through it.
+  struct CEntry {
+    int32_t rule;
+    const CLocationPathPattern* alternative;
+    double priority;
+  };
+
+  // Entry positions in rank order, ascending.
+  using CList = std::vector<int32_t>;
+  // The alternatives of one mode that are one key() call of one key, whose
+  // name was resolved when the stylesheet was compiled.
+  struct CKeyRules {
+    Core::String namespaceUri;
+    Core::String localName;
+    // Each value the calls name, with the entries that name it.
+    std::vector<std::pair<Core::String, CList>> values;
+    CList all;
+  };
+
+  // Calls visit(entry) for every alternative that may match the node in the
+  // mode (null: the default mode), each once, in rank order: falling
+  // priority, then falling rule index. A false result of visit stops. The
+  // run answers what the plan cannot: run.Keys(key rules) gives the entries
+  // of key() alternatives the node may match (those whose value the node has
+  // under the key, or all), or null; run.Id(id) the ID of the element, false
+  // when it has none.
+  template <class R, class F>
+  void ForEachCandidate(const CExpandedName* mode, const Dom::CNode* node, R&& run, F&& visit) const;
 
   // What the module's rules make of a node in a mode: none can match it;
   // one rule is the only candidate and matches every node of its kind (its
@@ -36,13 +69,25 @@ public:
 
 private:
   static constexpr int32_t TypeCount = Dom::NAMESPACE_NODE + 1;
-  using CBucket = std::vector<int32_t>;
+  // The alternatives of one kind (and name) of node: those any node may
+  // match, and those that need a parent (an ancestor) of one local name, by
+  // the hash of that name.
+  struct CBucket {
+    CList any;
+    std::unordered_map<int32_t, CList> byParent;
+    std::unordered_map<int32_t, CList> byAncestor;
+    bool Empty() const { return any.empty() && byParent.empty() && byAncestor.empty(); }
+  };
   struct CNamedRule {
     int32_t rule;
     Core::String localName;
   };
   struct CModeGroup {
-    // Templates whose alternatives may match a node of the type, whatever its name.
+    std::vector<CEntry> entries;  // in rank order
+    std::vector<CKeyRules> keys;
+    // The alternatives that are one id() call, by each ID they name.
+    std::unordered_map<Core::String, CList> byId;
+    // Alternatives that may match a node of the type, whatever its name.
     CBucket byType[TypeCount];
     // Elements and attributes: by the hash of the one local name an alternative requires.
     std::unordered_map<int32_t, CBucket> elementsByName;
@@ -54,6 +99,10 @@ private:
     // The one template of byType[type] when it matches every node of the
     // type that has a parent; -1 otherwise.
     int32_t allOfType[TypeCount];
+    // Whether a node of the type is decided by the plan alone from its own
+    // name: no key() or id() rule may match it and no rule of byType needs
+    // a name above.
+    bool plain[TypeCount];
     // By name hash, where no rule tests elements (attributes) by kind: the
     // one template of the name bucket when it matches every element
     // (attribute) of one local name in no namespace that has a parent.
@@ -80,38 +129,90 @@ private:
     }
   };
 
+  // The lists of a node's candidates: a few, kept on the stack.
+  struct CLists {
+    static constexpr int Inline = 8;
+    const CList* inlineLists[Inline];
+    std::vector<const CList*> more;
+    int count = 0;
+    void Add(const CList* list);
+    const CList* At(int i) const { return i < Inline ? inlineLists[i] : more[size_t(i - Inline)]; }
+  };
+
   const CModeGroup* FindGroup(const CExpandedName* mode) const;
+  const CModeGroup* LookUpGroup(const CExpandedName* mode) const;
+  // The bucket of the node's name, or null.
+  static const CBucket* NamedBucket(const CModeGroup& group, const Dom::CNode* node, int32_t& hash);
+  static void Gather(const CBucket& bucket, const Dom::CNode* node, CLists& lists);
+  static bool HasCandidates(const CModeGroup& group, const Dom::CNode* node, const CBucket* named);
   // The candidacy of an element or attribute whose name hash has a bucket.
   static ECandidacy NamedCandidacy(const CModeGroup& group, const Dom::CNode* node, int32_t hash, int32_t& rule);
-  static void FindRulesByName(const std::unordered_map<int32_t, CBucket>& names, int32_t axis,
-                              const Core::XArray<Core::XInterface<CTemplate>>& templates,
+  static void FindRulesByName(const CModeGroup& group, const std::unordered_map<int32_t, CBucket>& names,
+                              int32_t axis, const Core::XArray<Core::XInterface<CTemplate>>& templates,
                               std::unordered_map<int32_t, CNamedRule>& found);
-  static void Add(CBucket& bucket, int32_t index);
-  static void AddAlternative(CModeGroup& group, const CLocationPathPattern& alternative, int32_t index);
+  static void AddAlternative(CModeGroup& group, int32_t entry);
+  // False when the alternative is no key() call alone of a resolved name.
+  static bool AddKeyAlternative(CModeGroup& group, int32_t entry);
+  // False when the alternative is no id() call alone.
+  static bool AddIdAlternative(CModeGroup& group, int32_t entry);
   static void FindRulesForAll(CModeGroup& group, const Core::XArray<Core::XInterface<CTemplate>>& templates);
+  // The one rule of the bucket's alternatives, all of which any node may
+  // match; -1 when there are none or several, or some need a name above.
+  static int32_t OnlyRule(const CModeGroup& group, const CBucket& bucket);
 
   CModeGroup m_defaultMode;
   std::map<CModeKey, CModeGroup, CModeLess> m_modes;
+  // The mode found last, its name and its group: dispatch asks of one mode
+  // many times in a row, by the same name object. The name is compared as
+  // well, in case another object has taken that one's place.
+  mutable const CExpandedName* m_lastMode = nullptr;
+  mutable const CModeKey* m_lastKey = nullptr;
+  mutable const CModeGroup* m_lastGroup = nullptr;
 };
 
 // ---- inline definitions -------------------------------------------------
 
-inline CTemplateIndex::ECandidacy CTemplateIndex::Candidacy(const CExpandedName* mode, const Dom::CNode* node,
-                                                            int32_t& rule) const {
-  const CModeGroup* group = FindGroup(mode);
-  int32_t type = node->GetNodeType();
-  if (!group || type < 0 || type >= TypeCount) return NoCandidate;
-  const std::unordered_map<int32_t, CBucket>* names =
-      type == Dom::ELEMENT_NODE ? &group->elementsByName
-                                : (type == Dom::ATTRIBUTE_NODE ? &group->attributesByName : nullptr);
-  if (names && !names->empty()) {
-    const int32_t hash = HashLocalName(node->LocalNameView());
-    const uint64_t bits = type == Dom::ELEMENT_NODE ? group->elementNameBits : group->attributeNameBits;
-    if ((bits >> (hash & 63)) & 1 && names->count(hash)) return NamedCandidacy(*group, node, hash, rule);
+inline void CTemplateIndex::CLists::Add(const CList* list) {
+  if (list->empty()) return;
+  for (int i = 0; i < count; ++i)
+    if (At(i) == list) return;
+  if (count < Inline) {
+    inlineLists[count] = list;
+  } else {
+    more.push_back(list);
   }
-  if (group->byType[type].empty()) return NoCandidate;
-  rule = group->allOfType[type];
-  return rule >= 0 && node->Parent() ? OneForAll : SomeCandidates;
+  ++count;
+}
+
+inline const CTemplateIndex::CBucket* CTemplateIndex::NamedBucket(const CModeGroup& group, const Dom::CNode* node,
+                                                                   int32_t& hash) {
+  const int32_t type = node->GetNodeType();
+  const std::unordered_map<int32_t, CBucket>* names =
+      type == Dom::ELEMENT_NODE ? &group.elementsByName
+                                : (type == Dom::ATTRIBUTE_NODE ? &group.attributesByName : nullptr);
+  if (!names || names->empty()) return nullptr;
+  hash = HashLocalName(node->LocalNameView());
+  const uint64_t bits = type == Dom::ELEMENT_NODE ? group.elementNameBits : group.attributeNameBits;
+  if (!((bits >> (hash & 63)) & 1)) return nullptr;
+  auto it = names->find(hash);
+  return it == names->end() ? nullptr : &it->second;
+}
+
+inline void CTemplateIndex::Gather(const CBucket& bucket, const Dom::CNode* node, CLists& lists) {
+  lists.Add(&bucket.any);
+  const Dom::CNode* parent = node->Parent();
+  if (!parent || parent->GetNodeType() != Dom::ELEMENT_NODE) return;
+  if (!bucket.byParent.empty()) {
+    auto it = bucket.byParent.find(HashLocalName(parent->LocalNameView()));
+    if (it != bucket.byParent.end()) lists.Add(&it->second);
+  }
+  if (!bucket.byAncestor.empty()) {
+    for (const Dom::CNode* above = parent; above && above->GetNodeType() == Dom::ELEMENT_NODE;
+         above = above->Parent()) {
+      auto it = bucket.byAncestor.find(HashLocalName(above->LocalNameView()));
+      if (it != bucket.byAncestor.end()) lists.Add(&it->second);
+    }
+  }
 }
 
 inline CTemplateIndex::ECandidacy CTemplateIndex::NamedCandidacy(const CModeGroup& group, const Dom::CNode* node,
@@ -126,35 +227,77 @@ inline CTemplateIndex::ECandidacy CTemplateIndex::NamedCandidacy(const CModeGrou
   return OneForAll;
 }
 
-template <class F>
-void CTemplateIndex::ForEachCandidate(const CExpandedName* mode, const Dom::CNode* node, F&& visit) const {
+inline CTemplateIndex::ECandidacy CTemplateIndex::Candidacy(const CExpandedName* mode, const Dom::CNode* node,
+                                                            int32_t& rule) const {
+  const CModeGroup* group = FindGroup(mode);
+  int32_t type = node->GetNodeType();
+  if (!group || type < 0 || type >= TypeCount) return NoCandidate;
+  // key() and id() rules are known only to the run.
+  if (!group->plain[type] && (!group->keys.empty() || (type == Dom::ELEMENT_NODE && !group->byId.empty())))
+    return SomeCandidates;
+  int32_t hash;
+  const CBucket* named = NamedBucket(*group, node, hash);
+  if (named && NamedCandidacy(*group, node, hash, rule) == OneForAll) return OneForAll;
+  const CBucket& any = group->byType[type];
+  if (!named && group->plain[type]) {
+    if (any.any.empty()) return NoCandidate;
+    rule = group->allOfType[type];
+    return rule >= 0 && node->Parent() ? OneForAll : SomeCandidates;
+  }
+  // A rule that needs a name above may leave the node none.
+  return HasCandidates(*group, node, named) ? SomeCandidates : NoCandidate;
+}
+
+inline const CTemplateIndex::CModeGroup* CTemplateIndex::FindGroup(const CExpandedName* mode) const {
+  if (!mode) return &m_defaultMode;
+  if (mode == m_lastMode && mode->LocalName() == m_lastKey->localName &&
+      mode->NamespaceUri() == m_lastKey->namespaceUri)
+    return m_lastGroup;
+  return LookUpGroup(mode);
+}
+
+template <class R, class F>
+void CTemplateIndex::ForEachCandidate(const CExpandedName* mode, const Dom::CNode* node, R&& run, F&& visit) const {
   const CModeGroup* group = FindGroup(mode);
   int32_t type = node->GetNodeType();
   if (!group || type < 0 || type >= TypeCount) return;
-  const CBucket& any = group->byType[type];
-  const CBucket* named = nullptr;
-  const std::unordered_map<int32_t, CBucket>* names =
-      type == Dom::ELEMENT_NODE ? &group->elementsByName
-                                : (type == Dom::ATTRIBUTE_NODE ? &group->attributesByName : nullptr);
-  if (names && !names->empty()) {
-    auto it = names->find(HashLocalName(node->LocalNameView()));
-    if (it != names->end()) named = &it->second;
+  CLists lists;
+  Gather(group->byType[type], node, lists);
+  int32_t hash;
+  if (const CBucket* named = NamedBucket(*group, node, hash)) Gather(*named, node, lists);
+  for (const CKeyRules& rules : group->keys)
+    if (const CList* list = run.Keys(rules)) lists.Add(list);
+  if (type == Dom::ELEMENT_NODE && !group->byId.empty()) {
+    Core::String id;
+    if (run.Id(id)) {
+      auto found = group->byId.find(id);
+      if (found != group->byId.end()) lists.Add(&found->second);
+    }
   }
-  if (!named) {
-    for (int32_t i : any) visit(i);
+  if (lists.count == 0) return;
+  if (lists.count == 1) {
+    for (int32_t e : *lists.At(0))
+      if (!visit(group->entries[size_t(e)])) return;
     return;
   }
-  // Both lists ascend; a template in both comes once.
-  size_t a = 0, b = 0;
-  while (a < any.size() || b < named->size()) {
-    int32_t next;
-    if (b == named->size() || (a < any.size() && any[a] <= (*named)[b])) {
-      next = any[a++];
-      if (b < named->size() && (*named)[b] == next) ++b;
-    } else {
-      next = (*named)[b++];
+  // Each list ascends: take the least head each time; an entry in several
+  // lists comes once.
+  size_t inlineHeads[CLists::Inline];
+  std::vector<size_t> moreHeads(size_t(lists.count > CLists::Inline ? lists.count - CLists::Inline : 0));
+  auto head = [&](int i) -> size_t& { return i < CLists::Inline ? inlineHeads[i] : moreHeads[size_t(i - CLists::Inline)]; };
+  for (int i = 0; i < lists.count; ++i) head(i) = 0;
+  for (;;) {
+    int32_t next = INT32_MAX;
+    for (int i = 0; i < lists.count; ++i) {
+      const CList& list = *lists.At(i);
+      if (head(i) < list.size() && list[head(i)] < next) next = list[head(i)];
     }
-    visit(next);
+    if (next == INT32_MAX) return;
+    for (int i = 0; i < lists.count; ++i) {
+      const CList& list = *lists.At(i);
+      if (head(i) < list.size() && list[head(i)] == next) ++head(i);
+    }
+    if (!visit(group->entries[size_t(next)])) return;
   }
 }
 

@@ -1,5 +1,6 @@
 // Template rules grouped for dispatch: the candidates of a node are the
-// rules that may match it, in template order, each once.
+// alternatives of the rules that may match it, each once, in rank order:
+// falling priority, then the later rule first.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -16,9 +17,20 @@ using namespace XsltPrivate;
 
 std::string Candidates(const CModulePlan& module, const CExpandedName* mode, const Dom::CNode* node) {
   std::string text;
-  module.GetTemplateIndex().ForEachCandidate(mode, node, [&](int32_t i) {
+  // Every key() rule is a candidate, as where the run keeps no table; an
+  // element's ID is "i".
+  struct CRun {
+    const Dom::CNode* node;
+    const CTemplateIndex::CList* Keys(const CTemplateIndex::CKeyRules& rules) { return &rules.all; }
+    bool Id(Core::String& id) {
+      id = u"i";
+      return true;
+    }
+  } run{node};
+  module.GetTemplateIndex().ForEachCandidate(mode, node, run, [&](const CTemplateIndex::CEntry& entry) {
     if (!text.empty()) text += " ";
-    text += std::to_string(i);
+    text += std::to_string(entry.rule);
+    return true;
   });
   return text;
 }
@@ -62,19 +74,65 @@ TEST(TemplateIndex, CandidatesByModeKindAndName) {
     const Dom::CNode* node;
     const char* candidates;
   } cases[] = {
-      {"element a", nullptr, a, "0 1 4 6 7 8 14"},
-      {"element b", nullptr, b, "1 4 6 8 14 15"},
-      {"element r", nullptr, r, "1 4 6 8 14"},
-      {"attribute x", nullptr, b->AttributeAt(0), "2 8 10"},
-      {"text", nullptr, text, "3 4 8"},
-      {"comment", nullptr, comment, "4 8 11"},
-      {"processing instruction", nullptr, pi, "4 8 13"},
-      {"document", nullptr, document.Get(), "5 8"},
+      {"element a", nullptr, a, "14 8 7 6 0 6 4 1"},
+      {"element b", nullptr, b, "14 8 6 6 4 1"},
+      {"element r", nullptr, r, "14 8 6 4 1"},
+      {"attribute x", nullptr, b->AttributeAt(0), "8 2 10"},
+      {"text", nullptr, text, "8 4 3"},
+      {"comment", nullptr, comment, "8 11 4"},
+      {"processing instruction", nullptr, pi, "8 13 4"},
+      {"document", nullptr, document.Get(), "8 5"},
       {"element a in mode m", &m, a, "9"},
       {"element b in mode m", &m, b, ""},
       {"a mode no rule has", &other, a, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(Candidates(module, c.mode, c.node), c.candidates) << c.name;
+}
+
+// Rules that end in one step and differ in the element above it are found
+// by the name of the node's parent, or across "//" of an ancestor; rules
+// whose step above is no plain name stay candidates of every node.
+TEST(TemplateIndex, CandidatesByTheNameAbove) {
+  CTempFolder folder;
+  CCompileResult result = CompileFiles(
+      folder, {{"m.xsl", Stylesheet("<xsl:template match='p/c'/>"                 // 0
+                                    "<xsl:template match='q/c'/>"                 // 1
+                                    "<xsl:template match='p//c'/>"                // 2
+                                    "<xsl:template match='x/p//c'/>"              // 3
+                                    "<xsl:template match='*/c'/>"                 // 4
+                                    "<xsl:template match='p[1]/c'/>"              // 5
+                                    "<xsl:template match='p/text()'/>"            // 6
+                                    "<xsl:template match='q/node()'/>"            // 7
+                                    "<xsl:template match='p/@a'/>"                // 8
+                                    "<xsl:template match='q//@a'/>"               // 9
+                                    "<xsl:template match='u:p/c' xmlns:u='urn:u'/>")}});  // 10
+  ASSERT_FALSE(result.failed) << Core::ToUtf8(result.message);
+  const CModulePlan& module = result.compiled->GetPlan().GetPrincipal();
+
+  KeltoTest::CTreeFixture trees;
+  Dom::XNode document = trees.Build(u"<r><p a='1'><c/>t</p><q><m><c a='2'/></m></q><c/></r>");
+  Dom::CNode* r = document->FirstChild();
+  Dom::CNode* p = r->FirstChild();
+  Dom::CNode* pc = p->FirstChild();
+  Dom::CNode* pText = pc->NextSibling();
+  Dom::CNode* q = p->NextSibling();
+  Dom::CNode* qmc = q->FirstChild()->FirstChild();
+  Dom::CNode* rc = q->NextSibling();
+
+  struct Case {
+    const char* name;
+    const Dom::CNode* node;
+    const char* candidates;
+  } cases[] = {
+      {"c under p", pc, "10 5 4 3 2 0"},
+      {"c under m under q", qmc, "4"},
+      {"c under r", rc, "4"},
+      {"text under p", pText, "6"},
+      {"an attribute of p", p->AttributeAt(0), "8"},
+      {"an attribute under q", qmc->AttributeAt(0), "9"},
+      {"p itself", p, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Candidates(module, nullptr, c.node), c.candidates) << c.name;
 }
 
 // Whether dispatch can skip matching: no rule can match the node, or its
@@ -123,7 +181,7 @@ TEST(TemplateIndex, CandidacyTellsWhereNoPatternNeedsMatching) {
       {"a comment under node()", &all, comment, CTemplateIndex::OneForAll, 3},
       {"an attribute under @*", &all, b->AttributeAt(0), CTemplateIndex::OneForAll, 4},
       {"the root is no child: node() may not match it", &all, document.Get(), CTemplateIndex::NoCandidate, -1},
-      {"text under a path", &x, text, CTemplateIndex::SomeCandidates, -1},
+      {"text under a path whose parent step names another element", &x, text, CTemplateIndex::NoCandidate, -1},
       {"an element * matches alone", &star, r, CTemplateIndex::OneForAll, 6},
       {"an element a named rule may match too", &star, b, CTemplateIndex::SomeCandidates, -1},
       {"a processing instruction under its test", &piMode, pi, CTemplateIndex::OneForAll, 8},

@@ -8,9 +8,14 @@
 
 namespace XsltPrivate {
 
-CRunMatchContext::CRunMatchContext(CContext& context) : m_context(&context) {
-  Dom::XNode node = context.GetCurrentNode();
-  if (node && node->GetNodeType() == Dom::ELEMENT_NODE) m_nameHash = HashLocalName(node->LocalNameView());
+CRunMatchContext::CRunMatchContext(CContext& context) : m_context(&context) {}
+
+int32_t CRunMatchContext::GetNameHash() {
+  if (m_nameHash == -2) {
+    Dom::XNode node = m_context->GetCurrentNode();
+    m_nameHash = node && node->GetNodeType() == Dom::ELEMENT_NODE ? HashLocalName(node->LocalNameView()) : -1;
+  }
+  return m_nameHash;
 }
 
 CRunMatchContext::~CRunMatchContext() = default;

@@ -27,14 +27,15 @@ public:
   bool GetElementId(const Dom::XNode& node, Core::String& id) override;
   bool IsInKey(const Dom::XNode& node, Core::StringView keyNamespaceUri, Core::StringView keyLocalName,
                Core::StringView value) override;
-  int32_t GetNameHash() override { return m_nameHash; }
+  // Worked out on the first request.
+  int32_t GetNameHash() override;
   Xpath::CEvaluationCache* GetPatternCache() override;
   CSiblingPositions* GetSiblingPositions() override;
 
 private:
   Core::XInterface<CContext> m_context;
   Core::XInterface<Xpath::CContext> m_xpathContext;
-  int32_t m_nameHash = -1;
+  int32_t m_nameHash = -2;  // -2 until asked
 };
 
 } // namespace XsltPrivate

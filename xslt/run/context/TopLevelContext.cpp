@@ -10,6 +10,7 @@
 #include "xpath/Function.h"
 #include "xpath/evaluation/EvaluationCache.h"
 #include "xslt/plan/StylesheetPlan.h"
+#include "xslt/run/context/KeyRuleSets.h"
 #include "xslt/stylesheet/Stylesheet.h"
 #include "xslt/run/context/AttributeSetTable.h"
 #include "xslt/run/context/Context.h"
@@ -90,6 +91,11 @@ CNumberCounts& CTopLevelContext::FindNumberCounts(const CNumber* number) {
   return *counts;
 }
 
+CKeyRuleSets* CTopLevelContext::GetKeyRuleSets() {
+  if (!m_keyRuleSets) m_keyRuleSets = std::make_unique<CKeyRuleSets>();
+  return m_keyRuleSets.get();
+}
+
 CSiblingPositions* CTopLevelContext::GetSiblingPositions() {
   if (!m_siblingPositions) m_siblingPositions = std::make_unique<CSiblingPositions>();
   return m_siblingPositions.get();
@@ -140,6 +146,7 @@ void CTopLevelContext::Shutdown() {
   // Its values hold contexts of the run and documents.
   m_patternCache = nullptr;
   m_siblingPositions.reset();
+  m_keyRuleSets.reset();
   if (m_variables) m_variables->Clear();
   // The packages' run state may hold values too (call arguments left
   // pending, groups of nodes), and so the run through them. Scopes that

@@ -29,6 +29,7 @@ namespace XsltPrivate {
 
 class CAttributeSetTable;
 class CContext;
+class CKeyRuleSets;
 class CDecimalFormatTable;
 class CDoctypeSet;
 class CDocumentCache;
@@ -64,6 +65,9 @@ public:
   // The positions pattern candidates were last found at among their
   // siblings, made at the first request and dropped at Shutdown.
   CSiblingPositions* GetSiblingPositions();
+  // The nodes template rules of one key() call match, made at the first
+  // request and dropped at Shutdown.
+  CKeyRuleSets* GetKeyRuleSets();
   // What an xsl:number remembers from one execution for the next (a
   // document numbered in order is counted in one pass).
   CNumberCounts& GetNumberCounts(const CNumber* number) {
@@ -120,6 +124,7 @@ private:
   Core::XInterface<CDocumentCache> m_documents;
   Core::XInterface<Xpath::CEvaluationCache> m_patternCache;
   std::unique_ptr<CSiblingPositions> m_siblingPositions;
+  std::unique_ptr<CKeyRuleSets> m_keyRuleSets;
   std::unordered_map<const CNumber*, std::unique_ptr<CNumberCounts>> m_numberCounts;
   // The last one asked for: most numbering runs one xsl:number many times.
   const CNumber* m_lastNumber = nullptr;

@@ -47,6 +47,8 @@ public:
   virtual void AddDocument(const Dom::XNode& document) = 0;
   // The number of documents left, or -1 when the document is unknown.
   virtual int32_t RemoveDocument(const Dom::XNode& document) = 0;
+  // Whether the document was added (and not yet removed): its keys have tables.
+  virtual bool HasDocument(const Dom::XNode& document) = 0;
   // False when no ID handler is set or the node has no ID.
   virtual bool GetId(const Dom::XNode& node, Core::String& id) = 0;
   // The first element in document order of that document with the ID; null
@@ -98,6 +100,7 @@ public:
   void AddKey(Core::StringView namespaceUri, Core::StringView localName, Xslt::CKeyHandler* handler) override;
   void AddDocument(const Dom::XNode& document) override;
   int32_t RemoveDocument(const Dom::XNode& document) override;
+  bool HasDocument(const Dom::XNode& document) override { return document && FindDocument(document.Get()); }
   bool GetId(const Dom::XNode& node, Core::String& id) override;
   Dom::XNode GetElementById(const Dom::XNode& document, Core::StringView id) override;
   int32_t CompareDocumentOrder(const Dom::XNode& a, const Dom::XNode& b) override;

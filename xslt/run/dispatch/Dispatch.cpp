@@ -4,6 +4,8 @@
 #include "xslt/base/XsltException.h"
 #include "xslt/plan/StylesheetPlan.h"
 #include "xslt/run/context/Context.h"
+#include "xslt/run/context/KeyRuleSets.h"
+#include "xslt/run/data/DataSet.h"
 #include "xslt/run/context/ParamList.h"
 #include "xslt/run/context/RunMatchContext.h"
 #include "xslt/run/context/TopLevelContext.h"
@@ -16,6 +18,8 @@ using Xslt::CXsltException;
 
 namespace {
 
+bool g_byScan = false;
+
 CTemplate* FindImportedTemplate(const CModulePlan& module, CContext& context, const CExpandedName* mode);
 
 // The best rule of the module: the highest priority, the later template of
@@ -24,24 +28,54 @@ CTemplate* FindTemplate(const CModulePlan& module, CContext& context, const CExp
   Dom::XNode node = context.GetCurrentNode();
   if (!node) return nullptr;
   CTemplate* chosen = nullptr;
-  double best = 0;
   bool ambiguous = false;
   {
     CRunMatchContext matchContext(context);
     const auto& templates = module.GetModule().GetTemplates();
-    module.GetTemplateIndex().ForEachCandidate(mode, node.Get(), [&](int32_t i) {
-      CTemplate* rule = templates[i].Get();
-      double priority = 0;
-      if (!rule->Match(matchContext, mode, priority)) return;
-      if (!chosen || priority > best) {
-        chosen = rule;
-        best = priority;
-        ambiguous = false;
-      } else if (priority == best) {
-        chosen = rule;
-        ambiguous = true;
+    if (g_byScan) {
+      double best = 0;
+      for (int32_t i = 0; i < templates.GetSize(); ++i) {
+        CTemplate* rule = templates[i].Get();
+        double priority = 0;
+        if (!rule->Match(matchContext, mode, priority)) continue;
+        if (!chosen || priority > best) {
+          chosen = rule;
+          best = priority;
+          ambiguous = false;
+        } else if (priority == best) {
+          chosen = rule;
+          ambiguous = true;
+        }
       }
-    });
+    } else {
+      // Candidates come best first: the first match is the rule, and a
+      // second rule matching at its priority is the conflict.
+      int32_t chosenIndex = -1;
+      double best = 0;
+      struct CRun {
+        CContext& context;
+        const Dom::XNode& node;
+        const CTemplateIndex::CList* Keys(const CTemplateIndex::CKeyRules& rules) {
+          return context.GetTopLevelContext()->GetKeyRuleSets()->Find(rules, node.Get(), *context.GetDataSet());
+        }
+        bool Id(Core::String& id) { return context.GetDataSet()->GetId(node, id); }
+      } run{context, node};
+      module.GetTemplateIndex().ForEachCandidate(mode, node.Get(), run, [&](const CTemplateIndex::CEntry& entry) {
+        if (chosenIndex >= 0) {
+          if (entry.priority < best) return false;
+          if (entry.rule == chosenIndex) return true;
+        }
+        if (!entry.alternative->Match(matchContext, node)) return true;
+        if (chosenIndex >= 0) {
+          ambiguous = true;
+          return false;
+        }
+        chosenIndex = entry.rule;
+        best = entry.priority;
+        return true;
+      });
+      if (chosenIndex >= 0) chosen = templates[chosenIndex].Get();
+    }
   }
   if (ambiguous) context.ReportError(CXsltException::MultipleMatchingTemplateRules);
   return chosen ? chosen : FindImportedTemplate(module, context, mode);
@@ -63,7 +97,10 @@ CTemplate* FindImportedTemplate(const CModulePlan& module, CContext& context, co
 
 } // namespace
 
+void SetRuleChoiceByScan(bool on) { g_byScan = on; }
+
 EDecision Decide(const CModulePlan& module, const CExpandedName* mode, const Dom::CNode* node, CTemplate*& rule) {
+  if (g_byScan) return TryRules;
   int32_t index = -1;
   switch (module.GetTemplateIndex().Candidacy(mode, node, index)) {
   case CTemplateIndex::OneForAll:
