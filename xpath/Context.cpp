@@ -34,18 +34,12 @@ CContext::CContext(CContext* base, const Dom::XNode& node, XpathPrivate::CEvalua
 CContext::~CContext() {
   // The kept values first (their own contexts hold the host interfaces),
   // then the implementation, the iterator last.
-  m_cache = nullptr;
-  m_implementation = nullptr;
-  m_dataSet = nullptr;
-  m_namespaces = nullptr;
-  m_functions = nullptr;
-  m_variables = nullptr;
-  m_iterator = nullptr;
+  Reset(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 void CContext::Reset(CIterator* iterator, CVariableBindingSet* variables, CFunctionLibrary* functions,
                      CNamespaceDeclarationSet* namespaces, CDataSet* dataSet, CXpathImplementation* implementation) {
-  // In the destructor's order.
+  // The kept values first, the iterator last, as the destructor has it.
   m_cache = nullptr;
   m_implementation = implementation;
   m_dataSet = dataSet;
