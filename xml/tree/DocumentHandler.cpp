@@ -43,6 +43,12 @@ void CXdmDocumentHandler::Report(const CNode* node) {
 
 void CXdmDocumentHandler::SetDocumentLocator(Sxp::ILocator* locator) {
   m_locator = locator;
+  // The ids stay the same for the whole parse: only the line and column are
+  // taken at each start tag.
+  if (locator) {
+    m_publicId = locator->GetPublicId();
+    m_systemId = locator->GetSystemId();
+  }
   if (m_locationHandler) m_locationHandler->SetDocumentLocator(locator);
 }
 
@@ -194,7 +200,7 @@ const CName* CXdmDocumentHandler::ResolveName(StringView qualifiedName, bool ele
     if (const CNamespaceNode* ns = m_scope->Find(parts.prefix)) {
       uri = StringView(ns->namespaceUri, ns->uriLength);
     } else if (forbidUndeclared) {
-      throw CDomException(8);
+      ThrowUndeclaredPrefix();
     } else {
       m_unresolvedPrefix = true;
     }
@@ -232,7 +238,7 @@ void CXdmDocumentHandler::CloseStartTag() {
     for (int32_t i = 0; i < element->attributeCount; ++i)
       attributes[i].name = ResolveName(attributes[i].name->qualifiedName, false, true);
   } else if (m_unresolvedPrefix) {
-    throw CDomException(8);
+    ThrowUndeclaredPrefix();
   }
   if (element->attributeCount > 1) CheckExpandedNames(element);
   if (m_spaceHandler) {
@@ -291,6 +297,17 @@ void CXdmDocumentHandler::ThrowParseError(int32_t code) {
   if (!m_locator) throw CXmlException(code, {}, {}, 0, 0);
   throw CXmlException(code, Core::String(m_locator->GetPublicId()), Core::String(m_locator->GetSystemId()),
                       m_locator->GetLineNumber(), m_locator->GetColumnNumber());
+}
+
+// A prefix is known to be undeclared only when the start tag is complete,
+// and the parser has moved on by then: the error is placed at the start tag.
+// Events that come from no parser have no place to give.
+void CXdmDocumentHandler::ThrowUndeclaredPrefix() {
+  if (!m_locator) throw CDomException(8);
+  Core::String message = u"Undeclared namespace prefix in element '";
+  message.append(m_openElement->name->qualifiedName);
+  message += u'\'';
+  throw Sxp::CParseException(std::move(message), m_publicId, m_systemId, m_tagLine, m_tagColumn);
 }
 
 // An attribute must sit behind its element and the attributes before it:
@@ -405,6 +422,10 @@ void CXdmDocumentHandler::StartElement(StringView qualifiedName) {
   m_firstChild = m_lastChild = m_previousSibling = nullptr;
   if (m_spaceHandler) m_whitespaceStack.emplace_back(m_preserveInEffect, m_keepWhitespace);
   m_startTagOpen = true;
+  if (m_locator) {
+    m_tagLine = m_locator->GetLineNumber();
+    m_tagColumn = m_locator->GetColumnNumber();
+  }
   Report(element);
 }
 

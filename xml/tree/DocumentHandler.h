@@ -63,6 +63,7 @@ private:
   void MoveOpenElement();
   void CheckExpandedNames(const Dom::CElementNode* element);
   [[noreturn]] void ThrowParseError(int32_t code);
+  [[noreturn]] void ThrowUndeclaredPrefix();
   Dom::CNamespaceNode* DeclarePrefix(Core::StringView prefix);
   const Dom::CName* ResolveName(Core::StringView qualifiedName, bool element, bool forbidUndeclared);
   void ReserveText(size_t count);
@@ -76,6 +77,10 @@ private:
   Core::XInterface<Xslt::CLocationHandler> m_locationHandler;
   bool m_reportNodes = false;  // the handler asked to be told of each node
   Core::XInterface<Sxp::ILocator> m_locator;  // where errors of the builder are placed
+  Core::String m_publicId;
+  Core::String m_systemId;
+  int32_t m_tagLine = 0;  // the open start tag's place
+  int32_t m_tagColumn = 0;
   Dom::CDocumentStore* m_store = nullptr;
   BasicXdm::CDocumentFactory* m_sizeNote = nullptr;
   size_t m_nodeBytes = 0;  // records made

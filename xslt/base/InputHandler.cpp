@@ -11,7 +11,6 @@
 #include "core/Uri.h"
 
 #include "xml/tree/DocumentFactory.h"
-#include "xml/tree/DomException.h"
 #include "xslt/base/DocumentFactory.h"
 #include "xslt/base/XmlParseException.h"
 #include "xslt/base/ErrorHandler.h"
@@ -21,68 +20,6 @@
 namespace Xslt {
 
 namespace {
-
-constexpr int32_t kDomNotFound = 8;
-
-// Stands between the parser and the tree builder and remembers where the
-// last start tag was read. The builder finds an undeclared prefix only when
-// the start tag is complete and cannot say where it stood; this is the place
-// it reports.
-class CStartTagPlacer : public Sxp::IDocumentHandler {
-public:
-  explicit CStartTagPlacer(Sxp::IDocumentHandler* target) : m_target(target) {}
-
-  void SetDocumentLocator(Sxp::ILocator* locator) override {
-    m_locator = locator;
-    // The ids stay the same for the whole parse: only the line and column
-    // are taken at each start tag.
-    if (locator) {
-      m_publicId = locator->GetPublicId();
-      m_systemId = locator->GetSystemId();
-    }
-    m_target->SetDocumentLocator(locator);
-  }
-  void StartDocument() override { m_target->StartDocument(); }
-  void EndDocument() override { m_target->EndDocument(); }
-  // The start tag before this one is complete when the builder returns, so
-  // only then is the new one remembered.
-  void StartElement(Core::StringView qualifiedName) override {
-    m_target->StartElement(qualifiedName);
-    m_name.assign(qualifiedName);
-    if (m_locator) {
-      m_line = m_locator->GetLineNumber();
-      m_column = m_locator->GetColumnNumber();
-    }
-  }
-  void EndElement() override { m_target->EndElement(); }
-  void StartAttribute(Core::StringView qualifiedName) override { m_target->StartAttribute(qualifiedName); }
-  void EndAttribute() override { m_target->EndAttribute(); }
-  void Characters(const char16_t* units, int32_t count) override { m_target->Characters(units, count); }
-  void StartComment() override { m_target->StartComment(); }
-  void EndComment() override { m_target->EndComment(); }
-  void StartCdata() override { m_target->StartCdata(); }
-  void EndCdata() override { m_target->EndCdata(); }
-  void SkippedEntity(Core::StringView name) override { m_target->SkippedEntity(name); }
-  void ProcessingInstruction(Core::StringView target, Core::StringView data) override {
-    m_target->ProcessingInstruction(target, data);
-  }
-  void StartInternalSubset() override { m_target->StartInternalSubset(); }
-  void EndInternalSubset() override { m_target->EndInternalSubset(); }
-
-  XsltPrivate::CXmlParseException UndeclaredPrefix() const {
-    return XsltPrivate::CXmlParseException(u"Undeclared namespace prefix in element '" + m_name + u"'", m_publicId,
-                                           m_systemId, m_line, m_column);
-  }
-
-private:
-  Core::XInterface<Sxp::IDocumentHandler> m_target;
-  Core::XInterface<Sxp::ILocator> m_locator;
-  Core::String m_name;
-  Core::String m_publicId;
-  Core::String m_systemId;
-  int32_t m_line = 0;
-  int32_t m_column = 0;
-};
 
 // Hands the parser's warnings (text of the document left out) to the run's
 // error handler as recoverable errors, in the layout of a parse error.
@@ -271,9 +208,7 @@ CBasicInputHandler::~CBasicInputHandler() = default;
 
 void CBasicInputHandler::Parse() {
   Core::XInterface<Sxp::IParser> parser = m_implementation->GetParserFactory()->CreateParser();
-  Core::XInterface<CStartTagPlacer> placer;
-  if (m_documentHandler) placer = new CStartTagPlacer(m_documentHandler.Get());
-  parser->SetDocumentHandler(Core::XInterface<Sxp::IDocumentHandler>(placer.Get()));
+  parser->SetDocumentHandler(m_documentHandler);
   parser->SetDtdHandler(m_dtdHandler);
   if (CErrorHandler* errors = m_implementation->GetErrorHandler())
     parser->SetErrorHandler(Core::XInterface<Sxp::IErrorHandler>(new CParseWarningReporter(errors)));
@@ -320,9 +255,6 @@ void CBasicInputHandler::Parse() {
   } catch (const Sxp::CParseException& error) {
     throw XsltPrivate::CXmlParseException(error.GetMessage(), error.GetPublicId(), error.GetSystemId(),
                                           error.GetLineNumber(), error.GetColumnNumber());
-  } catch (const Dom::CDomException& error) {
-    if (error.GetCode() != kDomNotFound || !placer) throw;
-    throw placer->UndeclaredPrefix();
   }
 }
 

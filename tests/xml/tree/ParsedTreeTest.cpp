@@ -120,11 +120,37 @@ TEST(ParsedTree, StylesheetWhitespaceAndUndeclaredPrefixes) {
                     rules.Get());
   EXPECT_EQ(KeltoTest::Dump(doc),
             u"<xsl:stylesheet><xsl:template><xsl:text> </xsl:text></xsl:template></xsl:stylesheet>");
-  try {
-    Parse(trees, u"<r><p:e/></r>");
-    ADD_FAILURE() << "an undeclared prefix must end the parse";
-  } catch (const Dom::CDomException& e) {
-    EXPECT_EQ(e.GetCode(), 8);
+}
+
+// The builder learns that a prefix is undeclared only when the start tag is
+// complete, after the parser has moved on: the error names the element and
+// is placed where the parser stood when it reported the start tag, whether
+// the prefix is the element's or an attribute's, and whether the tag
+// declares other prefixes or not.
+TEST(ParsedTree, UndeclaredPrefixIsAParseErrorAtItsStartTag) {
+  KeltoTest::CTreeFixture trees;
+  struct Case {
+    const char16_t* text;
+    const char16_t* message;
+    int32_t line;
+    int32_t column;
+  } cases[] = {
+      {u"<r>\n  <i>\n    <p:x/>\n  </i>\n</r>", u"Undeclared namespace prefix in element 'p:x'", 3, 10},
+      {u"<r>\n<a\n p:b='1'>text</a></r>", u"Undeclared namespace prefix in element 'a'", 3, 1},
+      {u"<r>\n<a q:b='1'><c/></a></r>", u"Undeclared namespace prefix in element 'a'", 2, 3},
+      {u"<p:r xmlns:q='urn:q'\n/>", u"Undeclared namespace prefix in element 'p:r'", 1, 5},
+      {u"<r xmlns:q='urn:q'>\n <e q:a='1'\n    p:b='2'/></r>", u"Undeclared namespace prefix in element 'e'", 2, 4},
+  };
+  for (const Case& c : cases) {
+    try {
+      Parse(trees, c.text);
+      ADD_FAILURE() << "an undeclared prefix must end the parse";
+    } catch (const Sxp::CParseException& e) {
+      EXPECT_EQ(e.GetMessage(), c.message);
+      EXPECT_EQ(e.GetSystemId(), u"file:///test.xml");
+      EXPECT_EQ(e.GetLineNumber(), c.line);
+      EXPECT_EQ(e.GetColumnNumber(), c.column);
+    }
   }
 }
 
