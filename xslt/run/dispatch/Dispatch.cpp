@@ -8,6 +8,7 @@
 #include "xslt/run/context/RunMatchContext.h"
 #include "xslt/run/context/TopLevelContext.h"
 #include "xslt/stylesheet/Stylesheet.h"
+#include "xslt/run/instructions/TemplateExecute.h"
 #include "xslt/stylesheet/Template.h"
 
 namespace XsltPrivate {
@@ -32,7 +33,7 @@ CTemplate* FindTemplate(const CModulePlan& module, CContext& context, const CExp
     module.GetTemplateIndex().ForEachCandidate(mode, node.Get(), [&](int32_t i) {
       CTemplate* rule = templates[i].Get();
       double priority = 0;
-      if (!rule->Match(matchContext, mode, priority)) return;
+      if (!MatchTemplate(*rule, matchContext, mode, priority)) return;
       if (!chosen || priority > best) {
         chosen = rule;
         best = priority;
@@ -58,7 +59,7 @@ CTemplate* FindImportedTemplate(const CModulePlan& module, CContext& context, co
 // does not carry the frames of both.
 [[gnu::noinline]] void RunTemplate(CTemplate* rule, CContext& context, const CParamList& parameters) {
   CContext::RunInTemplateChild(context, rule, rule->BindsLocally(),
-                               [&](CContext& child) { rule->Execute(child, parameters); });
+                               [&](CContext& child) { ExecuteTemplate(*rule, child, parameters); });
 }
 
 } // namespace
