@@ -223,6 +223,19 @@ int32_t CTokenizer::GetCharSlow(bool endAllowed) {
   }
 }
 
+void CTokenizer::SetKindByOccurrence(int32_t c, int32_t plain, int32_t optional, int32_t star, int32_t plus) {
+  if (c == u'?') {
+    m_kind = optional;
+  } else if (c == u'*') {
+    m_kind = star;
+  } else if (c == u'+') {
+    m_kind = plus;
+  } else {
+    UngetChar(c);
+    m_kind = plain;
+  }
+}
+
 void CTokenizer::UngetChar(int32_t c) {
   CReaderRec* r = m_top;
   if (c == kEnd || !r) return;
@@ -361,17 +374,7 @@ void CTokenizer::NextToken() {
           return;
         }
       }
-      int32_t d = GetCharOrEnd();
-      if (d == u'?') {
-        m_kind = TokNameOpt;
-      } else if (d == u'*') {
-        m_kind = TokNameStar;
-      } else if (d == u'+') {
-        m_kind = TokNamePlus;
-      } else {
-        UngetChar(d);
-        m_kind = TokName;
-      }
+      SetKindByOccurrence(GetCharOrEnd(), TokName, TokNameOpt, TokNameStar, TokNamePlus);
       return;
     }
     case ClassNameChar:
@@ -424,17 +427,7 @@ void CTokenizer::NextToken() {
       m_kind = TokLParen;
       return;
     case ClassRParen: {
-      int32_t d = GetChar();
-      if (d == u'?') {
-        m_kind = TokRParenOpt;
-      } else if (d == u'*') {
-        m_kind = TokRParenStar;
-      } else if (d == u'+') {
-        m_kind = TokRParenPlus;
-      } else {
-        UngetChar(d);
-        m_kind = TokRParen;
-      }
+      SetKindByOccurrence(GetChar(), TokRParen, TokRParenOpt, TokRParenStar, TokRParenPlus);
       return;
     }
     case ClassComma:
