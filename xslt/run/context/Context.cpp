@@ -95,7 +95,6 @@ Dom::XNode CContext::GetCurrentNode() const { return m_iterator ? m_iterator->Ge
 
 Xpath::CNodeSet* CContext::GetCurrentNodeList() const { return m_iterator ? m_iterator->GetNodeSet() : nullptr; }
 
-CNamespaceMap* CContext::GetNamespaceDeclarations() const { return m_element ? m_element->GetNamespaceMap() : nullptr; }
 
 void CContext::SetCurrentTemplateRule(CTemplate* rule) { m_template = rule; }
 

@@ -83,6 +83,9 @@ Core::XInterface<Xpath::CIterator> CGuardedNodeSet::CreateIterator() {
 
 // ---- evaluation ---------------------------------------------------------
 
+// Here, beside the evaluation that asks for it most.
+CNamespaceMap* CContext::GetNamespaceDeclarations() const { return m_element ? m_element->GetNamespaceMap() : nullptr; }
+
 Core::XInterface<Xpath::CContext> CContext::GetXpathContext() {
   Core::XInterface<Xpath::CVariableBindingSet> variables = m_variables->GetSnapshot();
   if (m_spareXpath) {
