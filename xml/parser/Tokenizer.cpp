@@ -223,6 +223,18 @@ int32_t CTokenizer::GetCharSlow(bool endAllowed) {
   }
 }
 
+bool CTokenizer::ReadReferenceName() {
+  int32_t d = GetChar();
+  if (!CC::IsNameStart(static_cast<char16_t>(d))) {
+    UngetChar(d);
+    m_kind = TokRefStart;
+    return false;
+  }
+  ReadNameAfter(static_cast<char16_t>(d), m_text);
+  if (GetChar() != u';') m_parser.ThrowError(ErrorBadToken);
+  return true;
+}
+
 void CTokenizer::SetKindByOccurrence(int32_t c, int32_t plain, int32_t optional, int32_t star, int32_t plus) {
   if (c == u'?') {
     m_kind = optional;
@@ -398,28 +410,14 @@ void CTokenizer::NextToken() {
       return;
     }
     case ClassPercent: {
-      int32_t d = GetChar();
-      if (!CC::IsNameStart(static_cast<char16_t>(d))) {
-        UngetChar(d);
-        m_kind = TokRefStart;
-        return;
-      }
-      ReadNameAfter(static_cast<char16_t>(d), m_text);
-      if (GetChar() != u';') m_parser.ThrowError(ErrorBadToken);
+      if (!ReadReferenceName()) return;
       if (ExpandEntity(m_text, false)) continue;
       m_skippedParameterEntity = true;
       m_kind = TokPeRef;
       return;
     }
     case ClassAmp: {
-      int32_t d = GetChar();
-      if (!CC::IsNameStart(static_cast<char16_t>(d))) {
-        UngetChar(d);
-        m_kind = TokRefStart;
-        return;
-      }
-      ReadNameAfter(static_cast<char16_t>(d), m_text);
-      if (GetChar() != u';') m_parser.ThrowError(ErrorBadToken);
+      if (!ReadReferenceName()) return;
       m_kind = TokEntityRef;
       return;
     }
