@@ -116,59 +116,55 @@ XInterface<CExpr> CParser::ParseAndExpr() {
   return result;
 }
 
-XInterface<CExpr> CParser::ParseEqualityExpr() {
-  XInterface<CExpr> result = ParseRelationalExpr();
-  for (;;) {
-    int32_t code;
-    if (Accept(TokenEqual)) code = CompareEqual;
-    else if (Accept(TokenNotEqual)) code = CompareNotEqual;
-    else break;
-    XInterface<CExpr> right = ParseRelationalExpr();
-    result = Core::Make<CEqualityExpr>(code, result, right);
+namespace {
+
+// Operands joined left to right by the operators of one precedence:
+// nextOperator accepts the next one and answers its code, or -1 at the end.
+template <class TExpr, class Operand, class Operator>
+XInterface<CExpr> ParseLeftToRight(Operand operand, Operator nextOperator) {
+  XInterface<CExpr> result = operand();
+  for (int32_t code = nextOperator(); code >= 0; code = nextOperator()) {
+    XInterface<CExpr> right = operand();
+    result = Core::Make<TExpr>(code, result, right);
   }
   return result;
+}
+
+} // namespace
+
+XInterface<CExpr> CParser::ParseEqualityExpr() {
+  return ParseLeftToRight<CEqualityExpr>([&] { return ParseRelationalExpr(); }, [&]() -> int32_t {
+    if (Accept(TokenEqual)) return CompareEqual;
+    if (Accept(TokenNotEqual)) return CompareNotEqual;
+    return -1;
+  });
 }
 
 XInterface<CExpr> CParser::ParseRelationalExpr() {
-  XInterface<CExpr> result = ParseAdditiveExpr();
-  for (;;) {
-    int32_t code;
-    if (Accept(TokenLess)) code = CompareLess;
-    else if (Accept(TokenGreater)) code = CompareGreater;
-    else if (Accept(TokenLessEqual)) code = CompareLessOrEqual;
-    else if (Accept(TokenGreaterEqual)) code = CompareGreaterOrEqual;
-    else break;
-    XInterface<CExpr> right = ParseAdditiveExpr();
-    result = Core::Make<CRelationalExpr>(code, result, right);
-  }
-  return result;
+  return ParseLeftToRight<CRelationalExpr>([&] { return ParseAdditiveExpr(); }, [&]() -> int32_t {
+    if (Accept(TokenLess)) return CompareLess;
+    if (Accept(TokenGreater)) return CompareGreater;
+    if (Accept(TokenLessEqual)) return CompareLessOrEqual;
+    if (Accept(TokenGreaterEqual)) return CompareGreaterOrEqual;
+    return -1;
+  });
 }
 
 XInterface<CExpr> CParser::ParseAdditiveExpr() {
-  XInterface<CExpr> result = ParseMultiplicativeExpr();
-  for (;;) {
-    int32_t code;
-    if (Accept(TokenPlus)) code = 0;
-    else if (Accept(TokenMinus)) code = 1;
-    else break;
-    XInterface<CExpr> right = ParseMultiplicativeExpr();
-    result = Core::Make<CAdditiveExpr>(code, result, right);
-  }
-  return result;
+  return ParseLeftToRight<CAdditiveExpr>([&] { return ParseMultiplicativeExpr(); }, [&]() -> int32_t {
+    if (Accept(TokenPlus)) return 0;
+    if (Accept(TokenMinus)) return 1;
+    return -1;
+  });
 }
 
 XInterface<CExpr> CParser::ParseMultiplicativeExpr() {
-  XInterface<CExpr> result = ParseUnaryExpr();
-  for (;;) {
-    int32_t code;
-    if (Accept(TokenMultiply)) code = 0;
-    else if (AcceptOperatorName(OperatorDiv)) code = 1;
-    else if (AcceptOperatorName(OperatorMod)) code = 2;
-    else break;
-    XInterface<CExpr> right = ParseUnaryExpr();
-    result = Core::Make<CMultiplicativeExpr>(code, result, right);
-  }
-  return result;
+  return ParseLeftToRight<CMultiplicativeExpr>([&] { return ParseUnaryExpr(); }, [&]() -> int32_t {
+    if (Accept(TokenMultiply)) return 0;
+    if (AcceptOperatorName(OperatorDiv)) return 1;
+    if (AcceptOperatorName(OperatorMod)) return 2;
+    return -1;
+  });
 }
 
 XInterface<CExpr> CParser::ParseUnaryExpr() {

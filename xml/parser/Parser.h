@@ -196,6 +196,13 @@ public:
   // One character where the end of input is allowed (kEnd).
   int32_t GetCharOrEnd() { return GetCharSlow(true); }
   void UngetChar(int32_t c);
+  // The kind of a name or ')' by the character c read after it: an
+  // occurrence mark ('?', '*', '+') makes the marked kind; anything else is
+  // given back and the kind is plain.
+  void SetKindByOccurrence(int32_t c, int32_t plain, int32_t optional, int32_t star, int32_t plus);
+  // The name and ';' of a reference after its '&' or '%', into the token's
+  // text; false, the kind a bare reference start, when no name follows.
+  bool ReadReferenceName();
 
   // The document entity's record, null when it is closed.
   const CReaderRec* GetBottom() const { return m_depth > 0 ? m_records[0].get() : nullptr; }

@@ -223,6 +223,31 @@ int32_t CTokenizer::GetCharSlow(bool endAllowed) {
   }
 }
 
+bool CTokenizer::ReadReferenceName() {
+  int32_t d = GetChar();
+  if (!CC::IsNameStart(static_cast<char16_t>(d))) {
+    UngetChar(d);
+    m_kind = TokRefStart;
+    return false;
+  }
+  ReadNameAfter(static_cast<char16_t>(d), m_text);
+  if (GetChar() != u';') m_parser.ThrowError(ErrorBadToken);
+  return true;
+}
+
+void CTokenizer::SetKindByOccurrence(int32_t c, int32_t plain, int32_t optional, int32_t star, int32_t plus) {
+  if (c == u'?') {
+    m_kind = optional;
+  } else if (c == u'*') {
+    m_kind = star;
+  } else if (c == u'+') {
+    m_kind = plus;
+  } else {
+    UngetChar(c);
+    m_kind = plain;
+  }
+}
+
 void CTokenizer::UngetChar(int32_t c) {
   CReaderRec* r = m_top;
   if (c == kEnd || !r) return;
@@ -361,17 +386,7 @@ void CTokenizer::NextToken() {
           return;
         }
       }
-      int32_t d = GetCharOrEnd();
-      if (d == u'?') {
-        m_kind = TokNameOpt;
-      } else if (d == u'*') {
-        m_kind = TokNameStar;
-      } else if (d == u'+') {
-        m_kind = TokNamePlus;
-      } else {
-        UngetChar(d);
-        m_kind = TokName;
-      }
+      SetKindByOccurrence(GetCharOrEnd(), TokName, TokNameOpt, TokNameStar, TokNamePlus);
       return;
     }
     case ClassNameChar:
@@ -395,28 +410,14 @@ void CTokenizer::NextToken() {
       return;
     }
     case ClassPercent: {
-      int32_t d = GetChar();
-      if (!CC::IsNameStart(static_cast<char16_t>(d))) {
-        UngetChar(d);
-        m_kind = TokRefStart;
-        return;
-      }
-      ReadNameAfter(static_cast<char16_t>(d), m_text);
-      if (GetChar() != u';') m_parser.ThrowError(ErrorBadToken);
+      if (!ReadReferenceName()) return;
       if (ExpandEntity(m_text, false)) continue;
       m_skippedParameterEntity = true;
       m_kind = TokPeRef;
       return;
     }
     case ClassAmp: {
-      int32_t d = GetChar();
-      if (!CC::IsNameStart(static_cast<char16_t>(d))) {
-        UngetChar(d);
-        m_kind = TokRefStart;
-        return;
-      }
-      ReadNameAfter(static_cast<char16_t>(d), m_text);
-      if (GetChar() != u';') m_parser.ThrowError(ErrorBadToken);
+      if (!ReadReferenceName()) return;
       m_kind = TokEntityRef;
       return;
     }
@@ -424,17 +425,7 @@ void CTokenizer::NextToken() {
       m_kind = TokLParen;
       return;
     case ClassRParen: {
-      int32_t d = GetChar();
-      if (d == u'?') {
-        m_kind = TokRParenOpt;
-      } else if (d == u'*') {
-        m_kind = TokRParenStar;
-      } else if (d == u'+') {
-        m_kind = TokRParenPlus;
-      } else {
-        UngetChar(d);
-        m_kind = TokRParen;
-      }
+      SetKindByOccurrence(GetChar(), TokRParen, TokRParenOpt, TokRParenStar, TokRParenPlus);
       return;
     }
     case ClassComma:

@@ -238,13 +238,7 @@ void CHtmlOutputHandler::Characters(const char16_t* units, int32_t count, bool) 
 void CHtmlOutputHandler::ProcessingInstruction(Core::StringView target, Core::StringView data) {
   CloseStartTag();
   Indent();
-  Put(u"<?");
-  PutVerbatim(target);
-  if (!data.empty()) {
-    Put(u" ");
-    PutProcessingInstructionData(data);
-  }
-  Put(u">");
+  PutProcessingInstruction(target, data, u">");
   m_mayIndent = true;
 }
 

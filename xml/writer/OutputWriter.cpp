@@ -309,7 +309,11 @@ void COutputWriter::PutCommentText(Core::StringView text) {
   PutVerbatim(text.substr(run));
 }
 
-void COutputWriter::PutProcessingInstructionData(Core::StringView data) {
+void COutputWriter::PutProcessingInstruction(Core::StringView target, Core::StringView data,
+                                             Core::StringView close) {
+  Put(u"<?");
+  PutVerbatim(target);
+  if (!data.empty()) Put(u" ");
   size_t n = data.size();
   size_t run = 0;
   for (size_t i = 0; i + 1 < n; ++i) {
@@ -320,6 +324,7 @@ void COutputWriter::PutProcessingInstructionData(Core::StringView data) {
     }
   }
   PutVerbatim(data.substr(run));
+  Put(close);
 }
 
 } // namespace XmlWriter

@@ -91,9 +91,10 @@ protected:
 
   // Comment text and processing-instruction data, made well-formed: a space
   // follows a '-' that precedes another '-' or ends the comment, and "?>"
-  // becomes "? >".
+  // becomes "? >". A processing instruction is written whole, up to its
+  // close ("?>" in XML, ">" in HTML).
   void PutCommentText(Core::StringView text);
-  void PutProcessingInstructionData(Core::StringView data);
+  void PutProcessingInstruction(Core::StringView target, Core::StringView data, Core::StringView close);
 
   Core::XInterface<Xslt::COutputOptions> m_options;
   Core::XInterface<Unicode::CEncodingMap> m_encodingMap;

@@ -211,13 +211,7 @@ void CXmlOutputHandler::ProcessingInstruction(Core::StringView target, Core::Str
   CloseStartTag();
   CloseCdata();
   Indent();
-  Put(u"<?");
-  PutVerbatim(target);
-  if (!data.empty()) {
-    Put(u" ");
-    PutProcessingInstructionData(data);
-  }
-  Put(u"?>");
+  PutProcessingInstruction(target, data, u"?>");
   m_mayIndent = true;
 }
 

@@ -9,6 +9,7 @@
 #include "xslt/base/InputHandler.h"
 #include "xslt/processor/BasicOutputHandler.h"
 #include "xslt/processor/TreeOutputHandler.h"
+#include "xslt/processor/CompiledStylesheet.h"
 #include "xslt/processor/StylesheetLoader.h"
 #include "xslt/base/XsltException.h"
 #include "xslt/base/XsltImplementation.h"

@@ -2,47 +2,18 @@
 // Reads a principal stylesheet into a document tree and has it compiled
 // (its imported and included modules are read by the compiler). The result
 // is a compiled stylesheet that can be run any number of times.
-#include <functional>
-
 #include "core/Interface.h"
 #include "core/String.h"
 #include "xml/tree/Dom.h"
-#include "xml/xslt/LocationHandler.h"
 #include "xml/xslt/StylesheetSpaceHandler.h"
-#include "xslt/plan/StylesheetPlan.h"
-#include "xslt/stylesheet/Stylesheet.h"
+#include "xslt/processor/CompiledStylesheet.h"
 
 namespace Xslt {
-class CExternalParamList;
 class CInputHandler;
-class COutputHandler;
 class CXsltImplementation;
 } // namespace Xslt
 
 namespace XsltPrivate {
-
-class CCompiledStylesheet : public Core::CInterface {
-public:
-  // Plans the compiled stylesheet.
-  CCompiledStylesheet(CStylesheet* stylesheet, Xslt::CLocationHandler* locationHandler);
-  ~CCompiledStylesheet() override;
-
-  // One transformation. The input handler or the source node may be empty.
-  // sourceRead, when given, is called once the source document is read.
-  virtual void Run(Core::StringView sourceUri, Xslt::CInputHandler* inputHandler, const Dom::XNode& sourceNode,
-                   Xslt::COutputHandler* outputHandler, Xslt::CExternalParamList* parameters,
-                   const std::function<void()>& sourceRead = {});
-
-  CStylesheet* GetStylesheet() const { return m_stylesheet.Get(); }
-  const CStylesheetPlan& GetPlan() const { return *m_plan; }
-  // Knows where the stylesheet's nodes stand.
-  Xslt::CLocationHandler* GetLocationHandler() const { return m_locationHandler.Get(); }
-
-private:
-  Core::XInterface<CStylesheet> m_stylesheet;
-  Core::XInterface<CStylesheetPlan> m_plan;
-  Core::XInterface<Xslt::CLocationHandler> m_locationHandler;
-};
 
 class CStylesheetLoader : public Core::CInterface {
 public:

@@ -1,5 +1,6 @@
 #include "xslt/stylesheet/StylesheetElement.h"
 
+#include "xslt/base/XsltException.h"
 #include "xslt/stylesheet/Instruction.h"
 #include "xslt/stylesheet/InstructionFactory.h"
 #include "xslt/stylesheet/StaticContext.h"
@@ -29,6 +30,21 @@ void CStylesheetElement::CompileContent(CContentList& content, CStaticContext& c
   for (Dom::CNode* child = element->FirstChild(); child; child = child->NextSibling()) {
     Core::XInterface<CStaticContext> childContext(new CStaticContext(context, Dom::XNode(child)));
     CompileChild(content, *childContext);
+  }
+}
+
+void CStylesheetElement::CompileLeadingAndContent(CContentList& content, CStaticContext& context,
+                                                  Core::StringView leading,
+                                                  const std::function<void(CStaticContext&)>& compileLeading) {
+  Dom::XNode element = context.GetNode();
+  for (Dom::CNode* child = element->FirstChild(); child; child = child->NextSibling()) {
+    Core::XInterface<CStaticContext> childContext(new CStaticContext(context, Dom::XNode(child)));
+    if (childContext->IsXsltElement() && child->LocalNameView() == leading) {
+      if (!IsContentEmpty(content)) childContext->ThrowError(Xslt::CXsltException::MisplacedElement);
+      compileLeading(*childContext);
+    } else {
+      CompileChild(content, *childContext);
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 // namespaces in force. Also the content list (the compiled children of an
 // element) and its compilation.
 #include <cstdint>
+#include <functional>
 
 #include "core/Array.h"
 #include "core/Interface.h"
@@ -44,6 +45,11 @@ public:
   static void CompileContent(CContentList& content, CStaticContext& context);
   // One child, given its own static context.
   static void CompileChild(CContentList& content, CStaticContext& childContext);
+  // Compiles the children of an element whose xsl:<leading> children come
+  // first (each given to compileLeading) and the rest into content; one
+  // after the content is a misplaced element.
+  static void CompileLeadingAndContent(CContentList& content, CStaticContext& context, Core::StringView leading,
+                                       const std::function<void(CStaticContext&)>& compileLeading);
 
 private:
   Core::String m_nodeName;

@@ -22,18 +22,11 @@ void CTemplate::Compile(CStaticContext& context, CStylesheet* module) {
   // is in the default mode.
   m_mode = context.GetQNameAttribute(u"mode", false, false);
 
-  Dom::XNode element = context.GetNode();
-  for (Dom::CNode* child = element->FirstChild(); child; child = child->NextSibling()) {
-    Core::XInterface<CStaticContext> childContext(new CStaticContext(context, Dom::XNode(child)));
-    if (childContext->IsXsltElement() && child->LocalNameView() == u"param") {
-      if (!IsContentEmpty(m_content)) childContext->ThrowError(Xslt::CXsltException::MisplacedElement);
-      Core::XInterface<CParam> param(new CParam);
-      param->Compile(*childContext);
-      m_params.Append(param);
-    } else {
-      CompileChild(m_content, *childContext);
-    }
-  }
+  CompileLeadingAndContent(m_content, context, u"param", [&](CStaticContext& paramContext) {
+    Core::XInterface<CParam> param(new CParam);
+    param->Compile(paramContext);
+    m_params.Append(param);
+  });
   m_bindsLocally = m_params.GetSize() != 0 || DeclaresVariable(m_content);
 
   // A mode selects among rules that match.

@@ -12,9 +12,6 @@
 
 namespace XsltPrivate {
 
-class CContext;
-class CMatchContext;
-class CParamList;
 class CStylesheet;
 
 class CTemplate : public CTopLevel {
@@ -33,17 +30,6 @@ public:
   const Core::XArray<Core::XInterface<CParam>>& GetParams() const { return m_params; }
   const CContentList& GetContent() const { return m_content; }
 
-  // Whether the template matches the match context's node in the mode (null:
-  // the default mode), with the priority it matches with.
-  bool Match(CMatchContext& matchContext, const CExpandedName* mode, double& priority) const;
-  // Sets the context's current template rule, binds the parameters from the
-  // caller's list and runs the content.
-  void Execute(CContext& context, const CParamList& parameters);
-  // The same for xsl:call-template: the current template rule stays the
-  // caller's, so xsl:apply-imports in the called template goes on from the
-  // rule that matched.
-  void Call(CContext& context, const CParamList& parameters);
-  void BindParams(CContext& context, const CParamList& parameters) const;
   // Parameters, or a variable among its own items: its context needs a
   // scope of the variables.
   bool BindsLocally() const { return m_bindsLocally; }
@@ -51,8 +37,6 @@ public:
   bool IsEmpty() const { return m_params.GetSize() == 0 && m_content.GetSize() == 0; }
 
 private:
-  void Run(CContext& context, const CParamList& parameters);
-
   CStylesheet* m_module = nullptr;  // the module outlives its templates
   Core::XInterface<CPattern> m_match;
   Core::XInterface<CExpandedName> m_name;

@@ -34,6 +34,7 @@
 #include "xpath/NodeSet.h"
 #include "xpath/Number.h"
 #include "xpath/Value.h"
+#include "xslt/run/output/OutputEvents.h"
 
 namespace Xslt {
 class CAvt;
@@ -74,7 +75,7 @@ class CXsltFunctionTable;
 using CContentList = Core::XArray<Core::XInterface<CInstruction>>;
 using CExpandedNameList = std::vector<Core::XInterface<CExpandedName>>;
 
-class CContext : public Core::CInterface {
+class CContext : public TOutputEvents<CContext, Core::CInterface> {
 public:
   // Flag bits.
   enum : uint32_t {
@@ -285,17 +286,9 @@ public:
   // error 28, a set that uses itself (directly or not) fatal error 28 as well.
   void UseAttributeSets(const CExpandedNameList& names);
 
-  // Output: forwarded to the output element stack; an event the stack
-  // refuses is fatal error 50.
-  void StartDocument();
-  void EndDocument();
-  void StartElement(Core::StringView qualifiedName, Core::StringView namespaceUri);
-  void EndElement();
-  void StartAttribute(Core::StringView qualifiedName, Core::StringView namespaceUri);
-  void EndAttribute();
-  void StartNamespace(Core::StringView prefix);
-  void EndNamespace();
-  void Characters(const char16_t* text, int32_t length, bool disableOutputEscaping);
+  // Output (TOutputEvents): forwarded to the output element stack; an event
+  // the stack refuses is fatal error 50.
+  using TOutputEvents::Characters;
   // Text of any length, in pieces that the output's 31-bit counts hold.
   void Characters(Core::StringView text, bool disableOutputEscaping = false) {
     // Empty text still closes an open start tag.
@@ -304,9 +297,6 @@ public:
       Characters(units, count, disableOutputEscaping);
     });
   }
-  void StartComment();
-  void EndComment();
-  void ProcessingInstruction(Core::StringView target, Core::StringView data);
   // Writes a value at the current output position: a node set as copies of
   // its nodes, a fragment by replaying it, any other value as its text.
   void OutputValue(const Xpath::CValue& value);
@@ -328,6 +318,10 @@ public:
   Core::XInterface<Xslt::CExtensionContext> CreateExtensionContext(CExtensionInstruction* instruction);
 
 private:
+  friend class TOutputEvents<CContext, Core::CInterface>;
+  // Runs call on the output element stack; a failure is fatal error 50.
+  template <class Call>
+  void ForwardOutput(Call call);
   void BeginScope();
   // Evaluate in xpath, made here and left with the caller.
   Core::XInterface<Xpath::CValue> EvaluateIn(const Xpath::CExpr* expr, Core::XInterface<Xpath::CContext>& xpath);
@@ -383,5 +377,8 @@ private:
   Core::XInterface<CExpandedName> m_pendingName;
   Core::XInterface<Xpath::CValue> m_pendingValue;
 };
+
+// The output events are instantiated in Context.cpp.
+extern template class TOutputEvents<CContext, Core::CInterface>;
 
 } // namespace XsltPrivate

@@ -2,7 +2,9 @@
 
 #include "xslt/stylesheet/ExtensionInstruction.h"
 #include "xslt/run/context/TopLevelContext.h"
+#include "xslt/run/context/ContextReporter.h"
 #include "xslt/run/output/OutputElementStack.h"
+#include "xslt/run/output/OutputEventsImpl.h"
 
 namespace XsltPrivate {
 
@@ -16,17 +18,6 @@ public:
   Core::String GetMessage() const override {
     return u"Extension context used after its extension element or function returned";
   }
-};
-
-// Nodes the output element stack refuses while extension code writes
-// (errors 36 to 40) are reported at the extension's context.
-class CExtensionReporter final : public COutputErrorReporter {
-public:
-  explicit CExtensionReporter(CContext& context) : m_context(context) {}
-  void ReportOutputError(int32_t code) override { m_context.ReportError(code); }
-
-private:
-  CContext& m_context;
 };
 
 } // namespace
@@ -211,43 +202,23 @@ void CPrivateExtensionContext::OutputValue(const Xpath::CValue& value) { Live().
 
 // ---- result events --------------------------------------------------------------
 
-// Straight to the stack: its own exceptions reach the extension code.
-#define KELTO_EXTENSION_OUTPUT(call)                                        \
-  do {                                                                       \
-    CContext& context = Live();                                              \
-    COutputElementStack& stack = *context.GetOutputElementStack();           \
-    CExtensionReporter reporter(context);                                    \
-    COutputElementStack::CReporterScope reporterScope(stack, &reporter);     \
-    stack.call;                                                              \
-  } while (false)
+template <class Call>
+void CPrivateExtensionContext::ForwardOutput(Call call) {
+  CContext& context = Live();
+  COutputElementStack& stack = *context.GetOutputElementStack();
+  CContextReporter reporter(context);
+  COutputElementStack::CReporterScope reporterScope(stack, &reporter);
+  call(stack);
+}
 
-void CPrivateExtensionContext::StartDocument() { KELTO_EXTENSION_OUTPUT(StartDocument()); }
-void CPrivateExtensionContext::EndDocument() { KELTO_EXTENSION_OUTPUT(EndDocument()); }
-void CPrivateExtensionContext::StartElement(Core::StringView qualifiedName, Core::StringView namespaceUri) {
-  KELTO_EXTENSION_OUTPUT(StartElement(qualifiedName, namespaceUri));
-}
-void CPrivateExtensionContext::EndElement() { KELTO_EXTENSION_OUTPUT(EndElement()); }
-void CPrivateExtensionContext::StartAttribute(Core::StringView qualifiedName, Core::StringView namespaceUri) {
-  KELTO_EXTENSION_OUTPUT(StartAttribute(qualifiedName, namespaceUri));
-}
-void CPrivateExtensionContext::EndAttribute() { KELTO_EXTENSION_OUTPUT(EndAttribute()); }
-void CPrivateExtensionContext::StartNamespace(Core::StringView prefix) { KELTO_EXTENSION_OUTPUT(StartNamespace(prefix)); }
-void CPrivateExtensionContext::EndNamespace() { KELTO_EXTENSION_OUTPUT(EndNamespace()); }
-void CPrivateExtensionContext::Characters(const char16_t* text, int32_t length, bool disableOutputEscaping) {
-  KELTO_EXTENSION_OUTPUT(Characters(text, length, disableOutputEscaping));
-}
-void CPrivateExtensionContext::StartComment() { KELTO_EXTENSION_OUTPUT(StartComment()); }
-void CPrivateExtensionContext::EndComment() { KELTO_EXTENSION_OUTPUT(EndComment()); }
-void CPrivateExtensionContext::ProcessingInstruction(Core::StringView target, Core::StringView data) {
-  KELTO_EXTENSION_OUTPUT(ProcessingInstruction(target, data));
-}
+template class TOutputEvents<CPrivateExtensionContext, Xslt::CExtensionContext>;
 
 int32_t CPrivateExtensionContext::GetOpenOutputNodes() {
   return Live().GetOutputElementStack()->GetOpenNodeCount();
 }
-void CPrivateExtensionContext::EndOutputNodes(int32_t count) { KELTO_EXTENSION_OUTPUT(EndOpenNodes(count)); }
-
-#undef KELTO_EXTENSION_OUTPUT
+void CPrivateExtensionContext::EndOutputNodes(int32_t count) {
+  ForwardOutput([&](COutputElementStack& stack) { stack.EndOpenNodes(count); });
+}
 
 // ---- errors -------------------------------------------------------------------------
 

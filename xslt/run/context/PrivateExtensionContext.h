@@ -22,13 +22,14 @@
 #include "xslt/run/context/Context.h"
 #include "xslt/base/ExtensionContext.h"
 #include "xslt/base/XsltException.h"
+#include "xslt/run/output/OutputEvents.h"
 
 namespace XsltPrivate {
 
 class CExtensionInstruction;
 class CExtensionScopes;
 
-class CPrivateExtensionContext final : public Xslt::CExtensionContext {
+class CPrivateExtensionContext final : public TOutputEvents<CPrivateExtensionContext, Xslt::CExtensionContext> {
 public:
   // Over the context an extension element or function runs in; instruction
   // is the element, null for a function.
@@ -44,19 +45,10 @@ public:
   Core::XInterface<Xpath::CValue> Evaluate(const Xpath::CExpr* expr) override;
   Core::String EvaluateAvt(const Xslt::CAvt* avt) override;
   bool ResolveUri(Core::StringView reference, Core::String& uri) override;
-  void StartDocument() override;
-  void EndDocument() override;
-  void StartElement(Core::StringView qualifiedName, Core::StringView namespaceUri) override;
-  void EndElement() override;
-  void StartAttribute(Core::StringView qualifiedName, Core::StringView namespaceUri) override;
-  void EndAttribute() override;
-  void StartNamespace(Core::StringView prefix) override;
-  void EndNamespace() override;
+  // The result events (TOutputEvents) go straight to the stack: its own
+  // exceptions reach the extension code.
   using Xslt::CExtensionContext::Characters;
-  void Characters(const char16_t* text, int32_t length, bool disableOutputEscaping) override;
-  void StartComment() override;
-  void EndComment() override;
-  void ProcessingInstruction(Core::StringView target, Core::StringView data) override;
+  using TOutputEvents::Characters;
   int32_t GetOpenOutputNodes() override;
   void EndOutputNodes(int32_t count) override;
   Xslt::CXsltImplementation* GetImplementation() override;
@@ -77,6 +69,10 @@ public:
 
 private:
   friend class CExtensionScopes;
+  friend class TOutputEvents<CPrivateExtensionContext, Xslt::CExtensionContext>;
+  // Runs call on the live context's output element stack.
+  template <class Call>
+  void ForwardOutput(Call call);
 
   // A child over a new scope of the call.
   CPrivateExtensionContext(CContext* child, CExtensionInstruction* instruction, CExtensionScopes* scopes);
@@ -92,6 +88,9 @@ private:
   // A child: the scope of m_context was opened for it.
   bool m_ownsScope = false;
 };
+
+// The output events are instantiated in PrivateExtensionContext.cpp.
+extern template class TOutputEvents<CPrivateExtensionContext, Xslt::CExtensionContext>;
 
 // Runs extension code with a new extension context over context: the
 // element object's Execute (instruction set) or an extension function (null).

@@ -10,6 +10,7 @@
 #include "xslt/run/context/RunMatchContext.h"
 #include "xslt/run/context/TopLevelContext.h"
 #include "xslt/stylesheet/Stylesheet.h"
+#include "xslt/run/instructions/TemplateExecute.h"
 #include "xslt/stylesheet/Template.h"
 
 namespace XsltPrivate {
@@ -37,7 +38,7 @@ CTemplate* FindTemplate(const CModulePlan& module, CContext& context, const CExp
       for (int32_t i = 0; i < templates.GetSize(); ++i) {
         CTemplate* rule = templates[i].Get();
         double priority = 0;
-        if (!rule->Match(matchContext, mode, priority)) continue;
+        if (!MatchTemplate(*rule, matchContext, mode, priority)) continue;
         if (!chosen || priority > best) {
           chosen = rule;
           best = priority;
@@ -92,7 +93,7 @@ CTemplate* FindImportedTemplate(const CModulePlan& module, CContext& context, co
 // does not carry the frames of both.
 [[gnu::noinline]] void RunTemplate(CTemplate* rule, CContext& context, const CParamList& parameters) {
   CContext::RunInTemplateChild(context, rule, rule->BindsLocally(),
-                               [&](CContext& child) { rule->Execute(child, parameters); });
+                               [&](CContext& child) { ExecuteTemplate(*rule, child, parameters); });
 }
 
 } // namespace

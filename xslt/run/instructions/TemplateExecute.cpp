@@ -1,3 +1,5 @@
+#include "xslt/run/instructions/TemplateExecute.h"
+
 #include "core/WorkBudget.h"
 #include "xslt/stylesheet/Template.h"
 #include "xslt/run/context/Context.h"
@@ -10,20 +12,41 @@
 
 namespace XsltPrivate {
 
-bool CTemplate::Match(CMatchContext& matchContext, const CExpandedName* mode, double& priority) const {
-  if (!m_match || !SameName(m_mode.Get(), mode)) return false;
+namespace {
+
+void Run(const CTemplate& rule, CContext& context, const CParamList& parameters) {
+  Core::SpendWork(Core::kCallWork);
+  CTopLevelContext* run = context.GetTopLevelContext();
+  if (!run->EnterNesting()) {
+    CExpandedName* name = rule.GetName();
+    context.ThrowError(Xslt::CXsltException::RecursionTooDeep,
+                       name ? name->LocalName() : context.GetCurrentStylesheetElement()->GetNodeName());
+  }
+  struct CLeave {
+    CTopLevelContext* run;
+    ~CLeave() { run->LeaveNesting(); }
+  } leave{run};
+  BindTemplateParams(rule, context, parameters);
+  ExecuteInstructions(rule.GetContent(), context);
+}
+
+} // namespace
+
+bool MatchTemplate(const CTemplate& rule, CMatchContext& matchContext, const CExpandedName* mode, double& priority) {
+  CPattern* match = rule.GetMatch();
+  if (!match || !SameName(rule.GetMode(), mode)) return false;
   Dom::XNode node = matchContext.GetCurrentNode();
   if (!node) return false;
   int32_t nameHash = matchContext.GetNameHash();
   bool matched = false;
   double best = 0;
-  for (int32_t i = 0, n = m_match->GetCount(); i < n; ++i) {
-    CLocationPathPattern* alternative = m_match->GetAt(i);
+  for (int32_t i = 0, n = match->GetCount(); i < n; ++i) {
+    CLocationPathPattern* alternative = match->GetAt(i);
     int32_t hash = alternative->GetNameHash();
     if (hash >= 0 && hash != nameHash) continue;
     if (!alternative->Match(matchContext, node)) continue;
-    if (m_hasPriority) {
-      priority = m_priority;
+    if (rule.HasPriority()) {
+      priority = rule.GetPriority();
       return true;
     }
     double p = alternative->GetDefaultPriority();
@@ -34,32 +57,20 @@ bool CTemplate::Match(CMatchContext& matchContext, const CExpandedName* mode, do
   return matched;
 }
 
-void CTemplate::Execute(CContext& context, const CParamList& parameters) {
-  context.SetCurrentTemplateRule(this);
-  Run(context, parameters);
+void ExecuteTemplate(CTemplate& rule, CContext& context, const CParamList& parameters) {
+  context.SetCurrentTemplateRule(&rule);
+  Run(rule, context, parameters);
 }
 
-void CTemplate::Call(CContext& context, const CParamList& parameters) { Run(context, parameters); }
-
-void CTemplate::Run(CContext& context, const CParamList& parameters) {
-  Core::SpendWork(Core::kCallWork);
-  CTopLevelContext* run = context.GetTopLevelContext();
-  if (!run->EnterNesting()) {
-    context.ThrowError(Xslt::CXsltException::RecursionTooDeep,
-                       m_name ? m_name->LocalName() : context.GetCurrentStylesheetElement()->GetNodeName());
-  }
-  struct CLeave {
-    CTopLevelContext* run;
-    ~CLeave() { run->LeaveNesting(); }
-  } leave{run};
-  BindParams(context, parameters);
-  ExecuteInstructions(m_content, context);
+void CallTemplate(const CTemplate& rule, CContext& context, const CParamList& parameters) {
+  Run(rule, context, parameters);
 }
 
-void CTemplate::BindParams(CContext& context, const CParamList& parameters) const {
+void BindTemplateParams(const CTemplate& rule, CContext& context, const CParamList& parameters) {
   Core::XInterface<CContext> holder;
-  for (int32_t i = 0, n = m_params.GetSize(); i < n; ++i) {
-    CParam* param = m_params[i].Get();
+  const Core::XArray<Core::XInterface<CParam>>& params = rule.GetParams();
+  for (int32_t i = 0, n = params.GetSize(); i < n; ++i) {
+    CParam* param = params[i].Get();
     // A value given by the caller that is bound as it is needs no scope of
     // its own: nothing is evaluated. A name bound twice takes the long way,
     // which reports it at the parameter.

@@ -2,6 +2,7 @@
 #include "xslt/plan/StylesheetPlan.h"
 #include "xslt/run/context/TopLevelContext.h"
 #include "xslt/run/dispatch/Dispatch.h"
+#include "xslt/run/instructions/TemplateExecute.h"
 #include "xslt/stylesheet/Template.h"
 #include "xslt/run/instructions/SelectedNodes.h"
 #include "xslt/stylesheet/instructions/TemplateInvocation.h"
@@ -69,7 +70,7 @@ void CCallTemplate::Execute(CContext& context) {
   EvaluateParams(context, parameters);
   // A fresh variable table: the caller's local variables are out of sight.
   CContext::RunInTemplateChild(context, called, called->BindsLocally(),
-                               [&](CContext& body) { called->Call(body, parameters); });
+                               [&](CContext& body) { CallTemplate(*called, body, parameters); });
 }
 
 void CCallTemplate::EvaluateParams(CContext& context, CParamList& parameters) const {

@@ -10,18 +10,11 @@ void CForEach::Compile(CStaticContext& context) {
   CStylesheetElement::Compile(context);
   m_select = context.CompileExpressionAttribute(u"select", nullptr, true);
   CStaticContext::CBindingScope scope(context);
-  Dom::XNode element = context.GetNode();
-  for (Dom::CNode* child = element->FirstChild(); child; child = child->NextSibling()) {
-    Core::XInterface<CStaticContext> childContext(new CStaticContext(context, Dom::XNode(child)));
-    if (childContext->IsXsltElement() && child->LocalNameView() == u"sort") {
-      if (!IsContentEmpty(m_content)) childContext->ThrowError(Xslt::CXsltException::MisplacedElement);
-      Core::XInterface<CSort> sort(new CSort);
-      sort->Compile(*childContext);
-      m_sorts.Append(sort);
-    } else {
-      CompileChild(m_content, *childContext);
-    }
-  }
+  CompileLeadingAndContent(m_content, context, u"sort", [&](CStaticContext& sortContext) {
+    Core::XInterface<CSort> sort(new CSort);
+    sort->Compile(sortContext);
+    m_sorts.Append(sort);
+  });
   m_bindsLocally = DeclaresVariable(m_content);
 }
 

@@ -1,0 +1,258 @@
+// The run-time context's evaluation of expressions, templates of values
+// and conversions, each XPath failure reported as the error of its kind.
+#include "xpath/ValueConverter.h"
+#include "xpath/XpathException.h"
+#include "xslt/base/XsltException.h"
+#include "xslt/run/context/Context.h"
+#include "xslt/run/context/TopLevelContext.h"
+#include "xslt/run/context/VariableTable.h"
+#include "xslt/run/functions/XsltFunctionLibrary.h"
+#include "xslt/run/instructions/Execute.h"
+#include "xslt/run/output/OutputElementStack.h"
+#include "xslt/run/output/ResultTreeFragment.h"
+#include "xslt/stylesheet/Avt.h"
+#include "xslt/stylesheet/NamespaceMap.h"
+#include "xslt/stylesheet/StylesheetElement.h"
+
+namespace XsltPrivate {
+
+using Xslt::CXsltException;
+
+namespace {
+
+// A node set whose walk may raise an XPath error, as a context hands it out:
+// the error becomes fatal error 43 at the context that evaluated the
+// expression, wherever the set is walked later.
+class CGuardedNodeSet final : public Xpath::CNodeSet {
+public:
+  CGuardedNodeSet(Xpath::CNodeSet* inner, CContext* context) : m_inner(inner), m_context(context) {}
+
+  bool IsDocumentOrder() override { return m_inner->IsDocumentOrder(); }
+  bool IsReverseOrder() override { return m_inner->IsReverseOrder(); }
+  int32_t GetCount() override {
+    return Guard([&] { return m_inner->GetCount(); });
+  }
+  Dom::XNode GetFirstNode() override {
+    return Guard([&] { return m_inner->GetFirstNode(); });
+  }
+  Core::XInterface<Xpath::CIterator> CreateIterator() override;
+  bool MayRaise() override { return m_inner->MayRaise(); }
+  bool HasNodes() override {
+    return Guard([&] { return m_inner->HasNodes(); });
+  }
+
+  template <class F>
+  auto Guard(F step) -> decltype(step()) {
+    Core::String message;
+    try {
+      return step();
+    } catch (const Xpath::CXpathException& error) {
+      message = error.GetMessage();
+    }
+    m_context->ThrowError(CXsltException::ExpressionEvaluationError, message);
+  }
+
+private:
+  Core::XInterface<Xpath::CNodeSet> m_inner;
+  Core::XInterface<CContext> m_context;
+};
+
+class CGuardedIterator final : public Xpath::CIterator {
+public:
+  CGuardedIterator(CGuardedNodeSet* set, Core::XInterface<Xpath::CIterator> inner)
+      : m_set(set), m_inner(std::move(inner)) {}
+
+  Xpath::CNodeSet* GetNodeSet() override { return m_set.Get(); }
+  Dom::XNode GetNode() override { return m_inner->GetNode(); }
+  int32_t GetPosition() override { return m_inner->GetPosition(); }
+  void Next() override {
+    m_set->Guard([&] { m_inner->Next(); });
+  }
+
+private:
+  Core::XInterface<CGuardedNodeSet> m_set;
+  Core::XInterface<Xpath::CIterator> m_inner;
+};
+
+Core::XInterface<Xpath::CIterator> CGuardedNodeSet::CreateIterator() {
+  Core::XInterface<Xpath::CIterator> inner = Guard([&] { return m_inner->CreateIterator(); });
+  return new CGuardedIterator(this, std::move(inner));
+}
+
+} // namespace
+
+// ---- evaluation ---------------------------------------------------------
+
+// Here, beside the evaluation that asks for it most.
+CNamespaceMap* CContext::GetNamespaceDeclarations() const { return m_element ? m_element->GetNamespaceMap() : nullptr; }
+
+Core::XInterface<Xpath::CContext> CContext::GetXpathContext() {
+  Core::XInterface<Xpath::CVariableBindingSet> variables = m_variables->GetSnapshot();
+  if (m_spareXpath) {
+    Core::XInterface<Xpath::CContext> xpath = std::move(m_spareXpath);
+    Core::XInterface<CXsltFunctionLibrary> functions = std::move(m_spareLibrary);
+    functions->SetContext(this);
+    xpath->Reset(m_iterator.Get(), variables.Get(), functions.Get(), GetNamespaceDeclarations(),
+                 m_topLevel->GetExprDataSet(), m_topLevel->GetXpathImplementation());
+    return xpath;
+  }
+  ++s_xpathMade;
+  Core::XInterface<Xpath::CFunctionLibrary> functions(new CXsltFunctionLibrary(this));
+  return new Xpath::CContext(m_iterator.Get(), variables.Get(), functions.Get(), GetNamespaceDeclarations(),
+                             m_topLevel->GetExprDataSet(), m_topLevel->GetXpathImplementation());
+}
+
+void CContext::GiveBackXpathContext(Core::XInterface<Xpath::CContext>& xpath) {
+  Core::XInterface<Xpath::CContext> given = std::move(xpath);
+  // Held by the caller alone, its library by it alone: no value, function
+  // or cache of the evaluation kept either.
+  if (m_spareXpath || !given || given->GetUseCount() != 1) return;
+  auto* library = static_cast<CXsltFunctionLibrary*>(given->GetFunctionLibrary());
+  if (!library || library->GetUseCount() != 1) return;
+  m_spareLibrary = library;
+  m_spareLibrary->SetContext(nullptr);
+  given->Reset(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  m_spareXpath = std::move(given);
+}
+
+Core::XInterface<Xpath::CValue> CContext::EvaluateIn(const Xpath::CExpr* expr,
+                                                     Core::XInterface<Xpath::CContext>& xpath) {
+  Core::String message;
+  try {
+    xpath = GetXpathContext();
+    Core::XInterface<Xpath::CValue> value = expr->Evaluate(xpath.Get());
+    if (value && value->GetType() == Xpath::CValue::NodeSetType && value->GetNodeSet()->MayRaise())
+      return new Xpath::CNodeSetValue(new CGuardedNodeSet(value->GetNodeSet(), this));
+    return value;
+  } catch (const Xpath::CXpathException& error) {
+    message = error.GetMessage();
+  }
+  ThrowError(CXsltException::ExpressionEvaluationError, message);
+}
+
+Core::XInterface<Xpath::CValue> CContext::Evaluate(const Xpath::CExpr* expr) {
+  Core::XInterface<Xpath::CContext> xpath;
+  Core::XInterface<Xpath::CValue> value = EvaluateIn(expr, xpath);
+  // A value that holds none of the evaluation's objects lets it go back.
+  GiveBackXpathContext(xpath);
+  return value;
+}
+
+bool CContext::EvaluateTest(const Xpath::CExpr* expr) {
+  Core::XInterface<Xpath::CContext> xpath;
+  bool result;
+  {
+    Core::XInterface<Xpath::CValue> value = EvaluateIn(expr, xpath);
+    result = ToBoolean(*value, xpath.Get());
+  }
+  GiveBackXpathContext(xpath);
+  return result;
+}
+
+void CContext::OutputSelectedText(const Xpath::CExpr* expr, bool disableOutputEscaping) {
+  Core::XInterface<Xpath::CContext> xpath;
+  {
+    Core::XInterface<Xpath::CValue> value = EvaluateIn(expr, xpath);
+    if (value->GetType() == Xpath::CValue::StringType) {
+      OutputValueAsText(*value, disableOutputEscaping);
+    } else {
+      Core::String text = ToString(*value, xpath.Get());
+      if (!text.empty()) Characters(text, disableOutputEscaping);
+    }
+  }
+  GiveBackXpathContext(xpath);
+}
+
+bool CContext::ToBoolean(const Xpath::CValue& value, Xpath::CContext* xpath) {
+  if (value.GetType() == Xpath::CValue::BooleanType) return value.GetBoolean();
+  Core::String message;
+  try {
+    return Xpath::CValueConverter(xpath).ToBoolean(value);
+  } catch (const Xpath::CXpathException& error) {
+    message = error.GetMessage();
+  }
+  ThrowError(CXsltException::ValueConversionError, message);
+}
+
+Core::String CContext::ToString(const Xpath::CValue& value, Xpath::CContext* xpath) {
+  Core::String message;
+  try {
+    return Xpath::CValueConverter(xpath).ToString(value);
+  } catch (const Xpath::CXpathException& error) {
+    message = error.GetMessage();
+  }
+  ThrowError(CXsltException::ValueConversionError, message);
+}
+
+Core::String CContext::EvaluateAvt(const Xslt::CAvt* avt) {
+  Core::String message;
+  try {
+    Core::XInterface<Xpath::CContext> xpath = GetXpathContext();
+    Core::String text = avt->Evaluate(xpath.Get());
+    GiveBackXpathContext(xpath);
+    return text;
+  } catch (const Xpath::CXpathException& error) {
+    message = error.GetMessage();
+  }
+  ThrowError(CXsltException::AvtEvaluationError, message);
+}
+
+Core::String CContext::EvaluateString(const Xpath::CValue& value) {
+  if (value.GetType() == Xpath::CValue::StringType)
+    return Core::String(static_cast<const Xpath::CStringValue&>(value).GetText());
+  Core::String message;
+  try {
+    Core::XInterface<Xpath::CContext> xpath = GetXpathContext();
+    Core::String text = Xpath::CValueConverter(xpath.Get()).ToString(value);
+    GiveBackXpathContext(xpath);
+    return text;
+  } catch (const Xpath::CXpathException& error) {
+    message = error.GetMessage();
+  }
+  ThrowError(CXsltException::ValueConversionError, message);
+}
+
+Xpath::CNumber CContext::EvaluateNumber(const Xpath::CValue& value) {
+  Core::String message;
+  try {
+    Core::XInterface<Xpath::CContext> xpath = GetXpathContext();
+    Xpath::CNumber number = Xpath::CValueConverter(xpath.Get()).ToNumber(value);
+    GiveBackXpathContext(xpath);
+    return number;
+  } catch (const Xpath::CXpathException& error) {
+    message = error.GetMessage();
+  }
+  ThrowError(CXsltException::ValueConversionError, message);
+}
+
+bool CContext::EvaluateBoolean(const Xpath::CValue& value) {
+  if (value.GetType() == Xpath::CValue::BooleanType) return value.GetBoolean();
+  Core::String message;
+  try {
+    Core::XInterface<Xpath::CContext> xpath = GetXpathContext();
+    bool result = Xpath::CValueConverter(xpath.Get()).ToBoolean(value);
+    GiveBackXpathContext(xpath);
+    return result;
+  } catch (const Xpath::CXpathException& error) {
+    message = error.GetMessage();
+  }
+  ThrowError(CXsltException::ValueConversionError, message);
+}
+
+Core::XInterface<CResultTreeFragmentValue> CContext::EvaluateToResultTreeFragment(const CContentList& content) {
+  Core::XInterface<CResultTreeFragmentValue> value(new CResultTreeFragmentValue());
+  Core::XInterface<COutputElementStack> recorder(new COutputElementStack(&value->GetRecording()));
+  recorder->SetOutputOptions(GetOutputOptions());
+  Core::XInterface<CContext> child(new CContext(*this, recorder.Get()));
+  // A fragment is a tree of its own: built inside xsl:attribute (a variable
+  // there) it still holds elements, and only its string value reaches the
+  // attribute.
+  child->ClearTextOnly();
+  child->StartDocument();
+  ExecuteInstructions(content, *child);
+  child->EndDocument();
+  child->EndScope();
+  return value;
+}
+
+} // namespace XsltPrivate
