@@ -30,6 +30,12 @@ bool IsStepOf(const CLocationPathPattern& alternative, int32_t axis, bool anyNam
   return kind == Xpath::CNodeTest::Node || (anyName && kind == Xpath::CNodeTest::Wildcard);
 }
 
+// The content of an instruction whose kind says its class.
+template <class TInstruction>
+decltype(auto) ContentOf(CInstruction& instruction) {
+  return static_cast<TInstruction&>(instruction).GetContent();
+}
+
 } // namespace
 
 CStylesheetPlan::CStylesheetPlan(CStylesheet& principal)
@@ -129,42 +135,26 @@ void CStylesheetPlan::PlanInstruction(CInstruction& instruction) {
     planParams(call.GetParams());
     break;
   }
-  case EInstructionKind::If:
-    PlanContent(static_cast<CIf&>(instruction).GetContent());
-    break;
+  case EInstructionKind::If: PlanContent(ContentOf<CIf>(instruction)); break;
   case EInstructionKind::Choose: {
     auto& choose = static_cast<CChoose&>(instruction);
     for (const Core::XInterface<CWhen>& when : choose.GetWhens()) PlanContent(when->GetContent());
     if (COtherwise* otherwise = choose.GetOtherwise()) PlanContent(otherwise->GetContent());
     break;
   }
-  case EInstructionKind::Message:
-    PlanContent(static_cast<CMessage&>(instruction).GetContent());
-    break;
-  case EInstructionKind::Fallback:
-    PlanContent(static_cast<CFallback&>(instruction).GetContent());
-    break;
-  case EInstructionKind::Copy:
-    PlanContent(static_cast<CCopy&>(instruction).GetContent());
-    break;
+  case EInstructionKind::Message: PlanContent(ContentOf<CMessage>(instruction)); break;
+  case EInstructionKind::Fallback: PlanContent(ContentOf<CFallback>(instruction)); break;
+  case EInstructionKind::Copy: PlanContent(ContentOf<CCopy>(instruction)); break;
   case EInstructionKind::Element: {
     auto& element = static_cast<CElement&>(instruction);
     if (element.IsLiteral()) PlanResultNamespaces(element);
     PlanContent(element.GetContent());
     break;
   }
-  case EInstructionKind::Attribute:
-    PlanContent(static_cast<CAttribute&>(instruction).GetContent());
-    break;
-  case EInstructionKind::Comment:
-    PlanContent(static_cast<CComment&>(instruction).GetContent());
-    break;
-  case EInstructionKind::ProcessingInstruction:
-    PlanContent(static_cast<CProcessingInstruction&>(instruction).GetContent());
-    break;
-  case EInstructionKind::Variable:
-    PlanContent(static_cast<CVariable&>(instruction).GetContent());
-    break;
+  case EInstructionKind::Attribute: PlanContent(ContentOf<CAttribute>(instruction)); break;
+  case EInstructionKind::Comment: PlanContent(ContentOf<CComment>(instruction)); break;
+  case EInstructionKind::ProcessingInstruction: PlanContent(ContentOf<CProcessingInstruction>(instruction)); break;
+  case EInstructionKind::Variable: PlanContent(ContentOf<CVariable>(instruction)); break;
   case EInstructionKind::Extension: {
     auto& extension = static_cast<CExtensionInstruction&>(instruction);
     for (int32_t i = 0, n = extension.GetContentCount(); i < n; ++i)
