@@ -72,6 +72,7 @@ bool CKeyNodes::Contains(const Dom::CNode* node) const {
 void CKeyTable::StartNode(Dom::CNode* node) {
   m_node = node;
   m_nodeStart = m_valueOf.size();
+  if (++m_nodeNumber == 0) throw std::bad_alloc();
 }
 
 void CKeyTable::AddValue(Core::StringView value) {
@@ -84,6 +85,7 @@ void CKeyTable::AddValue(Core::StringView value) {
     if (m_text.size() + value.size() >= UINT32_MAX || m_values.size() >= UINT32_MAX - 1) throw std::bad_alloc();
     index = uint32_t(m_values.size());
     m_values.push_back(CValue{uint32_t(m_text.size()), hash, 0});
+    m_lastNodeOf.push_back(m_nodeNumber);
     m_text.insert(m_text.end(), value.begin(), value.end());
     if ((m_values.size() + 1) * 4 > m_buckets.size() * 3) {
       Grow();
@@ -93,8 +95,8 @@ void CKeyTable::AddValue(Core::StringView value) {
   } else {
     index = m_buckets[size_t(slot)] - 1;
     // A value the node has twice gives one entry.
-    for (size_t i = m_nodeStart; i < m_valueOf.size(); ++i)
-      if (m_valueOf[i] == index) return;
+    if (m_lastNodeOf[index] == m_nodeNumber) return;
+    m_lastNodeOf[index] = m_nodeNumber;
   }
   if (m_nodes.size() >= UINT32_MAX) throw std::bad_alloc();
   // Values are numbered as they first come: while every entry's value is
@@ -123,6 +125,7 @@ void CKeyTable::Finish() {
   // The arrays keep their spare room: never written, it takes no pages, and
   // a copy to trim it would.
   std::vector<uint32_t>().swap(m_valueOf);
+  std::vector<uint32_t>().swap(m_lastNodeOf);
   m_node = nullptr;
 }
 

@@ -68,10 +68,14 @@ private:
   std::vector<uint32_t> m_buckets;  // value index + 1; 0 is empty
   std::vector<Dom::CNode*> m_nodes;
   std::vector<Dom::XNode> m_held;
-  // While filling: the value of each entry of m_nodes, and where the node
-  // being added began.
+  // While filling: the value of each entry of m_nodes, where the node
+  // being added began, and for each value the number of the last node that
+  // had it (nodes are numbered from 1 as they start), so that a node with
+  // many values finds one it had already without reading them all.
   std::vector<uint32_t> m_valueOf;
+  std::vector<uint32_t> m_lastNodeOf;
   size_t m_nodeStart = 0;
+  uint32_t m_nodeNumber = 0;
   Dom::CNode* m_node = nullptr;
   bool m_grouped = true;
 };

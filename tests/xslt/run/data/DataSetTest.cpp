@@ -120,6 +120,23 @@ TEST_F(DataSet, RepeatedValuesOfOneNodeGiveOneEntry) {
   EXPECT_EQ(Names(data->GetKeyNodes(document, u"", u"k", u"a").Get()), "a");
 }
 
+// A node of many values (a use that selects much of the document) finds
+// the values it had already without reading its earlier ones again.
+TEST_F(DataSet, ANodeOfManyValuesGivesOneEntryEach) {
+  const int n = 40000;
+  auto key = Core::XInterface<CFunctionKey>(new CFunctionKey([](const Dom::CNode* node, std::vector<Core::String>& v) {
+    if (node->GetNodeType() != Dom::ELEMENT_NODE || node->LocalNameView() != u"r") return;
+    for (int pass = 0; pass < 2; ++pass)
+      for (int i = 0; i < n; ++i) v.push_back(u"v" + Core::FromUtf8(std::to_string(i)));
+  }));
+  data->AddKey(u"", u"k", key.Get());
+  Dom::XNode document = Parse(u"<r><a/></r>");
+  XsltPrivate::CKeyTable* table = data->GetKeyTable(document, u"", u"k");
+  EXPECT_EQ(table->GetValueCount(), n);
+  EXPECT_EQ(table->GetEntryCount(), n);
+  EXPECT_EQ(Names(data->GetKeyNodes(document, u"", u"k", u"v39999").Get()), "r");
+}
+
 TEST_F(DataSet, AttributesComeAfterTheirElementAndBeforeItsChildren) {
   auto key = Core::XInterface<CFunctionKey>(new CFunctionKey([](const Dom::CNode* node, std::vector<Core::String>& v) {
     if (node->GetNodeType() == Dom::ELEMENT_NODE || node->GetNodeType() == Dom::ATTRIBUTE_NODE) v.push_back(u"all");
