@@ -1,6 +1,8 @@
 #include "xpath/evaluation/PathFirstNode.h"
 
 #include <algorithm>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "xpath/Axis.h"
@@ -31,7 +33,7 @@ public:
   // from node.
   Dom::XNode From(size_t level, const Dom::XNode& node) {
     if (level == m_size) return node;
-    if (!node) return Dom::XNode();
+    if (!node || !FirstVisit(level, node)) return Dom::XNode();
     const Xpath::CStepExpr* step = StepAt(level);
     uint8_t flags = m_levels[level];
     int32_t axis = step->GetAxisCode();
@@ -123,6 +125,24 @@ public:
   bool Declined() const { return m_declined; }
 
 private:
+  // Paths that cross (following siblings of siblings, descendants of
+  // descendants) reach one node at one level along many ways. What it leads
+  // to was weighed when it was first reached, so it is followed once: the
+  // seek then costs what a walk of the whole path costs, not the number of
+  // ways through it. A short seek remembers nothing.
+  bool FirstVisit(size_t level, const Dom::XNode& node) {
+    if (++m_visits <= kUnrememberedVisits) return true;
+    if (!m_seen.insert({level, node.Get()}).second) return false;
+    m_held.push_back(node);  // its address names it only while it lives
+    return true;
+  }
+  struct CSeenHash {
+    size_t operator()(const std::pair<size_t, const Dom::CNode*>& key) const {
+      return std::hash<const Dom::CNode*>()(key.second) * 31 + key.first;
+    }
+  };
+  static constexpr int64_t kUnrememberedVisits = 64;
+
   const Xpath::CStepExpr* StepAt(size_t level) const {
     return (*m_parts.steps)[m_parts.start ? level - 1 : level].Get();
   }
@@ -135,6 +155,9 @@ private:
   const std::vector<uint8_t>& m_levels;
   size_t m_size;
   bool m_declined = false;
+  int64_t m_visits = 0;
+  std::unordered_set<std::pair<size_t, const Dom::CNode*>, CSeenHash> m_seen;
+  std::vector<Dom::XNode> m_held;
 };
 
 } // namespace
