@@ -1,5 +1,7 @@
 #include "xslt/stylesheet/ModuleTexts.h"
 
+#include "core/StringHelpers.h"
+
 namespace XsltPrivate {
 
 void CModuleTexts::Add(Core::StringView uri, Xslt::CDocumentText* text) {
@@ -17,10 +19,8 @@ void CModuleTexts::Settle() {
 
 namespace {
 
-bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
-
 size_t SkipSpace(Core::StringView text, size_t at) {
-  while (at < text.size() && IsSpace(text[at])) ++at;
+  while (at < text.size() && Core::IsXmlSpace(text[at])) ++at;
   return at;
 }
 
