@@ -27,52 +27,89 @@ constexpr uintptr_t kFirstStep = LARGE_PAGE_SIZE;
 
 constinit std::atomic<bool> g_policy{false};
 constinit std::atomic<uintptr_t> g_seenEnd{0};
+// Where the pages made present end, once the heap steps.
+constinit std::atomic<uintptr_t> g_presentEnd{0};
+// What is made present past the end of the last block taken.
+constexpr uintptr_t kMargin = 256 << 10;
 
 uintptr_t HeapEnd() { return reinterpret_cast<uintptr_t>(::sbrk(0)); }
 
-// Pages from the heap end seen last to where it stands now.
+// Large pages from the heap's start of stepping up to a little past the
+// last block taken.
 class CHeapSteps {
 public:
-  void Grown(uintptr_t end, uintptr_t blockEnd) {
+  void Grown(uintptr_t end, uintptr_t blockStart, uintptr_t blockEnd) {
     std::lock_guard<std::mutex> hold(m_lock);
     uintptr_t seen = g_seenEnd.load(std::memory_order_relaxed);
-    g_seenEnd.store(end, std::memory_order_relaxed);
-    if (!m_start) {
-      m_start = end;
-      return;
+    if (end != seen) {
+      g_seenEnd.store(end, std::memory_order_relaxed);
+      if (!m_start) {
+        m_start = end;
+        return;
+      }
+      // A heap given back in part is made present again from where it stands.
+      if (end < m_present) {
+        m_present = end;
+        g_presentEnd.store(end, std::memory_order_relaxed);
+      }
+      if (!m_stepping) {
+        // A small run's heap keeps the allocator's own small steps.
+        if (end < seen || IsSmallRun(end - m_start)) return;
+        m_stepping = true;
+        // The allocator has written the head of the heap's rest just past
+        // the end it had.
+        m_present = seen;
+        m_presentWritten = true;
+      }
+      // The next step is asked to end on a large page: the allocator grows
+      // the heap by what the block that does not fit needs, beyond the rest of
+      // the heap, plus the pad, in whole small pages; a block of a small page
+      // or less ends the step just there.
+      uintptr_t step = std::clamp((end - m_start) / 8, kFirstStep, uintptr_t(kHeapStep));
+      uintptr_t pad = LargePageCeil(end + step) - end - SMALL_PAGE_SIZE;
+      if (pad != m_pad) {
+        m_pad = pad;
+        ::mallopt(M_TOP_PAD, int(pad));
+      }
     }
-    // A heap given back in part is made present again from where it stands.
-    if (end <= seen) return;
-    if (!m_stepping) {
-      // A small run's heap keeps the allocator's own small steps.
-      if (IsSmallRun(end - m_start)) return;
-      m_stepping = true;
+    // A block of a mapping of its own lies outside the heap.
+    if (!m_stepping || blockEnd > end || blockEnd < m_start) return;
+    // Present up to the large page that holds the block's end and a margin
+    // past it: the next blocks, and the head of the heap's rest the
+    // allocator writes behind them, land on pages made present already,
+    // while a heap stepped far ahead is not written, and not held, until
+    // its blocks are taken.
+    uintptr_t to = std::min(end, LargePageCeil(blockEnd + kMargin));
+    if (to <= m_present) return;
+    // A big block is an array grown to twice what it held, most often: its
+    // first half is written at once, its free end perhaps never. The large
+    // pages wholly in that end fault in as they are written.
+    uintptr_t lazyFrom = std::max(m_present, LargePageCeil(blockStart + (blockEnd - blockStart) / 2));
+    uintptr_t lazyTo = LargePageFloor(blockEnd);
+    if (lazyFrom + LARGE_PAGE_SIZE <= lazyTo) {
+      Populate(m_present, lazyFrom, blockEnd, m_presentWritten);
+      AdvisePages(reinterpret_cast<char*>(lazyFrom), lazyTo - lazyFrom);
+      Populate(lazyTo, to, blockEnd, false);
+    } else {
+      Populate(m_present, to, blockEnd, m_presentWritten);
     }
-    Populate(seen, end, blockEnd);
-    // The next step is asked to end on a large page: the allocator grows
-    // the heap by what the block that does not fit needs, beyond the rest of
-    // the heap, plus the pad, in whole small pages; a block of a small page
-    // or less ends the step just there.
-    uintptr_t step = std::clamp((end - m_start) / 8, kFirstStep, uintptr_t(kHeapStep));
-    uintptr_t pad = LargePageCeil(end + step) - end - SMALL_PAGE_SIZE;
-    if (pad != m_pad) {
-      m_pad = pad;
-      ::mallopt(M_TOP_PAD, int(pad));
-    }
+    m_present = to;
+    m_presentWritten = false;
+    g_presentEnd.store(to, std::memory_order_relaxed);
   }
 
 private:
-  // Each large page of the step as the choice has it, in one call. The
-  // allocator has already written the head of the heap's rest behind the
-  // block that made it grow: just past the old end for a small block, or
-  // past the end of the block just taken. A large page holding either, and
-  // the pieces at the ends that no large page covers, become small pages,
-  // also in one call each, and are not timed for the choice.
-  static void Populate(uintptr_t from, uintptr_t to, uintptr_t blockEnd) {
+  // Each large page as the choice has it, in one call. A large page the
+  // allocator has already written (just past the old end, when the heap
+  // first grows past a small run, or past the end of a block too big for
+  // the margin), and the pieces at the ends that no large page covers,
+  // become small pages, also in one call each, and are not timed for the
+  // choice.
+  static void Populate(uintptr_t from, uintptr_t to, uintptr_t blockEnd, bool fromWritten) {
     for (uintptr_t page = LargePageFloor(from); page < to; page += LARGE_PAGE_SIZE) {
       uintptr_t start = std::max(page, from);
       uintptr_t stop = std::min(page + LARGE_PAGE_SIZE, to);
-      bool written = Holds(page, from) || Holds(page, blockEnd);
+      bool written = (fromWritten && Holds(page, from)) || Holds(page, blockEnd);
       if (start == page && stop == page + LARGE_PAGE_SIZE && !written) {
         PopulatePages(reinterpret_cast<char*>(page), LARGE_PAGE_SIZE);
       } else {
@@ -86,6 +123,8 @@ private:
   std::mutex m_lock;
   uintptr_t m_start = 0;
   uintptr_t m_pad = 0;
+  uintptr_t m_present = 0;
+  bool m_presentWritten = false;
   bool m_stepping = false;
 };
 
@@ -106,7 +145,10 @@ void UseHeapPolicy() {
 
 void NoteHeapEnd(const void* block, size_t bytes) {
   uintptr_t end = HeapEnd();
-  if (end != g_seenEnd.load(std::memory_order_relaxed)) g_steps.Grown(end, reinterpret_cast<uintptr_t>(block) + bytes);
+  uintptr_t blockEnd = reinterpret_cast<uintptr_t>(block) + bytes;
+  uintptr_t present = g_presentEnd.load(std::memory_order_relaxed);
+  if (end != g_seenEnd.load(std::memory_order_relaxed) || (present && blockEnd + kMargin > present && present < end))
+    g_steps.Grown(end, reinterpret_cast<uintptr_t>(block), blockEnd);
 }
 
 #else

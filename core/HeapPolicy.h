@@ -1,12 +1,15 @@
 #pragma once
 // How the heap grows and gives memory back. While a run is small
 // (core/MemoryPolicy.h) the heap grows in the allocator's own small steps,
-// its pages written one by one; past that it grows in steps that end on a
-// large page, each made present in one call before it is written, as a
-// large page or as small pages, whichever cost less lately
-// (core/LargePages.h): a fault per small page of a growing heap cost more
-// than the data written into it where faults trap to a hypervisor. Big
-// blocks come from the heap too, and its top is kept, so that a run that
+// its pages written one by one. Past that it grows in steps that end on a
+// large page, and its pages are made present in one call per large page,
+// as a large page or as small pages, whichever cost less lately
+// (core/LargePages.h), up to a little past the last block taken: a fault per
+// small page of a growing heap cost more than the data written into it
+// where faults trap to a hypervisor, while pages made present far ahead of
+// the blocks are memory the run holds without using. The free half of a big
+// block (an array grown to twice what it held) faults in as it is written.
+// Big blocks come from the heap too, and its top is kept, so that a run that
 // frees and takes them again does not move the heap's end each time.
 #include <cstddef>
 
@@ -17,7 +20,7 @@ namespace Core {
 void UseHeapPolicy();
 
 // Called with a block too big for the small-block range just taken from the
-// heap, before it is written: makes the pages of a heap that has grown since
+// heap, before it is written: makes the pages up to a little past its end
 // present. Cheap when it has not. Only the block's address is read, never
 // its bytes (which are not written yet).
 #if defined(__GNUC__) && !defined(__clang__)

@@ -37,6 +37,9 @@ public:
     return m_probing ? !large : large;
   }
 
+  // The kind that cost less lately, without a probe.
+  bool PrefersLarge() const { return !m_made[0] || m_cost[1] <= m_cost[0]; }
+
   void Note(bool large, int64_t nanoseconds) {
     double& cost = m_cost[large];
     if (m_probing || !m_made[large]) {
@@ -89,12 +92,34 @@ char* MapSmallPages(size_t bytes) {
   return static_cast<char*>(mapped);
 }
 
+namespace {
+
+constinit std::mutex g_choiceLock;
+constinit CPageChoice g_choice;
+
+} // namespace
+
+void AdvisePages(char* start, size_t bytes) {
+#if defined(MADV_HUGEPAGE)
+  bool large;
+  {
+    std::lock_guard<std::mutex> hold(g_choiceLock);
+    large = g_choice.PrefersLarge();
+  }
+  uintptr_t from = LargePageCeil(reinterpret_cast<uintptr_t>(start));
+  uintptr_t to = LargePageFloor(reinterpret_cast<uintptr_t>(start) + bytes);
+  if (from < to) ::madvise(reinterpret_cast<void*>(from), to - from, large ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
+#else
+  (void)start;
+  (void)bytes;
+#endif
+}
+
 void PopulatePages(char* start, size_t bytes) {
 #if defined(MADV_POPULATE_WRITE) && defined(MADV_HUGEPAGE)
-  static std::mutex lock;
   static bool populates = true;
-  static CPageChoice choice;
-  std::lock_guard<std::mutex> hold(lock);
+  CPageChoice& choice = g_choice;
+  std::lock_guard<std::mutex> hold(g_choiceLock);
   for (size_t done = 0; done < bytes; done += LARGE_PAGE_SIZE) {
     char* page = start + done;
     size_t size = std::min(LARGE_PAGE_SIZE, bytes - done);
@@ -133,6 +158,7 @@ void PopulateSmallPages(char* start, size_t bytes) {
 
 char* MapLargePages(size_t) { return nullptr; }
 char* MapSmallPages(size_t) { return nullptr; }
+void AdvisePages(char*, size_t) {}
 void PopulatePages(char*, size_t) {}
 void PopulateSmallPages(char*, size_t) {}
 

@@ -31,6 +31,10 @@ char* MapSmallPages(size_t bytes);
 // the system cannot, they fault in as they are first written. Safe to call
 // from any thread.
 void PopulatePages(char* start, size_t bytes);
+// Marks whole large pages of a part of a region that may never be written
+// whole (the free end of a growing array) to fault in as the choice has it
+// lately, each as it is first written, without making them present.
+void AdvisePages(char* start, size_t bytes);
 // Makes the small pages of any part of a mapping present in one call, with
 // no choice: for pieces that no large page can cover.
 void PopulateSmallPages(char* start, size_t bytes);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -22,31 +23,34 @@ size_t MissingPages(uintptr_t from, uintptr_t to) {
   return missing;
 }
 
-// Once the heap has grown past its small start, each step it grows by is
-// present before the blocks in it are written, up to the heap's end.
-TEST(HeapPolicy, GrownHeapIsPresentBeforeItIsWritten) {
+// Once the heap has grown past its small start, each block is present
+// before it is written, while what is present ahead of the blocks stays
+// within a large page and a bit, however big the heap has grown: pages ahead
+// of the writes are memory a run holds without using.
+TEST(HeapPolicy, GrownHeapIsPresentBeforeItIsWrittenAndLittleAhead) {
   Core::UseHeapPolicy();
   auto startEnd = reinterpret_cast<uintptr_t>(::sbrk(0));
   std::vector<void*> blocks;
-  uintptr_t lastEnd = 0;
-  uintptr_t lastBlock = 0;
-  for (int i = 0; i < 384; ++i) {
+  size_t mostAhead = 0;
+  size_t missingInBlocks = 0;
+  for (int i = 0; i < 1600; ++i) {
     void* block = std::malloc(48 << 10);
     ASSERT_NE(block, nullptr);
     Core::NoteHeapEnd(block, 48 << 10);
     blocks.push_back(block);
+    auto at = reinterpret_cast<uintptr_t>(block);
     auto end = reinterpret_cast<uintptr_t>(::sbrk(0));
-    if (end != lastEnd) {
-      lastEnd = end;
-      lastBlock = reinterpret_cast<uintptr_t>(block);
-    }
+    if (at < startEnd || at + (48 << 10) > end || end - startEnd < (8u << 20)) continue;
+    missingInBlocks += MissingPages(at, at + (48 << 10));
+    uintptr_t ahead = (at + (48 << 10) + 4095) & ~uintptr_t(4095);
+    if (ahead < end) mostAhead = std::max(mostAhead, (end - ahead) / 4096 - MissingPages(ahead, end));
   }
-  bool grew = lastEnd - startEnd >= (8u << 20) && lastBlock >= startEnd;
-  size_t missing = grew ? MissingPages(lastBlock, lastEnd) : 0;
+  auto finalEnd = reinterpret_cast<uintptr_t>(::sbrk(0));
   for (void* block : blocks) std::free(block);
-  // An allocator that does not grow the heap by its end has nothing to make.
-  if (!grew) GTEST_SKIP() << "the heap did not grow";
-  EXPECT_EQ(missing, 0u);
+  if (finalEnd - startEnd < (32u << 20)) GTEST_SKIP() << "the heap did not grow";
+  EXPECT_EQ(missingInBlocks, 0u);
+  // A large page and a quarter, in small pages.
+  EXPECT_LE(mostAhead, 640u);
 }
 
 // Noting a heap that has not grown changes nothing and is safe at any time.
