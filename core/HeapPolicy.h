@@ -21,8 +21,8 @@ void UseHeapPolicy();
 
 // Called with a block too big for the small-block range just taken from the
 // heap, before it is written: makes the pages up to a little past its end
-// present. Cheap when it has not. Only the block's address is read, never
-// its bytes (which are not written yet).
+// present. Cheap when they are present already. Only the block's address is
+// read, never its bytes (which are not written yet).
 #if defined(__GNUC__) && !defined(__clang__)
 [[gnu::access(none, 1)]]
 #endif

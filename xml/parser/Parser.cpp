@@ -377,6 +377,7 @@ bool CParser::ParseStartTag() {
   }
   m_writtenNames.clear();
   m_writtenStarts.clear();
+  if (m_writtenIndex.GetCount()) m_writtenIndex.Clear();
   if (m_doc) m_doc->StartElement(Core::StringView(m_openNames).substr(static_cast<size_t>(start)));
   Accept(CTokenizer::TokSpace);
   while (Kind() != CTokenizer::TokTagClose && Kind() != CTokenizer::TokEmptyClose) {
@@ -396,6 +397,9 @@ bool CParser::ParseStartTag() {
 namespace {
 // Up to this many names in a start tag are compared one by one.
 constexpr size_t kScanLimit = 16;
+
+uint32_t WrittenHash(Core::StringView name) { return static_cast<uint32_t>(Core::KeyedHash(name)); }
+
 } // namespace
 
 void CParser::AddWrittenName(Core::StringView name) {
@@ -404,15 +408,18 @@ void CParser::AddWrittenName(Core::StringView name) {
     for (size_t i = 0; i < count; ++i) {
       if (WrittenName(i) == name) ThrowError(ErrorRepeatedAttribute);
     }
-  } else {
-    if (count == kScanLimit) {
-      m_writtenSet.clear();
-      for (size_t i = 0; i < count; ++i) m_writtenSet.emplace(WrittenName(i));
-    }
-    if (!m_writtenSet.emplace(name).second) ThrowError(ErrorRepeatedAttribute);
+    m_writtenStarts.push_back(static_cast<int32_t>(m_writtenNames.size()));
+    m_writtenNames += name;
+    return;
   }
+  if (count == kScanLimit) {
+    for (size_t i = 0; i < count; ++i) m_writtenIndex.Add(WrittenHash(WrittenName(i)), static_cast<int32_t>(i));
+  }
+  uint32_t hash = WrittenHash(name);
+  if (FindWritten(name, hash) >= 0) ThrowError(ErrorRepeatedAttribute);
   m_writtenStarts.push_back(static_cast<int32_t>(m_writtenNames.size()));
   m_writtenNames += name;
+  m_writtenIndex.Add(hash, static_cast<int32_t>(count));
 }
 
 void CParser::ParseAttribute() {
@@ -440,7 +447,7 @@ void CParser::AddAttributeDefaults() {
   for (const CAttribute* a : bound->defaulted) {
     bool written = false;
     if (inSet) {
-      written = m_writtenSet.count(a->name) != 0;
+      written = FindWritten(a->name, WrittenHash(a->name)) >= 0;
     } else {
       for (size_t i = 0; i < m_writtenStarts.size() && !written; ++i) written = WrittenName(i) == a->name;
     }

@@ -8,6 +8,7 @@
 
 #include "core/Encoding.h"
 #include "core/Interface.h"
+#include "core/PositionIndex.h"
 #include "core/Stream.h"
 #include "core/String.h"
 #include "xml/parser/CharacterClasses.h"
@@ -333,6 +334,10 @@ private:
   }
   // Adds the name to those of the start tag; a name written before is an error.
   void AddWrittenName(Core::StringView name);
+  // The position of a written name under its keyed hash, or -1.
+  int32_t FindWritten(Core::StringView name, uint32_t hash) const {
+    return m_writtenIndex.Find(hash, [&](int32_t i) { return WrittenName(static_cast<size_t>(i)) == name; });
+  }
   void AddAttributeDefaults();
   void ParseEndTag();
   void ParseComment();
@@ -397,7 +402,8 @@ private:
   // few, also in a set, so that many attributes are not compared pairwise.
   Core::String m_writtenNames;
   std::vector<int32_t> m_writtenStarts;
-  std::unordered_set<Core::String, CStringHash, CStringEqual> m_writtenSet;
+  // The written names by their hash, once a start tag has many.
+  Core::CPositionIndex m_writtenIndex;
   Core::String m_name;
   Core::String m_data;
   char16_t m_buffer[1024];

@@ -145,12 +145,8 @@ int32_t COutputAttributeTable::Find(Core::StringView uri, Core::StringView local
   auto matches = [&](const CItem& item) {
     return View(item.name).substr(item.local) == localName && View(item.uri) == uri;
   };
-  if (m_indexed) {
-    auto [from, to] = m_index.equal_range(hash);
-    for (auto it = from; it != to; ++it)
-      if (matches(m_items[it->second])) return it->second;
-    return -1;
-  }
+  if (m_indexed)
+    return m_index.Find(static_cast<uint32_t>(hash), [&](int32_t i) { return matches(m_items[size_t(i)]); });
   for (size_t i = 0; i < m_items.size(); ++i)
     if (m_items[i].hash == hash && matches(m_items[i])) return static_cast<int32_t>(i);
   return -1;
@@ -164,9 +160,10 @@ int32_t COutputAttributeTable::Add(Core::StringView name, Core::StringView uri, 
   m_items.push_back(CItem{n, u, CText{0, 0}, local, hash});
   int32_t position = static_cast<int32_t>(m_items.size() - 1);
   if (m_indexed) {
-    m_index.emplace(hash, position);
+    m_index.Add(static_cast<uint32_t>(hash), position);
   } else if (m_items.size() >= kIndexFrom) {
-    for (size_t k = 0; k < m_items.size(); ++k) m_index.emplace(m_items[k].hash, static_cast<int32_t>(k));
+    for (size_t k = 0; k < m_items.size(); ++k)
+      m_index.Add(static_cast<uint32_t>(m_items[k].hash), static_cast<int32_t>(k));
     m_indexed = true;
   }
   return position;
@@ -176,7 +173,7 @@ void COutputAttributeTable::Clear() {
   m_items.clear();
   m_pool.clear();
   if (m_indexed) {
-    m_index.clear();
+    m_index.Clear();
     m_indexed = false;
   }
 }

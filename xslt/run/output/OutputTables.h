@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/PositionIndex.h"
 #include "core/String.h"
 
 namespace XsltPrivate {
@@ -103,8 +104,8 @@ private:
 
   std::vector<CItem> m_items;
   Core::String m_pool;
-  // hash -> position, kept once the start tag has kIndexFrom attributes.
-  std::unordered_multimap<int32_t, int32_t> m_index;
+  // The positions by hash, kept once the start tag has kIndexFrom attributes.
+  Core::CPositionIndex m_index;
   bool m_indexed = false;
 };
 
