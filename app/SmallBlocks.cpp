@@ -2,17 +2,15 @@
 // small objects (run-time contexts, iterators, values, strings), and the C
 // library's allocator spends about a third of a run on them once its
 // per-thread caches overflow. Blocks of up to 256 bytes come instead from
-// one reserved range of addresses, cut into 64 KiB slabs of one block size
-// each, and go back to free lists of the thread that drops them; they are
-// reused, never given back. Bigger blocks, and every block when the range
-// cannot be reserved, come from malloc. The range's pages are large pages
-// (a stylesheet package alone fills megabytes of small blocks, and a fault
-// per small page took a fifth of its compile time). A small run's
-// (core/MemoryPolicy.h) is the first, which faults in whole when it is
-// first written: every run cuts a slab of most block sizes, a megabyte of
-// slabs, and one fault cost less than the small pages written in them.
-// Each large page after it is made present whole, in one call, as its
-// first slab is cut.
+// one reserved range of addresses, cut into slabs of one block size each,
+// and go back to free lists of the thread that drops them; they are reused,
+// never given back. Bigger blocks, and every block when the range cannot be
+// reserved, come from malloc. A run's first slabs are a small page each,
+// faulted in as they are written (core/MemoryPolicy.h): a run that needs a
+// few blocks writes a few small pages. The slabs after them are 64 KiB, in
+// large pages (a stylesheet package alone fills megabytes of small blocks,
+// and a fault per small page took a fifth of its compile time), each made
+// present whole, in one call, as its first slab is cut.
 #if !defined(KELTO_SANITIZED)
 
 #include <sys/mman.h>
@@ -31,11 +29,8 @@ namespace {
 
 constexpr size_t kGranule = 16;  // the alignment new guarantees
 constexpr size_t kClasses = 16;  // block sizes 16, 32 .. 256 bytes
-constexpr size_t kSlabShift = 16;
-constexpr size_t kSlab = size_t(1) << kSlabShift;
 // Addresses only: pages are taken as slabs are cut.
 constexpr size_t kRange = size_t(1) << 36;
-constexpr size_t kSlabs = kRange / kSlab;
 
 char* Reserve() {
   // One large page more, to start at a large page boundary.
@@ -44,7 +39,8 @@ char* Reserve() {
   if (p == MAP_FAILED) return nullptr;
   uintptr_t start = Core::LargePageCeil(reinterpret_cast<uintptr_t>(p));
 #if defined(MADV_HUGEPAGE)
-  ::madvise(reinterpret_cast<void*>(start), kRange, MADV_HUGEPAGE);
+  ::madvise(reinterpret_cast<void*>(start), Core::LARGE_PAGE_SIZE, MADV_NOHUGEPAGE);
+  ::madvise(reinterpret_cast<void*>(start + Core::LARGE_PAGE_SIZE), kRange - Core::LARGE_PAGE_SIZE, MADV_HUGEPAGE);
 #endif
   return reinterpret_cast<char*>(start);
 }
@@ -79,16 +75,16 @@ void* Large(size_t size) {
 
 // A slab's first granule holds its block size class.
 bool NewSlab(CLists& lists, size_t c, char* base) {
-  size_t n = g_nextSlab.fetch_add(1, std::memory_order_relaxed);
-  if (n >= kSlabs) return false;
-  char* slab = base + n * kSlab;
+  Core::CSlabPlace place = Core::SlabPlace(g_nextSlab.fetch_add(1, std::memory_order_relaxed));
+  if (place.at + place.size > kRange) return false;
+  char* slab = base + place.at;
   // As a large page or as small pages, whichever cost less lately
   // (core/LargePages.h).
-  Core::CPresentSpan span = Core::SpanToMakePresent(n * kSlab);
+  Core::CPresentSpan span = Core::SpanToMakePresent(place.at);
   if (span.to > span.from) Core::PopulatePages(base + span.from, span.to - span.from);
   slab[0] = static_cast<char>(c);
   lists.fill[c] = slab + kGranule;
-  lists.end[c] = slab + kSlab;
+  lists.end[c] = slab + place.size;
   return true;
 }
 
@@ -116,7 +112,7 @@ void Release(void* p) noexcept {
     std::free(p);
     return;
   }
-  size_t c = static_cast<unsigned char>(base[offset & ~uintptr_t(kSlab - 1)]);
+  size_t c = static_cast<unsigned char>(base[offset & ~uintptr_t(Core::SlabSizeAt(offset) - 1)]);
   CLists& lists = t_lists;
   *static_cast<void**>(p) = lists.free[c];
   lists.free[c] = p;

@@ -144,10 +144,14 @@ void UseHeapPolicy() {
 }
 
 void NoteHeapEnd(const void* block, size_t bytes) {
-  uintptr_t end = HeapEnd();
   uintptr_t blockEnd = reinterpret_cast<uintptr_t>(block) + bytes;
+  uintptr_t seen = g_seenEnd.load(std::memory_order_relaxed);
   uintptr_t present = g_presentEnd.load(std::memory_order_relaxed);
-  if (end != g_seenEnd.load(std::memory_order_relaxed) || (present && blockEnd + kMargin > present && present < end))
+  // Most blocks lie in the heap as it was last seen, well below what is
+  // present: the heap's end is not even asked for them.
+  if (blockEnd <= seen && (!present || present >= seen || blockEnd + kMargin <= present)) return;
+  uintptr_t end = HeapEnd();
+  if (end != seen || (present && blockEnd + kMargin > present && present < end))
     g_steps.Grown(end, reinterpret_cast<uintptr_t>(block), blockEnd);
 }
 

@@ -6,10 +6,11 @@
 // hold the pages it writes and no more, a small page at a time as each is
 // first written: a run of a few milliseconds writes a few hundred
 // kilobytes there, and a large page made present whole would cost it more
-// than all it writes. (The small-block range is the exception: every run
-// writes a slab of most block sizes in it, and its first large page faults
-// in whole for less than those small pages would cost.) Past that size a
-// run is large, and its memory is made present a large page's worth per
+// than all it writes. (The small-block range holds a run's first small
+// blocks in slabs of a small page each, and its bigger slabs after them in
+// large pages made present whole: every run writes a slab of most block
+// sizes, and a run past a few blocks writes hundreds of small pages there.)
+// Past that size a run is large, and its memory is made present a large page's worth per
 // call before it is written (core/LargePages.h): where a fault traps to a
 // hypervisor, a fault per small page costs more than the data written into
 // it.
@@ -50,5 +51,29 @@ constexpr CPresentSpan SpanToMakePresent(size_t at) {
   if (IsSmallRun(at) || at % LARGE_PAGE_SIZE != 0) return {};
   return {at, at + LARGE_PAGE_SIZE};
 }
+
+// The small-block range: slabs of blocks of one size each, cut one after
+// another. The first FIRST_SLABS are a small page each, in the range's first
+// large page, which is left to fault in as it is written; the rest are
+// SLAB_SIZE each, from the second large page on, each large page made
+// present whole by its first slab (SpanToMakePresent).
+constexpr size_t FIRST_SLABS = 32;
+constexpr size_t SLAB_SIZE = size_t(64) << 10;
+
+struct CSlabPlace {
+  size_t at = 0;
+  size_t size = 0;
+};
+
+static_assert(FIRST_SLABS * SMALL_PAGE_SIZE <= LARGE_PAGE_SIZE, "the first slabs lie in the first large page");
+
+// Where the nth slab lies in the range, and its size.
+constexpr CSlabPlace SlabPlace(size_t n) {
+  if (n < FIRST_SLABS) return {n * SMALL_PAGE_SIZE, SMALL_PAGE_SIZE};
+  return {LARGE_PAGE_SIZE + (n - FIRST_SLABS) * SLAB_SIZE, SLAB_SIZE};
+}
+
+// The size of the slab that holds the byte at that offset in the range.
+constexpr size_t SlabSizeAt(size_t offset) { return offset < LARGE_PAGE_SIZE ? SMALL_PAGE_SIZE : SLAB_SIZE; }
 
 } // namespace Core

@@ -73,4 +73,36 @@ TEST(MemoryPolicy, WhatAPieceMakesPresent) {
   EXPECT_EQ(present, kSmall + 4 * kLarge);
 }
 
+// The small-block range's slabs: a run's first slabs are a small page each,
+// all in the range's first large page, which nothing makes present ahead,
+// so that a run of a few blocks writes a few small pages; the bigger slabs
+// after start on the next large page, made present whole by the first.
+TEST(MemoryPolicy, WhereSlabsLie) {
+  using Core::SlabPlace;
+  using Core::SlabSizeAt;
+  size_t end = 0;
+  size_t firstSlabsBytes = 0;
+  for (size_t n = 0; n < Core::FIRST_SLABS + 70; ++n) {
+    Core::CSlabPlace slab = SlabPlace(n);
+    EXPECT_GE(slab.at, end) << n;  // in order, never overlapping
+    end = slab.at + slab.size;
+    EXPECT_EQ(slab.at % slab.size, 0u) << n;
+    EXPECT_EQ(SlabSizeAt(slab.at), slab.size) << n;
+    EXPECT_EQ(SlabSizeAt(end - 1), slab.size) << n;
+    if (n < Core::FIRST_SLABS) {
+      EXPECT_EQ(slab.size, Core::SMALL_PAGE_SIZE) << n;
+      EXPECT_LE(end, kLarge) << n;
+      EXPECT_EQ(Core::SpanToMakePresent(slab.at), CPresentSpan{}) << n;
+      firstSlabsBytes += slab.size;
+    } else {
+      EXPECT_GE(slab.at, kLarge) << n;
+    }
+  }
+  // A run of a few blocks holds at most this much there.
+  EXPECT_LE(firstSlabsBytes, size_t(256) << 10);
+  Core::CSlabPlace firstBig = SlabPlace(Core::FIRST_SLABS);
+  EXPECT_EQ(firstBig.at, kLarge);
+  EXPECT_EQ(Core::SpanToMakePresent(firstBig.at), (CPresentSpan{kLarge, 2 * kLarge}));
+}
+
 } // namespace
