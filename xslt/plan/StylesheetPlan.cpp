@@ -121,7 +121,7 @@ void CStylesheetPlan::PlanInstruction(CInstruction& instruction) {
   };
   auto planSelect = [&](const Xpath::CExpr* select) {
     if (std::unique_ptr<CDirectSelect> direct = CDirectSelect::Of(select))
-      m_directSelects.emplace(&instruction, std::move(direct));
+      m_directSelects.Add(&instruction, std::move(direct));
   };
   switch (instruction.GetKind()) {
   case EInstructionKind::ForEach: {
@@ -199,7 +199,7 @@ void CStylesheetPlan::PlanIdentity(CTemplate& rule) {
     return;
   const CDirectSelect* select = GetDirectSelect(*apply);
   if (!select || !select->SelectsAttributesAndNodes()) return;
-  m_identityRules.emplace(&rule, CIdentityParts{copy, apply, select});
+  m_identityRules.Add(&rule, CIdentityParts{copy, apply, select});
 }
 
 void CStylesheetPlan::PlanCall(const CCallTemplate& call) {

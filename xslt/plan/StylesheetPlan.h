@@ -77,17 +77,14 @@ public:
   // Of an xsl:for-each or xsl:apply-templates; null when the select is not
   // read from the tree.
   const CDirectSelect* GetDirectSelect(const CInstruction& instruction) const {
-    if (m_directSelects.empty()) return nullptr;
-    auto found = m_directSelects.find(&instruction);
-    return found == m_directSelects.end() ? nullptr : found->second.get();
+    const std::unique_ptr<CDirectSelect>* found = m_directSelects.Find(&instruction);
+    return found ? found->get() : nullptr;
   }
   // How many selects are read from the tree, in every module.
-  size_t GetDirectSelectCount() const { return m_directSelects.size(); }
+  size_t GetDirectSelectCount() const { return m_directSelects.Size(); }
   // Null for a rule that is not the identity rule.
   const CIdentityParts* GetIdentityParts(const CTemplate& rule) const {
-    if (m_identityRules.empty()) return nullptr;
-    auto found = m_identityRules.find(&rule);
-    return found == m_identityRules.end() ? nullptr : &found->second;
+    return m_identityRules.Find(&rule);
   }
 
   const CNamedTemplateTable& GetNamedTemplates() const { return *m_namedTemplates; }
@@ -130,8 +127,8 @@ private:
   Core::XInterface<CStylesheet> m_stylesheet;
   const CModulePlan* m_principal = nullptr;
   std::unordered_map<const CStylesheet*, std::unique_ptr<CModulePlan>> m_modules;
-  std::unordered_map<const CInstruction*, std::unique_ptr<CDirectSelect>> m_directSelects;
-  std::unordered_map<const CTemplate*, CIdentityParts> m_identityRules;
+  CPointerTable<CInstruction, std::unique_ptr<CDirectSelect>> m_directSelects;
+  CPointerTable<CTemplate, CIdentityParts> m_identityRules;
   Core::XInterface<CNamedTemplateTable> m_namedTemplates;
   Core::XInterface<CNamespaceAliasTable> m_namespaceAliases;
   CTemplate* m_duplicateTemplateName = nullptr;
