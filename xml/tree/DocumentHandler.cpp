@@ -243,10 +243,16 @@ void CXdmDocumentHandler::CloseStartTag() {
   if (element->attributeCount > 1) CheckExpandedNames(element);
   if (m_spaceHandler) {
     m_keepWhitespace = m_preserveInEffect;
-    if (!m_keepWhitespace)
-      m_keepWhitespace = m_spaceHandler->IsSpacePreserved(element->name->namespaceUri, element->name->localName);
+    if (!m_keepWhitespace) m_keepWhitespace = IsSpacePreserved(element->name);
   }
   m_startTagOpen = false;
+}
+
+bool CXdmDocumentHandler::IsSpacePreserved(const CName* name) {
+  uint64_t bits = uint64_t(reinterpret_cast<uintptr_t>(name));
+  CSpaceAnswer& answer = m_spaceAnswers[size_t((bits * 0x9E3779B97F4A7C15ull) >> 58)];
+  if (answer.name != name) answer = {name, m_spaceHandler->IsSpacePreserved(name->namespaceUri, name->localName)};
+  return answer.preserve;
 }
 
 // Two prefixes bound to one namespace make two written names of one
@@ -361,6 +367,7 @@ void CXdmDocumentHandler::StartDocument() {
   m_recentElementNames.fill(nullptr);
   m_recentAttributeNames.fill(nullptr);
   m_spaceRuns.fill(CSpaceRun{});
+  m_spaceAnswers.fill(CSpaceAnswer{});
   m_nextNodeIndex = m_store->nextNodeIndex;
   m_nodeBlock = m_nodeFill = m_nodeEnd = nullptr;
   m_textFill = m_textEnd = nullptr;

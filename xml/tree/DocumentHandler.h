@@ -58,6 +58,7 @@ private:
   void LinkChild(T* record);
   void SetNextSibling(Dom::CNode* node, Dom::CNode* next);
   void CloseStartTag();
+  bool IsSpacePreserved(const Dom::CName* name);
   void FlushText();
   const char16_t* SameSpace(const char16_t* run, int32_t length);
   void MoveOpenElement();
@@ -128,6 +129,13 @@ private:
   bool m_preserveInEffect = true;
   bool m_keepWhitespace = true;
   std::vector<std::pair<bool, bool>> m_whitespaceStack;
+  // The whitespace rules' answers for names met lately: a name is one record
+  // per document, and the rules hash both its parts for each question.
+  struct CSpaceAnswer {
+    const Dom::CName* name = nullptr;
+    bool preserve = false;
+  };
+  std::array<CSpaceAnswer, 64> m_spaceAnswers{};
   // The start tag's attributes of a namespace, and a table of them.
   std::vector<int32_t> m_namespaced;
   std::vector<int32_t> m_expandedSlots;

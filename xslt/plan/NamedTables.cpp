@@ -5,21 +5,23 @@
 
 namespace XsltPrivate {
 
-Core::String CExpandedNameIndex::Key(Core::StringView namespaceUri, Core::StringView localName) {
-  // A local name never holds a NUL, so the key is unambiguous.
-  Core::String key(localName);
-  key += u'\0';
-  key += namespaceUri;
-  return key;
+size_t CExpandedNameIndex::CHash::operator()(const CNameView& name) const {
+  Core::CKeyedHasher hasher(Core::ProcessHashKey());
+  hasher.Add(name.localName);
+  // The length keeps the boundary between the two names.
+  hasher.AddNumber(name.localName.size());
+  hasher.Add(name.namespaceUri);
+  return size_t(hasher.Finish());
 }
 
 int32_t CExpandedNameIndex::Find(Core::StringView namespaceUri, Core::StringView localName) const {
-  auto it = m_positions.find(Key(namespaceUri, localName));
+  auto it = m_positions.find(CNameView{namespaceUri, localName});
   return it == m_positions.end() ? -1 : it->second;
 }
 
 void CExpandedNameIndex::Add(Core::StringView namespaceUri, Core::StringView localName, int32_t position) {
-  m_positions.emplace(Key(namespaceUri, localName), position);
+  if (m_positions.find(CNameView{namespaceUri, localName}) != m_positions.end()) return;
+  m_positions.emplace(CNameKey{Core::String(namespaceUri), Core::String(localName)}, position);
 }
 
 void CNamedTemplateTable::Add(CTemplate* rule) {
@@ -42,8 +44,8 @@ void CNamespaceAliasTable::Add(Core::StringView stylesheetUri, Core::StringView 
 
 bool CNamespaceAliasTable::Lookup(Core::StringView stylesheetUri, Core::String& resultUri,
                                   bool thisModuleOnly) const {
-  // Asked for every literal result element run: most stylesheets alias
-  // nothing, and the index would build its key first.
+  // Asked for every literal result element and attribute run: most
+  // stylesheets alias nothing, and the index would hash the URI first.
   if (m_results.empty()) return false;
   int32_t i = m_index.Find(stylesheetUri, u"");
   if (i < 0 || (thisModuleOnly && i < m_importBoundary)) return false;

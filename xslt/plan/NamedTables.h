@@ -18,7 +18,8 @@ namespace XsltPrivate {
 
 class CTemplate;
 
-// {namespace URI, local name} -> position of the first entry added.
+// {namespace URI, local name} -> position of the first entry added. A
+// look-up hashes the two names as they stand, without making a key.
 class CExpandedNameIndex {
 public:
   // -1 when the name has no entry.
@@ -27,9 +28,31 @@ public:
   void Add(Core::StringView namespaceUri, Core::StringView localName, int32_t position);
 
 private:
-  static Core::String Key(Core::StringView namespaceUri, Core::StringView localName);
+  struct CNameView {
+    Core::StringView namespaceUri;
+    Core::StringView localName;
+  };
+  struct CNameKey {
+    Core::String namespaceUri;
+    Core::String localName;
+  };
+  struct CHash {
+    using is_transparent = void;
+    size_t operator()(const CNameView& name) const;
+    size_t operator()(const CNameKey& name) const { return (*this)(CNameView{name.namespaceUri, name.localName}); }
+  };
+  struct CEqual {
+    using is_transparent = void;
+    static CNameView View(const CNameView& name) { return name; }
+    static CNameView View(const CNameKey& name) { return {name.namespaceUri, name.localName}; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      CNameView x = View(a), y = View(b);
+      return x.localName == y.localName && x.namespaceUri == y.namespaceUri;
+    }
+  };
 
-  std::unordered_map<Core::String, int32_t, Core::CKeyedStringHash, std::equal_to<>> m_positions;
+  std::unordered_map<CNameKey, int32_t, CHash, CEqual> m_positions;
 };
 
 class CNamedTemplateTable : public Core::CInterface {

@@ -1,5 +1,7 @@
 #include "xslt/plan/StylesheetPlan.h"
 
+#include <cstring>
+
 #include "xpath/Axis.h"
 #include "xpath/NodeTest.h"
 #include "xslt/stylesheet/AttributeSet.h"
@@ -21,6 +23,12 @@
 namespace XsltPrivate {
 
 namespace {
+
+// Names compared as bytes: the plan compares every call's name with the one
+// before it.
+bool SameUnits(Core::StringView a, Core::StringView b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+}
 
 // "@*" or "@node()", or "node()", without predicates, from no start.
 bool IsStepOf(const CLocationPathPattern& alternative, int32_t axis, bool anyName) {
@@ -113,7 +121,7 @@ void CStylesheetPlan::PlanInstruction(CInstruction& instruction) {
   };
   auto planSelect = [&](const Xpath::CExpr* select) {
     if (std::unique_ptr<CDirectSelect> direct = CDirectSelect::Of(select))
-      m_directSelects.emplace(&instruction, std::move(direct));
+      m_directSelects.Add(&instruction, std::move(direct));
   };
   switch (instruction.GetKind()) {
   case EInstructionKind::ForEach: {
@@ -130,8 +138,7 @@ void CStylesheetPlan::PlanInstruction(CInstruction& instruction) {
   }
   case EInstructionKind::CallTemplate: {
     auto& call = static_cast<CCallTemplate&>(instruction);
-    CExpandedName* name = call.GetName();
-    m_calledTemplates.emplace(&call, m_namedTemplates->Find(name->NamespaceUri(), name->LocalName(), false));
+    PlanCall(call);
     planParams(call.GetParams());
     break;
   }
@@ -192,26 +199,51 @@ void CStylesheetPlan::PlanIdentity(CTemplate& rule) {
     return;
   const CDirectSelect* select = GetDirectSelect(*apply);
   if (!select || !select->SelectsAttributesAndNodes()) return;
-  m_identityRules.emplace(&rule, CIdentityParts{copy, apply, select});
+  m_identityRules.Add(&rule, CIdentityParts{copy, apply, select});
+}
+
+void CStylesheetPlan::PlanCall(const CCallTemplate& call) {
+  const CExpandedName* name = call.GetName();
+  if (!m_lastCallName || !SameUnits(m_lastCallName->LocalName(), name->LocalName()) ||
+      !SameUnits(m_lastCallName->NamespaceUri(), name->NamespaceUri())) {
+    m_lastCalled = m_namedTemplates->Find(name->NamespaceUri(), name->LocalName(), false);
+    m_lastCallName = name;
+  }
+  m_calledTemplates.Add(&call, m_lastCalled);
+}
+
+size_t CStylesheetPlan::CNamespaceSourceHash::operator()(const CNamespaceSource& source) const {
+  auto bits = [](const void* p) { return uint64_t(reinterpret_cast<uintptr_t>(p)); };
+  uint64_t h = bits(source.namespaces) * 0x9E3779B97F4A7C15ull;
+  h = (h ^ bits(source.excluded)) * 0x9E3779B97F4A7C15ull;
+  h = (h ^ bits(source.extensions)) * 0x9E3779B97F4A7C15ull;
+  return size_t(h ^ (h >> 32));
 }
 
 // The element's namespace nodes but those of the XSLT namespace and those its
 // stylesheet excludes or takes for extension elements, each under its alias.
 void CStylesheetPlan::PlanResultNamespaces(const CElement& element) {
-  CResultNamespaces& written = m_resultNamespaces[&element];
-  CNamespaceMap* namespaces = element.GetNamespaceMap();
-  CNamespaceUriArray* excluded = element.GetExcludedNamespaces();
-  CNamespaceUriArray* extensions = element.GetExtensionNamespaces();
-  for (int32_t i = 0, n = namespaces->GetCount(); i < n; ++i) {
-    Core::StringView namespaceUri = namespaces->GetUri(i);
-    if (namespaceUri == XsltNamespaceUri || (excluded && excluded->Contains(namespaceUri)) ||
-        (extensions && extensions->Contains(namespaceUri)))
-      continue;
-    Core::String resultUri;
-    if (m_namespaceAliases->IsEmpty() || !m_namespaceAliases->Lookup(namespaceUri, resultUri, false))
-      resultUri = namespaceUri;
-    written.push_back({Core::String(namespaces->GetPrefix(i)), std::move(resultUri)});
+  CNamespaceSource source{element.GetNamespaceMap(), element.GetExcludedNamespaces(), element.GetExtensionNamespaces()};
+  if (!m_lastNamespaces || !(source == m_lastSource)) {
+    auto [slot, added] = m_namespaceLists.try_emplace(source);
+    if (added) {
+      CResultNamespaces& written = slot->second;
+      const CNamespaceMap* namespaces = source.namespaces;
+      for (int32_t i = 0, n = namespaces->GetCount(); i < n; ++i) {
+        Core::StringView namespaceUri = namespaces->GetUri(i);
+        if (namespaceUri == XsltNamespaceUri || (source.excluded && source.excluded->Contains(namespaceUri)) ||
+            (source.extensions && source.extensions->Contains(namespaceUri)))
+          continue;
+        Core::String resultUri;
+        if (m_namespaceAliases->IsEmpty() || !m_namespaceAliases->Lookup(namespaceUri, resultUri, false))
+          resultUri = namespaceUri;
+        written.push_back({Core::String(namespaces->GetPrefix(i)), std::move(resultUri)});
+      }
+    }
+    m_lastSource = source;
+    m_lastNamespaces = &slot->second;
   }
+  m_resultNamespaces.Add(&element, m_lastNamespaces);
 }
 
 } // namespace XsltPrivate

@@ -15,6 +15,7 @@
 #include "core/String.h"
 #include "xslt/plan/NamedTables.h"
 #include "xslt/plan/DirectSelect.h"
+#include "xslt/plan/PointerTable.h"
 #include "xslt/plan/TemplateIndex.h"
 #include "xslt/stylesheet/StylesheetElement.h"
 
@@ -24,8 +25,11 @@ class CApplyTemplates;
 class CCallTemplate;
 class CCopy;
 class CElement;
+class CExpandedName;
 class CInstruction;
 class CNamespaceAlias;
+class CNamespaceMap;
+class CNamespaceUriArray;
 class CStylesheet;
 class CTemplate;
 
@@ -73,17 +77,14 @@ public:
   // Of an xsl:for-each or xsl:apply-templates; null when the select is not
   // read from the tree.
   const CDirectSelect* GetDirectSelect(const CInstruction& instruction) const {
-    if (m_directSelects.empty()) return nullptr;
-    auto found = m_directSelects.find(&instruction);
-    return found == m_directSelects.end() ? nullptr : found->second.get();
+    const std::unique_ptr<CDirectSelect>* found = m_directSelects.Find(&instruction);
+    return found ? found->get() : nullptr;
   }
   // How many selects are read from the tree, in every module.
-  size_t GetDirectSelectCount() const { return m_directSelects.size(); }
+  size_t GetDirectSelectCount() const { return m_directSelects.Size(); }
   // Null for a rule that is not the identity rule.
   const CIdentityParts* GetIdentityParts(const CTemplate& rule) const {
-    if (m_identityRules.empty()) return nullptr;
-    auto found = m_identityRules.find(&rule);
-    return found == m_identityRules.end() ? nullptr : &found->second;
+    return m_identityRules.Find(&rule);
   }
 
   const CNamedTemplateTable& GetNamedTemplates() const { return *m_namedTemplates; }
@@ -95,11 +96,11 @@ public:
   CNamespaceAlias* GetDuplicateNamespaceAlias() const { return m_duplicateNamespaceAlias; }
   // The template a call names; null when no template has that name. Every
   // xsl:call-template of every module is planned.
-  CTemplate* GetCalledTemplate(const CCallTemplate& call) const { return m_calledTemplates.at(&call); }
-  size_t GetCallCount() const { return m_calledTemplates.size(); }
+  CTemplate* GetCalledTemplate(const CCallTemplate& call) const { return m_calledTemplates.At(&call); }
+  size_t GetCallCount() const { return m_calledTemplates.Size(); }
   // Of every literal result element, in every module.
-  const CResultNamespaces& GetResultNamespaces(const CElement& element) const { return m_resultNamespaces.at(&element); }
-  size_t GetLiteralElementCount() const { return m_resultNamespaces.size(); }
+  const CResultNamespaces& GetResultNamespaces(const CElement& element) const { return *m_resultNamespaces.At(&element); }
+  size_t GetLiteralElementCount() const { return m_resultNamespaces.Size(); }
 
 private:
   void RegisterNames(CStylesheet& principal);
@@ -107,19 +108,41 @@ private:
   void PlanContent(const CContentList& content);
   void PlanInstruction(CInstruction& instruction);
   void PlanIdentity(CTemplate& rule);
+  void PlanCall(const CCallTemplate& call);
   void PlanResultNamespaces(const CElement& element);
+
+  // What decides a literal result element's namespace nodes. Elements of one
+  // scope share all three unless one names excluded or extension prefixes
+  // of its own, so one list serves them all.
+  struct CNamespaceSource {
+    const CNamespaceMap* namespaces;
+    const CNamespaceUriArray* excluded;
+    const CNamespaceUriArray* extensions;
+    bool operator==(const CNamespaceSource&) const = default;
+  };
+  struct CNamespaceSourceHash {
+    size_t operator()(const CNamespaceSource& source) const;
+  };
 
   Core::XInterface<CStylesheet> m_stylesheet;
   const CModulePlan* m_principal = nullptr;
   std::unordered_map<const CStylesheet*, std::unique_ptr<CModulePlan>> m_modules;
-  std::unordered_map<const CInstruction*, std::unique_ptr<CDirectSelect>> m_directSelects;
-  std::unordered_map<const CTemplate*, CIdentityParts> m_identityRules;
+  CPointerTable<CInstruction, std::unique_ptr<CDirectSelect>> m_directSelects;
+  CPointerTable<CTemplate, CIdentityParts> m_identityRules;
   Core::XInterface<CNamedTemplateTable> m_namedTemplates;
   Core::XInterface<CNamespaceAliasTable> m_namespaceAliases;
   CTemplate* m_duplicateTemplateName = nullptr;
   CNamespaceAlias* m_duplicateNamespaceAlias = nullptr;
-  std::unordered_map<const CCallTemplate*, CTemplate*> m_calledTemplates;
-  std::unordered_map<const CElement*, CResultNamespaces> m_resultNamespaces;
+  CPointerTable<CCallTemplate, CTemplate*> m_calledTemplates;
+  CPointerTable<CElement, const CResultNamespaces*> m_resultNamespaces;
+  // Nodes keep their places: the table above points into them.
+  std::unordered_map<CNamespaceSource, CResultNamespaces, CNamespaceSourceHash> m_namespaceLists;
+  // While the plan is built: the last name called and the last source
+  // planned, as neighbours mostly repeat them.
+  const CExpandedName* m_lastCallName = nullptr;
+  CTemplate* m_lastCalled = nullptr;
+  CNamespaceSource m_lastSource{};
+  const CResultNamespaces* m_lastNamespaces = nullptr;
 };
 
 } // namespace XsltPrivate

@@ -288,6 +288,28 @@ TEST(TreeBuilder, WhitespaceRulesOfTheTable) {
   EXPECT_EQ(Dump(kept), u"<r xml:space=\"default\"> </r>");
 }
 
+// Each element name is asked once and its answer kept: many names, each met
+// twice, must still take their own rule.
+TEST(TreeBuilder, WhitespaceRulesOfManyNames) {
+  Core::XInterface<Xslt::CSpaceHandler> rules(new Xslt::CSpaceHandler());
+  rules->AddRule(std::nullopt, std::nullopt, 1, false);
+  Core::String markup = u"<r xmlns:x='urn:x'>", expected = u"<r>";
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 150; ++i) {
+      Core::String name = Core::FromUtf8((i % 5 == 4 ? "x:p" : "p") + std::to_string(i));
+      if (round == 0 && i % 3 == 0) rules->AddRule(i % 5 == 4 ? Core::StringView(u"urn:x") : Core::StringView(),
+                                                   Core::StringView(name).substr(i % 5 == 4 ? 2 : 0), 1, true);
+      markup += u"<" + name + u"> </" + name + u">";
+      expected += i % 3 == 0 ? u"<" + name + u"> </" + name + u">" : u"<" + name + u"/>";
+    }
+  }
+  markup += u"</r>";
+  expected += u"</r>";
+  CTreeFixture trees;
+  XNode doc = trees.Build(markup, rules.Get());
+  EXPECT_EQ(Dump(doc), expected);
+}
+
 class CLocator : public Sxp::ILocator {
 public:
   Core::StringView GetPublicId() const override { return u"pub"; }

@@ -160,6 +160,42 @@ TEST(StylesheetPlan, PlansAcrossModulesByImportPrecedence) {
   EXPECT_EQ(plan.GetCalledTemplate(static_cast<const CCallTemplate&>(*content[2])), nullptr);
 }
 
+// Neighbouring elements and calls mostly repeat what the one before them
+// needed; those that differ in one part only must not take its answer.
+TEST(StylesheetPlan, PlansEachLiteralElementAndCallForItself) {
+  CTempFolder folder;
+  CCompileResult result = CompileFiles(
+      folder, {{"m.xsl", Stylesheet("<xsl:template match='/' xmlns:x='urn:x' xmlns:y='urn:y' xmlns:p='urn:p' "
+                                    "xmlns:q='urn:q'>"
+                                    "<a/><b xsl:exclude-result-prefixes='x'/><c/><d xsl:extension-element-prefixes='y'/>"
+                                    "<e xmlns:z='urn:z'/><f/>"
+                                    "<xsl:call-template name='t'/><xsl:call-template name='t'/>"
+                                    "<xsl:call-template name='p:t'/><xsl:call-template name='q:t'/>"
+                                    "<xsl:call-template name='u'/><xsl:call-template name='t'/></xsl:template>"
+                                    "<xsl:template name='t'/><xsl:template name='p:t' xmlns:p='urn:p'/>"
+                                    "<xsl:template name='u'/>")}});
+  ASSERT_FALSE(result.failed) << Core::ToUtf8(result.message);
+  const CStylesheetPlan& plan = result.compiled->GetPlan();
+  const auto& templates = result.Principal()->GetTemplates();
+  const CContentList& content = templates[0]->GetContent();
+  ASSERT_EQ(content.GetSize(), 12);
+  auto prefixes = [&](int32_t i) {
+    std::vector<std::string> written;
+    for (const CResultNamespace& item : plan.GetResultNamespaces(static_cast<const CElement&>(*content[i])))
+      if (item.prefix != u"xml") written.push_back(Core::ToUtf8(item.prefix));
+    std::sort(written.begin(), written.end());
+    std::string joined;
+    for (const std::string& prefix : written) joined += prefix + " ";
+    return joined;
+  };
+  const char* expected[] = {"p q x y ", "p q y ", "p q x y ", "p q x ", "p q x y z ", "p q x y "};
+  for (int32_t i = 0; i < 6; ++i) EXPECT_EQ(prefixes(i), expected[i]) << "element " << i;
+  CTemplate* called[] = {templates[1].Get(), templates[1].Get(), templates[2].Get(), nullptr, templates[3].Get(),
+                         templates[1].Get()};
+  for (int32_t i = 0; i < 6; ++i)
+    EXPECT_EQ(plan.GetCalledTemplate(static_cast<const CCallTemplate&>(*content[6 + i])), called[i]) << "call " << i;
+}
+
 TEST(StylesheetPlan, KeepsTheFirstDuplicateOfAModuleForTheRun) {
   CTempFolder folder;
   CCompileResult result = CompileFiles(
