@@ -108,59 +108,9 @@ public:
   // the text of a processing instruction).
   CContext(CContext& parent, COutputElementStack* output);
   ~CContext() override;
-  // A child running element without a fresh variable table, in holder: the
-  // ended child that holder has is made anew when nothing else holds it (no
-  // value or extension kept it), which spares making and dropping a context
-  // for every instruction of a list; otherwise a new child.
-  static CContext& ChildFor(Core::XInterface<CContext>& holder, CContext& parent, CStylesheetElement* element,
-                           bool ownScope = true);
-  // A child running a template body (a fresh variable table). The parent
-  // keeps the child it made last, and makes it anew, with its table, when
-  // its scope has ended and nothing else holds it: a loop that instantiates
-  // a template for each of its nodes makes one context and one table, not
-  // one of each per node.
-  static Core::XInterface<CContext> TemplateChildFor(CContext& parent, CStylesheetElement* element,
-                                                     bool ownScope = true);
-  // The parent no longer keeps the child (one whose maker is unwound).
-  void ForgetTemplateChild(CContext* child) {
-    if (m_childHolder.Get() == child) m_childHolder = nullptr;
-  }
-  // Runs body(child) in a template child of parent and ends the child's
-  // scope; unwound, the child ends here, before its parent, as one not kept
-  // does.
-  template <class Body>
-  static void RunInTemplateChild(CContext& parent, CStylesheetElement* element, bool ownScope, Body body) {
-    Core::XInterface<CContext> child = TemplateChildFor(parent, element, ownScope);
-    try {
-      body(*child);
-    } catch (...) {
-      parent.ForgetTemplateChild(child.Get());
-      throw;
-    }
-    child->EndScope();
-  }
-  // The same way, the two contexts of a built-in rule: the child running
-  // element (the stylesheet), which binds nothing, and the child of
-  // that over the node's children. Each parent keeps the one it made last.
-  static Core::XInterface<CContext> RuleChildFor(CContext& parent, CStylesheetElement* element);
-  static Core::XInterface<CContext> ListChildFor(CContext& parent, Xpath::CIterator* iterator);
-  // The child for the instructions of a content list run in this context,
-  // kept from the list before: taken while a list runs (a list run inside it
-  // in the same context makes its own), given back when it is done.
-  Core::XInterface<CContext> TakeInstructionChild() { return std::move(m_instructionHolder); }
-  void KeepInstructionChild(Core::XInterface<CContext>&& child) { m_instructionHolder = std::move(child); }
-  void ForgetRuleChild(CContext* child) {
-    if (m_ruleHolder.Get() == child) m_ruleHolder = nullptr;
-  }
-
   CContext(const CContext&) = delete;
   CContext& operator=(const CContext&) = delete;
 
-  // How many contexts this thread has made, for tests that check a walk
-  // makes none per node.
-  static int64_t MadeOnThisThread() { return s_made; }
-  // Kept children looked at to learn whether a template's table is free.
-  static int64_t KeptLinksSeenOnThisThread() { return s_keptLinksSeen; }
   // XPath contexts made (not reused) on this thread.
   static int64_t XpathContextsMadeOnThisThread() { return s_xpathMade; }
 
@@ -269,19 +219,6 @@ public:
   // recoverable errors 17 and 18 and answer false.
   bool ResolveUri(Core::StringView reference, const Dom::XNode& baseNode, Core::String& result);
 
-  // Documents.
-
-  // The source document becomes the current node list (one node). A given
-  // node is used as it is; otherwise the document at the URI is parsed (with
-  // the input handler when one is given). Failure is fatal error 49.
-  void LoadSourceDocument(Core::StringView uri, Xslt::CInputHandler* inputHandler, const Dom::XNode& node);
-  // document(): a one-node set of a newly parsed document, or null after
-  // reporting recoverable error 49. Every call parses anew.
-  Core::XInterface<Xpath::CNodeSet> LoadDocument(Core::StringView uri);
-  // Parses a document with the run's whitespace rules, doctype set and
-  // location handler; failures pass as they are.
-  Dom::XNode LoadDocumentTree(Core::StringView uri, Xslt::CInputHandler* inputHandler);
-
   // Writes the attributes of the named sets; a name without a set is fatal
   // error 28, a set that uses itself (directly or not) fatal error 28 as well.
   void UseAttributeSets(const CExpandedNameList& names);
@@ -319,6 +256,8 @@ public:
 
 private:
   friend class TOutputEvents<CContext, Core::CInterface>;
+  friend class CContextChildren;
+  friend class CDocumentLoader;
   // Runs call on the output element stack; a failure is fatal error 50.
   template <class Call>
   void ForwardOutput(Call call);
@@ -328,8 +267,6 @@ private:
   // The conversions of a value held, in the XPath context it was evaluated in.
   bool ToBoolean(const Xpath::CValue& value, Xpath::CContext* xpath);
   Core::String ToString(const Xpath::CValue& value, Xpath::CContext* xpath);
-  // The scope of this context's documents, made on the first load.
-  CDocumentScope& GetDocumentScope();
 
   uint32_t m_flags = 0;
   Core::XInterface<CTopLevelContext> m_topLevel;
@@ -342,32 +279,14 @@ private:
   // scope is the nearest one an ancestor had when this context was made.
   Core::XInterface<CDocumentScope> m_documents;
   Core::XInterface<CDocumentScope> m_enclosingDocuments;
-  // The template child made last (TemplateChildFor); dropped when this
-  // scope ends. Kept here rather than in a loop's frame, which every level
-  // of a deep recursion repeats.
+  // The ended children kept to be made anew (CContextChildren): the
+  // template child made last, the same for a built-in rule and a node list,
+  // and the child the last content list run here ran its instructions in.
+  // Kept here rather than in a loop's frame, which every level of a deep
+  // recursion repeats; dropped when this scope ends.
   Core::XInterface<CContext> m_childHolder;
-  Core::XInterface<CContext> m_ruleHolder;  // the same for RuleChildFor and ListChildFor
-  // The child the last content list run here ran its instructions in.
+  Core::XInterface<CContext> m_ruleHolder;
   Core::XInterface<CContext> m_instructionHolder;
-  // The uses of the variable table this context and the ended children it
-  // keeps (for its instructions, lists and rules, and theirs) hold: any
-  // other holds it beside them.
-  int32_t KeptTableUses() const;
-  // -1 when the budget of links runs out first.
-  int32_t KeptUsesOf(const CVariableTable* table, int32_t& budget) const;
-  bool KeepsChildren() const;
-  void ReleaseKept();
-  // Makes this ended child over parent again, as the constructors make a
-  // child; a template child keeps its own variable table.
-  void Renew(CContext& parent, uint32_t flags, CStylesheetElement* element, Xpath::CIterator* iterator,
-             bool shareVariables);
-  // Makes an ended child kept in holder anew for parent, or a new one (kept
-  // in holder unless the kept one still runs) through make.
-  template <class Make>
-  static Core::XInterface<CContext> Reuse(Core::XInterface<CContext>& holder, CContext& parent, uint32_t flags,
-                                          CStylesheetElement* element, Xpath::CIterator* iterator, Make make);
-  static thread_local int64_t s_made;
-  static thread_local int64_t s_keptLinksSeen;
   static thread_local int64_t s_xpathMade;
   // An XPath context given back and its function library, holding nothing
   // (so that no cycle runs through this context) until they are made anew.

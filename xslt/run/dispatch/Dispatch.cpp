@@ -4,6 +4,7 @@
 #include "xslt/base/XsltException.h"
 #include "xslt/plan/StylesheetPlan.h"
 #include "xslt/run/context/Context.h"
+#include "xslt/run/context/ContextChildren.h"
 #include "xslt/run/context/KeyRuleSets.h"
 #include "xslt/run/data/DataSet.h"
 #include "xslt/run/context/ParamList.h"
@@ -92,8 +93,8 @@ CTemplate* FindImportedTemplate(const CModulePlan& module, CContext& context, co
 // Out of line, so that dispatch reaches it by a jump and a deep recursion
 // does not carry the frames of both.
 [[gnu::noinline]] void RunTemplate(CTemplate* rule, CContext& context, const CParamList& parameters) {
-  CContext::RunInTemplateChild(context, rule, rule->BindsLocally(),
-                               [&](CContext& child) { ExecuteTemplate(*rule, child, parameters); });
+  CContextChildren::RunInTemplateChild(context, rule, rule->BindsLocally(),
+                                       [&](CContext& child) { ExecuteTemplate(*rule, child, parameters); });
 }
 
 } // namespace

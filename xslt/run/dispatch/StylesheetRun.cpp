@@ -25,6 +25,7 @@
 #include "xslt/run/context/TopLevelTables.h"
 #include "xslt/run/context/VariableTable.h"
 #include "xslt/run/data/DataSet.h"
+#include "xslt/run/data/DocumentLoader.h"
 #include "xslt/run/output/OutputElementStack.h"
 #include "xslt/base/XsltException.h"
 
@@ -264,7 +265,7 @@ void RunStylesheet(const CStylesheetPlan& plan, Core::StringView sourceUri, Xslt
   RegisterKeys(*root, stylesheet, keys);
   RegisterGlobalVariables(*root, stylesheet, external);
 
-  root->LoadSourceDocument(sourceUri, inputHandler, sourceNode);
+  CDocumentLoader::LoadSourceDocument(*root, sourceUri, inputHandler, sourceNode);
   if (sourceRead) sourceRead();
   run->GetTopLevelVariableTable()->EvaluateAll(*root);
   root->StartDocument();

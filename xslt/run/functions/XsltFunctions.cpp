@@ -12,6 +12,7 @@
 #include "xslt/run/context/TopLevelTables.h"
 #include "xslt/run/data/DataSet.h"
 #include "xslt/run/data/DoctypeSet.h"
+#include "xslt/run/data/DocumentLoader.h"
 #include "xslt/base/ExtensionHandler.h"
 #include "xslt/run/output/XsltNodeSet.h"
 #include "xslt/base/XsltException.h"
@@ -84,7 +85,7 @@ private:
                                                 const Dom::XNode& base) {
     Core::String uri;
     if (!context.ResolveUri(reference, base, uri)) return nullptr;
-    return context.LoadDocument(uri);
+    return CDocumentLoader::LoadDocument(context, uri);
   }
 };
 

@@ -4,6 +4,7 @@
 #include "xslt/stylesheet/Key.h"
 #include "xslt/stylesheet/NamespaceMap.h"
 #include "xslt/run/context/Context.h"
+#include "xslt/run/context/ContextChildren.h"
 #include "xslt/stylesheet/patterns/MatchContext.h"
 #include "xslt/run/context/TopLevelContext.h"
 #include "xslt/run/data/DataSet.h"
@@ -40,7 +41,7 @@ public:
 
   CContext& GetContext() {
     if (!m_context) {
-      CContext& declaration = CContext::ChildFor(m_declaration, m_run, &m_key);
+      CContext& declaration = CContextChildren::ChildFor(m_declaration, m_run, &m_key);
       Core::XInterface<Xpath::CNodeSet> single(new Xpath::CSingleNodeSet(m_node));
       Core::XInterface<Xpath::CIterator> iterator = single->CreateIterator();
       m_context = new CContext(declaration, iterator.Get());
