@@ -98,24 +98,6 @@ Xpath::CNodeSet* CContext::GetCurrentNodeList() const { return m_iterator ? m_it
 
 void CContext::SetCurrentTemplateRule(CTemplate* rule) { m_template = rule; }
 
-CStylesheet* CContext::GetStylesheet() const { return m_topLevel->GetStylesheet(); }
-const CStylesheetPlan& CContext::GetPlan() const { return m_topLevel->GetPlan(); }
-CAttributeSetTable* CContext::GetAttributeSetTable() const { return m_topLevel->GetAttributeSetTable(); }
-CDecimalFormatTable* CContext::GetDecimalFormatTable() const { return m_topLevel->GetDecimalFormatTable(); }
-CPrivateOutputOptions* CContext::GetOutputOptions() const { return m_topLevel->GetOutputOptions(); }
-CTopLevelVariableTable* CContext::GetTopLevelVariableTable() const { return m_topLevel->GetTopLevelVariableTable(); }
-CDoctypeSet* CContext::GetDoctypeSet() const { return m_topLevel->GetDoctypeSet(); }
-Xslt::CDataSet* CContext::GetDataSet() const { return m_topLevel->GetDataSet(); }
-Xpath::CFunctionLibrary* CContext::GetCoreFunctionLibrary() const { return m_topLevel->GetCoreFunctionLibrary(); }
-CXsltFunctionTable* CContext::GetXsltFunctionTable() const { return m_topLevel->GetXsltFunctionTable(); }
-CDocumentCache* CContext::GetDocumentCache() const { return m_topLevel->GetDocumentCache(); }
-Xslt::CExtensionHandler* CContext::GetExtensionHandler() const { return m_topLevel->GetExtensionHandler(); }
-Xslt::CTopLevelExtensionContext* CContext::GetTopLevelExtensionContext() const {
-  return m_topLevel->GetTopLevelExtensionContext();
-}
-Xslt::CLocationHandler* CContext::GetLocationHandler() const { return m_topLevel->GetLocationHandler(); }
-Xslt::CXsltImplementation* CContext::GetImplementation() const { return m_topLevel->GetImplementation(); }
-
 // ---- names, namespaces and URIs -------------------------------------------
 
 void CContext::ResolveQName(Core::StringView qualifiedName, Core::String& namespaceUri, Core::String& localName,
@@ -153,7 +135,7 @@ bool CContext::ResolveUri(Core::StringView reference, const Dom::XNode& baseNode
   }
   Dom::CNodeIdentity where = baseNode ? baseNode->GetIdentity() : m_element->GetNodeId();
   Core::String base;
-  Xslt::CLocationHandler* locations = GetLocationHandler();
+  Xslt::CLocationHandler* locations = m_topLevel->GetLocationHandler();
   if (!locations || !locations->GetBaseUri(where, base)) {
     ReportError(CXsltException::CannotResolveRelativeUri, reference);
     return false;
@@ -166,7 +148,7 @@ bool CContext::ResolveUri(Core::StringView reference, const Dom::XNode& baseNode
   }
   const Uri::CUri* parsedBase = nullptr;
   try {
-    parsedBase = &GetDocumentCache()->ParsedBase(base);
+    parsedBase = &m_topLevel->GetDocumentCache()->ParsedBase(base);
   } catch (const Core::IException& error) {
     ReportError(CXsltException::InvalidUriSyntax, base, error.GetMessage());
     return false;
@@ -183,7 +165,7 @@ bool CContext::ResolveUri(Core::StringView reference, const Dom::XNode& baseNode
 // ---- attribute sets -------------------------------------------------------
 
 void CContext::UseAttributeSets(const CExpandedNameList& names) {
-  CAttributeSetTable* sets = GetAttributeSetTable();
+  CAttributeSetTable* sets = m_topLevel->GetAttributeSetTable();
   for (const Core::XInterface<CExpandedName>& name : names) {
     CMergedAttributeSet* set = sets->Find(name->NamespaceUri(), name->LocalName());
     if (!set) ThrowError(CXsltException::AttributeSetNotFound, name->NamespaceUri(), name->LocalName());
@@ -249,8 +231,8 @@ CXsltException MakeError(CContext& context, int32_t code, Core::StringView arg1,
 }
 
 void Report(CContext& context, int32_t severity, const CXsltException& error) {
-  if (Xslt::CErrorHandler* handler = context.GetImplementation()->GetErrorHandler())
-    handler->Report(severity, error, context.GetLocationHandler());
+  if (Xslt::CErrorHandler* handler = context.GetTopLevelContext()->GetImplementation()->GetErrorHandler())
+    handler->Report(severity, error, context.GetTopLevelContext()->GetLocationHandler());
 }
 
 } // namespace

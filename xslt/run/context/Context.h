@@ -38,38 +38,23 @@
 
 namespace Xslt {
 class CAvt;
-class CDataSet;
 class CExtensionContext;
-class CExtensionHandler;
-class CInputHandler;
-class CLocationHandler;
-class CTopLevelExtensionContext;
-class CXsltImplementation;
 } // namespace Xslt
 
 namespace XsltPrivate {
 
-class CAttributeSetTable;
-class CDecimalFormatTable;
-class CDoctypeSet;
-class CDocumentCache;
 class CDocumentScope;
 class CExpandedName;
 class CExtensionInstruction;
 class CInstruction;
 class CNamespaceMap;
 class COutputElementStack;
-class CPrivateOutputOptions;
 class CResultTreeFragmentValue;
-class CStylesheet;
 class CStylesheetElement;
-class CStylesheetPlan;
 class CTemplate;
 class CTopLevelContext;
-class CTopLevelVariableTable;
 class CVariableTable;
 class CXsltFunctionLibrary;
-class CXsltFunctionTable;
 
 // The compiled children of an element (StylesheetElement.h).
 using CContentList = Core::XArray<Core::XInterface<CInstruction>>;
@@ -157,22 +142,6 @@ public:
   COutputElementStack* GetOutputElementStack() const { return m_output.Get(); }
   CTopLevelContext* GetTopLevelContext() const { return m_topLevel.Get(); }
 
-  // Members of the top-level context, no use added.
-  CStylesheet* GetStylesheet() const;
-  const CStylesheetPlan& GetPlan() const;
-  CAttributeSetTable* GetAttributeSetTable() const;
-  CDecimalFormatTable* GetDecimalFormatTable() const;
-  CPrivateOutputOptions* GetOutputOptions() const;
-  CTopLevelVariableTable* GetTopLevelVariableTable() const;
-  CDoctypeSet* GetDoctypeSet() const;
-  Xslt::CDataSet* GetDataSet() const;
-  Xpath::CFunctionLibrary* GetCoreFunctionLibrary() const;
-  CXsltFunctionTable* GetXsltFunctionTable() const;
-  CDocumentCache* GetDocumentCache() const;
-  Xslt::CExtensionHandler* GetExtensionHandler() const;
-  Xslt::CTopLevelExtensionContext* GetTopLevelExtensionContext() const;
-  Xslt::CLocationHandler* GetLocationHandler() const;
-  Xslt::CXsltImplementation* GetImplementation() const;
 
   // Evaluation.
 

@@ -34,7 +34,8 @@ CContext::CContext(CContext& parent, CStylesheetElement* element, bool freshVari
       m_output(parent.m_output),
       m_element(element),
       m_iterator(parent.m_iterator),
-      m_variables(freshVariableTable ? new CVariableTable(parent.GetTopLevelVariableTable()) : parent.m_variables.Get()),
+      m_variables(freshVariableTable ? new CVariableTable(parent.m_topLevel->GetTopLevelVariableTable())
+                                     : parent.m_variables.Get()),
       m_template(parent.m_template),
       m_enclosingDocuments(parent.m_documents ? parent.m_documents : parent.m_enclosingDocuments) {
   ++CContextChildren::s_made;

@@ -9,6 +9,7 @@
 #include "xslt/base/XsltException.h"
 #include "xslt/base/XsltImplementation.h"
 #include "xslt/run/context/Context.h"
+#include "xslt/run/context/TopLevelContext.h"
 #include "xslt/run/data/DoctypeSet.h"
 #include "xslt/run/data/DocumentCache.h"
 #include "xslt/stylesheet/Stylesheet.h"
@@ -22,7 +23,7 @@ using Xslt::CXsltException;
 CDocumentScope& CDocumentLoader::ScopeOf(CContext& context) {
   Core::XInterface<CDocumentScope>& documents = context.m_documents;
   if (!documents) {
-    documents = context.GetDocumentCache()->BeginScope(context.m_enclosingDocuments.Get());
+    documents = context.GetTopLevelContext()->GetDocumentCache()->BeginScope(context.m_enclosingDocuments.Get());
     // A value of this context loads a document after the context ended: it
     // goes where the context's own documents went.
     if (!context.IsScopeOpen())
@@ -33,14 +34,15 @@ CDocumentScope& CDocumentLoader::ScopeOf(CContext& context) {
 }
 
 Dom::XNode CDocumentLoader::LoadTree(CContext& context, Core::StringView uri, Xslt::CInputHandler* inputHandler) {
-  Xslt::CXsltImplementation* implementation = context.GetImplementation();
-  CDoctypeSet* doctypes = context.GetDoctypeSet();
+  CTopLevelContext& run = *context.GetTopLevelContext();
+  Xslt::CXsltImplementation* implementation = run.GetImplementation();
+  CDoctypeSet* doctypes = run.GetDoctypeSet();
   Dom::XNode document = implementation->GetDocumentFactory()->CreateDocument();
   doctypes->SetCurrentDocument(document);
   try {
     Core::XInterface<Sxp::IDocumentHandler> builder =
         implementation->GetDocumentHandlerFactory()->CreateDocumentHandler(
-            document, context.GetStylesheet()->GetSpaceRules(), context.GetLocationHandler());
+            document, run.GetStylesheet()->GetSpaceRules(), run.GetLocationHandler());
     Core::XInterface<Xslt::CInputHandler> input(inputHandler);
     if (!input) {
       Core::XInterface<Xslt::CBasicInputHandler> basic(new Xslt::CBasicInputHandler(implementation));
@@ -49,10 +51,10 @@ Dom::XNode CDocumentLoader::LoadTree(CContext& context, Core::StringView uri, Xs
     }
     // A file can be parsed again on the rare error that asks where one of its
     // nodes stood, so none is recorded while it is read.
-    Xslt::CLocationHandler* locations = context.GetLocationHandler();
+    Xslt::CLocationHandler* locations = run.GetLocationHandler();
     Xslt::CInputHandler& handler = *input;
     if (locations && typeid(handler) == typeid(Xslt::CBasicInputHandler))
-      static_cast<Xslt::CBasicInputHandler&>(handler).SetRereading(locations, context.GetStylesheet()->GetSpaceRules());
+      static_cast<Xslt::CBasicInputHandler&>(handler).SetRereading(locations, run.GetStylesheet()->GetSpaceRules());
     input->SetDocumentHandler(builder.Get());
     input->SetDtdHandler(doctypes);
     try {
@@ -89,7 +91,8 @@ void CDocumentLoader::LoadSourceDocument(CContext& context, Core::StringView uri
 }
 
 Core::XInterface<Xpath::CNodeSet> CDocumentLoader::LoadDocument(CContext& context, Core::StringView uri) {
-  CDocumentCache* cache = context.GetDocumentCache();
+  CTopLevelContext& run = *context.GetTopLevelContext();
+  CDocumentCache* cache = run.GetDocumentCache();
   if (const CDocumentCache::CHeld* held = cache->FindHeld(uri)) {
     if (!held->holder) return new Xpath::CSingleNodeSet(Dom::XNode(held->document));
     // The source document is held by the root scope.
@@ -98,8 +101,8 @@ Core::XInterface<Xpath::CNodeSet> CDocumentLoader::LoadDocument(CContext& contex
   // A stylesheet module is read as it was compiled, whatever its file now
   // holds (a pipe holds nothing more).
   Core::XInterface<Xslt::CBasicInputHandler> module;
-  if (Xslt::CDocumentText* text = context.GetStylesheet()->GetModuleTexts()->Find(uri)) {
-    module = new Xslt::CBasicInputHandler(context.GetImplementation());
+  if (Xslt::CDocumentText* text = run.GetStylesheet()->GetModuleTexts()->Find(uri)) {
+    module = new Xslt::CBasicInputHandler(run.GetImplementation());
     module->SetUri(uri);
     module->SetText(text);
   }

@@ -58,9 +58,10 @@ CTemplate* FindTemplate(const CModulePlan& module, CContext& context, const CExp
         CContext& context;
         const Dom::XNode& node;
         const CTemplateIndex::CList* Keys(const CTemplateIndex::CKeyRules& rules) {
-          return context.GetTopLevelContext()->GetKeyRuleSets()->Find(rules, node.Get(), *context.GetDataSet());
+          return context.GetTopLevelContext()->GetKeyRuleSets()->Find(rules, node.Get(),
+                                                                      *context.GetTopLevelContext()->GetDataSet());
         }
-        bool Id(Core::String& id) { return context.GetDataSet()->GetId(node, id); }
+        bool Id(Core::String& id) { return context.GetTopLevelContext()->GetDataSet()->GetId(node, id); }
       } run{context, node};
       module.GetTemplateIndex().ForEachCandidate(mode, node.Get(), run, [&](const CTemplateIndex::CEntry& entry) {
         if (chosenIndex >= 0) {

@@ -9,6 +9,7 @@
 #include "xslt/stylesheet/NamespaceMap.h"
 #include "xslt/stylesheet/StylesheetElement.h"
 #include "xslt/run/context/Context.h"
+#include "xslt/run/context/TopLevelContext.h"
 #include "xslt/run/context/TopLevelTables.h"
 #include "xslt/run/data/DataSet.h"
 #include "xslt/run/data/DoctypeSet.h"
@@ -99,7 +100,7 @@ public:
     // The context node's document: inside a predicate that is the node
     // tested, which may lie in another document than current().
     Dom::XNode document = OwnerDocument(xpathContext->GetNode());
-    Xslt::CDataSet* dataSet = context.GetDataSet();
+    Xslt::CDataSet* dataSet = context.GetTopLevelContext()->GetDataSet();
     const Xpath::CValue& values = *arguments[1];
     // The table is found once for all the values of the call, after the
     // first value is read, so that what each of them may raise comes in the
@@ -150,7 +151,7 @@ public:
     if (arguments.size() == 3) {
       Core::String namespaceUri, localName;
       ResolveName(context, xpathContext, *arguments[2], namespaceUri, localName, false);
-      if (!context.GetDecimalFormatTable()->Lookup(namespaceUri, localName))
+      if (!context.GetTopLevelContext()->GetDecimalFormatTable()->Lookup(namespaceUri, localName))
         context.ThrowError(CXsltException::DecimalFormatNotFound, namespaceUri, localName);
     }
     context.ThrowError(CXsltException::UnsupportedFeature, u"function", u"format-number");
@@ -174,7 +175,8 @@ public:
     Core::String name = ToString(xpathContext, *arguments[0]);
     Dom::XNode document = OwnerDocument(xpathContext->GetNode());
     Core::String uri;
-    if (!document || !context.GetDoctypeSet()->FindUnparsedEntity(document.Get(), name, uri)) uri.clear();
+    if (!document || !context.GetTopLevelContext()->GetDoctypeSet()->FindUnparsedEntity(document.Get(), name, uri))
+      uri.clear();
     return new Xpath::CStringValue(std::move(uri));
   }
 };
@@ -246,7 +248,7 @@ public:
     } else if (CNamespaceUriArray* extensions = context.GetCurrentStylesheetElement()->GetExtensionNamespaces()) {
       // A name in an extension namespace is an instruction only when a
       // package implements it.
-      Xslt::CExtensionHandler* handler = context.GetExtensionHandler();
+      Xslt::CExtensionHandler* handler = context.GetTopLevelContext()->GetExtensionHandler();
       available = extensions->Contains(namespaceUri) && handler && handler->IsElementAvailable(namespaceUri, localName);
     }
     return new Xpath::CBooleanValue(available);

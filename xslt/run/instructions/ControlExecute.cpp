@@ -66,7 +66,7 @@ void CChoose::Execute(CContext& context) {
 
 void CMessage::Execute(CContext& context) {
   Core::XInterface<COutputElementStack> output(
-      new COutputElementStack(context.GetImplementation()->GetMessageHandler()));
+      new COutputElementStack(context.GetTopLevelContext()->GetImplementation()->GetMessageHandler()));
   Core::XInterface<CContext> capture(new CContext(context, output.Get()));
   // The message goes to its own stream: written inside xsl:attribute or
   // xsl:comment, its elements still give their text.

@@ -63,10 +63,12 @@ public:
     CNamespaceMap* namespaces = m_key.GetNamespaceMap();
     return namespaces && namespaces->GetNamespaceUri(prefix, namespaceUri);
   }
-  bool GetElementId(const Dom::XNode& node, Core::String& id) override { return m_run.GetDataSet()->GetId(node, id); }
+  bool GetElementId(const Dom::XNode& node, Core::String& id) override {
+    return m_run.GetTopLevelContext()->GetDataSet()->GetId(node, id);
+  }
   bool IsInKey(const Dom::XNode& node, Core::StringView keyNamespaceUri, Core::StringView keyLocalName,
                Core::StringView value) override {
-    return m_run.GetDataSet()->HasKeyValue(node, keyNamespaceUri, keyLocalName, value);
+    return m_run.GetTopLevelContext()->GetDataSet()->HasKeyValue(node, keyNamespaceUri, keyLocalName, value);
   }
   int32_t GetNameHash() override {
     return m_node->GetNodeType() == Dom::ELEMENT_NODE ? HashLocalName(m_node->LocalNameView()) : -1;

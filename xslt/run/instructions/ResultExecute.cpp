@@ -4,6 +4,7 @@
 #include "xslt/base/XsltException.h"
 #include "xslt/run/context/Context.h"
 #include "xslt/run/context/ContextReporter.h"
+#include "xslt/run/context/TopLevelContext.h"
 #include "xslt/plan/StylesheetPlan.h"
 #include "xslt/run/instructions/Execute.h"
 #include "xslt/run/instructions/ResultNames.h"
@@ -25,7 +26,8 @@ constexpr Core::StringView kXmlnsNamespace = u"http://www.w3.org/2000/xmlns/";
 // result: the alias of its stylesheet namespace, if it has one.
 void ApplyAlias(CContext& context, Core::String& namespaceUri) {
   Core::String alias;
-  if (context.GetPlan().GetNamespaceAliases().Lookup(namespaceUri, alias, false)) namespaceUri = std::move(alias);
+  if (context.GetTopLevelContext()->GetPlan().GetNamespaceAliases().Lookup(namespaceUri, alias, false))
+    namespaceUri = std::move(alias);
 }
 
 // The content of an element that could not be made goes where the element
@@ -107,7 +109,7 @@ void CElement::Execute(CContext& context) {
 }
 
 void CElement::WriteNamespaces(CContext& context) const {
-  for (const CResultNamespace& item : context.GetPlan().GetResultNamespaces(*this)) {
+  for (const CResultNamespace& item : context.GetTopLevelContext()->GetPlan().GetResultNamespaces(*this)) {
     context.StartNamespace(item.prefix);
     context.Characters(item.namespaceUri);
     context.EndNamespace();

@@ -64,7 +64,7 @@ void CApplyTemplates::EvaluateParams(CContext& context, CParamList& parameters) 
 }
 
 void CCallTemplate::Execute(CContext& context) {
-  CTemplate* called = context.GetPlan().GetCalledTemplate(*this);
+  CTemplate* called = context.GetTopLevelContext()->GetPlan().GetCalledTemplate(*this);
   if (!called)
     context.ThrowError(Xslt::CXsltException::NamedTemplateNotFound, m_name->NamespaceUri(), m_name->LocalName());
   CParamList parameters;
