@@ -11,11 +11,9 @@
 #include "xslt/base/OutputException.h"
 #include "xslt/base/XsltException.h"
 #include "xslt/base/XsltImplementation.h"
-#include "xslt/run/context/AttributeSetTable.h"
 #include "xslt/run/context/ContextReporter.h"
 #include "xslt/run/context/KeptNodeSet.h"
 #include "xslt/run/context/TopLevelContext.h"
-#include "xslt/plan/StylesheetPlan.h"
 #include "xslt/run/context/TopLevelTables.h"
 #include "xslt/run/context/VariableTable.h"
 #include "xslt/run/data/DocumentCache.h"
@@ -33,13 +31,6 @@
 namespace XsltPrivate {
 
 using Xslt::CXsltException;
-
-namespace {
-
-constexpr char16_t kXsltNamespaceUri[] = u"http://www.w3.org/1999/XSL/Transform";
-
-} // namespace
-
 
 void CContext::EndScope() {
   if (!IsScopeOpen()) return;
@@ -119,8 +110,6 @@ void CContext::ResolveQName(Core::StringView qualifiedName, Core::String& namesp
   ThrowError(CXsltException::UndefinedPrefix, prefix);
 }
 
-Core::String CContext::GetXsltNamespaceUri() { return kXsltNamespaceUri; }
-
 bool CContext::ResolveUri(Core::StringView reference, const Dom::XNode& baseNode, Core::String& result) {
   Uri::CUri parsed;
   try {
@@ -163,15 +152,6 @@ bool CContext::ResolveUri(Core::StringView reference, const Dom::XNode& baseNode
 }
 
 // ---- attribute sets -------------------------------------------------------
-
-void CContext::UseAttributeSets(const CExpandedNameList& names) {
-  CAttributeSetTable* sets = m_topLevel->GetAttributeSetTable();
-  for (const Core::XInterface<CExpandedName>& name : names) {
-    CMergedAttributeSet* set = sets->Find(name->NamespaceUri(), name->LocalName());
-    if (!set) ThrowError(CXsltException::AttributeSetNotFound, name->NamespaceUri(), name->LocalName());
-    set->Output(*this);
-  }
-}
 
 // ---- output -----------------------------------------------------------------
 

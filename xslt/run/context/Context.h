@@ -5,18 +5,19 @@
 // tables (through the top-level context), the result-tree writer, the
 // stylesheet element whose code runs, the current node list, the local
 // variables and the current template rule. Through it an instruction
-// evaluates expressions, writes result events, binds variables, loads
-// documents, resolves names and URIs and reports errors.
+// evaluates expressions, writes result events, binds variables, resolves
+// names and URIs and reports errors. Its children are made and kept by
+// CContextChildren, its documents loaded by CDocumentLoader.
 //
 // Each context is also a scope. It opens when the context is made (a scope of
 // the local variables for contexts that have their own, a scope of loaded
 // documents, a scope of the package contexts, started once package code runs
 // in it) and ends with EndScope, called by whoever made the context when its
 // work is done: package contexts that started finish, documents nobody keeps
-// are unloaded, the variable scope is popped
-// and a binding the instruction left pending (xsl:variable, xsl:param) is
-// committed to the enclosing scope. The destructor ends a scope still open
-// (an exception unwound its maker) and never throws.
+// are unloaded, the variable scope is popped and a binding the instruction
+// left pending (xsl:variable, xsl:param) is committed to the enclosing scope.
+// The destructor ends a scope still open (an exception unwound its maker) and
+// never throws.
 //
 // Contexts are counted and made on the heap: XPath values made in a context
 // (lazy node sets) keep it through their function library. A child holds
@@ -27,7 +28,6 @@
 #include "core/Array.h"
 #include "core/Interface.h"
 #include "core/String.h"
-#include "core/StringHelpers.h"
 #include "xml/tree/Dom.h"
 #include "xpath/Context.h"
 #include "xpath/Expr.h"
@@ -62,18 +62,15 @@ using CExpandedNameList = std::vector<Core::XInterface<CExpandedName>>;
 
 class CContext : public TOutputEvents<CContext, Core::CInterface> {
 public:
-  // Flag bits.
   enum : uint32_t {
     ScopeOpen = 0x1,
     // The context made its own variable table (the caller's locals are out of sight).
     FreshVariableTable = 0x2,
     // The context pushes a scope of the variable table and pops it at EndScope.
     OwnVariableScope = 0x4,
-    // Documents loaded in this scope pass to the enclosing scope (a value
-    // computed here is bound outside it).
+    // Documents loaded in this scope pass to the enclosing scope (a value computed here is bound outside it).
     KeepScopeDocuments = 0x8,
-    // Documents loaded in this scope stay to the end of the run (a global
-    // variable's value).
+    // Documents loaded in this scope stay to the end of the run (a global variable's value).
     KeepDocumentsForRun = 0x10,
     // Only text may be written; inherited by every child.
     TextOnly = 0x20,
@@ -95,9 +92,6 @@ public:
   ~CContext() override;
   CContext(const CContext&) = delete;
   CContext& operator=(const CContext&) = delete;
-
-  // XPath contexts made (not reused) on this thread.
-  static int64_t XpathContextsMadeOnThisThread() { return s_xpathMade; }
 
   // Scope and flags.
 
@@ -142,7 +136,6 @@ public:
   COutputElementStack* GetOutputElementStack() const { return m_output.Get(); }
   CTopLevelContext* GetTopLevelContext() const { return m_topLevel.Get(); }
 
-
   // Evaluation.
 
   // A new XPath context of this context: the current node list, the local
@@ -154,6 +147,8 @@ public:
   // when nothing made in it kept it, the next one is made from it rather
   // than anew. xpath is null afterwards.
   void GiveBackXpathContext(Core::XInterface<Xpath::CContext>& xpath);
+  // XPath contexts made (not reused) on this thread.
+  static int64_t XpathContextsMadeOnThisThread() { return s_xpathMade; }
   // An XPath error becomes fatal error 43.
   Core::XInterface<Xpath::CValue> Evaluate(const Xpath::CExpr* expr);
   // Evaluate, then EvaluateBoolean of the value; the value is dropped before
@@ -182,27 +177,13 @@ public:
   // template, not on the instruction that dispatched).
   void ResolveQName(Core::StringView qualifiedName, Core::String& namespaceUri, Core::String& localName,
                     bool useDefault, Xpath::CNamespaceDeclarationSet* namespaces);
-  static Core::String GetXsltNamespaceUri();
   // Makes the reference absolute against the base URI of the base node, or
   // of the current element when baseNode is null. Failures are reported as
   // recoverable errors 17 and 18 and answer false.
   bool ResolveUri(Core::StringView reference, const Dom::XNode& baseNode, Core::String& result);
 
-  // Writes the attributes of the named sets; a name without a set is fatal
-  // error 28, a set that uses itself (directly or not) fatal error 28 as well.
-  void UseAttributeSets(const CExpandedNameList& names);
-
   // Output (TOutputEvents): forwarded to the output element stack; an event
   // the stack refuses is fatal error 50.
-  using TOutputEvents::Characters;
-  // Text of any length, in pieces that the output's 31-bit counts hold.
-  void Characters(Core::StringView text, bool disableOutputEscaping = false) {
-    // Empty text still closes an open start tag.
-    if (text.empty()) Characters(text.data(), 0, disableOutputEscaping);
-    Core::ForEachPiece(text, [&](const char16_t* units, int32_t count) {
-      Characters(units, count, disableOutputEscaping);
-    });
-  }
   // Writes a value at the current output position: a node set as copies of
   // its nodes, a fragment by replaying it, any other value as its text.
   void OutputValue(const Xpath::CValue& value);
@@ -219,15 +200,13 @@ public:
   void ReportExtensionError(Core::StringView text);
 
   // The view of this context given to extension code; an extension element
-  // passes itself, an extension function null. Defined with the extension
-  // context.
+  // passes itself, an extension function null.
   Core::XInterface<Xslt::CExtensionContext> CreateExtensionContext(CExtensionInstruction* instruction);
 
 private:
   friend class TOutputEvents<CContext, Core::CInterface>;
   friend class CContextChildren;
   friend class CDocumentLoader;
-  // Runs call on the output element stack; a failure is fatal error 50.
   template <class Call>
   void ForwardOutput(Call call);
   void BeginScope();
@@ -248,14 +227,11 @@ private:
   // scope is the nearest one an ancestor had when this context was made.
   Core::XInterface<CDocumentScope> m_documents;
   Core::XInterface<CDocumentScope> m_enclosingDocuments;
-  // The ended children kept to be made anew (CContextChildren): the
-  // template child made last, the same for a built-in rule and a node list,
-  // and the child the last content list run here ran its instructions in.
-  // Kept here rather than in a loop's frame, which every level of a deep
-  // recursion repeats; dropped when this scope ends.
-  Core::XInterface<CContext> m_childHolder;
-  Core::XInterface<CContext> m_ruleHolder;
-  Core::XInterface<CContext> m_instructionHolder;
+  // The ended children kept to be made anew (CContextChildren), here rather
+  // than in a loop's frame, which every level of a deep recursion repeats.
+  Core::XInterface<CContext> m_childHolder;        // TemplateChildFor
+  Core::XInterface<CContext> m_ruleHolder;         // RuleChildFor and ListChildFor
+  Core::XInterface<CContext> m_instructionHolder;  // TakeInstructionChild
   static thread_local int64_t s_xpathMade;
   // An XPath context given back and its function library, holding nothing
   // (so that no cycle runs through this context) until they are made anew.

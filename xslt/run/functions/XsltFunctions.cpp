@@ -7,6 +7,7 @@
 #include "xpath/ValueConverter.h"
 #include "xslt/stylesheet/InstructionFactory.h"
 #include "xslt/stylesheet/NamespaceMap.h"
+#include "xslt/stylesheet/StaticContext.h"
 #include "xslt/stylesheet/StylesheetElement.h"
 #include "xslt/run/context/Context.h"
 #include "xslt/run/context/TopLevelContext.h"
@@ -226,7 +227,7 @@ public:
     Core::String value;
     if (namespaceUri.empty()) {
       if (!Core::GetEnvironmentValue(localName, value)) value.clear();
-    } else if (namespaceUri == CContext::GetXsltNamespaceUri()) {
+    } else if (namespaceUri == XsltNamespaceUri) {
       if (localName == u"version") return new Xpath::CNumberValue(Xpath::CNumber(1.0));
       if (localName == u"vendor") value = u"Veltrix";
       else if (localName == u"vendor-url") value = u"https://veltrix.dev/";
@@ -243,7 +244,7 @@ public:
     Core::String namespaceUri, localName;
     ResolveName(context, xpathContext, *arguments[0], namespaceUri, localName, true);
     bool available = false;
-    if (namespaceUri == CContext::GetXsltNamespaceUri()) {
+    if (namespaceUri == XsltNamespaceUri) {
       available = CInstructionFactory::IsInstructionName(localName);
     } else if (CNamespaceUriArray* extensions = context.GetCurrentStylesheetElement()->GetExtensionNamespaces()) {
       // A name in an extension namespace is an instruction only when a

@@ -2,6 +2,7 @@
 #include "xml/tree/QName.h"
 #include "xslt/base/OutputException.h"
 #include "xslt/base/XsltException.h"
+#include "xslt/run/context/AttributeSetTable.h"
 #include "xslt/run/context/Context.h"
 #include "xslt/run/context/ContextReporter.h"
 #include "xslt/run/context/TopLevelContext.h"
@@ -103,7 +104,7 @@ void CElement::Execute(CContext& context) {
   // A literal result element copies the stylesheet's namespace nodes;
   // xsl:element makes only the one its name needs, which the output adds.
   if (m_literal) WriteNamespaces(context);
-  if (!m_usedAttributeSets.empty()) context.UseAttributeSets(m_usedAttributeSets);
+  if (!m_usedAttributeSets.empty()) UseAttributeSets(context, m_usedAttributeSets);
   ExecuteInstructions(m_content, context);
   context.EndElement();
 }
