@@ -54,10 +54,10 @@ void CMergedAttributeSet::Output(CContext& context) {
     while (itemBegin > 0 && m_attributes[itemBegin - 1].stamp == stamp) --itemBegin;
     if (usedBegin < usedEnd) {
       if (usedBegin == 0 && usedEnd == m_usedSets.size()) {
-        context.UseAttributeSets(m_usedSets);
+        UseAttributeSets(context, m_usedSets);
       } else {
-        context.UseAttributeSets(CExpandedNameList(m_usedSets.begin() + ptrdiff_t(usedBegin),
-                                                   m_usedSets.begin() + ptrdiff_t(usedEnd)));
+        UseAttributeSets(context, CExpandedNameList(m_usedSets.begin() + ptrdiff_t(usedBegin),
+                                                    m_usedSets.begin() + ptrdiff_t(usedEnd)));
       }
     }
     for (size_t i = itemBegin; i < itemEnd; ++i) WriteAttribute(context, m_attributes[i], written);
@@ -153,6 +153,15 @@ CMergedAttributeSet* CAttributeSetTable::FindCycle(const CMergedAttributeSet* st
     path.push_back({size_t(i), 0});
   }
   return nullptr;
+}
+
+void UseAttributeSets(CContext& context, const std::vector<Core::XInterface<CExpandedName>>& names) {
+  CAttributeSetTable* sets = context.GetTopLevelContext()->GetAttributeSetTable();
+  for (const Core::XInterface<CExpandedName>& name : names) {
+    CMergedAttributeSet* set = sets->Find(name->NamespaceUri(), name->LocalName());
+    if (!set) context.ThrowError(Xslt::CXsltException::AttributeSetNotFound, name->NamespaceUri(), name->LocalName());
+    set->Output(context);
+  }
 }
 
 } // namespace XsltPrivate

@@ -94,4 +94,9 @@ private:
   std::vector<Core::XInterface<CMergedAttributeSet>> m_sets;
 };
 
+// Writes the attributes of the named sets in the context; a name without a
+// set is fatal error 28, a set that uses itself (directly or not) fatal error
+// 28 as well.
+void UseAttributeSets(CContext& context, const std::vector<Core::XInterface<CExpandedName>>& names);
+
 } // namespace XsltPrivate

@@ -11,11 +11,9 @@
 #include "xslt/base/OutputException.h"
 #include "xslt/base/XsltException.h"
 #include "xslt/base/XsltImplementation.h"
-#include "xslt/run/context/AttributeSetTable.h"
 #include "xslt/run/context/ContextReporter.h"
 #include "xslt/run/context/KeptNodeSet.h"
 #include "xslt/run/context/TopLevelContext.h"
-#include "xslt/plan/StylesheetPlan.h"
 #include "xslt/run/context/TopLevelTables.h"
 #include "xslt/run/context/VariableTable.h"
 #include "xslt/run/data/DocumentCache.h"
@@ -33,13 +31,6 @@
 namespace XsltPrivate {
 
 using Xslt::CXsltException;
-
-namespace {
-
-constexpr char16_t kXsltNamespaceUri[] = u"http://www.w3.org/1999/XSL/Transform";
-
-} // namespace
-
 
 void CContext::EndScope() {
   if (!IsScopeOpen()) return;
@@ -98,24 +89,6 @@ Xpath::CNodeSet* CContext::GetCurrentNodeList() const { return m_iterator ? m_it
 
 void CContext::SetCurrentTemplateRule(CTemplate* rule) { m_template = rule; }
 
-CStylesheet* CContext::GetStylesheet() const { return m_topLevel->GetStylesheet(); }
-const CStylesheetPlan& CContext::GetPlan() const { return m_topLevel->GetPlan(); }
-CAttributeSetTable* CContext::GetAttributeSetTable() const { return m_topLevel->GetAttributeSetTable(); }
-CDecimalFormatTable* CContext::GetDecimalFormatTable() const { return m_topLevel->GetDecimalFormatTable(); }
-CPrivateOutputOptions* CContext::GetOutputOptions() const { return m_topLevel->GetOutputOptions(); }
-CTopLevelVariableTable* CContext::GetTopLevelVariableTable() const { return m_topLevel->GetTopLevelVariableTable(); }
-CDoctypeSet* CContext::GetDoctypeSet() const { return m_topLevel->GetDoctypeSet(); }
-Xslt::CDataSet* CContext::GetDataSet() const { return m_topLevel->GetDataSet(); }
-Xpath::CFunctionLibrary* CContext::GetCoreFunctionLibrary() const { return m_topLevel->GetCoreFunctionLibrary(); }
-CXsltFunctionTable* CContext::GetXsltFunctionTable() const { return m_topLevel->GetXsltFunctionTable(); }
-CDocumentCache* CContext::GetDocumentCache() const { return m_topLevel->GetDocumentCache(); }
-Xslt::CExtensionHandler* CContext::GetExtensionHandler() const { return m_topLevel->GetExtensionHandler(); }
-Xslt::CTopLevelExtensionContext* CContext::GetTopLevelExtensionContext() const {
-  return m_topLevel->GetTopLevelExtensionContext();
-}
-Xslt::CLocationHandler* CContext::GetLocationHandler() const { return m_topLevel->GetLocationHandler(); }
-Xslt::CXsltImplementation* CContext::GetImplementation() const { return m_topLevel->GetImplementation(); }
-
 // ---- names, namespaces and URIs -------------------------------------------
 
 void CContext::ResolveQName(Core::StringView qualifiedName, Core::String& namespaceUri, Core::String& localName,
@@ -137,8 +110,6 @@ void CContext::ResolveQName(Core::StringView qualifiedName, Core::String& namesp
   ThrowError(CXsltException::UndefinedPrefix, prefix);
 }
 
-Core::String CContext::GetXsltNamespaceUri() { return kXsltNamespaceUri; }
-
 bool CContext::ResolveUri(Core::StringView reference, const Dom::XNode& baseNode, Core::String& result) {
   Uri::CUri parsed;
   try {
@@ -153,7 +124,7 @@ bool CContext::ResolveUri(Core::StringView reference, const Dom::XNode& baseNode
   }
   Dom::CNodeIdentity where = baseNode ? baseNode->GetIdentity() : m_element->GetNodeId();
   Core::String base;
-  Xslt::CLocationHandler* locations = GetLocationHandler();
+  Xslt::CLocationHandler* locations = m_topLevel->GetLocationHandler();
   if (!locations || !locations->GetBaseUri(where, base)) {
     ReportError(CXsltException::CannotResolveRelativeUri, reference);
     return false;
@@ -166,7 +137,7 @@ bool CContext::ResolveUri(Core::StringView reference, const Dom::XNode& baseNode
   }
   const Uri::CUri* parsedBase = nullptr;
   try {
-    parsedBase = &GetDocumentCache()->ParsedBase(base);
+    parsedBase = &m_topLevel->GetDocumentCache()->ParsedBase(base);
   } catch (const Core::IException& error) {
     ReportError(CXsltException::InvalidUriSyntax, base, error.GetMessage());
     return false;
@@ -181,15 +152,6 @@ bool CContext::ResolveUri(Core::StringView reference, const Dom::XNode& baseNode
 }
 
 // ---- attribute sets -------------------------------------------------------
-
-void CContext::UseAttributeSets(const CExpandedNameList& names) {
-  CAttributeSetTable* sets = GetAttributeSetTable();
-  for (const Core::XInterface<CExpandedName>& name : names) {
-    CMergedAttributeSet* set = sets->Find(name->NamespaceUri(), name->LocalName());
-    if (!set) ThrowError(CXsltException::AttributeSetNotFound, name->NamespaceUri(), name->LocalName());
-    set->Output(*this);
-  }
-}
 
 // ---- output -----------------------------------------------------------------
 
@@ -249,8 +211,8 @@ CXsltException MakeError(CContext& context, int32_t code, Core::StringView arg1,
 }
 
 void Report(CContext& context, int32_t severity, const CXsltException& error) {
-  if (Xslt::CErrorHandler* handler = context.GetImplementation()->GetErrorHandler())
-    handler->Report(severity, error, context.GetLocationHandler());
+  if (Xslt::CErrorHandler* handler = context.GetTopLevelContext()->GetImplementation()->GetErrorHandler())
+    handler->Report(severity, error, context.GetTopLevelContext()->GetLocationHandler());
 }
 
 } // namespace

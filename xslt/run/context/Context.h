@@ -5,18 +5,19 @@
 // tables (through the top-level context), the result-tree writer, the
 // stylesheet element whose code runs, the current node list, the local
 // variables and the current template rule. Through it an instruction
-// evaluates expressions, writes result events, binds variables, loads
-// documents, resolves names and URIs and reports errors.
+// evaluates expressions, writes result events, binds variables, resolves
+// names and URIs and reports errors. Its children are made and kept by
+// CContextChildren, its documents loaded by CDocumentLoader.
 //
 // Each context is also a scope. It opens when the context is made (a scope of
 // the local variables for contexts that have their own, a scope of loaded
 // documents, a scope of the package contexts, started once package code runs
 // in it) and ends with EndScope, called by whoever made the context when its
 // work is done: package contexts that started finish, documents nobody keeps
-// are unloaded, the variable scope is popped
-// and a binding the instruction left pending (xsl:variable, xsl:param) is
-// committed to the enclosing scope. The destructor ends a scope still open
-// (an exception unwound its maker) and never throws.
+// are unloaded, the variable scope is popped and a binding the instruction
+// left pending (xsl:variable, xsl:param) is committed to the enclosing scope.
+// The destructor ends a scope still open (an exception unwound its maker) and
+// never throws.
 //
 // Contexts are counted and made on the heap: XPath values made in a context
 // (lazy node sets) keep it through their function library. A child holds
@@ -27,7 +28,6 @@
 #include "core/Array.h"
 #include "core/Interface.h"
 #include "core/String.h"
-#include "core/StringHelpers.h"
 #include "xml/tree/Dom.h"
 #include "xpath/Context.h"
 #include "xpath/Expr.h"
@@ -38,38 +38,23 @@
 
 namespace Xslt {
 class CAvt;
-class CDataSet;
 class CExtensionContext;
-class CExtensionHandler;
-class CInputHandler;
-class CLocationHandler;
-class CTopLevelExtensionContext;
-class CXsltImplementation;
 } // namespace Xslt
 
 namespace XsltPrivate {
 
-class CAttributeSetTable;
-class CDecimalFormatTable;
-class CDoctypeSet;
-class CDocumentCache;
 class CDocumentScope;
 class CExpandedName;
 class CExtensionInstruction;
 class CInstruction;
 class CNamespaceMap;
 class COutputElementStack;
-class CPrivateOutputOptions;
 class CResultTreeFragmentValue;
-class CStylesheet;
 class CStylesheetElement;
-class CStylesheetPlan;
 class CTemplate;
 class CTopLevelContext;
-class CTopLevelVariableTable;
 class CVariableTable;
 class CXsltFunctionLibrary;
-class CXsltFunctionTable;
 
 // The compiled children of an element (StylesheetElement.h).
 using CContentList = Core::XArray<Core::XInterface<CInstruction>>;
@@ -77,18 +62,15 @@ using CExpandedNameList = std::vector<Core::XInterface<CExpandedName>>;
 
 class CContext : public TOutputEvents<CContext, Core::CInterface> {
 public:
-  // Flag bits.
   enum : uint32_t {
     ScopeOpen = 0x1,
     // The context made its own variable table (the caller's locals are out of sight).
     FreshVariableTable = 0x2,
     // The context pushes a scope of the variable table and pops it at EndScope.
     OwnVariableScope = 0x4,
-    // Documents loaded in this scope pass to the enclosing scope (a value
-    // computed here is bound outside it).
+    // Documents loaded in this scope pass to the enclosing scope (a value computed here is bound outside it).
     KeepScopeDocuments = 0x8,
-    // Documents loaded in this scope stay to the end of the run (a global
-    // variable's value).
+    // Documents loaded in this scope stay to the end of the run (a global variable's value).
     KeepDocumentsForRun = 0x10,
     // Only text may be written; inherited by every child.
     TextOnly = 0x20,
@@ -108,61 +90,8 @@ public:
   // the text of a processing instruction).
   CContext(CContext& parent, COutputElementStack* output);
   ~CContext() override;
-  // A child running element without a fresh variable table, in holder: the
-  // ended child that holder has is made anew when nothing else holds it (no
-  // value or extension kept it), which spares making and dropping a context
-  // for every instruction of a list; otherwise a new child.
-  static CContext& ChildFor(Core::XInterface<CContext>& holder, CContext& parent, CStylesheetElement* element,
-                           bool ownScope = true);
-  // A child running a template body (a fresh variable table). The parent
-  // keeps the child it made last, and makes it anew, with its table, when
-  // its scope has ended and nothing else holds it: a loop that instantiates
-  // a template for each of its nodes makes one context and one table, not
-  // one of each per node.
-  static Core::XInterface<CContext> TemplateChildFor(CContext& parent, CStylesheetElement* element,
-                                                     bool ownScope = true);
-  // The parent no longer keeps the child (one whose maker is unwound).
-  void ForgetTemplateChild(CContext* child) {
-    if (m_childHolder.Get() == child) m_childHolder = nullptr;
-  }
-  // Runs body(child) in a template child of parent and ends the child's
-  // scope; unwound, the child ends here, before its parent, as one not kept
-  // does.
-  template <class Body>
-  static void RunInTemplateChild(CContext& parent, CStylesheetElement* element, bool ownScope, Body body) {
-    Core::XInterface<CContext> child = TemplateChildFor(parent, element, ownScope);
-    try {
-      body(*child);
-    } catch (...) {
-      parent.ForgetTemplateChild(child.Get());
-      throw;
-    }
-    child->EndScope();
-  }
-  // The same way, the two contexts of a built-in rule: the child running
-  // element (the stylesheet), which binds nothing, and the child of
-  // that over the node's children. Each parent keeps the one it made last.
-  static Core::XInterface<CContext> RuleChildFor(CContext& parent, CStylesheetElement* element);
-  static Core::XInterface<CContext> ListChildFor(CContext& parent, Xpath::CIterator* iterator);
-  // The child for the instructions of a content list run in this context,
-  // kept from the list before: taken while a list runs (a list run inside it
-  // in the same context makes its own), given back when it is done.
-  Core::XInterface<CContext> TakeInstructionChild() { return std::move(m_instructionHolder); }
-  void KeepInstructionChild(Core::XInterface<CContext>&& child) { m_instructionHolder = std::move(child); }
-  void ForgetRuleChild(CContext* child) {
-    if (m_ruleHolder.Get() == child) m_ruleHolder = nullptr;
-  }
-
   CContext(const CContext&) = delete;
   CContext& operator=(const CContext&) = delete;
-
-  // How many contexts this thread has made, for tests that check a walk
-  // makes none per node.
-  static int64_t MadeOnThisThread() { return s_made; }
-  // Kept children looked at to learn whether a template's table is free.
-  static int64_t KeptLinksSeenOnThisThread() { return s_keptLinksSeen; }
-  // XPath contexts made (not reused) on this thread.
-  static int64_t XpathContextsMadeOnThisThread() { return s_xpathMade; }
 
   // Scope and flags.
 
@@ -207,23 +136,6 @@ public:
   COutputElementStack* GetOutputElementStack() const { return m_output.Get(); }
   CTopLevelContext* GetTopLevelContext() const { return m_topLevel.Get(); }
 
-  // Members of the top-level context, no use added.
-  CStylesheet* GetStylesheet() const;
-  const CStylesheetPlan& GetPlan() const;
-  CAttributeSetTable* GetAttributeSetTable() const;
-  CDecimalFormatTable* GetDecimalFormatTable() const;
-  CPrivateOutputOptions* GetOutputOptions() const;
-  CTopLevelVariableTable* GetTopLevelVariableTable() const;
-  CDoctypeSet* GetDoctypeSet() const;
-  Xslt::CDataSet* GetDataSet() const;
-  Xpath::CFunctionLibrary* GetCoreFunctionLibrary() const;
-  CXsltFunctionTable* GetXsltFunctionTable() const;
-  CDocumentCache* GetDocumentCache() const;
-  Xslt::CExtensionHandler* GetExtensionHandler() const;
-  Xslt::CTopLevelExtensionContext* GetTopLevelExtensionContext() const;
-  Xslt::CLocationHandler* GetLocationHandler() const;
-  Xslt::CXsltImplementation* GetImplementation() const;
-
   // Evaluation.
 
   // A new XPath context of this context: the current node list, the local
@@ -235,6 +147,8 @@ public:
   // when nothing made in it kept it, the next one is made from it rather
   // than anew. xpath is null afterwards.
   void GiveBackXpathContext(Core::XInterface<Xpath::CContext>& xpath);
+  // XPath contexts made (not reused) on this thread.
+  static int64_t XpathContextsMadeOnThisThread() { return s_xpathMade; }
   // An XPath error becomes fatal error 43.
   Core::XInterface<Xpath::CValue> Evaluate(const Xpath::CExpr* expr);
   // Evaluate, then EvaluateBoolean of the value; the value is dropped before
@@ -263,40 +177,13 @@ public:
   // template, not on the instruction that dispatched).
   void ResolveQName(Core::StringView qualifiedName, Core::String& namespaceUri, Core::String& localName,
                     bool useDefault, Xpath::CNamespaceDeclarationSet* namespaces);
-  static Core::String GetXsltNamespaceUri();
   // Makes the reference absolute against the base URI of the base node, or
   // of the current element when baseNode is null. Failures are reported as
   // recoverable errors 17 and 18 and answer false.
   bool ResolveUri(Core::StringView reference, const Dom::XNode& baseNode, Core::String& result);
 
-  // Documents.
-
-  // The source document becomes the current node list (one node). A given
-  // node is used as it is; otherwise the document at the URI is parsed (with
-  // the input handler when one is given). Failure is fatal error 49.
-  void LoadSourceDocument(Core::StringView uri, Xslt::CInputHandler* inputHandler, const Dom::XNode& node);
-  // document(): a one-node set of a newly parsed document, or null after
-  // reporting recoverable error 49. Every call parses anew.
-  Core::XInterface<Xpath::CNodeSet> LoadDocument(Core::StringView uri);
-  // Parses a document with the run's whitespace rules, doctype set and
-  // location handler; failures pass as they are.
-  Dom::XNode LoadDocumentTree(Core::StringView uri, Xslt::CInputHandler* inputHandler);
-
-  // Writes the attributes of the named sets; a name without a set is fatal
-  // error 28, a set that uses itself (directly or not) fatal error 28 as well.
-  void UseAttributeSets(const CExpandedNameList& names);
-
   // Output (TOutputEvents): forwarded to the output element stack; an event
   // the stack refuses is fatal error 50.
-  using TOutputEvents::Characters;
-  // Text of any length, in pieces that the output's 31-bit counts hold.
-  void Characters(Core::StringView text, bool disableOutputEscaping = false) {
-    // Empty text still closes an open start tag.
-    if (text.empty()) Characters(text.data(), 0, disableOutputEscaping);
-    Core::ForEachPiece(text, [&](const char16_t* units, int32_t count) {
-      Characters(units, count, disableOutputEscaping);
-    });
-  }
   // Writes a value at the current output position: a node set as copies of
   // its nodes, a fragment by replaying it, any other value as its text.
   void OutputValue(const Xpath::CValue& value);
@@ -313,13 +200,13 @@ public:
   void ReportExtensionError(Core::StringView text);
 
   // The view of this context given to extension code; an extension element
-  // passes itself, an extension function null. Defined with the extension
-  // context.
+  // passes itself, an extension function null.
   Core::XInterface<Xslt::CExtensionContext> CreateExtensionContext(CExtensionInstruction* instruction);
 
 private:
   friend class TOutputEvents<CContext, Core::CInterface>;
-  // Runs call on the output element stack; a failure is fatal error 50.
+  friend class CContextChildren;
+  friend class CDocumentLoader;
   template <class Call>
   void ForwardOutput(Call call);
   void BeginScope();
@@ -328,8 +215,6 @@ private:
   // The conversions of a value held, in the XPath context it was evaluated in.
   bool ToBoolean(const Xpath::CValue& value, Xpath::CContext* xpath);
   Core::String ToString(const Xpath::CValue& value, Xpath::CContext* xpath);
-  // The scope of this context's documents, made on the first load.
-  CDocumentScope& GetDocumentScope();
 
   uint32_t m_flags = 0;
   Core::XInterface<CTopLevelContext> m_topLevel;
@@ -342,32 +227,11 @@ private:
   // scope is the nearest one an ancestor had when this context was made.
   Core::XInterface<CDocumentScope> m_documents;
   Core::XInterface<CDocumentScope> m_enclosingDocuments;
-  // The template child made last (TemplateChildFor); dropped when this
-  // scope ends. Kept here rather than in a loop's frame, which every level
-  // of a deep recursion repeats.
-  Core::XInterface<CContext> m_childHolder;
-  Core::XInterface<CContext> m_ruleHolder;  // the same for RuleChildFor and ListChildFor
-  // The child the last content list run here ran its instructions in.
-  Core::XInterface<CContext> m_instructionHolder;
-  // The uses of the variable table this context and the ended children it
-  // keeps (for its instructions, lists and rules, and theirs) hold: any
-  // other holds it beside them.
-  int32_t KeptTableUses() const;
-  // -1 when the budget of links runs out first.
-  int32_t KeptUsesOf(const CVariableTable* table, int32_t& budget) const;
-  bool KeepsChildren() const;
-  void ReleaseKept();
-  // Makes this ended child over parent again, as the constructors make a
-  // child; a template child keeps its own variable table.
-  void Renew(CContext& parent, uint32_t flags, CStylesheetElement* element, Xpath::CIterator* iterator,
-             bool shareVariables);
-  // Makes an ended child kept in holder anew for parent, or a new one (kept
-  // in holder unless the kept one still runs) through make.
-  template <class Make>
-  static Core::XInterface<CContext> Reuse(Core::XInterface<CContext>& holder, CContext& parent, uint32_t flags,
-                                          CStylesheetElement* element, Xpath::CIterator* iterator, Make make);
-  static thread_local int64_t s_made;
-  static thread_local int64_t s_keptLinksSeen;
+  // The ended children kept to be made anew (CContextChildren), here rather
+  // than in a loop's frame, which every level of a deep recursion repeats.
+  Core::XInterface<CContext> m_childHolder;        // TemplateChildFor
+  Core::XInterface<CContext> m_ruleHolder;         // RuleChildFor and ListChildFor
+  Core::XInterface<CContext> m_instructionHolder;  // TakeInstructionChild
   static thread_local int64_t s_xpathMade;
   // An XPath context given back and its function library, holding nothing
   // (so that no cycle runs through this context) until they are made anew.

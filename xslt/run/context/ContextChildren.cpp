@@ -1,8 +1,9 @@
 // The run-time context's making: the root, its children, and the ended
 // children a context keeps to make anew rather than allocate.
+#include "xslt/run/context/ContextChildren.h"
+
 #include <vector>
 
-#include "xslt/run/context/Context.h"
 #include "xslt/run/context/TopLevelContext.h"
 #include "xslt/run/context/VariableTable.h"
 #include "xslt/run/data/DocumentCache.h"
@@ -22,7 +23,7 @@ CContext::CContext(CTopLevelContext* topLevel, COutputElementStack* output)
       m_output(output),
       m_element(topLevel->GetStylesheet()),
       m_variables(new CVariableTable(topLevel->GetTopLevelVariableTable())) {
-  ++s_made;
+  ++CContextChildren::s_made;
   BeginScope();
 }
 
@@ -33,10 +34,11 @@ CContext::CContext(CContext& parent, CStylesheetElement* element, bool freshVari
       m_output(parent.m_output),
       m_element(element),
       m_iterator(parent.m_iterator),
-      m_variables(freshVariableTable ? new CVariableTable(parent.GetTopLevelVariableTable()) : parent.m_variables.Get()),
+      m_variables(freshVariableTable ? new CVariableTable(parent.m_topLevel->GetTopLevelVariableTable())
+                                     : parent.m_variables.Get()),
       m_template(parent.m_template),
       m_enclosingDocuments(parent.m_documents ? parent.m_documents : parent.m_enclosingDocuments) {
-  ++s_made;
+  ++CContextChildren::s_made;
   BeginScope();
 }
 
@@ -49,7 +51,7 @@ CContext::CContext(CContext& parent, Xpath::CIterator* iterator)
       m_variables(parent.m_variables),
       m_template(parent.m_template),
       m_enclosingDocuments(parent.m_documents ? parent.m_documents : parent.m_enclosingDocuments) {
-  ++s_made;
+  ++CContextChildren::s_made;
   BeginScope();
 }
 
@@ -62,7 +64,7 @@ CContext::CContext(CContext& parent, COutputElementStack* output)
       m_variables(parent.m_variables),
       m_template(parent.m_template),
       m_enclosingDocuments(parent.m_documents ? parent.m_documents : parent.m_enclosingDocuments) {
-  ++s_made;
+  ++CContextChildren::s_made;
   BeginScope();
 }
 
@@ -75,22 +77,22 @@ void Share(Core::XInterface<T>& to, const Core::XInterface<T>& from) {
 
 } // namespace
 
-void CContext::Renew(CContext& parent, uint32_t flags, CStylesheetElement* element, Xpath::CIterator* iterator,
-                     bool shareVariables) {
+void CContextChildren::Renew(CContext& child, CContext& parent, uint32_t flags, CStylesheetElement* element,
+                             Xpath::CIterator* iterator, bool shareVariables) {
   // As the constructor makes it.
-  m_flags = (parent.m_flags & TextOnly) | flags;
-  Share(m_output, parent.m_output);
-  if (m_element.Get() != element) m_element = element;
-  if (m_iterator.Get() != iterator) m_iterator = iterator;
-  if (shareVariables) Share(m_variables, parent.m_variables);
-  Share(m_template, parent.m_template);
-  m_documents = nullptr;
-  Share(m_enclosingDocuments, parent.m_documents ? parent.m_documents : parent.m_enclosingDocuments);
-  BeginScope();
+  child.m_flags = (parent.m_flags & CContext::TextOnly) | flags;
+  Share(child.m_output, parent.m_output);
+  if (child.m_element.Get() != element) child.m_element = element;
+  if (child.m_iterator.Get() != iterator) child.m_iterator = iterator;
+  if (shareVariables) Share(child.m_variables, parent.m_variables);
+  Share(child.m_template, parent.m_template);
+  child.m_documents = nullptr;
+  Share(child.m_enclosingDocuments, parent.m_documents ? parent.m_documents : parent.m_enclosingDocuments);
+  child.BeginScope();
 }
 
-CContext& CContext::ChildFor(Core::XInterface<CContext>& holder, CContext& parent, CStylesheetElement* element,
-                            bool ownScope) {
+CContext& CContextChildren::ChildFor(Core::XInterface<CContext>& holder, CContext& parent, CStylesheetElement* element,
+                                     bool ownScope) {
   CContext* child = holder.Get();
   if (!child || child->GetUseCount() != 1 || child->IsScopeOpen()) {
     holder = new CContext(parent, element, false, ownScope);
@@ -98,44 +100,44 @@ CContext& CContext::ChildFor(Core::XInterface<CContext>& holder, CContext& paren
   }
   // The ended scope left no pending binding.
   Share(child->m_topLevel, parent.m_topLevel);
-  child->Renew(parent, ownScope ? uint32_t(OwnVariableScope) : 0u, element, parent.m_iterator.Get(), true);
+  Renew(*child, parent, ownScope ? uint32_t(CContext::OwnVariableScope) : 0u, element, parent.m_iterator.Get(), true);
   return *child;
 }
 
-Core::XInterface<CContext> CContext::TemplateChildFor(CContext& parent, CStylesheetElement* element,
-                                                      bool ownScope) {
+Core::XInterface<CContext> CContextChildren::TemplateChildFor(CContext& parent, CStylesheetElement* element,
+                                                              bool ownScope) {
   Core::XInterface<CContext>& holder = parent.m_childHolder;
   CContext* child = holder.Get();
   // One still running stays where it is.
   if (child && child->IsScopeOpen()) return new CContext(parent, element, true, ownScope);
   if (!child || child->GetUseCount() != 1 || child->m_topLevel != parent.m_topLevel ||
-      child->m_variables->GetUseCount() != child->KeptTableUses() || !child->m_variables->IsEmpty()) {
+      child->m_variables->GetUseCount() != KeptTableUses(*child) || !child->m_variables->IsEmpty()) {
     holder = new CContext(parent, element, true, ownScope);
     return holder;
   }
   // The ended scope left no pending binding, and the table, popped to its
   // start, binds nothing.
-  child->Renew(parent, (ownScope ? uint32_t(OwnVariableScope) : 0u) | FreshVariableTable, element,
-               parent.m_iterator.Get(), false);
+  Renew(*child, parent, (ownScope ? uint32_t(CContext::OwnVariableScope) : 0u) | CContext::FreshVariableTable, element,
+        parent.m_iterator.Get(), false);
   return holder;
 }
 
-int32_t CContext::KeptTableUses() const {
+int32_t CContextChildren::KeptTableUses(const CContext& context) {
   // A built-in walk keeps a chain as deep as the tree it went down; past a
   // few links a new child is cheaper than counting the chain on every call.
   int32_t budget = 64;
-  int32_t uses = KeptUsesOf(m_variables.Get(), budget);
+  int32_t uses = KeptUsesOf(context, context.m_variables.Get(), budget);
   return uses < 0 ? -1 : 1 + uses;
 }
 
-int32_t CContext::KeptUsesOf(const CVariableTable* table, int32_t& budget) const {
+int32_t CContextChildren::KeptUsesOf(const CContext& context, const CVariableTable* table, int32_t& budget) {
   // A template child has a table of its own: what it keeps is not counted.
   int32_t uses = 0;
-  for (const CContext* kept : {m_instructionHolder.Get(), m_ruleHolder.Get()}) {
+  for (const CContext* kept : {context.m_instructionHolder.Get(), context.m_ruleHolder.Get()}) {
     if (!kept || kept->m_variables.Get() != table || kept->GetUseCount() != 1 || kept->IsScopeOpen()) continue;
     ++s_keptLinksSeen;
     if (--budget < 0) return -1;
-    int32_t below = kept->KeptUsesOf(table, budget);
+    int32_t below = KeptUsesOf(*kept, table, budget);
     if (below < 0) return -1;
     uses += 1 + below;
   }
@@ -143,8 +145,8 @@ int32_t CContext::KeptUsesOf(const CVariableTable* table, int32_t& budget) const
 }
 
 template <class Make>
-Core::XInterface<CContext> CContext::Reuse(Core::XInterface<CContext>& holder, CContext& parent, uint32_t flags,
-                                           CStylesheetElement* element, Xpath::CIterator* iterator, Make make) {
+Core::XInterface<CContext> CContextChildren::Reuse(Core::XInterface<CContext>& holder, CContext& parent, uint32_t flags,
+                                                   CStylesheetElement* element, Xpath::CIterator* iterator, Make make) {
   CContext* child = holder.Get();
   // One still running stays where it is.
   if (child && child->IsScopeOpen()) return make();
@@ -153,16 +155,16 @@ Core::XInterface<CContext> CContext::Reuse(Core::XInterface<CContext>& holder, C
     return holder;
   }
   // The ended scope left no pending binding.
-  child->Renew(parent, flags, element, iterator, true);
+  Renew(*child, parent, flags, element, iterator, true);
   return holder;
 }
 
-Core::XInterface<CContext> CContext::RuleChildFor(CContext& parent, CStylesheetElement* element) {
+Core::XInterface<CContext> CContextChildren::RuleChildFor(CContext& parent, CStylesheetElement* element) {
   return Reuse(parent.m_ruleHolder, parent, 0, element, parent.m_iterator.Get(),
                [&] { return Core::XInterface<CContext>(new CContext(parent, element, false, false)); });
 }
 
-Core::XInterface<CContext> CContext::ListChildFor(CContext& parent, Xpath::CIterator* iterator) {
+Core::XInterface<CContext> CContextChildren::ListChildFor(CContext& parent, Xpath::CIterator* iterator) {
   return Reuse(parent.m_ruleHolder, parent, 0, parent.m_element.Get(), iterator,
                [&] { return Core::XInterface<CContext>(new CContext(parent, iterator)); });
 }
@@ -176,7 +178,7 @@ CContext::~CContext() {
     } catch (...) {
     }
   }
-  ReleaseKept();
+  CContextChildren::ReleaseKept(*this);
 }
 
 namespace {
@@ -189,25 +191,25 @@ bool KeepsAny(const Core::XInterface<CContext>& holder) {
 
 } // namespace
 
-bool CContext::KeepsChildren() const {
-  return KeepsAny(m_childHolder) || KeepsAny(m_ruleHolder) || KeepsAny(m_instructionHolder);
+bool CContextChildren::KeepsChildren(const CContext& context) {
+  return KeepsAny(context.m_childHolder) || KeepsAny(context.m_ruleHolder) || KeepsAny(context.m_instructionHolder);
 }
 
-void CContext::ReleaseKept() {
+void CContextChildren::ReleaseKept(CContext& context) {
   // Ended children kept for reuse keep theirs: a chain as deep as the
   // deepest recursion the run reached. It is let go link by link, not by
   // nested destructors.
   auto deep = [](const Core::XInterface<CContext>& holder) {
-    return KeepsAny(holder) && holder->KeepsChildren();
+    return KeepsAny(holder) && KeepsChildren(*holder);
   };
-  if (!deep(m_childHolder) && !deep(m_ruleHolder) && !deep(m_instructionHolder)) return;
+  if (!deep(context.m_childHolder) && !deep(context.m_ruleHolder) && !deep(context.m_instructionHolder)) return;
   std::vector<Core::XInterface<CContext>> work;
   auto take = [&](Core::XInterface<CContext>& holder) {
     if (KeepsAny(holder)) work.push_back(std::move(holder));
   };
-  take(m_childHolder);
-  take(m_ruleHolder);
-  take(m_instructionHolder);
+  take(context.m_childHolder);
+  take(context.m_ruleHolder);
+  take(context.m_instructionHolder);
   while (!work.empty()) {
     Core::XInterface<CContext> kept = std::move(work.back());
     work.pop_back();
@@ -217,8 +219,8 @@ void CContext::ReleaseKept() {
   }
 }
 
-thread_local int64_t CContext::s_made = 0;
-thread_local int64_t CContext::s_keptLinksSeen = 0;
+thread_local int64_t CContextChildren::s_made = 0;
+thread_local int64_t CContextChildren::s_keptLinksSeen = 0;
 thread_local int64_t CContext::s_xpathMade = 0;
 
 void CContext::BeginScope() {

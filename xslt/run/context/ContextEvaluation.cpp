@@ -242,7 +242,7 @@ bool CContext::EvaluateBoolean(const Xpath::CValue& value) {
 Core::XInterface<CResultTreeFragmentValue> CContext::EvaluateToResultTreeFragment(const CContentList& content) {
   Core::XInterface<CResultTreeFragmentValue> value(new CResultTreeFragmentValue());
   Core::XInterface<COutputElementStack> recorder(new COutputElementStack(&value->GetRecording()));
-  recorder->SetOutputOptions(GetOutputOptions());
+  recorder->SetOutputOptions(m_topLevel->GetOutputOptions());
   Core::XInterface<CContext> child(new CContext(*this, recorder.Get()));
   // A fragment is a tree of its own: built inside xsl:attribute (a variable
   // there) it still holds elements, and only its string value reaches the

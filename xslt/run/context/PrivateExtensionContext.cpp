@@ -172,7 +172,7 @@ Core::XInterface<Xslt::CExtensionContext> CPrivateExtensionContext::CreateContex
 Xslt::CTopLevelExtensionContext* CPrivateExtensionContext::GetTopLevelExtensionContext() {
   CContext& context = Live();
   context.GetTopLevelContext()->StartPackageScopes();
-  return context.GetTopLevelExtensionContext();
+  return context.GetTopLevelContext()->GetTopLevelExtensionContext();
 }
 
 Xpath::CNodeSet* CPrivateExtensionContext::GetCurrentNodeList() { return Live().GetCurrentNodeList(); }
@@ -196,7 +196,9 @@ bool CPrivateExtensionContext::ResolveUri(Core::StringView reference, Core::Stri
   return Live().ResolveUri(reference, Dom::XNode(), uri);
 }
 
-Xslt::CXsltImplementation* CPrivateExtensionContext::GetImplementation() { return Live().GetImplementation(); }
+Xslt::CXsltImplementation* CPrivateExtensionContext::GetImplementation() {
+  return Live().GetTopLevelContext()->GetImplementation();
+}
 
 void CPrivateExtensionContext::OutputValue(const Xpath::CValue& value) { Live().OutputValue(value); }
 

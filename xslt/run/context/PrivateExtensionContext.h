@@ -47,7 +47,6 @@ public:
   bool ResolveUri(Core::StringView reference, Core::String& uri) override;
   // The result events (TOutputEvents) go straight to the stack: its own
   // exceptions reach the extension code.
-  using Xslt::CExtensionContext::Characters;
   using TOutputEvents::Characters;
   int32_t GetOpenOutputNodes() override;
   void EndOutputNodes(int32_t count) override;

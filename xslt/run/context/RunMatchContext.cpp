@@ -41,12 +41,12 @@ bool CRunMatchContext::GetNamespaceUri(Core::StringView prefix, Core::String& na
 }
 
 bool CRunMatchContext::GetElementId(const Dom::XNode& node, Core::String& id) {
-  return m_context->GetDataSet()->GetId(node, id);
+  return m_context->GetTopLevelContext()->GetDataSet()->GetId(node, id);
 }
 
 bool CRunMatchContext::IsInKey(const Dom::XNode& node, Core::StringView keyNamespaceUri,
                                Core::StringView keyLocalName, Core::StringView value) {
-  return m_context->GetDataSet()->HasKeyValue(node, keyNamespaceUri, keyLocalName, value);
+  return m_context->GetTopLevelContext()->GetDataSet()->HasKeyValue(node, keyNamespaceUri, keyLocalName, value);
 }
 
 } // namespace XsltPrivate

@@ -4,6 +4,7 @@
 #include "xslt/base/XsltException.h"
 #include "xslt/plan/StylesheetPlan.h"
 #include "xslt/run/context/Context.h"
+#include "xslt/run/context/ContextChildren.h"
 #include "xslt/run/context/KeyRuleSets.h"
 #include "xslt/run/data/DataSet.h"
 #include "xslt/run/context/ParamList.h"
@@ -57,9 +58,10 @@ CTemplate* FindTemplate(const CModulePlan& module, CContext& context, const CExp
         CContext& context;
         const Dom::XNode& node;
         const CTemplateIndex::CList* Keys(const CTemplateIndex::CKeyRules& rules) {
-          return context.GetTopLevelContext()->GetKeyRuleSets()->Find(rules, node.Get(), *context.GetDataSet());
+          return context.GetTopLevelContext()->GetKeyRuleSets()->Find(rules, node.Get(),
+                                                                      *context.GetTopLevelContext()->GetDataSet());
         }
-        bool Id(Core::String& id) { return context.GetDataSet()->GetId(node, id); }
+        bool Id(Core::String& id) { return context.GetTopLevelContext()->GetDataSet()->GetId(node, id); }
       } run{context, node};
       module.GetTemplateIndex().ForEachCandidate(mode, node.Get(), run, [&](const CTemplateIndex::CEntry& entry) {
         if (chosenIndex >= 0) {
@@ -92,8 +94,8 @@ CTemplate* FindImportedTemplate(const CModulePlan& module, CContext& context, co
 // Out of line, so that dispatch reaches it by a jump and a deep recursion
 // does not carry the frames of both.
 [[gnu::noinline]] void RunTemplate(CTemplate* rule, CContext& context, const CParamList& parameters) {
-  CContext::RunInTemplateChild(context, rule, rule->BindsLocally(),
-                               [&](CContext& child) { ExecuteTemplate(*rule, child, parameters); });
+  CContextChildren::RunInTemplateChild(context, rule, rule->BindsLocally(),
+                                       [&](CContext& child) { ExecuteTemplate(*rule, child, parameters); });
 }
 
 } // namespace

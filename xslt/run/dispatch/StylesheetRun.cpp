@@ -25,6 +25,7 @@
 #include "xslt/run/context/TopLevelTables.h"
 #include "xslt/run/context/VariableTable.h"
 #include "xslt/run/data/DataSet.h"
+#include "xslt/run/data/DocumentLoader.h"
 #include "xslt/run/output/OutputElementStack.h"
 #include "xslt/base/XsltException.h"
 
@@ -105,7 +106,7 @@ void CheckNamespaceAliases(CContext& root, const CStylesheetPlan& plan) {
 }
 
 void RegisterAttributeSets(CContext& root, CStylesheet& principal) {
-  CAttributeSetTable* table = root.GetAttributeSetTable();
+  CAttributeSetTable* table = root.GetTopLevelContext()->GetAttributeSetTable();
   VisitModules(principal, [&](CStylesheet& module) {
     table->ResolveAll();
     const auto& sets = module.GetAttributeSets();
@@ -137,7 +138,7 @@ void RegisterAttributeSets(CContext& root, CStylesheet& principal) {
 // A name may be declared in several modules only with the same symbols; the
 // first declaration (of highest import precedence) is the one kept.
 void RegisterDecimalFormats(CContext& root, CStylesheet& principal) {
-  CDecimalFormatTable* table = root.GetDecimalFormatTable();
+  CDecimalFormatTable* table = root.GetTopLevelContext()->GetDecimalFormatTable();
   VisitModules(principal, [&](CStylesheet& module) {
     const auto& formats = module.GetDecimalFormats();
     for (int32_t i = 0, n = formats.GetSize(); i < n; ++i) {
@@ -159,7 +160,7 @@ void RegisterDecimalFormats(CContext& root, CStylesheet& principal) {
 // precedence stays; within one module the declaration that comes last wins,
 // and a setting given twice is recoverable error 33.
 void MergeOutputDeclarations(CContext& root, CStylesheet& principal) {
-  CPrivateOutputOptions* options = root.GetOutputOptions();
+  CPrivateOutputOptions* options = root.GetTopLevelContext()->GetOutputOptions();
   VisitModules(principal, [&](CStylesheet& module) {
     const uint32_t taken = options->GetIsSetFlags();
     uint32_t setHere = 0;
@@ -187,7 +188,7 @@ void MergeOutputDeclarations(CContext& root, CStylesheet& principal) {
 
 // Every declaration of a key name is registered; all of them count.
 void RegisterKeys(CContext& root, CStylesheet& principal, CKeyHandlers& handlers) {
-  Xslt::CDataSet* dataSet = root.GetDataSet();
+  Xslt::CDataSet* dataSet = root.GetTopLevelContext()->GetDataSet();
   VisitModules(principal, [&](CStylesheet& module) {
     const auto& keys = module.GetKeys();
     for (int32_t i = 0, n = keys.GetSize(); i < n; ++i) {
@@ -201,7 +202,7 @@ void RegisterKeys(CContext& root, CStylesheet& principal, CKeyHandlers& handlers
 }
 
 void RegisterGlobalVariables(CContext& root, CStylesheet& principal, const CParamList& external) {
-  CTopLevelVariableTable* table = root.GetTopLevelVariableTable();
+  CTopLevelVariableTable* table = root.GetTopLevelContext()->GetTopLevelVariableTable();
   VisitModules(principal, [&](CStylesheet& module) {
     table->MarkImportBoundary();
     const auto& params = module.GetParams();
@@ -260,11 +261,11 @@ void RunStylesheet(const CStylesheetPlan& plan, Core::StringView sourceUri, Xslt
   RegisterAttributeSets(*root, stylesheet);
   RegisterDecimalFormats(*root, stylesheet);
   MergeOutputDeclarations(*root, stylesheet);
-  output->SetOutputOptions(root->GetOutputOptions());
+  output->SetOutputOptions(root->GetTopLevelContext()->GetOutputOptions());
   RegisterKeys(*root, stylesheet, keys);
   RegisterGlobalVariables(*root, stylesheet, external);
 
-  root->LoadSourceDocument(sourceUri, inputHandler, sourceNode);
+  CDocumentLoader::LoadSourceDocument(*root, sourceUri, inputHandler, sourceNode);
   if (sourceRead) sourceRead();
   run->GetTopLevelVariableTable()->EvaluateAll(*root);
   root->StartDocument();

@@ -4,6 +4,7 @@
 #include "xslt/run/context/Context.h"
 #include "xslt/base/ExtensionHandler.h"
 #include "xslt/run/context/PrivateExtensionContext.h"
+#include "xslt/run/context/TopLevelContext.h"
 #include "xslt/base/XsltException.h"
 
 namespace XsltPrivate {
@@ -30,25 +31,26 @@ void CXsltFunctionLibrary::SetContext(CContext* context) { m_context = context; 
 
 bool CXsltFunctionLibrary::HasFunction(Core::StringView namespaceUri, Core::StringView localName) {
   if (!namespaceUri.empty()) {
-    Xslt::CExtensionHandler* extensions = m_context->GetExtensionHandler();
+    Xslt::CExtensionHandler* extensions = m_context->GetTopLevelContext()->GetExtensionHandler();
     return extensions && extensions->IsFunctionAvailable(namespaceUri, localName);
   }
-  if (m_context->GetCoreFunctionLibrary()->HasFunction(namespaceUri, localName)) return true;
+  if (m_context->GetTopLevelContext()->GetCoreFunctionLibrary()->HasFunction(namespaceUri, localName)) return true;
   return IsXsltFunctionName(localName);
 }
 
 Core::XInterface<Xpath::CFunction> CXsltFunctionLibrary::GetFunction(Core::StringView namespaceUri,
                                                                      Core::StringView localName) {
   if (!namespaceUri.empty()) {
-    Xslt::CExtensionHandler* extensions = m_context->GetExtensionHandler();
+    Xslt::CExtensionHandler* extensions = m_context->GetTopLevelContext()->GetExtensionHandler();
     if (!extensions) return nullptr;
     Core::XInterface<Xslt::CExtensionFunction> function = extensions->GetFunction(namespaceUri, localName);
     if (!function) return nullptr;
     return new CPrivateFunction(m_context.Get(), function.Get());
   }
-  if (Core::XInterface<Xpath::CFunction> core = m_context->GetCoreFunctionLibrary()->GetFunction(namespaceUri, localName))
+  if (Core::XInterface<Xpath::CFunction> core =
+          m_context->GetTopLevelContext()->GetCoreFunctionLibrary()->GetFunction(namespaceUri, localName))
     return core;
-  if (CXsltFunction* function = m_context->GetXsltFunctionTable()->Find(localName))
+  if (CXsltFunction* function = m_context->GetTopLevelContext()->GetXsltFunctionTable()->Find(localName))
     return new CPrivateFunction(m_context.Get(), function);
   return nullptr;
 }

@@ -7,11 +7,14 @@
 #include "xpath/ValueConverter.h"
 #include "xslt/stylesheet/InstructionFactory.h"
 #include "xslt/stylesheet/NamespaceMap.h"
+#include "xslt/stylesheet/StaticContext.h"
 #include "xslt/stylesheet/StylesheetElement.h"
 #include "xslt/run/context/Context.h"
+#include "xslt/run/context/TopLevelContext.h"
 #include "xslt/run/context/TopLevelTables.h"
 #include "xslt/run/data/DataSet.h"
 #include "xslt/run/data/DoctypeSet.h"
+#include "xslt/run/data/DocumentLoader.h"
 #include "xslt/base/ExtensionHandler.h"
 #include "xslt/run/output/XsltNodeSet.h"
 #include "xslt/base/XsltException.h"
@@ -84,7 +87,7 @@ private:
                                                 const Dom::XNode& base) {
     Core::String uri;
     if (!context.ResolveUri(reference, base, uri)) return nullptr;
-    return context.LoadDocument(uri);
+    return CDocumentLoader::LoadDocument(context, uri);
   }
 };
 
@@ -98,7 +101,7 @@ public:
     // The context node's document: inside a predicate that is the node
     // tested, which may lie in another document than current().
     Dom::XNode document = OwnerDocument(xpathContext->GetNode());
-    Xslt::CDataSet* dataSet = context.GetDataSet();
+    Xslt::CDataSet* dataSet = context.GetTopLevelContext()->GetDataSet();
     const Xpath::CValue& values = *arguments[1];
     // The table is found once for all the values of the call, after the
     // first value is read, so that what each of them may raise comes in the
@@ -149,7 +152,7 @@ public:
     if (arguments.size() == 3) {
       Core::String namespaceUri, localName;
       ResolveName(context, xpathContext, *arguments[2], namespaceUri, localName, false);
-      if (!context.GetDecimalFormatTable()->Lookup(namespaceUri, localName))
+      if (!context.GetTopLevelContext()->GetDecimalFormatTable()->Lookup(namespaceUri, localName))
         context.ThrowError(CXsltException::DecimalFormatNotFound, namespaceUri, localName);
     }
     context.ThrowError(CXsltException::UnsupportedFeature, u"function", u"format-number");
@@ -173,7 +176,8 @@ public:
     Core::String name = ToString(xpathContext, *arguments[0]);
     Dom::XNode document = OwnerDocument(xpathContext->GetNode());
     Core::String uri;
-    if (!document || !context.GetDoctypeSet()->FindUnparsedEntity(document.Get(), name, uri)) uri.clear();
+    if (!document || !context.GetTopLevelContext()->GetDoctypeSet()->FindUnparsedEntity(document.Get(), name, uri))
+      uri.clear();
     return new Xpath::CStringValue(std::move(uri));
   }
 };
@@ -223,7 +227,7 @@ public:
     Core::String value;
     if (namespaceUri.empty()) {
       if (!Core::GetEnvironmentValue(localName, value)) value.clear();
-    } else if (namespaceUri == CContext::GetXsltNamespaceUri()) {
+    } else if (namespaceUri == XsltNamespaceUri) {
       if (localName == u"version") return new Xpath::CNumberValue(Xpath::CNumber(1.0));
       if (localName == u"vendor") value = u"Veltrix";
       else if (localName == u"vendor-url") value = u"https://veltrix.dev/";
@@ -240,12 +244,12 @@ public:
     Core::String namespaceUri, localName;
     ResolveName(context, xpathContext, *arguments[0], namespaceUri, localName, true);
     bool available = false;
-    if (namespaceUri == CContext::GetXsltNamespaceUri()) {
+    if (namespaceUri == XsltNamespaceUri) {
       available = CInstructionFactory::IsInstructionName(localName);
     } else if (CNamespaceUriArray* extensions = context.GetCurrentStylesheetElement()->GetExtensionNamespaces()) {
       // A name in an extension namespace is an instruction only when a
       // package implements it.
-      Xslt::CExtensionHandler* handler = context.GetExtensionHandler();
+      Xslt::CExtensionHandler* handler = context.GetTopLevelContext()->GetExtensionHandler();
       available = extensions->Contains(namespaceUri) && handler && handler->IsElementAvailable(namespaceUri, localName);
     }
     return new Xpath::CBooleanValue(available);

@@ -3,6 +3,7 @@
 #include "xslt/run/instructions/SelectedNodes.h"
 #include "xslt/plan/StylesheetPlan.h"
 #include "xslt/run/context/Context.h"
+#include "xslt/run/context/ContextChildren.h"
 #include "xslt/run/context/TopLevelContext.h"
 #include "xslt/run/output/OutputElementStack.h"
 #include "xslt/base/XsltException.h"
@@ -20,17 +21,17 @@ void CForEach::Execute(CContext& context) {
   list->SetCurrentTemplateRule(nullptr);
   try {
     // A kept list keeps the body's context too.
-    Core::XInterface<CContext> holder = list->TakeInstructionChild();
+    Core::XInterface<CContext> holder = CContextChildren::TakeInstructionChild(*list);
     for (Dom::XNode node = nodes->GetNode(); node; node = NextNode(context, *nodes)) {
       Core::SpendWork(Core::kCallWork);
       // Variables bound in the body live for one node.
-      CContext& body = CContext::ChildFor(holder, *list, this, m_bindsLocally);
+      CContext& body = CContextChildren::ChildFor(holder, *list, this, m_bindsLocally);
       ExecuteInstructions(m_content, body);
       body.EndScope();
     }
-    list->KeepInstructionChild(std::move(holder));
+    CContextChildren::KeepInstructionChild(*list, std::move(holder));
   } catch (...) {
-    context.ForgetRuleChild(list.Get());
+    CContextChildren::ForgetRuleChild(context, list.Get());
     throw;
   }
   list->EndScope();
@@ -52,20 +53,20 @@ void CChoose::Execute(CContext& context) {
   Core::XInterface<CContext> holder;
   for (int32_t i = 0, n = m_whens.GetSize(); i < n; ++i) {
     CWhen* when = m_whens[i].Get();
-    CContext& child = CContext::ChildFor(holder, context, when);
+    CContext& child = CContextChildren::ChildFor(holder, context, when);
     bool done = when->ExecuteIfTrue(child);
     child.EndScope();
     if (done) return;
   }
   if (!m_otherwise) return;
-  CContext& child = CContext::ChildFor(holder, context, m_otherwise.Get());
+  CContext& child = CContextChildren::ChildFor(holder, context, m_otherwise.Get());
   m_otherwise->Execute(child);
   child.EndScope();
 }
 
 void CMessage::Execute(CContext& context) {
   Core::XInterface<COutputElementStack> output(
-      new COutputElementStack(context.GetImplementation()->GetMessageHandler()));
+      new COutputElementStack(context.GetTopLevelContext()->GetImplementation()->GetMessageHandler()));
   Core::XInterface<CContext> capture(new CContext(context, output.Get()));
   // The message goes to its own stream: written inside xsl:attribute or
   // xsl:comment, its elements still give their text.

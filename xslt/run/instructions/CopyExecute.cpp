@@ -2,6 +2,7 @@
 #include "xslt/run/instructions/CopyNodes.h"
 #include "xslt/stylesheet/instructions/CopyInstructions.h"
 #include "xslt/run/instructions/SelectedNodes.h"
+#include "xslt/run/context/AttributeSetTable.h"
 #include "xslt/run/context/Context.h"
 #include "xslt/run/output/OutputElementStack.h"
 #include "xslt/base/XsltException.h"
@@ -129,7 +130,7 @@ void CCopy::Execute(CContext& context) {
   Dom::XNode node = context.GetCurrentNode();
   if (node && node->GetNodeType() == Dom::ELEMENT_NODE) {
     if (!StartElement(node.Get(), context)) return;
-    if (!m_usedAttributeSets.empty()) context.UseAttributeSets(m_usedAttributeSets);
+    if (!m_usedAttributeSets.empty()) UseAttributeSets(context, m_usedAttributeSets);
     ExecuteInstructions(m_content, context);
     context.EndElement();
     return;

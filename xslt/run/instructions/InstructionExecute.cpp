@@ -12,6 +12,7 @@
 #include "xslt/stylesheet/instructions/ResultInstructions.h"
 #include "xslt/stylesheet/instructions/TemplateInvocation.h"
 #include "xslt/run/context/Context.h"
+#include "xslt/run/context/ContextChildren.h"
 #include "xslt/base/XsltException.h"
 
 namespace XsltPrivate {
@@ -68,15 +69,15 @@ void ExecuteInstruction(CInstruction& instruction, CContext& context) {
 
 void ExecuteInstructions(const CContentList& content, CContext& context) {
   // Unwound, the child ends with the holder, before its parent.
-  Core::XInterface<CContext> holder = context.TakeInstructionChild();
+  Core::XInterface<CContext> holder = CContextChildren::TakeInstructionChild(context);
   for (int32_t i = 0, n = content.GetSize(); i < n; ++i) {
     CInstruction* instruction = content[i].Get();
     Core::SpendWork(Core::kCallWork);
-    CContext& child = CContext::ChildFor(holder, context, instruction);
+    CContext& child = CContextChildren::ChildFor(holder, context, instruction);
     ExecuteInstruction(*instruction, child);
     child.EndScope();
   }
-  context.KeepInstructionChild(std::move(holder));
+  CContextChildren::KeepInstructionChild(context, std::move(holder));
 }
 
 void CUnrecognizedInstruction::Execute(CContext& context) {

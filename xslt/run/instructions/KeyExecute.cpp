@@ -4,6 +4,7 @@
 #include "xslt/stylesheet/Key.h"
 #include "xslt/stylesheet/NamespaceMap.h"
 #include "xslt/run/context/Context.h"
+#include "xslt/run/context/ContextChildren.h"
 #include "xslt/stylesheet/patterns/MatchContext.h"
 #include "xslt/run/context/TopLevelContext.h"
 #include "xslt/run/data/DataSet.h"
@@ -40,7 +41,7 @@ public:
 
   CContext& GetContext() {
     if (!m_context) {
-      CContext& declaration = CContext::ChildFor(m_declaration, m_run, &m_key);
+      CContext& declaration = CContextChildren::ChildFor(m_declaration, m_run, &m_key);
       Core::XInterface<Xpath::CNodeSet> single(new Xpath::CSingleNodeSet(m_node));
       Core::XInterface<Xpath::CIterator> iterator = single->CreateIterator();
       m_context = new CContext(declaration, iterator.Get());
@@ -62,10 +63,12 @@ public:
     CNamespaceMap* namespaces = m_key.GetNamespaceMap();
     return namespaces && namespaces->GetNamespaceUri(prefix, namespaceUri);
   }
-  bool GetElementId(const Dom::XNode& node, Core::String& id) override { return m_run.GetDataSet()->GetId(node, id); }
+  bool GetElementId(const Dom::XNode& node, Core::String& id) override {
+    return m_run.GetTopLevelContext()->GetDataSet()->GetId(node, id);
+  }
   bool IsInKey(const Dom::XNode& node, Core::StringView keyNamespaceUri, Core::StringView keyLocalName,
                Core::StringView value) override {
-    return m_run.GetDataSet()->HasKeyValue(node, keyNamespaceUri, keyLocalName, value);
+    return m_run.GetTopLevelContext()->GetDataSet()->HasKeyValue(node, keyNamespaceUri, keyLocalName, value);
   }
   int32_t GetNameHash() override {
     return m_node->GetNodeType() == Dom::ELEMENT_NODE ? HashLocalName(m_node->LocalNameView()) : -1;

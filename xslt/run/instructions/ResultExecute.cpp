@@ -2,8 +2,10 @@
 #include "xml/tree/QName.h"
 #include "xslt/base/OutputException.h"
 #include "xslt/base/XsltException.h"
+#include "xslt/run/context/AttributeSetTable.h"
 #include "xslt/run/context/Context.h"
 #include "xslt/run/context/ContextReporter.h"
+#include "xslt/run/context/TopLevelContext.h"
 #include "xslt/plan/StylesheetPlan.h"
 #include "xslt/run/instructions/Execute.h"
 #include "xslt/run/instructions/ResultNames.h"
@@ -25,7 +27,8 @@ constexpr Core::StringView kXmlnsNamespace = u"http://www.w3.org/2000/xmlns/";
 // result: the alias of its stylesheet namespace, if it has one.
 void ApplyAlias(CContext& context, Core::String& namespaceUri) {
   Core::String alias;
-  if (context.GetPlan().GetNamespaceAliases().Lookup(namespaceUri, alias, false)) namespaceUri = std::move(alias);
+  if (context.GetTopLevelContext()->GetPlan().GetNamespaceAliases().Lookup(namespaceUri, alias, false))
+    namespaceUri = std::move(alias);
 }
 
 // The content of an element that could not be made goes where the element
@@ -101,13 +104,13 @@ void CElement::Execute(CContext& context) {
   // A literal result element copies the stylesheet's namespace nodes;
   // xsl:element makes only the one its name needs, which the output adds.
   if (m_literal) WriteNamespaces(context);
-  if (!m_usedAttributeSets.empty()) context.UseAttributeSets(m_usedAttributeSets);
+  if (!m_usedAttributeSets.empty()) UseAttributeSets(context, m_usedAttributeSets);
   ExecuteInstructions(m_content, context);
   context.EndElement();
 }
 
 void CElement::WriteNamespaces(CContext& context) const {
-  for (const CResultNamespace& item : context.GetPlan().GetResultNamespaces(*this)) {
+  for (const CResultNamespace& item : context.GetTopLevelContext()->GetPlan().GetResultNamespaces(*this)) {
     context.StartNamespace(item.prefix);
     context.Characters(item.namespaceUri);
     context.EndNamespace();

@@ -116,7 +116,7 @@ Core::XInterface<Xpath::CIterator> SortNodes(const CSortList& sorts, CContext& c
   // The run's own arrays are used again, sort after sort, and keep the
   // values of all rows in one flat array; another factory's get a key
   // object per row.
-  Xslt::CSortedArrayFactory* factory = context.GetImplementation()->GetSortedArrayFactory();
+  Xslt::CSortedArrayFactory* factory = context.GetTopLevelContext()->GetImplementation()->GetSortedArrayFactory();
   Core::XInterface<Xslt::CSortedArray> array;
   CBasicSortedArray* basic = nullptr;
   if (typeid(*factory) == typeid(Xslt::CBasicSortedArrayFactory)) {

@@ -3,6 +3,7 @@
 #include "core/WorkBudget.h"
 #include "xslt/stylesheet/Template.h"
 #include "xslt/run/context/Context.h"
+#include "xslt/run/context/ContextChildren.h"
 #include "xslt/run/context/KeptNodeSet.h"
 #include "xslt/stylesheet/patterns/MatchContext.h"
 #include "xslt/run/context/ParamList.h"
@@ -77,7 +78,7 @@ void BindTemplateParams(const CTemplate& rule, CContext& context, const CParamLi
     CExpandedName* name = param->GetName();
     Xpath::CValue* given = parameters.Find(name->NamespaceUri(), name->LocalName());
     if (given && IsKeptAsItIs(given) && context.BindVariable(name, given)) continue;
-    CContext& child = CContext::ChildFor(holder, context, param);
+    CContext& child = CContextChildren::ChildFor(holder, context, param);
     param->Bind(child, given);
     child.EndScope();
   }

@@ -7,6 +7,7 @@
 #include "xslt/run/instructions/SelectedNodes.h"
 #include "xslt/stylesheet/instructions/TemplateInvocation.h"
 #include "xslt/run/context/Context.h"
+#include "xslt/run/context/ContextChildren.h"
 #include "xslt/run/context/ParamList.h"
 #include "xslt/base/XsltException.h"
 
@@ -21,16 +22,16 @@ void EvaluateWithParams(const CWithParamList& params, CContext& context, CParamL
   if (params.GetSize() == 0) return;
   parameters.Reserve(size_t(params.GetSize()));
   // The instruction runs no content list of its own: its kept child serves.
-  Core::XInterface<CContext> holder = context.TakeInstructionChild();
+  Core::XInterface<CContext> holder = CContextChildren::TakeInstructionChild(context);
   for (int32_t i = 0, n = params.GetSize(); i < n; ++i) {
     CWithParam* param = params[i].Get();
-    CContext& child = CContext::ChildFor(holder, context, param);
+    CContext& child = CContextChildren::ChildFor(holder, context, param);
     child.SetFlag8();
     Core::XInterface<Xpath::CValue> value = param->Evaluate(child);
     child.EndScope();
     parameters.Add(param->GetName(), value.Get());
   }
-  context.KeepInstructionChild(std::move(holder));
+  CContextChildren::KeepInstructionChild(context, std::move(holder));
 }
 
 } // namespace
@@ -52,7 +53,7 @@ void CApplyTemplates::Execute(CContext& context) {
     }
   } catch (...) {
     // Unwound, a kept list ends here, before its parent, as a new one does.
-    context.ForgetRuleChild(list.Get());
+    CContextChildren::ForgetRuleChild(context, list.Get());
     throw;
   }
   list->EndScope();
@@ -63,14 +64,14 @@ void CApplyTemplates::EvaluateParams(CContext& context, CParamList& parameters) 
 }
 
 void CCallTemplate::Execute(CContext& context) {
-  CTemplate* called = context.GetPlan().GetCalledTemplate(*this);
+  CTemplate* called = context.GetTopLevelContext()->GetPlan().GetCalledTemplate(*this);
   if (!called)
     context.ThrowError(Xslt::CXsltException::NamedTemplateNotFound, m_name->NamespaceUri(), m_name->LocalName());
   CParamList parameters;
   EvaluateParams(context, parameters);
   // A fresh variable table: the caller's local variables are out of sight.
-  CContext::RunInTemplateChild(context, called, called->BindsLocally(),
-                               [&](CContext& body) { CallTemplate(*called, body, parameters); });
+  CContextChildren::RunInTemplateChild(context, called, called->BindsLocally(),
+                                       [&](CContext& body) { CallTemplate(*called, body, parameters); });
 }
 
 void CCallTemplate::EvaluateParams(CContext& context, CParamList& parameters) const {

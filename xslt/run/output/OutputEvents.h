@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "core/String.h"
+#include "core/StringHelpers.h"
 
 namespace XsltPrivate {
 
@@ -28,6 +29,14 @@ public:
   void StartNamespace(Core::StringView prefix);
   void EndNamespace();
   void Characters(const char16_t* text, int32_t length, bool disableOutputEscaping);
+  // Text of any length, in pieces that the output's 31-bit counts hold.
+  void Characters(Core::StringView text, bool disableOutputEscaping = false) {
+    // Empty text still closes an open start tag.
+    if (text.empty()) Characters(text.data(), 0, disableOutputEscaping);
+    Core::ForEachPiece(text, [&](const char16_t* units, int32_t count) {
+      Characters(units, count, disableOutputEscaping);
+    });
+  }
   void StartComment();
   void EndComment();
   void ProcessingInstruction(Core::StringView target, Core::StringView data);

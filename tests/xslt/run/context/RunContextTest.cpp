@@ -7,8 +7,10 @@
 #include "xslt/stylesheet/Stylesheet.h"
 #include "xslt/support/StylesheetFixture.h"
 #include "xslt/run/context/Context.h"
+#include "xslt/run/context/ContextChildren.h"
 #include "xslt/run/context/TopLevelContext.h"
 #include "xslt/run/data/DocumentCache.h"
+#include "xslt/run/data/DocumentLoader.h"
 #include "xslt/run/output/OutputElementStack.h"
 #include "xslt/processor/LocationHandlerFactory.h"
 
@@ -16,6 +18,8 @@ namespace {
 
 using StylesheetTest::Stylesheet;
 using XsltPrivate::CContext;
+using XsltPrivate::CContextChildren;
+using XsltPrivate::CDocumentLoader;
 using Xslt::CXsltException;
 
 Core::XInterface<Xpath::CExpr> Parse(const char16_t* text) {
@@ -38,7 +42,7 @@ protected:
     run = new XsltPrivate::CTopLevelContext(compiled->GetPlan(), locations.Get(), implementation.Get());
     output = new XsltPrivate::COutputElementStack(static_cast<Xslt::COutputHandler*>(nullptr));
     root = new CContext(run.Get(), output.Get());
-    root->LoadSourceDocument(folder.Url("in.xml"), nullptr, Dom::XNode());
+    CDocumentLoader::LoadSourceDocument(*root, folder.Url("in.xml"), nullptr, Dom::XNode());
   }
   void TearDown() override {
     if (root) root->EndScope();
@@ -127,11 +131,11 @@ TEST_F(RunContext, AChildWithoutItsOwnScopeBindsInItsParents) {
   EXPECT_EQ(body->GetFlags() & CContext::OwnVariableScope, 0u);
   Core::XInterface<Xpath::CValue> value(new Xpath::CStringValue(u"v"));
   Core::XInterface<CContext> holder;
-  CContext& plain = CContext::ChildFor(holder, *body, compiled->GetStylesheet(), false);
+  CContext& plain = CContextChildren::ChildFor(holder, *body, compiled->GetStylesheet(), false);
   Bind(plain, u"x", value.Get());
   plain.EndScope();
   EXPECT_EQ(body->EvaluateString(*body->Evaluate(Parse(u"$x").Get())), u"v");
-  CContext& again = CContext::ChildFor(holder, *body, compiled->GetStylesheet(), false);
+  CContext& again = CContextChildren::ChildFor(holder, *body, compiled->GetStylesheet(), false);
   again.SetPendingVariable(u"", u"x", value.Get());
   EXPECT_THROW(again.EndScope(), CXsltException);
   EXPECT_EQ(Codes(), (std::vector<int32_t>{CXsltException::DuplicateVariableName}));
@@ -176,9 +180,9 @@ TEST_F(RunContext, RelativeUrisResolveAgainstTheStylesheetOrTheBaseNode) {
 }
 
 TEST_F(RunContext, AMissingDocumentIsReportedAndGivesNothing) {
-  EXPECT_FALSE(root->LoadDocument(folder.Url("missing.xml")));
+  EXPECT_FALSE(CDocumentLoader::LoadDocument(*root, folder.Url("missing.xml")));
   EXPECT_EQ(Codes(), (std::vector<int32_t>{CXsltException::DocumentRetrievalError}));
-  Core::XInterface<Xpath::CNodeSet> loaded = root->LoadDocument(folder.Url("in.xml"));
+  Core::XInterface<Xpath::CNodeSet> loaded = CDocumentLoader::LoadDocument(*root, folder.Url("in.xml"));
   ASSERT_TRUE(loaded);
   EXPECT_EQ(loaded->GetCount(), 1);
   // A URL that is loaded already gives its document again: here the source.
@@ -192,7 +196,7 @@ TEST_F(RunContext, ADocumentIsLoadedOncePerRun) {
   Core::String url = folder.Write("words.xml", "<words><w>one</w></words>");
   auto loadIn = [&](bool freshTable) {
     Core::XInterface<CContext> body(new CContext(*root, compiled->GetStylesheet(), freshTable));
-    Core::XInterface<Xpath::CNodeSet> loaded = body->LoadDocument(url);
+    Core::XInterface<Xpath::CNodeSet> loaded = CDocumentLoader::LoadDocument(*body, url);
     body->EndScope();
     return loaded ? loaded->GetFirstNode() : Dom::XNode();
   };
@@ -207,9 +211,9 @@ TEST_F(RunContext, ADocumentIsLoadedOncePerRun) {
   EXPECT_EQ(run->GetDocumentCache()->GetRunDocumentCount(), 1);
 
   Core::String missing = folder.Url("later.xml");
-  EXPECT_FALSE(root->LoadDocument(missing));
+  EXPECT_FALSE(CDocumentLoader::LoadDocument(*root, missing));
   folder.Write("later.xml", "<later/>");
-  EXPECT_TRUE(root->LoadDocument(missing));
+  EXPECT_TRUE(CDocumentLoader::LoadDocument(*root, missing));
   EXPECT_EQ(Codes(), (std::vector<int32_t>{CXsltException::DocumentRetrievalError}));
   EXPECT_EQ(run->GetDocumentCache()->GetRunDocumentCount(), 2);
 }

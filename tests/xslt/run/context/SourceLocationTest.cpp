@@ -21,6 +21,7 @@
 #include "xslt/support/StylesheetFixture.h"
 #include "xslt/run/context/Context.h"
 #include "xslt/run/context/TopLevelContext.h"
+#include "xslt/run/data/DocumentLoader.h"
 #include "xslt/base/InputHandler.h"
 #include "xslt/run/output/OutputElementStack.h"
 #include "xslt/processor/LocationHandlerFactory.h"
@@ -29,6 +30,7 @@ namespace {
 
 using StylesheetTest::Stylesheet;
 using XsltPrivate::CContext;
+using XsltPrivate::CDocumentLoader;
 
 // CR LF line ends throughout; a DTD with an entity holding an element and a
 // defaulted attribute; attributes on lines after their tag; CDATA, comment,
@@ -82,7 +84,7 @@ protected:
     run = new XsltPrivate::CTopLevelContext(compiled->GetPlan(), locations.Get(), implementation.Get());
     output = new XsltPrivate::COutputElementStack(static_cast<Xslt::COutputHandler*>(nullptr));
     root = new CContext(run.Get(), output.Get());
-    root->LoadSourceDocument(folder.Url("in.xml"), nullptr, Dom::XNode());
+    CDocumentLoader::LoadSourceDocument(*root, folder.Url("in.xml"), nullptr, Dom::XNode());
   }
   void TearDown() override {
     if (root) root->EndScope();

@@ -8,6 +8,7 @@
 #include "tests/support/TreeFixture.h"
 #include "tests/xslt/support/StylesheetFixture.h"
 #include "xslt/run/context/Context.h"
+#include "xslt/run/context/ContextChildren.h"
 #include "xslt/run/output/StringOutputHandler.h"
 
 namespace {
@@ -37,12 +38,12 @@ CRun RunOn(const std::string& body, const std::u16string& markup) {
   KeltoTest::CTreeFixture trees;
   Dom::XNode source = trees.Build(markup);
   auto output = Core::Make<XsltPrivate::CStringOutputHandler>();
-  const int64_t before = XsltPrivate::CContext::MadeOnThisThread();
-  const int64_t linksBefore = XsltPrivate::CContext::KeptLinksSeenOnThisThread();
+  const int64_t before = XsltPrivate::CContextChildren::MadeOnThisThread();
+  const int64_t linksBefore = XsltPrivate::CContextChildren::KeptLinksSeenOnThisThread();
   const int64_t xpathBefore = XsltPrivate::CContext::XpathContextsMadeOnThisThread();
   result.compiled->Run(u"", nullptr, source, output.Get(), nullptr);
-  return {XsltPrivate::CContext::MadeOnThisThread() - before, output->GetText(),
-          XsltPrivate::CContext::KeptLinksSeenOnThisThread() - linksBefore,
+  return {XsltPrivate::CContextChildren::MadeOnThisThread() - before, output->GetText(),
+          XsltPrivate::CContextChildren::KeptLinksSeenOnThisThread() - linksBefore,
           XsltPrivate::CContext::XpathContextsMadeOnThisThread() - xpathBefore};
 }
 
