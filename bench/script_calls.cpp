@@ -9,13 +9,12 @@
 // asserts on time.
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "bench/Transformation.h"
 #include "core/EncodingMap.h"
 #include "core/Exception.h"
 #include "core/String.h"
@@ -23,7 +22,6 @@
 #include "script/builtins/ScriptEngine.h"
 #include "xslt/base/ExtensionHandler.h"
 #include "xslt/processor/BasicXsltImplementation.h"
-#include "xslt/processor/Processor.h"
 
 namespace {
 
@@ -48,8 +46,6 @@ const char* kBaseline =
     "</xsl:template>\n"
     "</xsl:stylesheet>\n";
 
-Core::String Url(const fs::path& path) { return Core::FromUtf8("file://" + path.string()); }
-
 // Seconds for one transformation with the script package registered.
 double Transform(const fs::path& document, const fs::path& stylesheet, const fs::path& output) {
   Core::XInterface<EcmaScript::CScriptEngine> engine(new EcmaScript::CScriptEngine());
@@ -58,13 +54,7 @@ double Transform(const fs::path& document, const fs::path& stylesheet, const fs:
     Core::XInterface<Xslt::CBasicXsltImplementation> implementation(new Xslt::CBasicXsltImplementation());
     implementation->GetExtensionHandler()->AddPackage(
         KeltoExtensions::CreateScriptPackage(engine.Get(), Core::Make<Unicode::CEncodingMap>().Get()).Get());
-    Core::XInterface<Xslt::CProcessor> processor(new Xslt::CProcessor(implementation.Get()));
-    processor->SetSourceUri(Url(document));
-    processor->SetStylesheetUri(Url(stylesheet));
-    processor->SetOutputUri(Url(output));
-    auto start = std::chrono::steady_clock::now();
-    processor->Process();
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    seconds = Bench::Process(implementation.Get(), document, stylesheet, output);
   } catch (const Core::IException& failure) {
     std::fprintf(stderr, "%s\n", Core::ToUtf8(failure.GetMessage()).c_str());
     std::exit(1);
@@ -80,15 +70,10 @@ int main(int argc, char** argv) {
   if (count <= 0) count = 100000;
   fs::path folder = fs::temp_directory_path() / ("kelto-bench-script-" + std::to_string(getpid()));
   fs::create_directories(folder);
-  {
-    std::ofstream out(folder / "doc.xml", std::ios::binary);
-    out << "<r>";
-    for (int i = 0; i < count; ++i) out << "<n i='" << i << "'/>";
-    out << "</r>\n";
-  }
-  std::ofstream(folder / "calls.js", std::ios::binary) << kScript;
-  std::ofstream(folder / "calls.xsl", std::ios::binary) << kCalls;
-  std::ofstream(folder / "baseline.xsl", std::ios::binary) << kBaseline;
+  Bench::WriteElements(folder / "doc.xml", count, [](std::ostream& out, int i) { out << "<n i='" << i << "'/>"; });
+  Bench::Write(folder / "calls.js", kScript);
+  Bench::Write(folder / "calls.xsl", kCalls);
+  Bench::Write(folder / "baseline.xsl", kBaseline);
 
   // The better of three runs of each.
   double calls = 1e300, baseline = 1e300;

@@ -15,12 +15,12 @@
 #include <string>
 
 #include "bench/ChildRun.h"
+#include "bench/Transformation.h"
 #include "core/Exception.h"
 #include "core/String.h"
 #include "extensions/Packages.h"
 #include "xslt/base/ExtensionHandler.h"
 #include "xslt/processor/BasicXsltImplementation.h"
-#include "xslt/processor/Processor.h"
 
 namespace {
 
@@ -74,11 +74,7 @@ void Measure(const fs::path& folder) {
     Core::XInterface<Xslt::CBasicXsltImplementation> implementation(new Xslt::CBasicXsltImplementation());
     Core::XInterface<Xslt::CExtensionPackage> package = KeltoExtensions::CreateTextInputPackage();
     implementation->GetExtensionHandler()->AddPackage(package.Get());
-    Core::XInterface<Xslt::CProcessor> processor(new Xslt::CProcessor(implementation.Get()));
-    processor->SetSourceUri(Core::FromUtf8("file://" + (folder / "input.xml").string()));
-    processor->SetStylesheetUri(Core::FromUtf8("file://" + (folder / "style.xsl").string()));
-    processor->SetOutputUri(Core::FromUtf8("file://" + (folder / "out.xml").string()));
-    processor->Process();
+    Bench::Process(implementation.Get(), folder / "input.xml", folder / "style.xsl", folder / "out.xml");
   });
   if (!run.completed) {
     std::printf("%6.1f MB  failed\n", megabytes);
@@ -95,8 +91,8 @@ int main(int argc, char** argv) {
   double megabytes = argc > 1 ? std::atof(argv[1]) : 50;
   fs::path folder = fs::temp_directory_path() / ("kelto-bench-text-input-" + std::to_string(::getpid()));
   fs::create_directories(folder);
-  std::ofstream(folder / "style.xsl", std::ios::binary) << kStylesheet;
-  std::ofstream(folder / "input.xml", std::ios::binary) << "<doc/>\n";
+  Bench::Write(folder / "style.xsl", kStylesheet);
+  Bench::Write(folder / "input.xml", "<doc/>\n");
   for (double size : {megabytes / 4, megabytes}) {
     WriteRecords(folder / "data.csv", size);
     Measure(folder);

@@ -77,14 +77,17 @@
 #include <vector>
 
 #include "bench/ChildRun.h"
+#include "bench/Transformation.h"
 #include "core/Exception.h"
 #include "core/String.h"
 #include "xslt/processor/BasicXsltImplementation.h"
-#include "xslt/processor/Processor.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using Bench::Write;
+using Bench::WriteElements;
+using Bench::WriteItems;
 
 const char* kIdentity =
     "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>\n"
@@ -159,19 +162,7 @@ const char* kTokenizer =
     "</xsl:stylesheet>\n";
 
 void WriteTokens(const fs::path& path, int count) {
-  std::ofstream out(path, std::ios::binary);
-  out << "<tokens>";
-  for (int i = 0; i < count; ++i) out << (i ? " " : "") << i % 100;
-  out << "</tokens>\n";
-}
-
-// A root r of count elements, element i written by element(out, i).
-template <class Element>
-void WriteElements(const fs::path& path, int count, Element element) {
-  std::ofstream out(path, std::ios::binary);
-  out << "<r>";
-  for (int i = 0; i < count; ++i) element(out, i);
-  out << "</r>\n";
+  WriteItems(path, "<tokens>", count, [](std::ostream& out, int i) { out << (i ? " " : "") << i % 100; }, "</tokens>\n");
 }
 
 void WriteNamed(const fs::path& path, int count) {
@@ -290,10 +281,10 @@ const char* kLookup =
     "</xsl:stylesheet>\n";
 
 void WriteRows(const fs::path& path, int n) {
-  std::ofstream out(path, std::ios::binary);
-  out << "<rows>\n";
-  for (int i = 0; i < n; ++i) out << "<row><name>r" << i << "</name><age>" << (i * 37) % 90 << "</age></row>\n";
-  out << "</rows>\n";
+  WriteItems(
+      path, "<rows>\n", n,
+      [](std::ostream& out, int i) { out << "<row><name>r" << i << "</name><age>" << (i * 37) % 90 << "</age></row>\n"; },
+      "</rows>\n");
 }
 
 const char* const kPredicates[] = {
@@ -392,8 +383,6 @@ void WriteTable(const fs::path& folder, int rows, int places) {
   style << "</xsl:for-each></xsl:template>\n</xsl:stylesheet>\n";
 }
 
-void Write(const fs::path& path, const char* text) { std::ofstream(path, std::ios::binary) << text; }
-
 // Table rows of seven fields, as record databases are exported.
 void WriteTable(const fs::path& path, int n) {
   static const char* const kFirst[] = {"Al", "Bob", "Charles", "David", "Egon", "Farbood", "George", "Hank"};
@@ -448,8 +437,6 @@ const char* kSorted =
     "<xsl:sort select='name(.)' data-type='text' order='ascending'/></xsl:apply-templates></xsl:copy></xsl:template>\n"
     "<xsl:template match='text()'><xsl:value-of select='normalize-space(.)'/></xsl:template>\n"
     "</xsl:stylesheet>\n";
-
-Core::String Url(const fs::path& path) { return Core::FromUtf8("file://" + path.string()); }
 
 // Every workload's label, in the order of the runs.
 std::vector<std::string> KnownLabels() {
@@ -517,11 +504,7 @@ Bench::CChildRun RunKelto(const char* label, const fs::path& document, const fs:
       setrlimit(RLIMIT_STACK, &limit);
     }
     Core::XInterface<Xslt::CBasicXsltImplementation> implementation(new Xslt::CBasicXsltImplementation());
-    Core::XInterface<Xslt::CProcessor> processor(new Xslt::CProcessor(implementation.Get()));
-    processor->SetSourceUri(Url(document));
-    processor->SetStylesheetUri(Url(stylesheet));
-    processor->SetOutputUri(Url(output));
-    processor->Process();
+    Bench::Process(implementation.Get(), document, stylesheet, output);
   });
 }
 

@@ -19,17 +19,8 @@ namespace XsltReports {
 
 inline constexpr Core::StringView kReportsNamespaceUri = u"https://veltrix.dev/xslt/reports";
 
-class CCounterFunction : public Xslt::CExtensionFunction {
-public:
-  Core::XInterface<Xpath::CValue> Evaluate(Xslt::CExtensionContext* context, Xpath::CContext* xpathContext,
-                                           const Xpath::CArgumentList& arguments) override;
-};
-
-class CGroupFunction : public Xslt::CExtensionFunction {
-public:
-  Core::XInterface<Xpath::CValue> Evaluate(Xslt::CExtensionContext* context, Xpath::CContext* xpathContext,
-                                           const Xpath::CArgumentList& arguments) override;
-};
+KELTO_EXTENSION_FUNCTION(CCounterFunction)
+KELTO_EXTENSION_FUNCTION(CGroupFunction)
 
 // With initialize: defines the counter in the content list that holds the
 // element; with increment: adds to the visible counter; with neither:

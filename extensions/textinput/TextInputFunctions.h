@@ -7,25 +7,13 @@
 namespace XsltTextInput {
 
 // field-count([source id]): the number of fields of the source.
-class CFieldCountFunction : public Xslt::CExtensionFunction {
-public:
-  Core::XInterface<Xpath::CValue> Evaluate(Xslt::CExtensionContext* context, Xpath::CContext* xpathContext,
-                                           const Xpath::CArgumentList& arguments) override;
-};
+KELTO_EXTENSION_FUNCTION(CFieldCountFunction)
 
 // field-name(index [, source id]): the name of a field, counted from 1.
-class CFieldNameFunction : public Xslt::CExtensionFunction {
-public:
-  Core::XInterface<Xpath::CValue> Evaluate(Xslt::CExtensionContext* context, Xpath::CContext* xpathContext,
-                                           const Xpath::CArgumentList& arguments) override;
-};
+KELTO_EXTENSION_FUNCTION(CFieldNameFunction)
 
 // field-value(index or name [, source id]): a field of the current record;
 // a number picks it by position, any other value by name.
-class CFieldValueFunction : public Xslt::CExtensionFunction {
-public:
-  Core::XInterface<Xpath::CValue> Evaluate(Xslt::CExtensionContext* context, Xpath::CContext* xpathContext,
-                                           const Xpath::CArgumentList& arguments) override;
-};
+KELTO_EXTENSION_FUNCTION(CFieldValueFunction)
 
 } // namespace XsltTextInput

@@ -4,32 +4,24 @@
 
 namespace EcmaScriptPrivate {
 
-void CCommaExpression::PrintTo(Core::String& out) const {
-  m_left->PrintTo(out);
-  out += u", ";
-  m_right->PrintTo(out);
-}
+void CCommaExpression::PrintTo(Core::String& out) const { PrintWith(out, u", "); }
 
 XValue CCommaExpression::Evaluate(CExecutionContext& context) {
-  m_left->EvaluateValue(context);
-  return m_right->EvaluateValue(context);
+  GetLeft()->EvaluateValue(context);
+  return GetRight()->EvaluateValue(context);
 }
 
-void CAssignmentExpression::PrintTo(Core::String& out) const {
-  m_target->PrintTo(out);
-  out += u" = ";
-  m_value->PrintTo(out);
-}
+void CAssignmentExpression::PrintTo(Core::String& out) const { PrintWith(out, u" = "); }
 
 XValue CAssignmentExpression::Evaluate(CExecutionContext& context) {
   CReferenceParts parts;
-  if (m_target->EvaluateReference(context, parts)) {
-    XValue value = m_value->EvaluateValue(context);
-    m_target->StoreReferenceValue(context, parts, value.Get());
+  if (GetLeft()->EvaluateReference(context, parts)) {
+    XValue value = GetRight()->EvaluateValue(context);
+    GetLeft()->StoreReferenceValue(context, parts, value.Get());
     return value;
   }
-  XValue target = m_target->Evaluate(context);
-  XValue value = m_value->EvaluateValue(context);
+  XValue target = GetLeft()->Evaluate(context);
+  XValue value = GetRight()->EvaluateValue(context);
   EcmaScript::PutValue(context, target.Get(), value.Get());
   return value;
 }
@@ -71,36 +63,28 @@ XValue CConditionalExpression::Evaluate(CExecutionContext& context) {
   return m_else->EvaluateValue(context);
 }
 
-void CLogicalAndExpression::PrintTo(Core::String& out) const {
-  m_left->PrintTo(out);
-  out += u" && ";
-  m_right->PrintTo(out);
-}
+void CLogicalAndExpression::PrintTo(Core::String& out) const { PrintWith(out, u" && "); }
 
 XValue CLogicalAndExpression::Evaluate(CExecutionContext& context) {
-  XValue left = m_left->EvaluateValue(context);
+  XValue left = GetLeft()->EvaluateValue(context);
   if (!EcmaScript::ToBoolean(left.Get())) return left;
-  return m_right->EvaluateValue(context);
+  return GetRight()->EvaluateValue(context);
 }
 
 bool CLogicalAndExpression::EvaluateCondition(CExecutionContext& context) {
-  return m_left->EvaluateCondition(context) && m_right->EvaluateCondition(context);
+  return GetLeft()->EvaluateCondition(context) && GetRight()->EvaluateCondition(context);
 }
 
-void CLogicalOrExpression::PrintTo(Core::String& out) const {
-  m_left->PrintTo(out);
-  out += u" || ";
-  m_right->PrintTo(out);
-}
+void CLogicalOrExpression::PrintTo(Core::String& out) const { PrintWith(out, u" || "); }
 
 XValue CLogicalOrExpression::Evaluate(CExecutionContext& context) {
-  XValue left = m_left->EvaluateValue(context);
+  XValue left = GetLeft()->EvaluateValue(context);
   if (EcmaScript::ToBoolean(left.Get())) return left;
-  return m_right->EvaluateValue(context);
+  return GetRight()->EvaluateValue(context);
 }
 
 bool CLogicalOrExpression::EvaluateCondition(CExecutionContext& context) {
-  return m_left->EvaluateCondition(context) || m_right->EvaluateCondition(context);
+  return GetLeft()->EvaluateCondition(context) || GetRight()->EvaluateCondition(context);
 }
 
 } // namespace EcmaScriptPrivate

@@ -7,28 +7,20 @@
 
 namespace EcmaScriptPrivate {
 
-class CCommaExpression : public CExpression {
+class CCommaExpression : public CBinaryExpression {
 public:
-  CCommaExpression(CExpression* left, CExpression* right) : m_left(left), m_right(right) {}
+  using CBinaryExpression::CBinaryExpression;
   void PrintTo(Core::String& out) const override;
   XValue Evaluate(CExecutionContext& context) override;
-
-private:
-  XExpression m_left;
-  XExpression m_right;
 };
 
 // Accepts any target; one that is no Reference fails with runtime error 7
 // once both sides are evaluated.
-class CAssignmentExpression : public CExpression {
+class CAssignmentExpression : public CBinaryExpression {
 public:
-  CAssignmentExpression(CExpression* target, CExpression* value) : m_target(target), m_value(value) {}
+  using CBinaryExpression::CBinaryExpression;
   void PrintTo(Core::String& out) const override;
   XValue Evaluate(CExecutionContext& context) override;
-
-private:
-  XExpression m_target;
-  XExpression m_value;
 };
 
 // Codes 0 to 10: *= /= %= += -= <<= >>= >>>= &= ^= |=. The target is
@@ -59,28 +51,20 @@ private:
 };
 
 // The result is an operand's value itself, not converted to Boolean.
-class CLogicalAndExpression : public CExpression {
+class CLogicalAndExpression : public CBinaryExpression {
 public:
-  CLogicalAndExpression(CExpression* left, CExpression* right) : m_left(left), m_right(right) {}
+  using CBinaryExpression::CBinaryExpression;
   void PrintTo(Core::String& out) const override;
   XValue Evaluate(CExecutionContext& context) override;
   bool EvaluateCondition(CExecutionContext& context) override;
-
-private:
-  XExpression m_left;
-  XExpression m_right;
 };
 
-class CLogicalOrExpression : public CExpression {
+class CLogicalOrExpression : public CBinaryExpression {
 public:
-  CLogicalOrExpression(CExpression* left, CExpression* right) : m_left(left), m_right(right) {}
+  using CBinaryExpression::CBinaryExpression;
   void PrintTo(Core::String& out) const override;
   XValue Evaluate(CExecutionContext& context) override;
   bool EvaluateCondition(CExecutionContext& context) override;
-
-private:
-  XExpression m_left;
-  XExpression m_right;
 };
 
 } // namespace EcmaScriptPrivate

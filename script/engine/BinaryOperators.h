@@ -45,24 +45,16 @@ private:
   XExpression m_right;
 };
 
-#define KELTO_SCRIPT_BINARY_NODE(Name)                                     \
-  class Name : public CBinaryExpression {                                  \
-  public:                                                                  \
-    using CBinaryExpression::CBinaryExpression;                            \
-    void PrintTo(Core::String& out) const override;                        \
-    XValue Evaluate(CExecutionContext& context) override;                  \
-  };
-
-KELTO_SCRIPT_BINARY_NODE(CShiftLeftExpression)
-KELTO_SCRIPT_BINARY_NODE(CShiftRightExpression)
-KELTO_SCRIPT_BINARY_NODE(CUnsignedShiftRightExpression)
-KELTO_SCRIPT_BINARY_NODE(CAddExpression)
-KELTO_SCRIPT_BINARY_NODE(CSubtractExpression)
-KELTO_SCRIPT_BINARY_NODE(CMultiplyExpression)
-KELTO_SCRIPT_BINARY_NODE(CDivideExpression)
-KELTO_SCRIPT_BINARY_NODE(CModuloExpression)
-KELTO_SCRIPT_BINARY_NODE(CBitwiseAndExpression)
-KELTO_SCRIPT_BINARY_NODE(CBitwiseXorExpression)
-KELTO_SCRIPT_BINARY_NODE(CBitwiseOrExpression)
+KELTO_SCRIPT_OPERATOR_NODE(CShiftLeftExpression, CBinaryExpression)
+KELTO_SCRIPT_OPERATOR_NODE(CShiftRightExpression, CBinaryExpression)
+KELTO_SCRIPT_OPERATOR_NODE(CUnsignedShiftRightExpression, CBinaryExpression)
+KELTO_SCRIPT_OPERATOR_NODE(CAddExpression, CBinaryExpression)
+KELTO_SCRIPT_OPERATOR_NODE(CSubtractExpression, CBinaryExpression)
+KELTO_SCRIPT_OPERATOR_NODE(CMultiplyExpression, CBinaryExpression)
+KELTO_SCRIPT_OPERATOR_NODE(CDivideExpression, CBinaryExpression)
+KELTO_SCRIPT_OPERATOR_NODE(CModuloExpression, CBinaryExpression)
+KELTO_SCRIPT_OPERATOR_NODE(CBitwiseAndExpression, CBinaryExpression)
+KELTO_SCRIPT_OPERATOR_NODE(CBitwiseXorExpression, CBinaryExpression)
+KELTO_SCRIPT_OPERATOR_NODE(CBitwiseOrExpression, CBinaryExpression)
 
 } // namespace EcmaScriptPrivate

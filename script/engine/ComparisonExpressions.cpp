@@ -6,7 +6,6 @@ namespace EcmaScriptPrivate {
 
 using EcmaScript::CScriptNumber;
 using EcmaScript::CStringValue;
-using EcmaScript::MakeBoolean;
 
 namespace {
 
@@ -67,15 +66,9 @@ bool CEqualityExpression::AbstractEquals(CExecutionContext& context, CValue* x, 
   return false;
 }
 
-void CEqualityExpression::PrintWith(Core::String& out, const char16_t* separator) const {
-  m_left->PrintTo(out);
-  out += separator;
-  m_right->PrintTo(out);
-}
-
 bool CEqualityExpression::Compare(CExecutionContext& context) {
-  XValue left = m_left->EvaluateValue(context);
-  XValue right = m_right->EvaluateValue(context);
+  XValue left = GetLeft()->EvaluateValue(context);
+  XValue right = GetRight()->EvaluateValue(context);
   if (left->GetType() == CValue::NumberType && right->GetType() == CValue::NumberType) {
     CScriptNumber a = NumberOf(left.Get());
     CScriptNumber b = NumberOf(right.Get());
@@ -86,10 +79,18 @@ bool CEqualityExpression::Compare(CExecutionContext& context) {
   return AbstractEquals(context, left.Get(), right.Get());
 }
 
-XValue CEqualsExpression::Evaluate(CExecutionContext& context) { return MakeBoolean(Compare(context)); }
-XValue CNotEqualsExpression::Evaluate(CExecutionContext& context) { return MakeBoolean(!Compare(context)); }
-bool CEqualsExpression::EvaluateCondition(CExecutionContext& context) { return Compare(context); }
-bool CNotEqualsExpression::EvaluateCondition(CExecutionContext& context) { return !Compare(context); }
+template <bool Negated>
+XValue TEqualityNode<Negated>::Evaluate(CExecutionContext& context) {
+  return EcmaScript::MakeBoolean(EvaluateCondition(context));
+}
+
+template <bool Negated>
+bool TEqualityNode<Negated>::EvaluateCondition(CExecutionContext& context) {
+  return Compare(context) != Negated;
+}
+
+template class TEqualityNode<false>;
+template class TEqualityNode<true>;
 
 int32_t CRelationalExpression::AbstractLessThan(CExecutionContext& context, CValue* x, CValue* y) {
   if (x->GetType() == CValue::NumberType && y->GetType() == CValue::NumberType) {
@@ -109,29 +110,26 @@ int32_t CRelationalExpression::AbstractLessThan(CExecutionContext& context, CVal
   return a < b ? True : False;
 }
 
-void CRelationalExpression::PrintWith(Core::String& out, const char16_t* separator) const {
-  m_left->PrintTo(out);
-  out += separator;
-  m_right->PrintTo(out);
-}
-
 int32_t CRelationalExpression::Compare(CExecutionContext& context, bool swapped) {
-  XValue left = m_left->EvaluateValue(context);
-  XValue right = m_right->EvaluateValue(context);
+  XValue left = GetLeft()->EvaluateValue(context);
+  XValue right = GetRight()->EvaluateValue(context);
   return swapped ? AbstractLessThan(context, right.Get(), left.Get())
                  : AbstractLessThan(context, left.Get(), right.Get());
 }
 
-XValue CLessThanExpression::Evaluate(CExecutionContext& context) { return MakeBoolean(EvaluateCondition(context)); }
-bool CLessThanExpression::EvaluateCondition(CExecutionContext& context) { return Compare(context, false) == True; }
+template <bool Swapped, int32_t Holds>
+XValue TRelationalNode<Swapped, Holds>::Evaluate(CExecutionContext& context) {
+  return EcmaScript::MakeBoolean(EvaluateCondition(context));
+}
 
-XValue CGreaterThanExpression::Evaluate(CExecutionContext& context) { return MakeBoolean(EvaluateCondition(context)); }
-bool CGreaterThanExpression::EvaluateCondition(CExecutionContext& context) { return Compare(context, true) == True; }
+template <bool Swapped, int32_t Holds>
+bool TRelationalNode<Swapped, Holds>::EvaluateCondition(CExecutionContext& context) {
+  return Compare(context, Swapped) == Holds;
+}
 
-XValue CLessOrEqualExpression::Evaluate(CExecutionContext& context) { return MakeBoolean(EvaluateCondition(context)); }
-bool CLessOrEqualExpression::EvaluateCondition(CExecutionContext& context) { return Compare(context, true) == False; }
-
-XValue CGreaterOrEqualExpression::Evaluate(CExecutionContext& context) { return MakeBoolean(EvaluateCondition(context)); }
-bool CGreaterOrEqualExpression::EvaluateCondition(CExecutionContext& context) { return Compare(context, false) == False; }
+template class TRelationalNode<false, CRelationalExpression::True>;
+template class TRelationalNode<true, CRelationalExpression::True>;
+template class TRelationalNode<true, CRelationalExpression::False>;
+template class TRelationalNode<false, CRelationalExpression::False>;
 
 } // namespace EcmaScriptPrivate

@@ -116,6 +116,16 @@ private:
 using XStatement = Core::XInterface<CStatement>;
 using XExpression = Core::XInterface<CExpression>;
 
+// The node class of an operator whose Base holds its operands; PrintTo and
+// Evaluate are defined with the operator.
+#define KELTO_SCRIPT_OPERATOR_NODE(Name, Base)            \
+  class Name : public Base {                              \
+  public:                                                 \
+    using Base::Base;                                     \
+    void PrintTo(Core::String& out) const override;       \
+    XValue Evaluate(CExecutionContext& context) override; \
+  };
+
 // GetValue of a Reference given by its parts: runtime error 6 without base.
 XValue GetReferenceValue(CExecutionContext& context, const CReferenceParts& parts);
 // PutValue through the parts: without base the global object receives it.

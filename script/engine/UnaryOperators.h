@@ -28,24 +28,16 @@ private:
   XExpression m_operand;
 };
 
-#define KELTO_SCRIPT_UNARY_NODE(Name)                                      \
-  class Name : public CUnaryExpression {                                   \
-  public:                                                                  \
-    using CUnaryExpression::CUnaryExpression;                              \
-    void PrintTo(Core::String& out) const override;                        \
-    XValue Evaluate(CExecutionContext& context) override;                  \
-  };
-
-KELTO_SCRIPT_UNARY_NODE(CDeleteExpression)
-KELTO_SCRIPT_UNARY_NODE(CVoidExpression)
-KELTO_SCRIPT_UNARY_NODE(CTypeofExpression)
-KELTO_SCRIPT_UNARY_NODE(CPreIncrementExpression)
-KELTO_SCRIPT_UNARY_NODE(CPreDecrementExpression)
-KELTO_SCRIPT_UNARY_NODE(CUnaryPlusExpression)
-KELTO_SCRIPT_UNARY_NODE(CUnaryMinusExpression)
-KELTO_SCRIPT_UNARY_NODE(CBitwiseNotExpression)
-KELTO_SCRIPT_UNARY_NODE(CPostIncrementExpression)
-KELTO_SCRIPT_UNARY_NODE(CPostDecrementExpression)
+KELTO_SCRIPT_OPERATOR_NODE(CDeleteExpression, CUnaryExpression)
+KELTO_SCRIPT_OPERATOR_NODE(CVoidExpression, CUnaryExpression)
+KELTO_SCRIPT_OPERATOR_NODE(CTypeofExpression, CUnaryExpression)
+KELTO_SCRIPT_OPERATOR_NODE(CPreIncrementExpression, CUnaryExpression)
+KELTO_SCRIPT_OPERATOR_NODE(CPreDecrementExpression, CUnaryExpression)
+KELTO_SCRIPT_OPERATOR_NODE(CUnaryPlusExpression, CUnaryExpression)
+KELTO_SCRIPT_OPERATOR_NODE(CUnaryMinusExpression, CUnaryExpression)
+KELTO_SCRIPT_OPERATOR_NODE(CBitwiseNotExpression, CUnaryExpression)
+KELTO_SCRIPT_OPERATOR_NODE(CPostIncrementExpression, CUnaryExpression)
+KELTO_SCRIPT_OPERATOR_NODE(CPostDecrementExpression, CUnaryExpression)
 
 class CLogicalNotExpression : public CUnaryExpression {
 public:

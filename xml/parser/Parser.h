@@ -231,6 +231,9 @@ private:
   void StoreCharacterReference(char16_t* units, int32_t& n, int32_t max);
   template <bool InAttribute>
   bool ReadReference(char16_t* units, int32_t& n, int32_t max);
+  // The text of the comment (Cdata false) or CDATA section being read.
+  template <bool Cdata>
+  int32_t ReadMarkedText(char16_t* units, int32_t max);
   // The one character of a predefined entity, or 0.
   static char16_t Predefined(Core::StringView name);
 

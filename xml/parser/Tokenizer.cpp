@@ -811,44 +811,28 @@ int32_t CTokenizer::ReadEntityValue(char16_t* units, int32_t max) {
   }
 }
 
-int32_t CTokenizer::ReadCommentText(char16_t* units, int32_t max) {
-  if (!m_inComment) return 0;
+// A comment's text ends at "-->", a CDATA section's at "]]>"; "--" may not
+// occur in a comment, while "]]" not before ">" is text.
+template <bool Cdata>
+int32_t CTokenizer::ReadMarkedText(char16_t* units, int32_t max) {
+  bool& open = Cdata ? m_inCdata : m_inComment;
+  if (!open) return 0;
+  constexpr char16_t mark = Cdata ? u']' : u'-';
   int32_t n = 0;
   while (n < max) {
-    n += CopyRun<false>(m_top, units + n, max - n, kCommentStop);
+    n += CopyRun<false>(m_top, units + n, max - n, Cdata ? kCdataStop : kCommentStop);
     if (n >= max) break;
     int32_t c = GetChar();
     if (c == 0) m_parser.ThrowError(ErrorIllegalChar);
-    if (c == u'-') {
+    if (c == mark) {
       int32_t d = GetChar();
-      if (d == u'-') {
-        if (GetChar() != u'>') m_parser.ThrowError(ErrorBadComment);
-        m_inComment = false;
-        break;
-      }
-      UngetChar(d);
-    }
-    units[n++] = static_cast<char16_t>(c);
-  }
-  return n;
-}
-
-int32_t CTokenizer::ReadCdataText(char16_t* units, int32_t max) {
-  if (!m_inCdata) return 0;
-  int32_t n = 0;
-  while (n < max) {
-    n += CopyRun<false>(m_top, units + n, max - n, kCdataStop);
-    if (n >= max) break;
-    int32_t c = GetChar();
-    if (c == 0) m_parser.ThrowError(ErrorIllegalChar);
-    if (c == u']') {
-      int32_t d = GetChar();
-      if (d == u']') {
+      if (d == mark) {
         int32_t e = GetChar();
         if (e == u'>') {
-          m_inCdata = false;
+          open = false;
           break;
         }
+        if (!Cdata) m_parser.ThrowError(ErrorBadComment);
         UngetChar(e);
       }
       UngetChar(d);
@@ -857,6 +841,10 @@ int32_t CTokenizer::ReadCdataText(char16_t* units, int32_t max) {
   }
   return n;
 }
+
+int32_t CTokenizer::ReadCommentText(char16_t* units, int32_t max) { return ReadMarkedText<false>(units, max); }
+
+int32_t CTokenizer::ReadCdataText(char16_t* units, int32_t max) { return ReadMarkedText<true>(units, max); }
 
 void CTokenizer::ReadSystemLiteral(Core::String& out) {
   out.clear();

@@ -40,6 +40,14 @@ public:
                                                    const Xpath::CArgumentList& arguments) = 0;
 };
 
+// Declares a function class that keeps no state: Evaluate is all it has.
+#define KELTO_EXTENSION_FUNCTION(Name)                                                                       \
+  class Name : public Xslt::CExtensionFunction {                                                             \
+  public:                                                                                                    \
+    Core::XInterface<Xpath::CValue> Evaluate(Xslt::CExtensionContext* context, Xpath::CContext* xpathContext, \
+                                             const Xpath::CArgumentList& arguments) override;                 \
+  };
+
 class CExtensionPackage : public Core::CInterface {
 public:
   virtual Core::String GetNamespaceUri() = 0;
