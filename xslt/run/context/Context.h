@@ -233,10 +233,6 @@ private:
   Core::XInterface<CContext> m_ruleHolder;         // RuleChildFor and ListChildFor
   Core::XInterface<CContext> m_instructionHolder;  // TakeInstructionChild
   static thread_local int64_t s_xpathMade;
-  // An XPath context given back and its function library, holding nothing
-  // (so that no cycle runs through this context) until they are made anew.
-  Core::XInterface<Xpath::CContext> m_spareXpath;
-  Core::XInterface<CXsltFunctionLibrary> m_spareLibrary;
   bool m_bindingPending = false;
   Core::XInterface<CExpandedName> m_pendingName;
   Core::XInterface<Xpath::CValue> m_pendingValue;

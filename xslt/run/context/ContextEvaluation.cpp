@@ -83,14 +83,20 @@ Core::XInterface<Xpath::CIterator> CGuardedNodeSet::CreateIterator() {
 
 // ---- evaluation ---------------------------------------------------------
 
+// XPath contexts given back and kept for the next evaluations: as many as
+// evaluations run inside one another, most often one or two.
+constexpr size_t kMostSpareXpathContexts = 8;
+
 // Here, beside the evaluation that asks for it most.
 CNamespaceMap* CContext::GetNamespaceDeclarations() const { return m_element ? m_element->GetNamespaceMap() : nullptr; }
 
 Core::XInterface<Xpath::CContext> CContext::GetXpathContext() {
   Core::XInterface<Xpath::CVariableBindingSet> variables = m_variables->GetSnapshot();
-  if (m_spareXpath) {
-    Core::XInterface<Xpath::CContext> xpath = std::move(m_spareXpath);
-    Core::XInterface<CXsltFunctionLibrary> functions = std::move(m_spareLibrary);
+  std::vector<CTopLevelContext::CSpareXpath>& spares = m_topLevel->GetSpareXpathContexts();
+  if (!spares.empty()) {
+    Core::XInterface<Xpath::CContext> xpath = std::move(spares.back().xpath);
+    Core::XInterface<CXsltFunctionLibrary> functions = std::move(spares.back().library);
+    spares.pop_back();
     functions->SetContext(this);
     xpath->Reset(m_iterator.Get(), variables.Get(), functions.Get(), GetNamespaceDeclarations(),
                  m_topLevel->GetExprDataSet(), m_topLevel->GetXpathImplementation());
@@ -106,13 +112,14 @@ void CContext::GiveBackXpathContext(Core::XInterface<Xpath::CContext>& xpath) {
   Core::XInterface<Xpath::CContext> given = std::move(xpath);
   // Held by the caller alone, its library by it alone: no value, function
   // or cache of the evaluation kept either.
-  if (m_spareXpath || !given || given->GetUseCount() != 1) return;
+  std::vector<CTopLevelContext::CSpareXpath>& spares = m_topLevel->GetSpareXpathContexts();
+  if (spares.size() >= kMostSpareXpathContexts || !given || given->GetUseCount() != 1) return;
   auto* library = static_cast<CXsltFunctionLibrary*>(given->GetFunctionLibrary());
   if (!library || library->GetUseCount() != 1) return;
-  m_spareLibrary = library;
-  m_spareLibrary->SetContext(nullptr);
+  Core::XInterface<CXsltFunctionLibrary> kept = library;
+  kept->SetContext(nullptr);
   given->Reset(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-  m_spareXpath = std::move(given);
+  spares.push_back({std::move(given), std::move(kept)});
 }
 
 Core::XInterface<Xpath::CValue> CContext::EvaluateIn(const Xpath::CExpr* expr,

@@ -39,6 +39,7 @@ class CPrivateOutputOptions;
 class CStylesheet;
 class CStylesheetPlan;
 class CTopLevelVariableTable;
+class CXsltFunctionLibrary;
 class CXsltFunctionTable;
 
 class CTopLevelContext : public Core::CInterface {
@@ -81,6 +82,14 @@ public:
   // implementation's XPath implementation.
   Xpath::CDataSet* GetExprDataSet() const { return m_exprDataSet.Get(); }
   Xpath::CXpathImplementation* GetXpathImplementation() const { return m_xpathImplementation.Get(); }
+  // XPath contexts given back by the run's contexts, each with its function
+  // library, holding nothing until a context takes one again: shared by the
+  // run, so that a recursion's levels keep none of their own.
+  struct CSpareXpath {
+    Core::XInterface<Xpath::CContext> xpath;
+    Core::XInterface<CXsltFunctionLibrary> library;
+  };
+  std::vector<CSpareXpath>& GetSpareXpathContexts() { return m_spareXpath; }
 
   // Nesting of template bodies, built-in rules and global evaluations, with
   // the stack they use. Enter returns false when one more would go too deep
@@ -135,6 +144,7 @@ private:
   Core::XInterface<Xslt::CXsltImplementation> m_implementation;
   Core::XInterface<Xpath::CDataSet> m_exprDataSet;
   Core::XInterface<Xpath::CXpathImplementation> m_xpathImplementation;
+  std::vector<CSpareXpath> m_spareXpath;
 
   // The innermost open scopes that have not started the package contexts,
   // outermost first, with their flags; the scopes below them have.

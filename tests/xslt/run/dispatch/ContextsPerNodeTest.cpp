@@ -100,6 +100,22 @@ TEST(ContextsPerNode, ExpressionsOfAWalkReuseTheirXpathContexts) {
   }
 }
 
+// A recursion evaluates its expressions at every level, in contexts that
+// stay until it unwinds: the XPath contexts given back serve the next level
+// rather than staying one or more per level.
+TEST(ContextsPerNode, ARecursionReusesXpathContextsAcrossItsLevels) {
+  const std::string body =
+      "<xsl:template match='/'><xsl:call-template name='down'><xsl:with-param name='n' select='number(table/@n)'/>"
+      "</xsl:call-template></xsl:template>"
+      "<xsl:template name='down'><xsl:param name='n'/><xsl:if test='$n &gt; 0'><l d='{$n}'>"
+      "<xsl:value-of select='$n mod 7'/></l><xsl:call-template name='down'>"
+      "<xsl:with-param name='n' select='$n - 1'/></xsl:call-template></xsl:if></xsl:template>";
+  CRun shallow = RunOn(body, u"<table n='20'/>");
+  CRun deep = RunOn(body, u"<table n='400'/>");
+  EXPECT_EQ(shallow.xpathMade, deep.xpathMade);
+  EXPECT_GT(deep.text.size(), shallow.text.size());
+}
+
 // A variable's node set keeps the context it was selected in (one per
 // node): it still reads from its own row when the next row reuses the rest.
 TEST(ContextsPerNode, ValuesKeptPastTheirNodeReadTheirOwnNode) {
