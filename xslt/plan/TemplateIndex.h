@@ -151,8 +151,11 @@ private:
                               int32_t axis, const Core::XArray<Core::XInterface<CTemplate>>& templates,
                               std::unordered_map<int32_t, CNamedRule>& found);
   static void AddAlternative(CModeGroup& group, int32_t entry);
+  // Where the keys and values of a group's key() alternatives are kept, by
+  // name: held while the group is built.
+  struct CKeyPlaces;
   // False when the alternative is no key() call alone of a resolved name.
-  static bool AddKeyAlternative(CModeGroup& group, int32_t entry);
+  static bool AddKeyAlternative(CModeGroup& group, CKeyPlaces& places, int32_t entry);
   // False when the alternative is no id() call alone.
   static bool AddIdAlternative(CModeGroup& group, int32_t entry);
   static void FindRulesForAll(CModeGroup& group, const Core::XArray<Core::XInterface<CTemplate>>& templates);

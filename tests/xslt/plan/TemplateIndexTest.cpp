@@ -3,6 +3,7 @@
 // falling priority, then the later rule first.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 #include "xslt/support/StylesheetFixture.h"
@@ -255,3 +256,54 @@ TEST(TemplateIndex, CandidacyOfRulesForOneName) {
 }
 
 } // namespace
+
+// The alternatives that are one key() call are kept by key and by value,
+// each value once with the entries that name it in rank order, however many
+// alternatives name values of one key.
+TEST(TemplateIndex, KeyAlternativesByKeyAndValue) {
+  std::string many;
+  for (int i = 0; i < 20000; ++i) many += (i ? " | " : "") + ("key('k', 'v" + std::to_string(i) + "')");
+  CTempFolder folder;
+  CCompileResult result = CompileFiles(
+      folder, {{"m.xsl", Stylesheet("<xsl:key name='k' match='*' use='@v'/><xsl:key name='j' match='*' use='@v'/>"
+                                    "<xsl:template match=\"" + many + "\"/>"                                      // 0
+                                    "<xsl:template match=\"key('k', 'v7') | key('j', 'v7')\"/>"                   // 1
+                                    "<xsl:template match=\"key('k', 'v19999') | key('k', 'v7')\" priority='1'/>"  // 2
+                                    "<xsl:template match=\"key('k', 'w') | key('k', 'v3')\"/>")}});               // 3
+  ASSERT_FALSE(result.failed) << Core::ToUtf8(result.message);
+  const CModulePlan& module = result.compiled->GetPlan().GetPrincipal();
+
+  KeltoTest::CTreeFixture trees;
+  Dom::XNode document = trees.Build(u"<r/>");
+  // Every key() alternative is a candidate here: the rule of each entry.
+  struct CRun {
+    std::vector<const CTemplateIndex::CKeyRules*> keys;
+    const CTemplateIndex::CList* Keys(const CTemplateIndex::CKeyRules& rules) {
+      keys.push_back(&rules);
+      return &rules.all;
+    }
+    bool Id(Core::String&) { return false; }
+  } run;
+  std::vector<int32_t> ruleOf;
+  module.GetTemplateIndex().ForEachCandidate(nullptr, document->FirstChild(), run,
+                                              [&](const CTemplateIndex::CEntry& entry) {
+                                                ruleOf.push_back(entry.rule);
+                                                return true;
+                                              });
+  ASSERT_EQ(ruleOf.size(), 20006u);
+  std::string shape;
+  for (const CTemplateIndex::CKeyRules* key : run.keys) {
+    // Alternatives of one rule and priority rank in any order: by value.
+    std::map<std::string, std::string> some;
+    for (const auto& [value, list] : key->values) {
+      if (value != u"v19999" && value != u"v7" && value != u"v3" && value != u"w") continue;
+      std::string& rules = some[Core::ToUtf8(value)];
+      if (!rules.empty()) rules += "twice";
+      for (int32_t e : list) rules += std::to_string(ruleOf[size_t(e)]);
+    }
+    shape += Core::ToUtf8(key->localName) + ":" + std::to_string(key->values.size());
+    for (const auto& [value, rules] : some) shape += " " + value + "=" + rules;
+    shape += ";";
+  }
+  EXPECT_EQ(shape, "k:20001 v19999=20 v3=30 v7=210 w=3;j:1 v7=1;");
+}

@@ -328,4 +328,19 @@ TEST(RuleChoice, RulesOfEqualRankAreReported) {
   }
 }
 
+// A rule of many key() alternatives: each value finds its rule.
+TEST(RuleChoice, ARuleOfManyKeyAlternatives) {
+  std::string many;
+  for (int i = 0; i < 20000; ++i) many += (i ? " | " : "") + ("key('k', 'v" + std::to_string(i) + "')");
+  CCase c{"many key() alternatives", "<r><e v='v1'/><e v='v7'/><e v='x'/><e v='v19999'/><e v='v3' w='v3'/></r>",
+          {Rules({{many, "", "", ""}, {"key('k', 'v7') | key('k', 'v19999')", "1", "", ""}, {"key('ka', 'v3')", "", "", ""}},
+                 {}, "<xsl:key name='k' match='e' use='@v'/><xsl:key name='ka' match='@w' use='.'/>")}};
+  CRunResult scanned = RunCase(c, true);
+  CRunResult indexed = RunCase(c, false);
+  EXPECT_EQ(indexed.events, scanned.events);
+  EXPECT_EQ(indexed.reports, "");
+  EXPECT_EQ(indexed.events,
+            "R0.0 R0.1 R0.1 R0.0 <r|R0.0 <e|v1<v|R0.1 <e|v7<v|<e|x<v|R0.1 <e|v19999<v|R0.0 <e|v3<v|R0.2 <w|");
+}
+
 } // namespace
