@@ -19,8 +19,6 @@ using Xslt::CXsltException;
 
 namespace {
 
-bool g_byScan = false;
-
 CTemplate* FindImportedTemplate(const CModulePlan& module, CContext& context, const CExpandedName* mode);
 
 // The best rule of the module: the highest priority, the later template of
@@ -33,22 +31,7 @@ CTemplate* FindTemplate(const CModulePlan& module, CContext& context, const CExp
   {
     CRunMatchContext matchContext(context);
     const auto& templates = module.GetModule().GetTemplates();
-    if (g_byScan) {
-      double best = 0;
-      for (int32_t i = 0; i < templates.GetSize(); ++i) {
-        CTemplate* rule = templates[i].Get();
-        double priority = 0;
-        if (!MatchTemplate(*rule, matchContext, mode, priority)) continue;
-        if (!chosen || priority > best) {
-          chosen = rule;
-          best = priority;
-          ambiguous = false;
-        } else if (priority == best) {
-          chosen = rule;
-          ambiguous = true;
-        }
-      }
-    } else {
+    {
       // Candidates come best first: the first match is the rule, and a
       // second rule matching at its priority is the conflict.
       int32_t chosenIndex = -1;
@@ -98,10 +81,7 @@ CTemplate* FindImportedTemplate(const CModulePlan& module, CContext& context, co
 
 } // namespace
 
-void SetRuleChoiceByScan(bool on) { g_byScan = on; }
-
 EDecision Decide(const CModulePlan& module, const CExpandedName* mode, const Dom::CNode* node, CTemplate*& rule) {
-  if (g_byScan) return TryRules;
   int32_t index = -1;
   switch (module.GetTemplateIndex().Candidacy(mode, node, index)) {
   case CTemplateIndex::OneForAll:

@@ -42,10 +42,6 @@ void ApplyTemplates(const CModulePlan& principal, CContext& context, const CExpa
 // The context's node, from the rules of the module's imports.
 void ApplyImports(CContext& context, const CStylesheet& module, const CExpandedName* mode);
 
-// Rule choice by matching every rule of each module in template order, as
-// the index must choose; for tests that hold the index to it. Off by default.
-void SetRuleChoiceByScan(bool on);
-
 // The steps of dispatch, which the walks below share.
 
 // What dispatch would make of a node, asked of the modules in the order
