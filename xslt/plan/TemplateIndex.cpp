@@ -241,10 +241,14 @@ const CTemplateIndex::CModeGroup* CTemplateIndex::LookUpGroup(const CExpandedNam
   return m_lastGroup;
 }
 
-bool CTemplateIndex::HasCandidates(const CModeGroup& group, const Dom::CNode* node, const CBucket* named) {
-  CLists lists;
+bool CTemplateIndex::HasCandidates(const CModeGroup& group, const Dom::CNode* node, const CBucket* named,
+                                   CLookUp& lookUp) {
+  CLists& lists = lookUp.m_lists;
+  lists.Clear();
   Gather(group.byType[node->GetNodeType()], node, lists);
   if (named) Gather(*named, node, lists);
+  lookUp.m_group = &group;
+  lookUp.m_node = node;
   return lists.count > 0;
 }
 

@@ -51,6 +51,8 @@ public:
     CList all;
   };
 
+  class CLookUp;
+
   // Calls visit(entry) for every alternative that may match the node in the
   // mode (null: the default mode), each once, in rank order: falling
   // priority, then falling rule index. A false result of visit stops. The
@@ -59,13 +61,14 @@ public:
   // under the key, or all), or null; run.Id(id) the ID of the element, false
   // when it has none.
   template <class R, class F>
-  void ForEachCandidate(const CExpandedName* mode, const Dom::CNode* node, R&& run, F&& visit) const;
+  void ForEachCandidate(const CExpandedName* mode, const Dom::CNode* node, CLookUp& lookUp, R&& run,
+                        F&& visit) const;
 
   // What the module's rules make of a node in a mode: none can match it;
   // one rule is the only candidate and matches every node of its kind (its
   // index in rule); or the candidates must be tried.
   enum ECandidacy { NoCandidate, OneForAll, SomeCandidates };
-  ECandidacy Candidacy(const CExpandedName* mode, const Dom::CNode* node, int32_t& rule) const;
+  ECandidacy Candidacy(const CExpandedName* mode, const Dom::CNode* node, CLookUp& lookUp, int32_t& rule) const;
 
 private:
   static constexpr int32_t TypeCount = Dom::NAMESPACE_NODE + 1;
@@ -136,15 +139,40 @@ private:
     std::vector<const CList*> more;
     int count = 0;
     void Add(const CList* list);
+    void Clear() {
+      count = 0;
+      more.clear();
+    }
     const CList* At(int i) const { return i < Inline ? inlineLists[i] : more[size_t(i - Inline)]; }
   };
+
+public:
+  // What one dispatch of a node keeps between its questions to the indexes
+  // of the modules: the candidates Candidacy gathered for the node, which
+  // ForEachCandidate then takes rather than gathering them again. Made for
+  // one node, used while it is dispatched.
+  class CLookUp {
+  public:
+    CLookUp() = default;
+    CLookUp(const CLookUp&) = delete;
+    CLookUp& operator=(const CLookUp&) = delete;
+
+  private:
+    friend class CTemplateIndex;
+    // The group and node the lists were gathered for, if any.
+    const CModeGroup* m_group = nullptr;
+    const Dom::CNode* m_node = nullptr;
+    CLists m_lists;
+  };
+
+private:
 
   const CModeGroup* FindGroup(const CExpandedName* mode) const;
   const CModeGroup* LookUpGroup(const CExpandedName* mode) const;
   // The bucket of the node's name, or null.
   static const CBucket* NamedBucket(const CModeGroup& group, const Dom::CNode* node, int32_t& hash);
   static void Gather(const CBucket& bucket, const Dom::CNode* node, CLists& lists);
-  static bool HasCandidates(const CModeGroup& group, const Dom::CNode* node, const CBucket* named);
+  static bool HasCandidates(const CModeGroup& group, const Dom::CNode* node, const CBucket* named, CLookUp& lookUp);
   // The candidacy of an element or attribute whose name hash has a bucket.
   static ECandidacy NamedCandidacy(const CModeGroup& group, const Dom::CNode* node, int32_t hash, int32_t& rule);
   static void FindRulesByName(const CModeGroup& group, const std::unordered_map<int32_t, CBucket>& names,
@@ -231,7 +259,7 @@ inline CTemplateIndex::ECandidacy CTemplateIndex::NamedCandidacy(const CModeGrou
 }
 
 inline CTemplateIndex::ECandidacy CTemplateIndex::Candidacy(const CExpandedName* mode, const Dom::CNode* node,
-                                                            int32_t& rule) const {
+                                                            CLookUp& lookUp, int32_t& rule) const {
   const CModeGroup* group = FindGroup(mode);
   int32_t type = node->GetNodeType();
   if (!group || type < 0 || type >= TypeCount) return NoCandidate;
@@ -248,7 +276,7 @@ inline CTemplateIndex::ECandidacy CTemplateIndex::Candidacy(const CExpandedName*
     return rule >= 0 && node->Parent() ? OneForAll : SomeCandidates;
   }
   // A rule that needs a name above may leave the node none.
-  return HasCandidates(*group, node, named) ? SomeCandidates : NoCandidate;
+  return HasCandidates(*group, node, named, lookUp) ? SomeCandidates : NoCandidate;
 }
 
 inline const CTemplateIndex::CModeGroup* CTemplateIndex::FindGroup(const CExpandedName* mode) const {
@@ -260,14 +288,20 @@ inline const CTemplateIndex::CModeGroup* CTemplateIndex::FindGroup(const CExpand
 }
 
 template <class R, class F>
-void CTemplateIndex::ForEachCandidate(const CExpandedName* mode, const Dom::CNode* node, R&& run, F&& visit) const {
+void CTemplateIndex::ForEachCandidate(const CExpandedName* mode, const Dom::CNode* node, CLookUp& lookUp, R&& run,
+                                      F&& visit) const {
   const CModeGroup* group = FindGroup(mode);
   int32_t type = node->GetNodeType();
   if (!group || type < 0 || type >= TypeCount) return;
-  CLists lists;
-  Gather(group->byType[type], node, lists);
-  int32_t hash;
-  if (const CBucket* named = NamedBucket(*group, node, hash)) Gather(*named, node, lists);
+  CLists& lists = lookUp.m_lists;
+  if (lookUp.m_group != group || lookUp.m_node != node) {
+    lists.Clear();
+    Gather(group->byType[type], node, lists);
+    int32_t hash;
+    if (const CBucket* named = NamedBucket(*group, node, hash)) Gather(*named, node, lists);
+  }
+  // The run's lists join them for this question only.
+  lookUp.m_group = nullptr;
   for (const CKeyRules& rules : group->keys)
     if (const CList* list = run.Keys(rules)) lists.Add(list);
   if (type == Dom::ELEMENT_NODE && !group->byId.empty()) {

@@ -16,7 +16,9 @@ namespace {
 using namespace StylesheetTest;
 using namespace XsltPrivate;
 
-std::string Candidates(const CModulePlan& module, const CExpandedName* mode, const Dom::CNode* node) {
+// With asked, Candidacy is asked first, and what it gathered is taken.
+std::string Candidates(const CModulePlan& module, const CExpandedName* mode, const Dom::CNode* node,
+                       bool asked = false) {
   std::string text;
   // Every key() rule is a candidate, as where the run keeps no table; an
   // element's ID is "i".
@@ -28,7 +30,11 @@ std::string Candidates(const CModulePlan& module, const CExpandedName* mode, con
       return true;
     }
   } run{node};
-  module.GetTemplateIndex().ForEachCandidate(mode, node, run, [&](const CTemplateIndex::CEntry& entry) {
+  CTemplateIndex::CLookUp lookUp;
+  int32_t rule = -1;
+  if (asked && module.GetTemplateIndex().Candidacy(mode, node, lookUp, rule) != CTemplateIndex::SomeCandidates)
+    return "not asked";
+  module.GetTemplateIndex().ForEachCandidate(mode, node, lookUp, run, [&](const CTemplateIndex::CEntry& entry) {
     if (!text.empty()) text += " ";
     text += std::to_string(entry.rule);
     return true;
@@ -133,7 +139,13 @@ TEST(TemplateIndex, CandidatesByTheNameAbove) {
       {"an attribute under q", qmc->AttributeAt(0), "9"},
       {"p itself", p, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(Candidates(module, nullptr, c.node), c.candidates) << c.name;
+  for (const Case& c : cases) {
+    EXPECT_EQ(Candidates(module, nullptr, c.node), c.candidates) << c.name;
+    // Gathered once, by Candidacy, and the same.
+    if (*c.candidates) {
+      EXPECT_EQ(Candidates(module, nullptr, c.node, true), c.candidates) << c.name;
+    }
+  }
 }
 
 // Whether dispatch can skip matching: no rule can match the node, or its
@@ -189,7 +201,8 @@ TEST(TemplateIndex, CandidacyTellsWhereNoPatternNeedsMatching) {
   };
   for (const Case& c : cases) {
     int32_t rule = -1;
-    E candidacy = module.GetTemplateIndex().Candidacy(c.mode, c.node, rule);
+    CTemplateIndex::CLookUp lookUp;
+    E candidacy = module.GetTemplateIndex().Candidacy(c.mode, c.node, lookUp, rule);
     EXPECT_EQ(candidacy, c.candidacy) << c.name;
     if (c.candidacy == CTemplateIndex::OneForAll) {
       EXPECT_EQ(rule, c.rule) << c.name;
@@ -248,7 +261,8 @@ TEST(TemplateIndex, CandidacyOfRulesForOneName) {
   };
   for (const Case& t : cases) {
     int32_t rule = -1;
-    EXPECT_EQ(module.GetTemplateIndex().Candidacy(t.mode, t.node, rule), t.candidacy) << t.name;
+    CTemplateIndex::CLookUp lookUp;
+    EXPECT_EQ(module.GetTemplateIndex().Candidacy(t.mode, t.node, lookUp, rule), t.candidacy) << t.name;
     if (t.candidacy == CTemplateIndex::OneForAll) {
       EXPECT_EQ(rule, t.rule) << t.name;
     }
@@ -285,7 +299,8 @@ TEST(TemplateIndex, KeyAlternativesByKeyAndValue) {
     bool Id(Core::String&) { return false; }
   } run;
   std::vector<int32_t> ruleOf;
-  module.GetTemplateIndex().ForEachCandidate(nullptr, document->FirstChild(), run,
+  CTemplateIndex::CLookUp lookUp;
+  module.GetTemplateIndex().ForEachCandidate(nullptr, document->FirstChild(), lookUp, run,
                                               [&](const CTemplateIndex::CEntry& entry) {
                                                 ruleOf.push_back(entry.rule);
                                                 return true;

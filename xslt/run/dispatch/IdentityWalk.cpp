@@ -24,7 +24,8 @@ namespace {
 bool OnlyCandidate(const CModulePlan& principal, const CExpandedName* mode, const Dom::CNode* node,
                    const CTemplate* rule) {
   CTemplate* chosen = nullptr;
-  return Decide(principal, mode, node, chosen) == OneRule && chosen == rule;
+  CTemplateIndex::CLookUp lookUp;
+  return Decide(principal, mode, node, chosen, lookUp) == OneRule && chosen == rule;
 }
 
 bool AttributesOnlyFor(const CModulePlan& principal, const CExpandedName* mode, const Dom::CNode* element,
@@ -82,6 +83,8 @@ struct CIdentityLevel {
     levels.push_back({element, element->FirstChild(), {}, {}, {}, {}, {}});
   };
   CParamList none;
+  // One for the walk: each node is decided once, while the tree holds it.
+  CTemplateIndex::CLookUp lookUp;
   try {
     enter(root.Get());
     while (!levels.empty()) {
@@ -95,7 +98,7 @@ struct CIdentityLevel {
       }
       level.next = child->NextSibling();
       CTemplate* chosen = nullptr;
-      const EDecision decision = Decide(principal, mode, child, chosen);
+      const EDecision decision = Decide(principal, mode, child, chosen, lookUp);
       if (decision == OneRule && chosen == rule) {
         if (child->GetNodeType() != Dom::ELEMENT_NODE) {
           CopyLeafNode(child, context);
@@ -117,7 +120,7 @@ struct CIdentityLevel {
       while (level.nodes->GetNode().Get() != child) level.nodes->Next();
       Core::SpendWork(Core::kCallWork);
       // Decided already: dispatch goes on from the decision.
-      Apply(principal, *level.list, mode, none, Choose(principal, *level.list, mode, decision, chosen));
+      Apply(principal, *level.list, mode, none, Choose(principal, *level.list, mode, decision, chosen, lookUp));
     }
   } catch (...) {
     // Inner scopes end first.

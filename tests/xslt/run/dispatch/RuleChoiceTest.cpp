@@ -118,8 +118,9 @@ public:
       const CModulePlan& modulePlan = plan.GetModulePlan(*module);
       const size_t before = reports.size();
       CTemplate* rule = nullptr;
-      XsltPrivate::EDecision decision = XsltPrivate::Decide(modulePlan, mode, node.Get(), rule);
-      XsltPrivate::CChoice choice = XsltPrivate::Choose(modulePlan, context, mode, decision, rule);
+      XsltPrivate::CTemplateIndex::CLookUp lookUp;
+      XsltPrivate::EDecision decision = XsltPrivate::Decide(modulePlan, mode, node.Get(), rule, lookUp);
+      XsltPrivate::CChoice choice = XsltPrivate::Choose(modulePlan, context, mode, decision, rule, lookUp);
       bool indexAmbiguous = false;
       for (size_t r = before; r < reports.size(); ++r)
         indexAmbiguous |= reports[r].code == Xslt::CXsltException::MultipleMatchingTemplateRules;
