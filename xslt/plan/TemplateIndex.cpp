@@ -206,6 +206,7 @@ void CTemplateIndex::FindRulesForAll(CModeGroup& group, const Core::XArray<Core:
 }
 
 void CTemplateIndex::Build(const Core::XArray<Core::XInterface<CTemplate>>& templates) {
+  m_slot = uint32_t((reinterpret_cast<uintptr_t>(this) * 0x9E3779B97F4A7C15u) >> (64 - CModeCache::SlotBits));
   for (int32_t i = 0; i < templates.GetSize(); ++i) {
     const CTemplate& rule = *templates[i];
     const CPattern* match = rule.GetMatch();
@@ -232,13 +233,12 @@ void CTemplateIndex::Build(const Core::XArray<Core::XInterface<CTemplate>>& temp
   for (auto& [mode, group] : m_modes) rank(group, templates);
 }
 
-const CTemplateIndex::CModeGroup* CTemplateIndex::LookUpGroup(const CExpandedName* mode) const {
+const CTemplateIndex::CModeGroup* CTemplateIndex::LookUpGroup(const CExpandedName* mode,
+                                                               CModeCache::CSlot& slot) const {
   auto it = m_modes.find(CModeView{mode->NamespaceUri(), mode->LocalName()});
   if (it == m_modes.end()) return nullptr;
-  m_lastMode = mode;
-  m_lastKey = &it->first;
-  m_lastGroup = &it->second;
-  return m_lastGroup;
+  slot = {this, mode, &it->first, &it->second};
+  return slot.group;
 }
 
 bool CTemplateIndex::HasCandidates(const CModeGroup& group, const Dom::CNode* node, const CBucket* named,

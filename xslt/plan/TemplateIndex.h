@@ -147,19 +147,39 @@ private:
   };
 
 public:
+  // The mode each index found last and its group, for one run: dispatch
+  // asks of one mode many times in a row, by the same name object. The run
+  // keeps one (the plan is shared by runs); a few slots, by the index.
+  class CModeCache {
+  private:
+    friend class CTemplateIndex;
+    struct CSlot {
+      const CTemplateIndex* index = nullptr;
+      const CExpandedName* mode = nullptr;
+      const CModeKey* key = nullptr;
+      const CModeGroup* group = nullptr;
+    };
+    static constexpr int SlotBits = 3;
+    CSlot m_slots[1 << SlotBits];
+  };
+
   // What one dispatch of a node keeps between its questions to the indexes
-  // of the modules: the candidates Candidacy gathered for the node, which
-  // ForEachCandidate then takes rather than gathering them again. Made for
-  // one node, used while it is dispatched.
+  // of the modules: the run's mode cache, and the candidates Candidacy
+  // gathered for the node, which ForEachCandidate then takes rather than
+  // gathering them again. Made for one node (or one walk over a tree that
+  // stays), used while it is dispatched.
   class CLookUp {
   public:
-    CLookUp() = default;
+    explicit CLookUp(CModeCache& modes) : m_modes(modes) {}
     CLookUp(const CLookUp&) = delete;
     CLookUp& operator=(const CLookUp&) = delete;
 
   private:
     friend class CTemplateIndex;
-    // The group and node the lists were gathered for, if any.
+    CModeCache& m_modes;
+    // The index, mode, group and node the lists were gathered for, if any.
+    const CTemplateIndex* m_index = nullptr;
+    const CExpandedName* m_mode = nullptr;
     const CModeGroup* m_group = nullptr;
     const Dom::CNode* m_node = nullptr;
     CLists m_lists;
@@ -167,8 +187,8 @@ public:
 
 private:
 
-  const CModeGroup* FindGroup(const CExpandedName* mode) const;
-  const CModeGroup* LookUpGroup(const CExpandedName* mode) const;
+  const CModeGroup* FindGroup(const CExpandedName* mode, CModeCache& cache) const;
+  const CModeGroup* LookUpGroup(const CExpandedName* mode, CModeCache::CSlot& slot) const;
   // The bucket of the node's name, or null.
   static const CBucket* NamedBucket(const CModeGroup& group, const Dom::CNode* node, int32_t& hash);
   static void Gather(const CBucket& bucket, const Dom::CNode* node, CLists& lists);
@@ -193,12 +213,9 @@ private:
 
   CModeGroup m_defaultMode;
   std::map<CModeKey, CModeGroup, CModeLess> m_modes;
-  // The mode found last, its name and its group: dispatch asks of one mode
-  // many times in a row, by the same name object. The name is compared as
-  // well, in case another object has taken that one's place.
-  mutable const CExpandedName* m_lastMode = nullptr;
-  mutable const CModeKey* m_lastKey = nullptr;
-  mutable const CModeGroup* m_lastGroup = nullptr;
+  // This index's slot in a run's mode cache: indexes of one stylesheet
+  // mostly have slots of their own.
+  uint32_t m_slot = 0;
 };
 
 // ---- inline definitions -------------------------------------------------
@@ -260,7 +277,7 @@ inline CTemplateIndex::ECandidacy CTemplateIndex::NamedCandidacy(const CModeGrou
 
 inline CTemplateIndex::ECandidacy CTemplateIndex::Candidacy(const CExpandedName* mode, const Dom::CNode* node,
                                                             CLookUp& lookUp, int32_t& rule) const {
-  const CModeGroup* group = FindGroup(mode);
+  const CModeGroup* group = FindGroup(mode, lookUp.m_modes);
   int32_t type = node->GetNodeType();
   if (!group || type < 0 || type >= TypeCount) return NoCandidate;
   // key() and id() rules are known only to the run.
@@ -276,25 +293,32 @@ inline CTemplateIndex::ECandidacy CTemplateIndex::Candidacy(const CExpandedName*
     return rule >= 0 && node->Parent() ? OneForAll : SomeCandidates;
   }
   // A rule that needs a name above may leave the node none.
+  lookUp.m_index = this;
+  lookUp.m_mode = mode;
   return HasCandidates(*group, node, named, lookUp) ? SomeCandidates : NoCandidate;
 }
 
-inline const CTemplateIndex::CModeGroup* CTemplateIndex::FindGroup(const CExpandedName* mode) const {
+inline const CTemplateIndex::CModeGroup* CTemplateIndex::FindGroup(const CExpandedName* mode,
+                                                                    CModeCache& cache) const {
   if (!mode) return &m_defaultMode;
-  if (mode == m_lastMode && mode->LocalName() == m_lastKey->localName &&
-      mode->NamespaceUri() == m_lastKey->namespaceUri)
-    return m_lastGroup;
-  return LookUpGroup(mode);
+  CModeCache::CSlot& slot = cache.m_slots[m_slot];
+  // The name is compared as well, in case another object has taken that
+  // one's place.
+  if (slot.index == this && mode == slot.mode && mode->LocalName() == slot.key->localName &&
+      mode->NamespaceUri() == slot.key->namespaceUri)
+    return slot.group;
+  return LookUpGroup(mode, slot);
 }
 
 template <class R, class F>
 void CTemplateIndex::ForEachCandidate(const CExpandedName* mode, const Dom::CNode* node, CLookUp& lookUp, R&& run,
                                       F&& visit) const {
-  const CModeGroup* group = FindGroup(mode);
-  int32_t type = node->GetNodeType();
-  if (!group || type < 0 || type >= TypeCount) return;
+  const int32_t type = node->GetNodeType();
   CLists& lists = lookUp.m_lists;
-  if (lookUp.m_group != group || lookUp.m_node != node) {
+  const CModeGroup* group = lookUp.m_group;
+  if (!group || lookUp.m_index != this || lookUp.m_mode != mode || lookUp.m_node != node) {
+    group = FindGroup(mode, lookUp.m_modes);
+    if (!group || type < 0 || type >= TypeCount) return;
     lists.Clear();
     Gather(group->byType[type], node, lists);
     int32_t hash;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "xslt/support/StylesheetFixture.h"
@@ -18,7 +19,7 @@ using namespace XsltPrivate;
 
 // With asked, Candidacy is asked first, and what it gathered is taken.
 std::string Candidates(const CModulePlan& module, const CExpandedName* mode, const Dom::CNode* node,
-                       bool asked = false) {
+                       bool asked = false, CTemplateIndex::CModeCache* cache = nullptr) {
   std::string text;
   // Every key() rule is a candidate, as where the run keeps no table; an
   // element's ID is "i".
@@ -30,7 +31,8 @@ std::string Candidates(const CModulePlan& module, const CExpandedName* mode, con
       return true;
     }
   } run{node};
-  CTemplateIndex::CLookUp lookUp;
+  CTemplateIndex::CModeCache modes;
+  CTemplateIndex::CLookUp lookUp(cache ? *cache : modes);
   int32_t rule = -1;
   if (asked && module.GetTemplateIndex().Candidacy(mode, node, lookUp, rule) != CTemplateIndex::SomeCandidates)
     return "not asked";
@@ -94,6 +96,37 @@ TEST(TemplateIndex, CandidatesByModeKindAndName) {
       {"a mode no rule has", &other, a, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(Candidates(module, c.mode, c.node), c.candidates) << c.name;
+}
+
+// The run's cache of the modes found last: the indexes of several modules
+// asked in turn, in modes of names whose objects come and go, find each
+// mode by its name.
+TEST(TemplateIndex, ModesFoundByNameWhateverTheirObject) {
+  CTempFolder folder;
+  CCompileResult result = CompileFiles(
+      folder, {{"m.xsl", Stylesheet("<xsl:import href='i.xsl'/>"
+                                    "<xsl:template match='a' mode='m'/>"      // 0
+                                    "<xsl:template match='*' mode='n'/>")},   // 1
+               {"i.xsl", Stylesheet("<xsl:template match='a' mode='n'/>"      // 0
+                                    "<xsl:template match='node()' mode='m'/>"  // 1
+                                    "<xsl:template match='a' mode='o'/>")}});  // 2
+  ASSERT_FALSE(result.failed) << Core::ToUtf8(result.message);
+  const CModulePlan& principal = result.compiled->GetPlan().GetPrincipal();
+  const CModulePlan& imported = *principal.GetImports().at(0);
+
+  KeltoTest::CTreeFixture trees;
+  Dom::XNode document = trees.Build(u"<a/>");
+  const Dom::CNode* a = document->FirstChild();
+  CTemplateIndex::CModeCache modes;
+  std::optional<CExpandedName> name;
+  std::string found;
+  for (const char16_t* localName : {u"m", u"n", u"m", u"o", u"o", u"n"}) {
+    // Each name in the same place as the one before.
+    name.emplace(u"", localName);
+    found += Core::ToUtf8(localName) + ":" + Candidates(principal, &*name, a, false, &modes) + "/" +
+             Candidates(imported, &*name, a, false, &modes) + " ";
+  }
+  EXPECT_EQ(found, "m:0/1 n:1/0 m:0/1 o:/2 o:/2 n:1/0 ");
 }
 
 // Rules that end in one step and differ in the element above it are found
@@ -201,7 +234,8 @@ TEST(TemplateIndex, CandidacyTellsWhereNoPatternNeedsMatching) {
   };
   for (const Case& c : cases) {
     int32_t rule = -1;
-    CTemplateIndex::CLookUp lookUp;
+    CTemplateIndex::CModeCache modes;
+    CTemplateIndex::CLookUp lookUp(modes);
     E candidacy = module.GetTemplateIndex().Candidacy(c.mode, c.node, lookUp, rule);
     EXPECT_EQ(candidacy, c.candidacy) << c.name;
     if (c.candidacy == CTemplateIndex::OneForAll) {
@@ -261,7 +295,8 @@ TEST(TemplateIndex, CandidacyOfRulesForOneName) {
   };
   for (const Case& t : cases) {
     int32_t rule = -1;
-    CTemplateIndex::CLookUp lookUp;
+    CTemplateIndex::CModeCache modes;
+    CTemplateIndex::CLookUp lookUp(modes);
     EXPECT_EQ(module.GetTemplateIndex().Candidacy(t.mode, t.node, lookUp, rule), t.candidacy) << t.name;
     if (t.candidacy == CTemplateIndex::OneForAll) {
       EXPECT_EQ(rule, t.rule) << t.name;
@@ -299,7 +334,8 @@ TEST(TemplateIndex, KeyAlternativesByKeyAndValue) {
     bool Id(Core::String&) { return false; }
   } run;
   std::vector<int32_t> ruleOf;
-  CTemplateIndex::CLookUp lookUp;
+  CTemplateIndex::CModeCache modes;
+  CTemplateIndex::CLookUp lookUp(modes);
   module.GetTemplateIndex().ForEachCandidate(nullptr, document->FirstChild(), lookUp, run,
                                               [&](const CTemplateIndex::CEntry& entry) {
                                                 ruleOf.push_back(entry.rule);

@@ -64,7 +64,7 @@ void ApplyBuiltInElementRule(CContext& context, const CExpandedName* mode) {
   };
   CParamList none;
   // One for the walk: each child is decided once, while the tree holds it.
-  CTemplateIndex::CLookUp lookUp;
+  CTemplateIndex::CLookUp lookUp(run->GetModeCache());
   try {
     while (!levels.empty()) {
       const size_t depth = levels.size() - 1;

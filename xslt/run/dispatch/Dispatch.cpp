@@ -117,7 +117,7 @@ namespace {
 [[gnu::noinline]] CChoice Choose(const CModulePlan& principal, CContext& context, const CExpandedName* mode) {
   CTemplate* rule = nullptr;
   EDecision decision = TryRules;
-  CTemplateIndex::CLookUp lookUp;
+  CTemplateIndex::CLookUp lookUp(context.GetTopLevelContext()->GetModeCache());
   if (Dom::XNode node = context.GetCurrentNode()) decision = Decide(principal, mode, node.Get(), rule, lookUp);
   return Choose(principal, context, mode, decision, rule, lookUp);
 }
@@ -143,7 +143,7 @@ void ApplyTemplates(const CModulePlan& principal, CContext& context, const CExpa
 }
 
 void ApplyImports(CContext& context, const CStylesheet& module, const CExpandedName* mode) {
-  CTemplateIndex::CLookUp lookUp;
+  CTemplateIndex::CLookUp lookUp(context.GetTopLevelContext()->GetModeCache());
   if (CTemplate* rule =
           FindImportedTemplate(context.GetTopLevelContext()->GetPlan().GetModulePlan(module), context, mode, lookUp)) {
     CParamList none;

@@ -22,16 +22,15 @@ namespace {
 // every node of the kind (the identity rule matches every attribute and
 // child node, so the modules dispatch would ask after it never count).
 bool OnlyCandidate(const CModulePlan& principal, const CExpandedName* mode, const Dom::CNode* node,
-                   const CTemplate* rule) {
+                   const CTemplate* rule, CTemplateIndex::CLookUp& lookUp) {
   CTemplate* chosen = nullptr;
-  CTemplateIndex::CLookUp lookUp;
   return Decide(principal, mode, node, chosen, lookUp) == OneRule && chosen == rule;
 }
 
 bool AttributesOnlyFor(const CModulePlan& principal, const CExpandedName* mode, const Dom::CNode* element,
-                       const CTemplate* rule) {
+                       const CTemplate* rule, CTemplateIndex::CLookUp& lookUp) {
   for (int32_t i = 0, n = element->AttributeCount(); i < n; ++i)
-    if (!OnlyCandidate(principal, mode, element->AttributeAt(i), rule)) return false;
+    if (!OnlyCandidate(principal, mode, element->AttributeAt(i), rule, lookUp)) return false;
   return true;
 }
 
@@ -65,12 +64,14 @@ struct CIdentityLevel {
 [[gnu::noinline]] bool CopyByIdentity(const CModulePlan& principal, const CIdentityParts& parts, CTemplate* rule,
                                       CContext& context, const CExpandedName* mode) {
   Dom::XNode root = context.GetCurrentNode();
+  CTopLevelContext* run = context.GetTopLevelContext();
+  // One for the walk: each node is decided once, while the tree holds it.
+  CTemplateIndex::CLookUp lookUp(run->GetModeCache());
   if (!root || root->GetNodeType() != Dom::ELEMENT_NODE || context.IsTextOnly() ||
-      !AttributesOnlyFor(principal, mode, root.Get(), rule))
+      !AttributesOnlyFor(principal, mode, root.Get(), rule, lookUp))
     return false;
   // Dispatch from inside nests as the rule's instantiation would; at the
   // limit the rule runs and fails as it does.
-  CTopLevelContext* run = context.GetTopLevelContext();
   if (!run->EnterNesting()) return false;
   struct CLeave {
     CTopLevelContext* run;
@@ -83,8 +84,6 @@ struct CIdentityLevel {
     levels.push_back({element, element->FirstChild(), {}, {}, {}, {}, {}});
   };
   CParamList none;
-  // One for the walk: each node is decided once, while the tree holds it.
-  CTemplateIndex::CLookUp lookUp;
   try {
     enter(root.Get());
     while (!levels.empty()) {
@@ -104,7 +103,7 @@ struct CIdentityLevel {
           CopyLeafNode(child, context);
           continue;
         }
-        if (AttributesOnlyFor(principal, mode, child, rule)) {
+        if (AttributesOnlyFor(principal, mode, child, rule, lookUp)) {
           enter(child);
           continue;
         }

@@ -118,7 +118,7 @@ public:
       const CModulePlan& modulePlan = plan.GetModulePlan(*module);
       const size_t before = reports.size();
       CTemplate* rule = nullptr;
-      XsltPrivate::CTemplateIndex::CLookUp lookUp;
+      XsltPrivate::CTemplateIndex::CLookUp lookUp(context.GetTopLevelContext()->GetModeCache());
       XsltPrivate::EDecision decision = XsltPrivate::Decide(modulePlan, mode, node.Get(), rule, lookUp);
       XsltPrivate::CChoice choice = XsltPrivate::Choose(modulePlan, context, mode, decision, rule, lookUp);
       bool indexAmbiguous = false;
