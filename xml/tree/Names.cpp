@@ -349,15 +349,14 @@ CNamespaceNode* CNamespaceScope::Find(Core::StringView prefix) const {
   uint32_t hash = HashPrefix(prefix);
   CRecent& recent = RecentSlot(hash);
   if (recent.scope == this && recent.entry->hash == hash && PrefixOf(recent.entry) == prefix) return recent.entry;
-  CNamespaceNode* entry = FindInTrie(prefix);
+  CNamespaceNode* entry = m_trie ? FindInTrie(prefix, PrefixKey(prefix)) : nullptr;
   if (entry) recent = CRecent{this, entry};
   return entry;
 }
 
-CNamespaceNode* CNamespaceScope::FindInTrie(Core::StringView prefix) const {
+CNamespaceNode* CNamespaceScope::FindInTrie(Core::StringView prefix, uint32_t key) const {
   const CPrefixTrieNode* node = m_trie;
   if (!node) return nullptr;
-  uint32_t key = PrefixKey(prefix);
   for (int shift = 0;; shift += kTrieBits) {
     void* const* slots = node->Slots();
     if (shift >= kHashBits) {
@@ -507,9 +506,10 @@ CNamespaceNode* CNamespaceScope::NewOwnEntry() {
 }
 
 CNamespaceNode* CNamespaceScope::Add(Core::StringView prefix) {
-  CNamespaceNode* inherited = prefix.empty() ? m_default : FindInTrie(prefix);
+  // The keyed hash once: the trie is searched and changed by it.
+  const uint32_t key = prefix.empty() ? 0 : PrefixKey(prefix);
+  CNamespaceNode* inherited = prefix.empty() ? m_default : FindInTrie(prefix, key);
   if (inherited && IsOwn(inherited)) return inherited;
-  uint32_t key = prefix.empty() ? 0 : PrefixKey(prefix);
   CheckBytes(OwnEntryBytes(!inherited) + (prefix.empty() ? 0 : InsertBytes(prefix, key)));
   if (!inherited && m_count - m_baseCount == m_addedCapacity) {
     int32_t capacity = std::max(2, 2 * m_addedCapacity);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Exception.h"
+#include "core/HashTable.h"
 #include "core/KeyedHash.h"
 #include "core/String.h"
 #include "xml/tree/Dom.h"
@@ -30,15 +31,11 @@ inline uint32_t HashName(Core::StringView qualifiedName, Core::StringView namesp
   return HashName(Core::ProcessHashKey(), qualifiedName, namespaceUri);
 }
 
-// The hash of namespace prefixes: h * 9 + unit, top bit cleared. It places
-// the entries of a scope, and their bucket order is the order in which an
-// element's namespace nodes are listed (and so copied to a result), so it
-// stays the plain one.
-inline uint32_t HashPrefix(Core::StringView s) {
-  uint32_t h = 0;
-  for (char16_t c : s) h = h * 9u + c;
-  return h & 0x7FFFFFFFu;
-}
+// The hash of namespace prefixes: the plain name hash, h * 9 + unit with
+// the top bit cleared. It places the entries of a scope, and their bucket
+// order is the order in which an element's namespace nodes are listed (and
+// so copied to a result), so it stays the plain one.
+inline uint32_t HashPrefix(Core::StringView s) { return uint32_t(Core::HashName(s)); }
 
 class CScopeLayouts;
 
@@ -229,7 +226,8 @@ private:
   CPrefixTrieNode* NewTrieNode(uint32_t bitmap, uint32_t leaves, int32_t count, int32_t capacity);
   // The most bytes an Insert of the key may take.
   int64_t InsertBytes(Core::StringView prefix, uint32_t key) const;
-  CNamespaceNode* FindInTrie(Core::StringView prefix) const;
+  // key is the prefix's keyed hash.
+  CNamespaceNode* FindInTrie(Core::StringView prefix, uint32_t key) const;
   bool IsOwn(const CNamespaceNode* entry) const;
   CNamespaceNode* NewOwnEntry();
   // The bytes a new own entry needs beyond the room the scope has.
