@@ -157,7 +157,8 @@ struct CPrefixTrieNode;
 // own new prefixes as they come, and when it grows, all of them again in the
 // bucket order before the growth. The table itself is kept by no scope:
 // where a list is read, the bucket order is worked out from the ordinals,
-// and a few of the latest are kept for the next reads.
+// and a few of the latest tables are kept, a scope further down a path
+// putting in only the ordinals brought since.
 class CNamespaceScope {
 public:
   // An empty root scope, linked at the head of the list.
@@ -245,8 +246,11 @@ private:
   // of their table, as m_listSource has them; the rest follow by ordinal.
   int32_t m_listBase = 0;
   const CNamespaceScope* m_listSource = nullptr;
-  // The scope that brought the highest ordinal into scope.
+  // The scope that brought the highest ordinal into scope, and the one that
+  // had when this scope was derived: the scopes that brought ordinals into
+  // scope along the path, newest first.
   const CNamespaceScope* m_source = nullptr;
+  const CNamespaceScope* m_parentSource = nullptr;
   CNamespaceNode* m_default = nullptr;      // the entry of the empty prefix
   CPrefixTrieNode* m_trie = nullptr;        // the other entries, by a keyed hash of the prefix
   struct COwnChunk;
