@@ -196,18 +196,15 @@ int32_t FirstEmpty(const std::vector<int32_t>& buckets, std::vector<int32_t>& sk
 
 } // namespace
 
-// The latest lists read: the bucket order of the first ordinals of a
-// scope's path, and the entries in scope of a scope by ordinal. Elements
-// read one after another mostly share them (siblings under one parent);
-// reading more than a few in turn works them out again.
+// The tables the lists follow, and the entries in scope of the latest
+// scopes read. A table holds the first ordinals of one path, put in one by
+// one as the scopes along the path brought them; a scope further down the
+// same path puts in the ordinals brought since, so that a deep chain of
+// scopes builds its tables in time linear in its depth. Elements read one
+// after another mostly share them (siblings under one parent); reading more
+// than a few paths in turn builds them again.
 class CScopeLayouts {
 public:
-  struct CLayout {
-    const CNamespaceScope* source = nullptr;
-    int32_t base = 0;
-    std::vector<int32_t> order;  // ordinals in bucket order
-    std::vector<int32_t> rank;   // place in that order, by ordinal - 1
-  };
   struct CEntries {
     const CNamespaceScope* scope = nullptr;
     int32_t count = 0;
@@ -215,15 +212,101 @@ public:
     std::vector<CNamespaceNode*> byOrdinal;
   };
 
-  const CLayout& Layout(const CNamespaceScope* source, int32_t base) {
-    for (size_t i = 0; i < kKept; ++i) {
-      if (m_layouts[i].source == source && m_layouts[i].base == base) return Front(m_layouts, i);
+  // The table of the first base ordinals of source's path.
+  struct CTable {
+    int32_t n = 0;
+    int32_t bucketCount = 4;
+    std::vector<int32_t> buckets;  // ordinal, 0 for none
+    std::vector<int32_t> skip;     // see FirstEmpty
+    std::vector<int32_t> counts;   // a Fenwick tree of the used buckets
+    // By ordinal - 1: its bucket, its hash, and the scope that brought it
+    // into scope, which names the path up to it.
+    std::vector<int32_t> place;
+    std::vector<uint32_t> hashes;
+    std::vector<const CNamespaceScope*> bringers;
+
+    // The place of the ordinal in bucket order, from 0.
+    int32_t Rank(int32_t ordinal) const {
+      int32_t used = 0;
+      for (int32_t b = place[size_t(ordinal - 1)] + 1; b > 0; b -= b & -b) used += counts[size_t(b - 1)];
+      return used - 1;
     }
-    CLayout& layout = Front(m_layouts, kKept - 1);
-    layout.source = source;
-    layout.base = base;
-    Build(layout, Entries(source).byOrdinal);
-    return layout;
+    // The ordinal at place i of the bucket order.
+    int32_t Select(int32_t i) const {
+      int32_t b = 0;
+      int32_t left = i + 1;
+      for (int32_t step = std::bit_floor(uint32_t(bucketCount)); step > 0; step >>= 1) {
+        if (b + step <= bucketCount && counts[size_t(b + step - 1)] < left) {
+          b += step;
+          left -= counts[size_t(b - 1)];
+        }
+      }
+      return buckets[size_t(b)];
+    }
+    void Reset() {
+      n = 0;
+      bucketCount = 4;
+      buckets.assign(4, 0);
+      counts.assign(4, 0);
+      ResetSkip();
+      place.clear();
+      hashes.clear();
+      bringers.clear();
+    }
+    // The next ordinal: the table grows before it is three quarters full,
+    // moving the ordinals in the order of the old buckets.
+    void Put(const CNamespaceNode* entry, const CNamespaceScope* bringer) {
+      if (n >= (bucketCount * 3) / 4) {
+        std::vector<int32_t> old(size_t(bucketCount) * 2, 0);
+        old.swap(buckets);
+        bucketCount *= 2;
+        counts.assign(size_t(bucketCount), 0);
+        ResetSkip();
+        for (int32_t ordinal : old)
+          if (ordinal != 0) Place(ordinal);
+      }
+      ++n;
+      place.push_back(0);
+      hashes.push_back(entry->hash);
+      bringers.push_back(bringer);
+      Place(n);
+    }
+
+  private:
+    void ResetSkip() {
+      skip.resize(size_t(bucketCount));
+      for (int32_t b = 0; b < bucketCount; ++b) skip[size_t(b)] = (b + 1) % bucketCount;
+    }
+    void Place(int32_t ordinal) {
+      const int32_t b = FirstEmpty(buckets, skip, int32_t(hashes[size_t(ordinal - 1)] % uint32_t(bucketCount)));
+      buckets[size_t(b)] = ordinal;
+      place[size_t(ordinal - 1)] = b;
+      for (int32_t i = b + 1; i <= bucketCount; i += i & -i) ++counts[size_t(i - 1)];
+    }
+  };
+
+  const CTable& Table(const CNamespaceScope* source, int32_t base) {
+    // The scope that brought ordinal base into scope on source's path.
+    const CNamespaceScope* top = source;
+    while (top->m_baseCount >= base) top = top->m_parentSource;
+    for (size_t t = 0; t < kKept; ++t) {
+      CTable& table = m_tables[t];
+      if (table.n > base || table.buckets.empty()) continue;
+      if (table.n == base) {
+        if (table.bringers[size_t(base - 1)] == top) return Front(m_tables, t);
+        continue;
+      }
+      // The ordinals since the table's last, if it follows the same path.
+      Collect(top, base, table.n);
+      if (table.n > 0 && table.bringers[size_t(table.n - 1)] != m_below) continue;
+      Extend(table);
+      return Front(m_tables, t);
+    }
+    CTable& table = Front(m_tables, kKept - 1);
+    table.Reset();
+    Collect(top, base, 0);
+    Extend(table);
+    return table;
   }
 
   const CEntries& Entries(const CNamespaceScope* scope) {
@@ -249,41 +332,28 @@ private:
     return items[0];
   }
 
-  // The table the ordinals 1..base went into, one by one.
-  static void Build(CLayout& layout, const std::vector<CNamespaceNode*>& byOrdinal) {
-    int32_t bucketCount = 4;
-    std::vector<int32_t> buckets(size_t(bucketCount), 0);
-    std::vector<int32_t> skip;
-    auto resetSkip = [&]() {
-      skip.resize(size_t(bucketCount));
-      for (int32_t b = 0; b < bucketCount; ++b) skip[size_t(b)] = (b + 1) % bucketCount;
-    };
-    resetSkip();
-    auto hash = [&](int32_t ordinal) { return byOrdinal[size_t(ordinal - 1)]->hash; };
-    for (int32_t k = 1; k <= layout.base; ++k) {
-      if (k - 1 >= (bucketCount * 3) / 4) {
-        std::vector<int32_t> old(size_t(bucketCount) * 2, 0);
-        old.swap(buckets);
-        bucketCount *= 2;
-        resetSkip();
-        for (int32_t ordinal : old) {
-          if (ordinal != 0)
-            buckets[size_t(FirstEmpty(buckets, skip, int32_t(hash(ordinal) % uint32_t(bucketCount))))] = ordinal;
-        }
-      }
-      buckets[size_t(FirstEmpty(buckets, skip, int32_t(hash(k) % uint32_t(bucketCount))))] = k;
+  // The entries of the ordinals above from up to base, newest first, and the
+  // scopes that brought them, walking down the path from top; m_below is
+  // the one that brought ordinal from.
+  void Collect(const CNamespaceScope* top, int32_t base, int32_t from) {
+    m_collected.clear();
+    const CNamespaceScope* bringer = top;
+    for (int32_t k = base; k > from; --k) {
+      while (bringer->m_baseCount >= k) bringer = bringer->m_parentSource;
+      m_collected.emplace_back(bringer->m_added[k - bringer->m_baseCount - 1], bringer);
     }
-    layout.order.clear();
-    layout.rank.assign(size_t(layout.base), 0);
-    for (int32_t ordinal : buckets) {
-      if (ordinal == 0) continue;
-      layout.rank[size_t(ordinal - 1)] = int32_t(layout.order.size());
-      layout.order.push_back(ordinal);
-    }
+    if (from > 0)
+      while (bringer->m_baseCount >= from) bringer = bringer->m_parentSource;
+    m_below = from > 0 ? bringer : nullptr;
+  }
+  void Extend(CTable& table) {
+    for (size_t i = m_collected.size(); i-- > 0;) table.Put(m_collected[i].first, m_collected[i].second);
   }
 
-  std::array<CLayout, kKept> m_layouts;
+  std::array<CTable, kKept> m_tables;
   std::array<CEntries, kKept> m_entries;
+  std::vector<std::pair<const CNamespaceNode*, const CNamespaceScope*>> m_collected;
+  const CNamespaceScope* m_below = nullptr;
 };
 
 CStoreArena::~CStoreArena() {
@@ -331,6 +401,7 @@ CNamespaceScope* CNamespaceScope::CreateDerived(CStoreArena& arena, const CNames
   scope->m_listBase = parent.m_count;
   scope->m_listSource = parent.m_source;
   scope->m_source = parent.m_source;
+  scope->m_parentSource = parent.m_source;
   scope->m_default = parent.m_default;
   scope->m_trie = parent.m_trie;
   scope->next = scopeList;
@@ -349,15 +420,14 @@ CNamespaceNode* CNamespaceScope::Find(Core::StringView prefix) const {
   uint32_t hash = HashPrefix(prefix);
   CRecent& recent = RecentSlot(hash);
   if (recent.scope == this && recent.entry->hash == hash && PrefixOf(recent.entry) == prefix) return recent.entry;
-  CNamespaceNode* entry = FindInTrie(prefix);
+  CNamespaceNode* entry = m_trie ? FindInTrie(prefix, PrefixKey(prefix)) : nullptr;
   if (entry) recent = CRecent{this, entry};
   return entry;
 }
 
-CNamespaceNode* CNamespaceScope::FindInTrie(Core::StringView prefix) const {
+CNamespaceNode* CNamespaceScope::FindInTrie(Core::StringView prefix, uint32_t key) const {
   const CPrefixTrieNode* node = m_trie;
   if (!node) return nullptr;
-  uint32_t key = PrefixKey(prefix);
   for (int shift = 0;; shift += kTrieBits) {
     void* const* slots = node->Slots();
     if (shift >= kHashBits) {
@@ -507,9 +577,10 @@ CNamespaceNode* CNamespaceScope::NewOwnEntry() {
 }
 
 CNamespaceNode* CNamespaceScope::Add(Core::StringView prefix) {
-  CNamespaceNode* inherited = prefix.empty() ? m_default : FindInTrie(prefix);
+  // The keyed hash once: the trie is searched and changed by it.
+  const uint32_t key = prefix.empty() ? 0 : PrefixKey(prefix);
+  CNamespaceNode* inherited = prefix.empty() ? m_default : FindInTrie(prefix, key);
   if (inherited && IsOwn(inherited)) return inherited;
-  uint32_t key = prefix.empty() ? 0 : PrefixKey(prefix);
   CheckBytes(OwnEntryBytes(!inherited) + (prefix.empty() ? 0 : InsertBytes(prefix, key)));
   if (!inherited && m_count - m_baseCount == m_addedCapacity) {
     int32_t capacity = std::max(2, 2 * m_addedCapacity);
@@ -584,7 +655,7 @@ CNamespaceNode* CNamespaceScope::GetItem(int32_t i) const {
   if (i < 0 || i >= m_count) return nullptr;
   int32_t ordinal = i + 1;
   if (i < m_listBase) {
-    ordinal = m_arena->ScopeLayouts().Layout(m_listSource, m_listBase).order[size_t(i)];
+    ordinal = m_arena->ScopeLayouts().Table(m_listSource, m_listBase).Select(i);
   } else {
     return m_added[i - m_baseCount];
   }
@@ -593,7 +664,7 @@ CNamespaceNode* CNamespaceScope::GetItem(int32_t i) const {
 
 uint32_t CNamespaceScope::GetPosition(int32_t ordinal) const {
   if (ordinal > m_listBase) return uint32_t(ordinal);
-  return uint32_t(m_arena->ScopeLayouts().Layout(m_listSource, m_listBase).rank[size_t(ordinal - 1)] + 1);
+  return uint32_t(m_arena->ScopeLayouts().Table(m_listSource, m_listBase).Rank(ordinal) + 1);
 }
 
 void CNamespaceScope::Seal(CNode* parent) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Exception.h"
+#include "core/HashTable.h"
 #include "core/KeyedHash.h"
 #include "core/String.h"
 #include "xml/tree/Dom.h"
@@ -30,15 +31,11 @@ inline uint32_t HashName(Core::StringView qualifiedName, Core::StringView namesp
   return HashName(Core::ProcessHashKey(), qualifiedName, namespaceUri);
 }
 
-// The hash of namespace prefixes: h * 9 + unit, top bit cleared. It places
-// the entries of a scope, and their bucket order is the order in which an
-// element's namespace nodes are listed (and so copied to a result), so it
-// stays the plain one.
-inline uint32_t HashPrefix(Core::StringView s) {
-  uint32_t h = 0;
-  for (char16_t c : s) h = h * 9u + c;
-  return h & 0x7FFFFFFFu;
-}
+// The hash of namespace prefixes: the plain name hash, h * 9 + unit with
+// the top bit cleared. It places the entries of a scope, and their bucket
+// order is the order in which an element's namespace nodes are listed (and
+// so copied to a result), so it stays the plain one.
+inline uint32_t HashPrefix(Core::StringView s) { return uint32_t(Core::HashName(s)); }
 
 class CScopeLayouts;
 
@@ -160,7 +157,8 @@ struct CPrefixTrieNode;
 // own new prefixes as they come, and when it grows, all of them again in the
 // bucket order before the growth. The table itself is kept by no scope:
 // where a list is read, the bucket order is worked out from the ordinals,
-// and a few of the latest are kept for the next reads.
+// and a few of the latest tables are kept, a scope further down a path
+// putting in only the ordinals brought since.
 class CNamespaceScope {
 public:
   // An empty root scope, linked at the head of the list.
@@ -229,7 +227,8 @@ private:
   CPrefixTrieNode* NewTrieNode(uint32_t bitmap, uint32_t leaves, int32_t count, int32_t capacity);
   // The most bytes an Insert of the key may take.
   int64_t InsertBytes(Core::StringView prefix, uint32_t key) const;
-  CNamespaceNode* FindInTrie(Core::StringView prefix) const;
+  // key is the prefix's keyed hash.
+  CNamespaceNode* FindInTrie(Core::StringView prefix, uint32_t key) const;
   bool IsOwn(const CNamespaceNode* entry) const;
   CNamespaceNode* NewOwnEntry();
   // The bytes a new own entry needs beyond the room the scope has.
@@ -247,8 +246,11 @@ private:
   // of their table, as m_listSource has them; the rest follow by ordinal.
   int32_t m_listBase = 0;
   const CNamespaceScope* m_listSource = nullptr;
-  // The scope that brought the highest ordinal into scope.
+  // The scope that brought the highest ordinal into scope, and the one that
+  // had when this scope was derived: the scopes that brought ordinals into
+  // scope along the path, newest first.
   const CNamespaceScope* m_source = nullptr;
+  const CNamespaceScope* m_parentSource = nullptr;
   CNamespaceNode* m_default = nullptr;      // the entry of the empty prefix
   CPrefixTrieNode* m_trie = nullptr;        // the other entries, by a keyed hash of the prefix
   struct COwnChunk;

@@ -95,26 +95,32 @@ void CTemplateIndex::AddAlternative(CModeGroup& group, int32_t entry) {
   }
 }
 
-bool CTemplateIndex::AddKeyAlternative(CModeGroup& group, int32_t entry) {
+struct CTemplateIndex::CKeyPlaces {
+  // By namespace URI and local name, the key's place in group.keys. The
+  // names and values are views of the patterns', which outlive the build.
+  std::map<std::pair<Core::StringView, Core::StringView>, size_t> keys;
+  // For each key, the place of each value in its values.
+  std::vector<std::unordered_map<Core::StringView, size_t>> values;
+};
+
+bool CTemplateIndex::AddKeyAlternative(CModeGroup& group, CKeyPlaces& places, int32_t entry) {
   const CLocationPathPattern& alternative = *group.entries[size_t(entry)].alternative;
   if (alternative.GetStepCount() != 0 || alternative.GetStart()->GetKind() != CStartPattern::KeyKind) return false;
   const auto& key = static_cast<const CKeyStartPattern&>(*alternative.GetStart());
   if (!key.IsResolved()) return false;
-  CKeyRules* rules = nullptr;
-  for (CKeyRules& kept : group.keys)
-    if (kept.localName == key.GetLocalName() && kept.namespaceUri == key.GetNamespaceUri()) rules = &kept;
-  if (!rules) {
+  auto [keyPlace, newKey] = places.keys.try_emplace({key.GetNamespaceUri(), key.GetLocalName()}, group.keys.size());
+  if (newKey) {
     group.keys.push_back(CKeyRules{key.GetNamespaceUri(), key.GetLocalName(), {}, {}});
-    rules = &group.keys.back();
+    places.values.emplace_back();
   }
-  Add(rules->all, entry);
-  for (auto& [value, list] : rules->values) {
-    if (value == key.GetValue()) {
-      Add(list, entry);
-      return true;
-    }
+  CKeyRules& rules = group.keys[keyPlace->second];
+  Add(rules.all, entry);
+  auto [valuePlace, newValue] = places.values[keyPlace->second].try_emplace(key.GetValue(), rules.values.size());
+  if (newValue) {
+    rules.values.emplace_back(key.GetValue(), CList{entry});
+  } else {
+    Add(rules.values[valuePlace->second].second, entry);
   }
-  rules->values.emplace_back(key.GetValue(), CList{entry});
   return true;
 }
 
@@ -200,6 +206,7 @@ void CTemplateIndex::FindRulesForAll(CModeGroup& group, const Core::XArray<Core:
 }
 
 void CTemplateIndex::Build(const Core::XArray<Core::XInterface<CTemplate>>& templates) {
+  m_slot = uint32_t((reinterpret_cast<uintptr_t>(this) * 0x9E3779B97F4A7C15u) >> (64 - CModeCache::SlotBits));
   for (int32_t i = 0; i < templates.GetSize(); ++i) {
     const CTemplate& rule = *templates[i];
     const CPattern* match = rule.GetMatch();
@@ -217,27 +224,31 @@ void CTemplateIndex::Build(const Core::XArray<Core::XInterface<CTemplate>>& temp
     std::sort(group.entries.begin(), group.entries.end(), [](const CEntry& a, const CEntry& b) {
       return a.priority != b.priority ? a.priority > b.priority : a.rule > b.rule;
     });
+    CKeyPlaces places;
     for (int32_t e = 0; e < int32_t(group.entries.size()); ++e)
-      if (!AddKeyAlternative(group, e) && !AddIdAlternative(group, e)) AddAlternative(group, e);
+      if (!AddKeyAlternative(group, places, e) && !AddIdAlternative(group, e)) AddAlternative(group, e);
     FindRulesForAll(group, all);
   };
   rank(m_defaultMode, templates);
   for (auto& [mode, group] : m_modes) rank(group, templates);
 }
 
-const CTemplateIndex::CModeGroup* CTemplateIndex::LookUpGroup(const CExpandedName* mode) const {
+const CTemplateIndex::CModeGroup* CTemplateIndex::LookUpGroup(const CExpandedName* mode,
+                                                               CModeCache::CSlot& slot) const {
   auto it = m_modes.find(CModeView{mode->NamespaceUri(), mode->LocalName()});
   if (it == m_modes.end()) return nullptr;
-  m_lastMode = mode;
-  m_lastKey = &it->first;
-  m_lastGroup = &it->second;
-  return m_lastGroup;
+  slot = {this, mode, &it->first, &it->second};
+  return slot.group;
 }
 
-bool CTemplateIndex::HasCandidates(const CModeGroup& group, const Dom::CNode* node, const CBucket* named) {
-  CLists lists;
+bool CTemplateIndex::HasCandidates(const CModeGroup& group, const Dom::CNode* node, const CBucket* named,
+                                   CLookUp& lookUp) {
+  CLists& lists = lookUp.m_lists;
+  lists.Clear();
   Gather(group.byType[node->GetNodeType()], node, lists);
   if (named) Gather(*named, node, lists);
+  lookUp.m_group = &group;
+  lookUp.m_node = node;
   return lists.count > 0;
 }
 

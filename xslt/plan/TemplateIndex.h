@@ -51,6 +51,8 @@ public:
     CList all;
   };
 
+  class CLookUp;
+
   // Calls visit(entry) for every alternative that may match the node in the
   // mode (null: the default mode), each once, in rank order: falling
   // priority, then falling rule index. A false result of visit stops. The
@@ -59,13 +61,14 @@ public:
   // under the key, or all), or null; run.Id(id) the ID of the element, false
   // when it has none.
   template <class R, class F>
-  void ForEachCandidate(const CExpandedName* mode, const Dom::CNode* node, R&& run, F&& visit) const;
+  void ForEachCandidate(const CExpandedName* mode, const Dom::CNode* node, CLookUp& lookUp, R&& run,
+                        F&& visit) const;
 
   // What the module's rules make of a node in a mode: none can match it;
   // one rule is the only candidate and matches every node of its kind (its
   // index in rule); or the candidates must be tried.
   enum ECandidacy { NoCandidate, OneForAll, SomeCandidates };
-  ECandidacy Candidacy(const CExpandedName* mode, const Dom::CNode* node, int32_t& rule) const;
+  ECandidacy Candidacy(const CExpandedName* mode, const Dom::CNode* node, CLookUp& lookUp, int32_t& rule) const;
 
 private:
   static constexpr int32_t TypeCount = Dom::NAMESPACE_NODE + 1;
@@ -136,23 +139,71 @@ private:
     std::vector<const CList*> more;
     int count = 0;
     void Add(const CList* list);
+    void Clear() {
+      count = 0;
+      more.clear();
+    }
     const CList* At(int i) const { return i < Inline ? inlineLists[i] : more[size_t(i - Inline)]; }
   };
 
-  const CModeGroup* FindGroup(const CExpandedName* mode) const;
-  const CModeGroup* LookUpGroup(const CExpandedName* mode) const;
+public:
+  // The mode each index found last and its group, for one run: dispatch
+  // asks of one mode many times in a row, by the same name object. The run
+  // keeps one (the plan is shared by runs); a few slots, by the index.
+  class CModeCache {
+  private:
+    friend class CTemplateIndex;
+    struct CSlot {
+      const CTemplateIndex* index = nullptr;
+      const CExpandedName* mode = nullptr;
+      const CModeKey* key = nullptr;
+      const CModeGroup* group = nullptr;
+    };
+    static constexpr int SlotBits = 3;
+    CSlot m_slots[1 << SlotBits];
+  };
+
+  // What one dispatch of a node keeps between its questions to the indexes
+  // of the modules: the run's mode cache, and the candidates Candidacy
+  // gathered for the node, which ForEachCandidate then takes rather than
+  // gathering them again. Made for one node (or one walk over a tree that
+  // stays), used while it is dispatched.
+  class CLookUp {
+  public:
+    explicit CLookUp(CModeCache& modes) : m_modes(modes) {}
+    CLookUp(const CLookUp&) = delete;
+    CLookUp& operator=(const CLookUp&) = delete;
+
+  private:
+    friend class CTemplateIndex;
+    CModeCache& m_modes;
+    // The index, mode, group and node the lists were gathered for, if any.
+    const CTemplateIndex* m_index = nullptr;
+    const CExpandedName* m_mode = nullptr;
+    const CModeGroup* m_group = nullptr;
+    const Dom::CNode* m_node = nullptr;
+    CLists m_lists;
+  };
+
+private:
+
+  const CModeGroup* FindGroup(const CExpandedName* mode, CModeCache& cache) const;
+  const CModeGroup* LookUpGroup(const CExpandedName* mode, CModeCache::CSlot& slot) const;
   // The bucket of the node's name, or null.
   static const CBucket* NamedBucket(const CModeGroup& group, const Dom::CNode* node, int32_t& hash);
   static void Gather(const CBucket& bucket, const Dom::CNode* node, CLists& lists);
-  static bool HasCandidates(const CModeGroup& group, const Dom::CNode* node, const CBucket* named);
+  static bool HasCandidates(const CModeGroup& group, const Dom::CNode* node, const CBucket* named, CLookUp& lookUp);
   // The candidacy of an element or attribute whose name hash has a bucket.
   static ECandidacy NamedCandidacy(const CModeGroup& group, const Dom::CNode* node, int32_t hash, int32_t& rule);
   static void FindRulesByName(const CModeGroup& group, const std::unordered_map<int32_t, CBucket>& names,
                               int32_t axis, const Core::XArray<Core::XInterface<CTemplate>>& templates,
                               std::unordered_map<int32_t, CNamedRule>& found);
   static void AddAlternative(CModeGroup& group, int32_t entry);
+  // Where the keys and values of a group's key() alternatives are kept, by
+  // name: held while the group is built.
+  struct CKeyPlaces;
   // False when the alternative is no key() call alone of a resolved name.
-  static bool AddKeyAlternative(CModeGroup& group, int32_t entry);
+  static bool AddKeyAlternative(CModeGroup& group, CKeyPlaces& places, int32_t entry);
   // False when the alternative is no id() call alone.
   static bool AddIdAlternative(CModeGroup& group, int32_t entry);
   static void FindRulesForAll(CModeGroup& group, const Core::XArray<Core::XInterface<CTemplate>>& templates);
@@ -162,12 +213,9 @@ private:
 
   CModeGroup m_defaultMode;
   std::map<CModeKey, CModeGroup, CModeLess> m_modes;
-  // The mode found last, its name and its group: dispatch asks of one mode
-  // many times in a row, by the same name object. The name is compared as
-  // well, in case another object has taken that one's place.
-  mutable const CExpandedName* m_lastMode = nullptr;
-  mutable const CModeKey* m_lastKey = nullptr;
-  mutable const CModeGroup* m_lastGroup = nullptr;
+  // This index's slot in a run's mode cache: indexes of one stylesheet
+  // mostly have slots of their own.
+  uint32_t m_slot = 0;
 };
 
 // ---- inline definitions -------------------------------------------------
@@ -228,8 +276,8 @@ inline CTemplateIndex::ECandidacy CTemplateIndex::NamedCandidacy(const CModeGrou
 }
 
 inline CTemplateIndex::ECandidacy CTemplateIndex::Candidacy(const CExpandedName* mode, const Dom::CNode* node,
-                                                            int32_t& rule) const {
-  const CModeGroup* group = FindGroup(mode);
+                                                            CLookUp& lookUp, int32_t& rule) const {
+  const CModeGroup* group = FindGroup(mode, lookUp.m_modes);
   int32_t type = node->GetNodeType();
   if (!group || type < 0 || type >= TypeCount) return NoCandidate;
   // key() and id() rules are known only to the run.
@@ -245,26 +293,39 @@ inline CTemplateIndex::ECandidacy CTemplateIndex::Candidacy(const CExpandedName*
     return rule >= 0 && node->Parent() ? OneForAll : SomeCandidates;
   }
   // A rule that needs a name above may leave the node none.
-  return HasCandidates(*group, node, named) ? SomeCandidates : NoCandidate;
+  lookUp.m_index = this;
+  lookUp.m_mode = mode;
+  return HasCandidates(*group, node, named, lookUp) ? SomeCandidates : NoCandidate;
 }
 
-inline const CTemplateIndex::CModeGroup* CTemplateIndex::FindGroup(const CExpandedName* mode) const {
+inline const CTemplateIndex::CModeGroup* CTemplateIndex::FindGroup(const CExpandedName* mode,
+                                                                    CModeCache& cache) const {
   if (!mode) return &m_defaultMode;
-  if (mode == m_lastMode && mode->LocalName() == m_lastKey->localName &&
-      mode->NamespaceUri() == m_lastKey->namespaceUri)
-    return m_lastGroup;
-  return LookUpGroup(mode);
+  CModeCache::CSlot& slot = cache.m_slots[m_slot];
+  // The name is compared as well, in case another object has taken that
+  // one's place.
+  if (slot.index == this && mode == slot.mode && mode->LocalName() == slot.key->localName &&
+      mode->NamespaceUri() == slot.key->namespaceUri)
+    return slot.group;
+  return LookUpGroup(mode, slot);
 }
 
 template <class R, class F>
-void CTemplateIndex::ForEachCandidate(const CExpandedName* mode, const Dom::CNode* node, R&& run, F&& visit) const {
-  const CModeGroup* group = FindGroup(mode);
-  int32_t type = node->GetNodeType();
-  if (!group || type < 0 || type >= TypeCount) return;
-  CLists lists;
-  Gather(group->byType[type], node, lists);
-  int32_t hash;
-  if (const CBucket* named = NamedBucket(*group, node, hash)) Gather(*named, node, lists);
+void CTemplateIndex::ForEachCandidate(const CExpandedName* mode, const Dom::CNode* node, CLookUp& lookUp, R&& run,
+                                      F&& visit) const {
+  const int32_t type = node->GetNodeType();
+  CLists& lists = lookUp.m_lists;
+  const CModeGroup* group = lookUp.m_group;
+  if (!group || lookUp.m_index != this || lookUp.m_mode != mode || lookUp.m_node != node) {
+    group = FindGroup(mode, lookUp.m_modes);
+    if (!group || type < 0 || type >= TypeCount) return;
+    lists.Clear();
+    Gather(group->byType[type], node, lists);
+    int32_t hash;
+    if (const CBucket* named = NamedBucket(*group, node, hash)) Gather(*named, node, lists);
+  }
+  // The run's lists join them for this question only.
+  lookUp.m_group = nullptr;
   for (const CKeyRules& rules : group->keys)
     if (const CList* list = run.Keys(rules)) lists.Add(list);
   if (type == Dom::ELEMENT_NODE && !group->byId.empty()) {

@@ -3,6 +3,8 @@
 // falling priority, then the later rule first.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <vector>
 
 #include "xslt/support/StylesheetFixture.h"
@@ -15,7 +17,9 @@ namespace {
 using namespace StylesheetTest;
 using namespace XsltPrivate;
 
-std::string Candidates(const CModulePlan& module, const CExpandedName* mode, const Dom::CNode* node) {
+// With asked, Candidacy is asked first, and what it gathered is taken.
+std::string Candidates(const CModulePlan& module, const CExpandedName* mode, const Dom::CNode* node,
+                       bool asked = false, CTemplateIndex::CModeCache* cache = nullptr) {
   std::string text;
   // Every key() rule is a candidate, as where the run keeps no table; an
   // element's ID is "i".
@@ -27,7 +31,12 @@ std::string Candidates(const CModulePlan& module, const CExpandedName* mode, con
       return true;
     }
   } run{node};
-  module.GetTemplateIndex().ForEachCandidate(mode, node, run, [&](const CTemplateIndex::CEntry& entry) {
+  CTemplateIndex::CModeCache modes;
+  CTemplateIndex::CLookUp lookUp(cache ? *cache : modes);
+  int32_t rule = -1;
+  if (asked && module.GetTemplateIndex().Candidacy(mode, node, lookUp, rule) != CTemplateIndex::SomeCandidates)
+    return "not asked";
+  module.GetTemplateIndex().ForEachCandidate(mode, node, lookUp, run, [&](const CTemplateIndex::CEntry& entry) {
     if (!text.empty()) text += " ";
     text += std::to_string(entry.rule);
     return true;
@@ -89,6 +98,37 @@ TEST(TemplateIndex, CandidatesByModeKindAndName) {
   for (const Case& c : cases) EXPECT_EQ(Candidates(module, c.mode, c.node), c.candidates) << c.name;
 }
 
+// The run's cache of the modes found last: the indexes of several modules
+// asked in turn, in modes of names whose objects come and go, find each
+// mode by its name.
+TEST(TemplateIndex, ModesFoundByNameWhateverTheirObject) {
+  CTempFolder folder;
+  CCompileResult result = CompileFiles(
+      folder, {{"m.xsl", Stylesheet("<xsl:import href='i.xsl'/>"
+                                    "<xsl:template match='a' mode='m'/>"      // 0
+                                    "<xsl:template match='*' mode='n'/>")},   // 1
+               {"i.xsl", Stylesheet("<xsl:template match='a' mode='n'/>"      // 0
+                                    "<xsl:template match='node()' mode='m'/>"  // 1
+                                    "<xsl:template match='a' mode='o'/>")}});  // 2
+  ASSERT_FALSE(result.failed) << Core::ToUtf8(result.message);
+  const CModulePlan& principal = result.compiled->GetPlan().GetPrincipal();
+  const CModulePlan& imported = *principal.GetImports().at(0);
+
+  KeltoTest::CTreeFixture trees;
+  Dom::XNode document = trees.Build(u"<a/>");
+  const Dom::CNode* a = document->FirstChild();
+  CTemplateIndex::CModeCache modes;
+  std::optional<CExpandedName> name;
+  std::string found;
+  for (const char16_t* localName : {u"m", u"n", u"m", u"o", u"o", u"n"}) {
+    // Each name in the same place as the one before.
+    name.emplace(u"", localName);
+    found += Core::ToUtf8(localName) + ":" + Candidates(principal, &*name, a, false, &modes) + "/" +
+             Candidates(imported, &*name, a, false, &modes) + " ";
+  }
+  EXPECT_EQ(found, "m:0/1 n:1/0 m:0/1 o:/2 o:/2 n:1/0 ");
+}
+
 // Rules that end in one step and differ in the element above it are found
 // by the name of the node's parent, or across "//" of an ancestor; rules
 // whose step above is no plain name stay candidates of every node.
@@ -132,7 +172,13 @@ TEST(TemplateIndex, CandidatesByTheNameAbove) {
       {"an attribute under q", qmc->AttributeAt(0), "9"},
       {"p itself", p, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(Candidates(module, nullptr, c.node), c.candidates) << c.name;
+  for (const Case& c : cases) {
+    EXPECT_EQ(Candidates(module, nullptr, c.node), c.candidates) << c.name;
+    // Gathered once, by Candidacy, and the same.
+    if (*c.candidates) {
+      EXPECT_EQ(Candidates(module, nullptr, c.node, true), c.candidates) << c.name;
+    }
+  }
 }
 
 // Whether dispatch can skip matching: no rule can match the node, or its
@@ -188,7 +234,9 @@ TEST(TemplateIndex, CandidacyTellsWhereNoPatternNeedsMatching) {
   };
   for (const Case& c : cases) {
     int32_t rule = -1;
-    E candidacy = module.GetTemplateIndex().Candidacy(c.mode, c.node, rule);
+    CTemplateIndex::CModeCache modes;
+    CTemplateIndex::CLookUp lookUp(modes);
+    E candidacy = module.GetTemplateIndex().Candidacy(c.mode, c.node, lookUp, rule);
     EXPECT_EQ(candidacy, c.candidacy) << c.name;
     if (c.candidacy == CTemplateIndex::OneForAll) {
       EXPECT_EQ(rule, c.rule) << c.name;
@@ -247,7 +295,9 @@ TEST(TemplateIndex, CandidacyOfRulesForOneName) {
   };
   for (const Case& t : cases) {
     int32_t rule = -1;
-    EXPECT_EQ(module.GetTemplateIndex().Candidacy(t.mode, t.node, rule), t.candidacy) << t.name;
+    CTemplateIndex::CModeCache modes;
+    CTemplateIndex::CLookUp lookUp(modes);
+    EXPECT_EQ(module.GetTemplateIndex().Candidacy(t.mode, t.node, lookUp, rule), t.candidacy) << t.name;
     if (t.candidacy == CTemplateIndex::OneForAll) {
       EXPECT_EQ(rule, t.rule) << t.name;
     }
@@ -255,3 +305,56 @@ TEST(TemplateIndex, CandidacyOfRulesForOneName) {
 }
 
 } // namespace
+
+// The alternatives that are one key() call are kept by key and by value,
+// each value once with the entries that name it in rank order, however many
+// alternatives name values of one key.
+TEST(TemplateIndex, KeyAlternativesByKeyAndValue) {
+  std::string many;
+  for (int i = 0; i < 20000; ++i) many += (i ? " | " : "") + ("key('k', 'v" + std::to_string(i) + "')");
+  CTempFolder folder;
+  CCompileResult result = CompileFiles(
+      folder, {{"m.xsl", Stylesheet("<xsl:key name='k' match='*' use='@v'/><xsl:key name='j' match='*' use='@v'/>"
+                                    "<xsl:template match=\"" + many + "\"/>"                                      // 0
+                                    "<xsl:template match=\"key('k', 'v7') | key('j', 'v7')\"/>"                   // 1
+                                    "<xsl:template match=\"key('k', 'v19999') | key('k', 'v7')\" priority='1'/>"  // 2
+                                    "<xsl:template match=\"key('k', 'w') | key('k', 'v3')\"/>")}});               // 3
+  ASSERT_FALSE(result.failed) << Core::ToUtf8(result.message);
+  const CModulePlan& module = result.compiled->GetPlan().GetPrincipal();
+
+  KeltoTest::CTreeFixture trees;
+  Dom::XNode document = trees.Build(u"<r/>");
+  // Every key() alternative is a candidate here: the rule of each entry.
+  struct CRun {
+    std::vector<const CTemplateIndex::CKeyRules*> keys;
+    const CTemplateIndex::CList* Keys(const CTemplateIndex::CKeyRules& rules) {
+      keys.push_back(&rules);
+      return &rules.all;
+    }
+    bool Id(Core::String&) { return false; }
+  } run;
+  std::vector<int32_t> ruleOf;
+  CTemplateIndex::CModeCache modes;
+  CTemplateIndex::CLookUp lookUp(modes);
+  module.GetTemplateIndex().ForEachCandidate(nullptr, document->FirstChild(), lookUp, run,
+                                              [&](const CTemplateIndex::CEntry& entry) {
+                                                ruleOf.push_back(entry.rule);
+                                                return true;
+                                              });
+  ASSERT_EQ(ruleOf.size(), 20006u);
+  std::string shape;
+  for (const CTemplateIndex::CKeyRules* key : run.keys) {
+    // Alternatives of one rule and priority rank in any order: by value.
+    std::map<std::string, std::string> some;
+    for (const auto& [value, list] : key->values) {
+      if (value != u"v19999" && value != u"v7" && value != u"v3" && value != u"w") continue;
+      std::string& rules = some[Core::ToUtf8(value)];
+      if (!rules.empty()) rules += "twice";
+      for (int32_t e : list) rules += std::to_string(ruleOf[size_t(e)]);
+    }
+    shape += Core::ToUtf8(key->localName) + ":" + std::to_string(key->values.size());
+    for (const auto& [value, rules] : some) shape += " " + value + "=" + rules;
+    shape += ";";
+  }
+  EXPECT_EQ(shape, "k:20001 v19999=20 v3=30 v7=210 w=3;j:1 v7=1;");
+}

@@ -64,6 +64,8 @@ void ApplyBuiltInElementRule(CContext& context, const CExpandedName* mode) {
     }
   };
   CParamList none;
+  // One for the walk: each child is decided once, while the tree holds it.
+  CTemplateIndex::CLookUp lookUp(run->GetModeCache());
   try {
     while (!levels.empty()) {
       const size_t depth = levels.size() - 1;
@@ -80,7 +82,7 @@ void ApplyBuiltInElementRule(CContext& context, const CExpandedName* mode) {
       }
       level.next = child->NextSibling();
       CTemplate* rule = nullptr;
-      const EDecision decision = Decide(principal, mode, child, rule);
+      const EDecision decision = Decide(principal, mode, child, rule, lookUp);
       if (decision == BuiltInRule) {
         const int32_t type = child->GetNodeType();
         if (type == Dom::TEXT_NODE || type == Dom::CDATA_SECTION_NODE) {
@@ -101,7 +103,7 @@ void ApplyBuiltInElementRule(CContext& context, const CExpandedName* mode) {
       makeContexts(depth);
       CBuiltInLevel& at = levels[depth];
       while (at.nodes->GetNode().Get() != child) at.nodes->Next();
-      Apply(principal, *at.list, mode, none, Choose(principal, *at.list, mode, decision, rule));
+      Apply(principal, *at.list, mode, none, Choose(principal, *at.list, mode, decision, rule, lookUp));
     }
   } catch (...) {
     // Unwound, the levels end here, inner first, each list before its rule,

@@ -20,13 +20,13 @@ using Xslt::CXsltException;
 
 namespace {
 
-bool g_byScan = false;
-
-CTemplate* FindImportedTemplate(const CModulePlan& module, CContext& context, const CExpandedName* mode);
+CTemplate* FindImportedTemplate(const CModulePlan& module, CContext& context, const CExpandedName* mode,
+                                CTemplateIndex::CLookUp& lookUp);
 
 // The best rule of the module: the highest priority, the later template of
 // two with the same (and error 23); rules of different modules never clash.
-CTemplate* FindTemplate(const CModulePlan& module, CContext& context, const CExpandedName* mode) {
+CTemplate* FindTemplate(const CModulePlan& module, CContext& context, const CExpandedName* mode,
+                        CTemplateIndex::CLookUp& lookUp) {
   Dom::XNode node = context.GetCurrentNode();
   if (!node) return nullptr;
   CTemplate* chosen = nullptr;
@@ -34,22 +34,7 @@ CTemplate* FindTemplate(const CModulePlan& module, CContext& context, const CExp
   {
     CRunMatchContext matchContext(context);
     const auto& templates = module.GetModule().GetTemplates();
-    if (g_byScan) {
-      double best = 0;
-      for (int32_t i = 0; i < templates.GetSize(); ++i) {
-        CTemplate* rule = templates[i].Get();
-        double priority = 0;
-        if (!MatchTemplate(*rule, matchContext, mode, priority)) continue;
-        if (!chosen || priority > best) {
-          chosen = rule;
-          best = priority;
-          ambiguous = false;
-        } else if (priority == best) {
-          chosen = rule;
-          ambiguous = true;
-        }
-      }
-    } else {
+    {
       // Candidates come best first: the first match is the rule, and a
       // second rule matching at its priority is the conflict.
       int32_t chosenIndex = -1;
@@ -63,7 +48,7 @@ CTemplate* FindTemplate(const CModulePlan& module, CContext& context, const CExp
         }
         bool Id(Core::String& id) { return context.GetTopLevelContext()->GetDataSet()->GetId(node, id); }
       } run{context, node};
-      module.GetTemplateIndex().ForEachCandidate(mode, node.Get(), run, [&](const CTemplateIndex::CEntry& entry) {
+      module.GetTemplateIndex().ForEachCandidate(mode, node.Get(), lookUp, run, [&](const CTemplateIndex::CEntry& entry) {
         if (chosenIndex >= 0) {
           if (entry.priority < best) return false;
           if (entry.rule == chosenIndex) return true;
@@ -81,13 +66,14 @@ CTemplate* FindTemplate(const CModulePlan& module, CContext& context, const CExp
     }
   }
   if (ambiguous) context.ReportError(CXsltException::MultipleMatchingTemplateRules);
-  return chosen ? chosen : FindImportedTemplate(module, context, mode);
+  return chosen ? chosen : FindImportedTemplate(module, context, mode, lookUp);
 }
 
-CTemplate* FindImportedTemplate(const CModulePlan& module, CContext& context, const CExpandedName* mode) {
+CTemplate* FindImportedTemplate(const CModulePlan& module, CContext& context, const CExpandedName* mode,
+                                CTemplateIndex::CLookUp& lookUp) {
   const auto& imports = module.GetImports();
   for (size_t i = imports.size(); i-- > 0;)
-    if (CTemplate* rule = FindTemplate(*imports[i], context, mode)) return rule;
+    if (CTemplate* rule = FindTemplate(*imports[i], context, mode, lookUp)) return rule;
   return nullptr;
 }
 
@@ -100,12 +86,10 @@ CTemplate* FindImportedTemplate(const CModulePlan& module, CContext& context, co
 
 } // namespace
 
-void SetRuleChoiceByScan(bool on) { g_byScan = on; }
-
-EDecision Decide(const CModulePlan& module, const CExpandedName* mode, const Dom::CNode* node, CTemplate*& rule) {
-  if (g_byScan) return TryRules;
+EDecision Decide(const CModulePlan& module, const CExpandedName* mode, const Dom::CNode* node, CTemplate*& rule,
+                 CTemplateIndex::CLookUp& lookUp) {
   int32_t index = -1;
-  switch (module.GetTemplateIndex().Candidacy(mode, node, index)) {
+  switch (module.GetTemplateIndex().Candidacy(mode, node, lookUp, index)) {
   case CTemplateIndex::OneForAll:
     rule = module.GetModule().GetTemplates()[index].Get();
     return OneRule;
@@ -116,15 +100,15 @@ EDecision Decide(const CModulePlan& module, const CExpandedName* mode, const Dom
   }
   const auto& imports = module.GetImports();
   for (size_t i = imports.size(); i-- > 0;) {
-    EDecision decision = Decide(*imports[i], mode, node, rule);
+    EDecision decision = Decide(*imports[i], mode, node, rule, lookUp);
     if (decision != BuiltInRule) return decision;
   }
   return BuiltInRule;
 }
 
 CChoice Choose(const CModulePlan& principal, CContext& context, const CExpandedName* mode, EDecision decision,
-               CTemplate* rule) {
-  if (decision == TryRules) rule = FindTemplate(principal, context, mode);
+               CTemplate* rule, CTemplateIndex::CLookUp& lookUp) {
+  if (decision == TryRules) rule = FindTemplate(principal, context, mode, lookUp);
   if (rule && SkipEmptyRule(rule, context)) return {nullptr, true};
   return {rule, false};
 }
@@ -135,8 +119,9 @@ namespace {
 [[gnu::noinline]] CChoice Choose(const CModulePlan& principal, CContext& context, const CExpandedName* mode) {
   CTemplate* rule = nullptr;
   EDecision decision = TryRules;
-  if (Dom::XNode node = context.GetCurrentNode()) decision = Decide(principal, mode, node.Get(), rule);
-  return Choose(principal, context, mode, decision, rule);
+  CTemplateIndex::CLookUp lookUp(context.GetTopLevelContext()->GetModeCache());
+  if (Dom::XNode node = context.GetCurrentNode()) decision = Decide(principal, mode, node.Get(), rule, lookUp);
+  return Choose(principal, context, mode, decision, rule, lookUp);
 }
 
 } // namespace
@@ -160,7 +145,9 @@ void ApplyTemplates(const CModulePlan& principal, CContext& context, const CExpa
 }
 
 void ApplyImports(CContext& context, const CStylesheet& module, const CExpandedName* mode) {
-  if (CTemplate* rule = FindImportedTemplate(context.GetTopLevelContext()->GetPlan().GetModulePlan(module), context, mode)) {
+  CTemplateIndex::CLookUp lookUp(context.GetTopLevelContext()->GetModeCache());
+  if (CTemplate* rule =
+          FindImportedTemplate(context.GetTopLevelContext()->GetPlan().GetModulePlan(module), context, mode, lookUp)) {
     CParamList none;
     RunTemplate(rule, context, none);
   } else {

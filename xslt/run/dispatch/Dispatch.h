@@ -7,6 +7,7 @@
 #include "core/String.h"
 #include "core/WorkBudget.h"
 #include "xml/tree/Dom.h"
+#include "xslt/plan/TemplateIndex.h"
 #include "xslt/run/context/Context.h"
 #include "xslt/run/context/TopLevelContext.h"
 #include "xslt/stylesheet/Template.h"
@@ -42,17 +43,14 @@ void ApplyTemplates(const CModulePlan& principal, CContext& context, const CExpa
 // The context's node, from the rules of the module's imports.
 void ApplyImports(CContext& context, const CStylesheet& module, const CExpandedName* mode);
 
-// Rule choice by matching every rule of each module in template order, as
-// the index must choose; for tests that hold the index to it. Off by default.
-void SetRuleChoiceByScan(bool on);
-
 // The steps of dispatch, which the walks below share.
 
 // What dispatch would make of a node, asked of the modules in the order
 // dispatch asks them, without matching a pattern: the first module with a
-// candidate decides.
+// candidate decides. The look-up, made for the node, goes on to Choose.
 enum EDecision { BuiltInRule, OneRule, TryRules };
-EDecision Decide(const CModulePlan& module, const CExpandedName* mode, const Dom::CNode* node, CTemplate*& rule);
+EDecision Decide(const CModulePlan& module, const CExpandedName* mode, const Dom::CNode* node, CTemplate*& rule,
+                 CTemplateIndex::CLookUp& lookUp);
 
 // The rule Decide chose, or the best rule found by trying the candidates;
 // null for the built-in rule. Done when the rule made nothing.
@@ -61,7 +59,7 @@ struct CChoice {
   bool done;
 };
 CChoice Choose(const CModulePlan& principal, CContext& context, const CExpandedName* mode, EDecision decision,
-               CTemplate* rule);
+               CTemplate* rule, CTemplateIndex::CLookUp& lookUp);
 void Apply(const CModulePlan& principal, CContext& context, const CExpandedName* mode, const CParamList& parameters,
            CChoice choice);
 

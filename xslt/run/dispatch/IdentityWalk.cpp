@@ -22,15 +22,15 @@ namespace {
 // every node of the kind (the identity rule matches every attribute and
 // child node, so the modules dispatch would ask after it never count).
 bool OnlyCandidate(const CModulePlan& principal, const CExpandedName* mode, const Dom::CNode* node,
-                   const CTemplate* rule) {
+                   const CTemplate* rule, CTemplateIndex::CLookUp& lookUp) {
   CTemplate* chosen = nullptr;
-  return Decide(principal, mode, node, chosen) == OneRule && chosen == rule;
+  return Decide(principal, mode, node, chosen, lookUp) == OneRule && chosen == rule;
 }
 
 bool AttributesOnlyFor(const CModulePlan& principal, const CExpandedName* mode, const Dom::CNode* element,
-                       const CTemplate* rule) {
+                       const CTemplate* rule, CTemplateIndex::CLookUp& lookUp) {
   for (int32_t i = 0, n = element->AttributeCount(); i < n; ++i)
-    if (!OnlyCandidate(principal, mode, element->AttributeAt(i), rule)) return false;
+    if (!OnlyCandidate(principal, mode, element->AttributeAt(i), rule, lookUp)) return false;
   return true;
 }
 
@@ -64,12 +64,14 @@ struct CIdentityLevel {
 [[gnu::noinline]] bool CopyByIdentity(const CModulePlan& principal, const CIdentityParts& parts, CTemplate* rule,
                                       CContext& context, const CExpandedName* mode) {
   Dom::XNode root = context.GetCurrentNode();
+  CTopLevelContext* run = context.GetTopLevelContext();
+  // One for the walk: each node is decided once, while the tree holds it.
+  CTemplateIndex::CLookUp lookUp(run->GetModeCache());
   if (!root || root->GetNodeType() != Dom::ELEMENT_NODE || context.IsTextOnly() ||
-      !AttributesOnlyFor(principal, mode, root.Get(), rule))
+      !AttributesOnlyFor(principal, mode, root.Get(), rule, lookUp))
     return false;
   // Dispatch from inside nests as the rule's instantiation would; at the
   // limit the rule runs and fails as it does.
-  CTopLevelContext* run = context.GetTopLevelContext();
   if (!run->EnterNesting()) return false;
   struct CLeave {
     CTopLevelContext* run;
@@ -95,13 +97,13 @@ struct CIdentityLevel {
       }
       level.next = child->NextSibling();
       CTemplate* chosen = nullptr;
-      const EDecision decision = Decide(principal, mode, child, chosen);
+      const EDecision decision = Decide(principal, mode, child, chosen, lookUp);
       if (decision == OneRule && chosen == rule) {
         if (child->GetNodeType() != Dom::ELEMENT_NODE) {
           CopyLeafNode(child, context);
           continue;
         }
-        if (AttributesOnlyFor(principal, mode, child, rule)) {
+        if (AttributesOnlyFor(principal, mode, child, rule, lookUp)) {
           enter(child);
           continue;
         }
@@ -117,7 +119,7 @@ struct CIdentityLevel {
       while (level.nodes->GetNode().Get() != child) level.nodes->Next();
       Core::SpendWork(Core::kCallWork);
       // Decided already: dispatch goes on from the decision.
-      Apply(principal, *level.list, mode, none, Choose(principal, *level.list, mode, decision, chosen));
+      Apply(principal, *level.list, mode, none, Choose(principal, *level.list, mode, decision, chosen, lookUp));
     }
   } catch (...) {
     // Inner scopes end first.

@@ -2,16 +2,28 @@
 // matching every rule of every module in template order chooses: the same
 // rule, and the same reports of rules that match alike. Each case runs a
 // stylesheet that applies templates to every node of the document in every
-// mode its rules name, once with the index and once by the scan.
+// mode its rules name; before each, an extension function holds the choice
+// of each module (as dispatch and apply-imports make it) for that node to
+// the scan of its rules.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "xslt/base/ExtensionPackage.h"
+#include "xslt/base/ExtensionHandler.h"
+#include "xslt/plan/StylesheetPlan.h"
 #include "xslt/processor/Processor.h"
+#include "xslt/run/context/Context.h"
+#include "xslt/run/context/PrivateExtensionContext.h"
+#include "xslt/run/context/RunMatchContext.h"
+#include "xslt/run/context/TopLevelContext.h"
 #include "xslt/run/dispatch/Dispatch.h"
+#include "xslt/run/instructions/TemplateExecute.h"
 #include "xslt/run/output/StringOutputHandler.h"
+#include "xslt/stylesheet/ExpandedName.h"
 #include "xslt/support/StylesheetFixture.h"
 
 namespace {
@@ -40,13 +52,133 @@ struct CCase {
 struct CRunResult {
   std::string events;
   std::string reports;
+  // Where the index and the scan differ: "node mode module: index / scan".
+  std::string differences;
+  int checks = 0;
 };
 
 const char* kNamespaces = " xmlns:q='urn:q' xmlns:p='urn:p'";
+const char16_t* kCheckUri = u"urn:kelto-test:rule-choice";
+
+using XsltPrivate::CContext;
+using XsltPrivate::CModulePlan;
+using XsltPrivate::CTemplate;
+
+// The best rule of the module by matching each of its rules in template
+// order: the highest priority, the later of two with the same (ambiguous);
+// then of its imports, from the last to the first.
+const CTemplate* Scan(const CModulePlan& module, CContext& context, const XsltPrivate::CExpandedName* mode,
+                      bool& ambiguous) {
+  const CTemplate* chosen = nullptr;
+  double best = 0;
+  {
+    XsltPrivate::CRunMatchContext matchContext(context);
+    const auto& templates = module.GetModule().GetTemplates();
+    for (int32_t i = 0; i < templates.GetSize(); ++i) {
+      const CTemplate* rule = templates[i].Get();
+      double priority = 0;
+      if (!XsltPrivate::MatchTemplate(*rule, matchContext, mode, priority)) continue;
+      if (!chosen || priority > best) {
+        chosen = rule;
+        best = priority;
+        ambiguous = false;
+      } else if (priority == best) {
+        chosen = rule;
+        ambiguous = true;
+      }
+    }
+  }
+  if (chosen) return chosen;
+  const auto& imports = module.GetImports();
+  for (size_t i = imports.size(); i-- > 0;)
+    if (const CTemplate* rule = Scan(*imports[i], context, mode, ambiguous)) return rule;
+  return nullptr;
+}
+
+// check(mode): for every module, the rule dispatch chooses for the current
+// node in the mode ("" the default mode) against the scan's; writes nothing.
+class CCheckFunction : public Xslt::CExtensionFunction {
+public:
+  CCheckFunction(CRunResult& result, CTestImplementation& implementation)
+      : m_result(result), m_implementation(implementation) {}
+
+  Core::XInterface<Xpath::CValue> Evaluate(Xslt::CExtensionContext* extension, Xpath::CContext*,
+                                           const Xpath::CArgumentList& arguments) override {
+    CContext& context = *static_cast<XsltPrivate::CPrivateExtensionContext*>(extension)->GetContext();
+    const std::string modeName = Core::ToUtf8(arguments.at(0)->GetString());
+    const size_t colon = modeName.find(':');
+    XsltPrivate::CExpandedName modeValue(colon == std::string::npos ? u"" : modeName[0] == 'q' ? u"urn:q" : u"urn:p",
+                                         Core::FromUtf8(modeName.substr(colon == std::string::npos ? 0 : colon + 1)));
+    const XsltPrivate::CExpandedName* mode = modeName.empty() ? nullptr : &modeValue;
+    const XsltPrivate::CStylesheetPlan& plan = context.GetTopLevelContext()->GetPlan();
+    if (m_names.empty()) Name(plan.GetStylesheet(), 0);
+    Dom::XNode node = context.GetCurrentNode();
+    auto& reports = m_implementation.errors->reports;
+    for (const auto& [module, k] : m_modules) {
+      const CModulePlan& modulePlan = plan.GetModulePlan(*module);
+      const size_t before = reports.size();
+      CTemplate* rule = nullptr;
+      XsltPrivate::CTemplateIndex::CLookUp lookUp(context.GetTopLevelContext()->GetModeCache());
+      XsltPrivate::EDecision decision = XsltPrivate::Decide(modulePlan, mode, node.Get(), rule, lookUp);
+      XsltPrivate::CChoice choice = XsltPrivate::Choose(modulePlan, context, mode, decision, rule, lookUp);
+      bool indexAmbiguous = false;
+      for (size_t r = before; r < reports.size(); ++r)
+        indexAmbiguous |= reports[r].code == Xslt::CXsltException::MultipleMatchingTemplateRules;
+      reports.resize(before);
+      bool scanAmbiguous = false;
+      const CTemplate* scanned = Scan(modulePlan, context, mode, scanAmbiguous);
+      ++m_result.checks;
+      const std::string index = NameOf(choice.rule) + (indexAmbiguous ? " (23)" : "");
+      const std::string scan = NameOf(scanned) + (scanAmbiguous ? " (23)" : "");
+      if (index != scan)
+        m_result.differences += Core::ToUtf8(node->NodeNameView()) + " '" + modeName + "' m" + std::to_string(k) +
+                                ": " + index + " / " + scan + "\n";
+    }
+    return Core::XInterface<Xpath::CValue>(new Xpath::CStringValue(u""));
+  }
+
+  // Module k of a case imports the modules its list names, in order.
+  std::vector<std::vector<int>> imports;
+
+private:
+  void Name(const XsltPrivate::CStylesheet& module, int k) {
+    m_modules.emplace_back(&module, k);
+    const auto& templates = module.GetTemplates();
+    // The principal module's first rule walks the document.
+    for (int32_t j = 0; j < templates.GetSize(); ++j)
+      m_names[templates[j].Get()] =
+          k == 0 && j == 0 ? "walk" : "R" + std::to_string(k) + "." + std::to_string(j - (k == 0));
+    const auto& imported = module.GetImports();
+    for (int32_t i = 0; i < imported.GetSize(); ++i) Name(*imported[i], imports[size_t(k)][size_t(i)]);
+  }
+  std::string NameOf(const CTemplate* rule) const { return rule ? m_names.at(rule) : "built-in"; }
+
+  CRunResult& m_result;
+  CTestImplementation& m_implementation;
+  std::map<const CTemplate*, std::string> m_names;
+  std::vector<std::pair<const XsltPrivate::CStylesheet*, int>> m_modules;
+};
+
+class CCheckPackage : public Xslt::CExtensionPackage {
+public:
+  explicit CCheckPackage(CCheckFunction* check) : m_check(check) {}
+  Core::String GetNamespaceUri() override { return kCheckUri; }
+  Core::XInterface<Xslt::CExtensionPackageContext> CreateContext() override { return {}; }
+  bool IsElementAvailable(Core::StringView) override { return false; }
+  Core::XInterface<Xslt::CExtensionElement> CreateInstruction(Xslt::CExtensionStaticContext*) override { return {}; }
+  bool IsFunctionAvailable(Core::StringView localName) override { return localName == u"check"; }
+  Core::XInterface<Xslt::CExtensionFunction> GetFunction(Core::StringView localName) override {
+    return localName == u"check" ? Core::XInterface<Xslt::CExtensionFunction>(m_check) : nullptr;
+  }
+
+private:
+  CCheckFunction* m_check;
+};
 
 std::string ModuleText(const CCase& c, size_t k, const std::set<std::string>& modes) {
   const CModule& module = c.modules[k];
-  std::string text = "<xsl:stylesheet version='1.0' " + std::string(kXsl) + kNamespaces + ">";
+  std::string text = "<xsl:stylesheet version='1.0' " + std::string(kXsl) + kNamespaces +
+                     " xmlns:t='" + Core::ToUtf8(kCheckUri) + "' extension-element-prefixes='t'>";
   for (int imported : module.imports) text += "<xsl:import href='m" + std::to_string(imported) + ".xsl'/>";
   text += module.declarations;
   if (k == 0) {
@@ -55,6 +187,7 @@ std::string ModuleText(const CCase& c, size_t k, const std::set<std::string>& mo
     for (const std::string& mode : modes) {
       // In an element of its own, where a rule may copy an attribute.
       text += "<xsl:for-each select='//node()|//@*" + std::string(mode.empty() ? "" : "|/") + "'><n>";
+      text += "<xsl:value-of select=\"t:check('" + mode + "')\"/>";
       text += "<xsl:apply-templates select='.'" + (mode.empty() ? std::string() : " mode='" + mode + "'") + "/>";
       text += "&lt;<xsl:value-of select='name()'/>|</n></xsl:for-each>\n";
     }
@@ -73,7 +206,7 @@ std::string ModuleText(const CCase& c, size_t k, const std::set<std::string>& mo
   return text + "</xsl:stylesheet>";
 }
 
-CRunResult RunCase(const CCase& c, bool byScan) {
+CRunResult RunCase(const CCase& c) {
   std::set<std::string> modes{""};
   for (const CModule& module : c.modules)
     for (const CRule& rule : module.rules) modes.insert(rule.mode);
@@ -81,19 +214,21 @@ CRunResult RunCase(const CCase& c, bool byScan) {
   Core::String input = folder.Write("in.xml", c.document);
   for (size_t k = 0; k < c.modules.size(); ++k) folder.Write("m" + std::to_string(k) + ".xsl", ModuleText(c, k, modes));
   Core::XInterface<CTestImplementation> implementation(new CTestImplementation);
+  CRunResult result;
+  Core::XInterface<CCheckFunction> check(new CCheckFunction(result, *implementation));
+  for (const CModule& module : c.modules) check->imports.push_back(module.imports);
+  Core::XInterface<CCheckPackage> package(new CCheckPackage(check.Get()));
+  implementation->GetExtensionHandler()->AddPackage(package.Get());
   auto log = Core::Make<XsltPrivate::CStringOutputHandler>();
   Core::XInterface<Xslt::CProcessor> processor(new Xslt::CProcessor(implementation.Get()));
   processor->SetSourceUri(input);
   processor->SetStylesheetUri(folder.Url("m0.xsl"));
   processor->SetResultOutputHandler(log.Get());
-  CRunResult result;
-  XsltPrivate::SetRuleChoiceByScan(byScan);
   try {
     processor->Process();
   } catch (const Core::IException& error) {
     result.events = "threw " + Core::ToUtf8(error.GetMessage()) + " ";
   }
-  XsltPrivate::SetRuleChoiceByScan(false);
   result.events += Core::ToUtf8(log->GetText());
   for (const CReport& report : implementation->errors->reports)
     result.reports += std::to_string(report.code) + "@" + Core::ToUtf8(report.nodeName) + ":" +
@@ -306,26 +441,57 @@ std::vector<CCase> Cases() {
 }
 
 TEST(RuleChoice, TheIndexChoosesAsMatchingEveryRuleInOrder) {
+  // What the cases whose rules do more than write their names write.
+  const std::map<std::string, std::string> written = {
+      {"apply-imports",
+       "A0A1A2B0B1'B0B1'B0B1'B0B1't3t4t5<r|A0A1A2<a|i1<id|1<k|t1<|B0B1'<b|2<k|<|<x|<y|B0B1'<b|i2<id|A0A1A2<a|<c|2<k|"
+       "t2<|<q:a|3<k|4<q:k|B0B1'B0B1'B0B1't3<c|B0B1'<b|B0B1'<b|1<k|B0B1'<b|t3<|<p0|<c|<d|t4<p1|<m|<c|t4<d|t4<|t5<p2|"
+       "t5<|<e|1<a|<|<pi|<p1|<p0|<c|2<a|"
+       "S1<|S1<r|S1<a|i1<id|1<k|t1<|S1<b|2<k|<|<x|<y|S1<b|i2<id|S1<a|C0S1<c|2<k|t2<|S1<q:a|3<k|4<q:k|C0S1<c|S1<b|S1<b|"
+       "1<k|S1<b|t3<|S1<p0|C0S1<c|S1<d|S1<p1|S1<m|C0S1<c|S1<d|t4<|S1<p2|t5<|S1<e|1<a|<|<pi|S1<p1|S1<p0|C0S1<c|2<a|"},
+      {"the identity rule",
+       "t1R0.1 R0.1 R0.3 R0.3 R0.3 t3t4t5<r|t1R0.1 <a|<id|<k|t1<|R0.1 <b|<k|<|<x|<y|R0.1 <b|<id|<a|<c|<k|t2<|<q:a|<k|"
+       "<q:k|R0.3 R0.3 R0.3 t3<c|R0.3 <b|R0.3 <b|<k|R0.3 <b|t3<|<p0|<c|<d|t4<p1|<m|<c|t4<d|t4<|t5<p2|t5<|<e|<a|<|<pi|"
+       "<p1|<p0|<c|<a|"},
+  };
   for (const CCase& c : Cases()) {
-    CRunResult scanned = RunCase(c, true);
-    CRunResult indexed = RunCase(c, false);
-    EXPECT_EQ(scanned.events.find("threw"), std::string::npos) << c.name << ": " << scanned.events;
-    EXPECT_EQ(indexed.events, scanned.events) << c.name;
-    EXPECT_EQ(indexed.reports, scanned.reports) << c.name;
+    CRunResult result = RunCase(c);
+    EXPECT_EQ(result.events.find("threw"), std::string::npos) << c.name << ": " << result.events;
+    EXPECT_GT(result.checks, 0) << c.name;
+    EXPECT_EQ(result.differences, "") << c.name;
+    auto expected = written.find(c.name);
+    if (expected != written.end()) {
+      EXPECT_EQ(result.events, expected->second) << c.name;
+    }
   }
 }
 
-// The conflicts the table relies on are reported at all, by both.
+// The conflicts the table relies on are reported at all.
 TEST(RuleChoice, RulesOfEqualRankAreReported) {
   CCase c{"conflict", "<r><a/><b/></r>",
           {Rules({{"a", "", "", ""}, {"a", "", "", ""}, {"b", "", "", ""}, {"*/b", "-0.5", "", ""}, {"r", "", "", ""}})}};
-  for (bool byScan : {true, false}) {
-    CRunResult result = RunCase(c, byScan);
-    EXPECT_NE(result.events.find("|R0.1 <a|"), std::string::npos) << result.events;
-    EXPECT_NE(result.events.find("|R0.2 <b|"), std::string::npos) << result.events;
-    EXPECT_EQ(result.reports.find("23@"), result.reports.rfind("23@")) << result.reports;
-    EXPECT_NE(result.reports.find("23@"), std::string::npos) << result.reports;
-  }
+  CRunResult result = RunCase(c);
+  EXPECT_EQ(result.differences, "");
+  EXPECT_NE(result.events.find("|R0.1 <a|"), std::string::npos) << result.events;
+  EXPECT_NE(result.events.find("|R0.2 <b|"), std::string::npos) << result.events;
+  EXPECT_EQ(result.reports.find("23@"), result.reports.rfind("23@")) << result.reports;
+  EXPECT_NE(result.reports.find("23@"), std::string::npos) << result.reports;
+}
+
+// A rule of many key() alternatives: each value finds its rule.
+TEST(RuleChoice, ARuleOfManyKeyAlternatives) {
+  std::string many;
+  for (int i = 0; i < 20000; ++i) many += (i ? " | " : "") + ("key('k', 'v" + std::to_string(i) + "')");
+  CCase c{"many key() alternatives", "<r><e v='v1'/><e v='v7'/><e v='x'/><e v='v19999'/><e v='v3' w='v3'/></r>",
+          {Rules({{many, "", "", ""},
+                  {"key('k', 'v7') | key('k', 'v19999')", "1", "", ""},
+                  {"key('ka', 'v3')", "", "", ""}},
+                 {}, "<xsl:key name='k' match='e' use='@v'/><xsl:key name='ka' match='@w' use='.'/>")}};
+  CRunResult result = RunCase(c);
+  EXPECT_EQ(result.differences, "");
+  EXPECT_EQ(result.reports, "");
+  EXPECT_EQ(result.events,
+            "R0.0 R0.1 R0.1 R0.0 <r|R0.0 <e|v1<v|R0.1 <e|v7<v|<e|x<v|R0.1 <e|v19999<v|R0.0 <e|v3<v|R0.2 <w|");
 }
 
 } // namespace
