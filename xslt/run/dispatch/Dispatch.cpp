@@ -34,36 +34,34 @@ CTemplate* FindTemplate(const CModulePlan& module, CContext& context, const CExp
   {
     CRunMatchContext matchContext(context);
     const auto& templates = module.GetModule().GetTemplates();
-    {
-      // Candidates come best first: the first match is the rule, and a
-      // second rule matching at its priority is the conflict.
-      int32_t chosenIndex = -1;
-      double best = 0;
-      struct CRun {
-        CContext& context;
-        const Dom::XNode& node;
-        const CTemplateIndex::CList* Keys(const CTemplateIndex::CKeyRules& rules) {
-          return context.GetTopLevelContext()->GetKeyRuleSets()->Find(rules, node.Get(),
-                                                                      *context.GetTopLevelContext()->GetDataSet());
-        }
-        bool Id(Core::String& id) { return context.GetTopLevelContext()->GetDataSet()->GetId(node, id); }
-      } run{context, node};
-      module.GetTemplateIndex().ForEachCandidate(mode, node.Get(), lookUp, run, [&](const CTemplateIndex::CEntry& entry) {
-        if (chosenIndex >= 0) {
-          if (entry.priority < best) return false;
-          if (entry.rule == chosenIndex) return true;
-        }
-        if (!entry.alternative->Match(matchContext, node)) return true;
-        if (chosenIndex >= 0) {
-          ambiguous = true;
-          return false;
-        }
-        chosenIndex = entry.rule;
-        best = entry.priority;
-        return true;
-      });
-      if (chosenIndex >= 0) chosen = templates[chosenIndex].Get();
-    }
+    // Candidates come best first: the first match is the rule, and a
+    // second rule matching at its priority is the conflict.
+    int32_t chosenIndex = -1;
+    double best = 0;
+    struct CRun {
+      CContext& context;
+      const Dom::XNode& node;
+      const CTemplateIndex::CList* Keys(const CTemplateIndex::CKeyRules& rules) {
+        return context.GetTopLevelContext()->GetKeyRuleSets()->Find(rules, node.Get(),
+                                                                    *context.GetTopLevelContext()->GetDataSet());
+      }
+      bool Id(Core::String& id) { return context.GetTopLevelContext()->GetDataSet()->GetId(node, id); }
+    } run{context, node};
+    module.GetTemplateIndex().ForEachCandidate(mode, node.Get(), lookUp, run, [&](const CTemplateIndex::CEntry& entry) {
+      if (chosenIndex >= 0) {
+        if (entry.priority < best) return false;
+        if (entry.rule == chosenIndex) return true;
+      }
+      if (!entry.alternative->Match(matchContext, node)) return true;
+      if (chosenIndex >= 0) {
+        ambiguous = true;
+        return false;
+      }
+      chosenIndex = entry.rule;
+      best = entry.priority;
+      return true;
+    });
+    if (chosenIndex >= 0) chosen = templates[chosenIndex].Get();
   }
   if (ambiguous) context.ReportError(CXsltException::MultipleMatchingTemplateRules);
   return chosen ? chosen : FindImportedTemplate(module, context, mode, lookUp);
