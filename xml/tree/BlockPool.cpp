@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +54,7 @@ void WriteLink(char* block, char* next) {
 } // namespace
 
 char* CBlockArena::Take(size_t size) {
+  assert(size % kGranule == 0 && size >= CBlockPool::SMALLEST_BLOCK && size <= CBlockPool::LARGEST_BLOCK);
   std::lock_guard<std::mutex> hold(m_lock);
   size_t footprint = size + kGap;
   size_t list = FirstListFrom(footprint / kGranule);
@@ -69,7 +71,13 @@ char* CBlockArena::Take(size_t size) {
 }
 
 void CBlockArena::Give(char* block, size_t size) {
+  assert(size % kGranule == 0 && size >= CBlockPool::SMALLEST_BLOCK && size <= CBlockPool::LARGEST_BLOCK);
   std::lock_guard<std::mutex> hold(m_lock);
+#if defined(KELTO_POOL_POISONS)
+  // The leak checker reads the pool's memory whole: pointers left in a
+  // block given back would keep what they point to from counting as lost.
+  std::memset(block, 0, size);
+#endif
   Poison(block, size);
   Push(block, (size + kGap) / kGranule);
 }

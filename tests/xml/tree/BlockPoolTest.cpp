@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -209,6 +211,24 @@ TEST(BlockPoolDeathTest, AWritePastABlockIsCaught) {
         "use-after-poison")
         << size;
   }
+}
+
+// A block given back keeps none of the pointers it held: the leak checker
+// reads the pool's memory whole, and would count what they point to as
+// still reachable.
+TEST(BlockPool, ABlockGivenBackHoldsNothing) {
+  static constinit CBlockArena arena;
+  const size_t size = 1024;
+  char* block = arena.Take(size);
+  void* held = std::malloc(64);
+  for (size_t at = 0; at + sizeof held <= size; at += sizeof held) std::memcpy(block + at, &held, sizeof held);
+  arena.Give(block, size);
+  char* again = arena.Take(size);
+  ASSERT_EQ(again, block);
+  // The first word was the free list's link while the block was free.
+  EXPECT_EQ(std::count(again + sizeof(char*), again + size, 0), std::ptrdiff_t(size - sizeof(char*)));
+  arena.Give(again, size);
+  std::free(held);
 }
 
 TEST(BlockPoolDeathTest, ABlockGivenBackIsCaught) {
