@@ -6,8 +6,8 @@
 // and go back to free lists of the thread that drops them; they are reused,
 // never given back. Bigger blocks, and every block when the range cannot be
 // reserved, come from malloc. A run's first slabs are a small page each,
-// faulted in as they are written (core/MemoryPolicy.h): a run that needs a
-// few blocks writes a few small pages. The slabs after them are 64 KiB, in
+// made present a few at a time (core/MemoryPolicy.h): a run that needs a
+// few blocks holds a few small pages. The slabs after them are 64 KiB, in
 // large pages (a stylesheet package alone fills megabytes of small blocks,
 // and a fault per small page took a fifth of its compile time), each made
 // present whole, in one call, as its first slab is cut.
@@ -75,9 +75,12 @@ void* Large(size_t size) {
 
 // A slab's first granule holds its block size class.
 bool NewSlab(CLists& lists, size_t c, char* base) {
-  Core::CSlabPlace place = Core::SlabPlace(g_nextSlab.fetch_add(1, std::memory_order_relaxed));
+  size_t n = g_nextSlab.fetch_add(1, std::memory_order_relaxed);
+  Core::CSlabPlace place = Core::SlabPlace(n);
   if (place.at + place.size > kRange) return false;
   char* slab = base + place.at;
+  if (Core::CPresentSpan first = Core::FirstSlabsToMakePresent(n); first.to > first.from)
+    Core::PopulateSmallPages(base + first.from, first.to - first.from);
   // As a large page or as small pages, whichever cost less lately
   // (core/LargePages.h).
   Core::CPresentSpan span = Core::SpanToMakePresent(place.at);

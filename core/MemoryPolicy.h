@@ -54,7 +54,8 @@ constexpr CPresentSpan SpanToMakePresent(size_t at) {
 
 // The small-block range: slabs of blocks of one size each, cut one after
 // another. The first FIRST_SLABS are a small page each, in the range's first
-// large page, which is left to fault in as it is written; the rest are
+// large page, whose pages are made present as small pages a few slabs ahead
+// of those cut (FirstSlabsToMakePresent); the rest are
 // SLAB_SIZE each, from the second large page on, each large page made
 // present whole by its first slab (SpanToMakePresent).
 constexpr size_t FIRST_SLABS = 32;
@@ -71,6 +72,19 @@ static_assert(FIRST_SLABS * SMALL_PAGE_SIZE <= LARGE_PAGE_SIZE, "the first slabs
 constexpr CSlabPlace SlabPlace(size_t n) {
   if (n < FIRST_SLABS) return {n * SMALL_PAGE_SIZE, SMALL_PAGE_SIZE};
   return {LARGE_PAGE_SIZE + (n - FIRST_SLABS) * SLAB_SIZE, SLAB_SIZE};
+}
+
+// The first slabs' pages are made present a few slabs at a time, in one
+// call as the first of them is cut: where a fault traps to a hypervisor, a
+// fault per small page costs several times a page made present by the call.
+constexpr size_t FIRST_SLABS_PER_CALL = 8;
+
+// What to make present, as small pages, when the nth slab is cut: nothing
+// past the first slabs (SpanToMakePresent makes their large pages present).
+constexpr CPresentSpan FirstSlabsToMakePresent(size_t n) {
+  if (n >= FIRST_SLABS || n % FIRST_SLABS_PER_CALL != 0) return {};
+  size_t end = n + FIRST_SLABS_PER_CALL < FIRST_SLABS ? n + FIRST_SLABS_PER_CALL : FIRST_SLABS;
+  return {n * SMALL_PAGE_SIZE, end * SMALL_PAGE_SIZE};
 }
 
 // The size of the slab that holds the byte at that offset in the range.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/MemoryPolicy.h"
 
 namespace {
@@ -98,6 +100,18 @@ TEST(MemoryPolicy, WhereSlabsLie) {
       EXPECT_GE(slab.at, kLarge) << n;
     }
   }
+  // Each of the first slabs is made present once, by a slab cut no later
+  // than itself, a few slabs a call; nothing past them.
+  std::vector<int> madePresent(Core::FIRST_SLABS, 0);
+  for (size_t n = 0; n < Core::FIRST_SLABS + 70; ++n) {
+    CPresentSpan span = Core::FirstSlabsToMakePresent(n);
+    if (span.to == span.from) continue;
+    EXPECT_LT(n, Core::FIRST_SLABS);
+    EXPECT_EQ(span.from, SlabPlace(n).at) << n;
+    EXPECT_LE(span.to - span.from, Core::FIRST_SLABS_PER_CALL * Core::SMALL_PAGE_SIZE) << n;
+    for (size_t at = span.from; at < span.to; at += Core::SMALL_PAGE_SIZE) ++madePresent[at / Core::SMALL_PAGE_SIZE];
+  }
+  for (size_t n = 0; n < Core::FIRST_SLABS; ++n) EXPECT_EQ(madePresent[n], 1) << n;
   // A run of a few blocks holds at most this much there.
   EXPECT_LE(firstSlabsBytes, size_t(256) << 10);
   Core::CSlabPlace firstBig = SlabPlace(Core::FIRST_SLABS);
