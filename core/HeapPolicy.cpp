@@ -27,9 +27,12 @@ constexpr uintptr_t kFirstStep = LARGE_PAGE_SIZE;
 
 constinit std::atomic<bool> g_policy{false};
 constinit std::atomic<uintptr_t> g_seenEnd{0};
-// Where the pages made present end, once the heap steps.
-constinit std::atomic<uintptr_t> g_presentEnd{0};
-// What is made present past the end of the last block taken.
+// A block that ends at or below this, in the heap as last seen, needs
+// nothing made present.
+constinit std::atomic<uintptr_t> g_enoughFor{0};
+// What is made present past the end of the last block taken: small pages
+// while the run is small, large pages past that.
+constexpr uintptr_t kSmallMargin = 32 << 10;
 constexpr uintptr_t kMargin = 256 << 10;
 
 uintptr_t HeapEnd() { return reinterpret_cast<uintptr_t>(::sbrk(0)); }
@@ -44,58 +47,70 @@ public:
     if (end != seen) {
       g_seenEnd.store(end, std::memory_order_relaxed);
       if (!m_start) {
-        m_start = end;
+        // What lies below is the heap before the first note, written.
+        m_start = m_present = end;
+        Enough(kSmallMargin);
         return;
       }
       // A heap given back in part is made present again from where it stands.
-      if (end < m_present) {
-        m_present = end;
-        g_presentEnd.store(end, std::memory_order_relaxed);
-      }
-      if (!m_stepping) {
-        // A small run's heap keeps the allocator's own small steps.
-        if (end < seen || IsSmallRun(end - m_start)) return;
+      if (end < m_present) m_present = end;
+      if (!m_stepping && end > seen && !IsSmallRun(end - m_start)) {
         m_stepping = true;
-        // The allocator has written the head of the heap's rest just past
-        // the end it had.
-        m_present = seen;
+        // The allocator may have written the head of the heap's rest where
+        // the pages made present end.
         m_presentWritten = true;
       }
-      // The next step is asked to end on a large page: the allocator grows
-      // the heap by what the block that does not fit needs, beyond the rest of
-      // the heap, plus the pad, in whole small pages; a block of a small page
-      // or less ends the step just there.
-      uintptr_t step = std::clamp((end - m_start) / 8, kFirstStep, uintptr_t(kHeapStep));
-      uintptr_t pad = LargePageCeil(end + step) - end - SMALL_PAGE_SIZE;
-      if (pad != m_pad) {
-        m_pad = pad;
-        ::mallopt(M_TOP_PAD, int(pad));
+      if (m_stepping) {
+        // The next step is asked to end on a large page: the allocator grows
+        // the heap by what the block that does not fit needs, beyond the rest
+        // of the heap, plus the pad, in whole small pages; a block of a small
+        // page or less ends the step just there.
+        uintptr_t step = std::clamp((end - m_start) / 8, kFirstStep, uintptr_t(kHeapStep));
+        uintptr_t pad = LargePageCeil(end + step) - end - SMALL_PAGE_SIZE;
+        if (pad != m_pad) {
+          m_pad = pad;
+          ::mallopt(M_TOP_PAD, int(pad));
+        }
       }
     }
     // A block of a mapping of its own lies outside the heap.
-    if (!m_stepping || blockEnd > end || blockEnd < m_start) return;
+    if (blockEnd > end || blockEnd < m_start) return;
+    if (!m_stepping) {
+      // A small run's heap keeps the allocator's own small steps, made
+      // present as small pages a little past the last block, in one call:
+      // where a fault traps to a hypervisor, a fault per page costs several
+      // times a page made present by the call.
+      uintptr_t to = std::min(end, SmallPageCeil(blockEnd + kSmallMargin));
+      if (to > m_present) {
+        PopulateSmallPages(reinterpret_cast<char*>(m_present), to - m_present);
+        m_present = to;
+      }
+      Enough(kSmallMargin);
+      return;
+    }
     // Present up to the large page that holds the block's end and a margin
     // past it: the next blocks, and the head of the heap's rest the
     // allocator writes behind them, land on pages made present already,
     // while a heap stepped far ahead is not written, and not held, until
     // its blocks are taken.
     uintptr_t to = std::min(end, LargePageCeil(blockEnd + kMargin));
-    if (to <= m_present) return;
-    // A big block is an array grown to twice what it held, most often: its
-    // first half is written at once, its free end perhaps never. The large
-    // pages wholly in that end fault in as they are written.
-    uintptr_t lazyFrom = std::max(m_present, LargePageCeil(blockStart + (blockEnd - blockStart) / 2));
-    uintptr_t lazyTo = LargePageFloor(blockEnd);
-    if (lazyFrom + LARGE_PAGE_SIZE <= lazyTo) {
-      Populate(m_present, lazyFrom, blockEnd, m_presentWritten);
-      AdvisePages(reinterpret_cast<char*>(lazyFrom), lazyTo - lazyFrom);
-      Populate(lazyTo, to, blockEnd, false);
-    } else {
-      Populate(m_present, to, blockEnd, m_presentWritten);
+    if (to > m_present) {
+      // A big block is an array grown to twice what it held, most often: its
+      // first half is written at once, its free end perhaps never. The large
+      // pages wholly in that end fault in as they are written.
+      uintptr_t lazyFrom = std::max(m_present, LargePageCeil(blockStart + (blockEnd - blockStart) / 2));
+      uintptr_t lazyTo = LargePageFloor(blockEnd);
+      if (lazyFrom + LARGE_PAGE_SIZE <= lazyTo) {
+        Populate(m_present, lazyFrom, blockEnd, m_presentWritten);
+        AdvisePages(reinterpret_cast<char*>(lazyFrom), lazyTo - lazyFrom);
+        Populate(lazyTo, to, blockEnd, false);
+      } else {
+        Populate(m_present, to, blockEnd, m_presentWritten);
+      }
+      m_present = to;
+      m_presentWritten = false;
     }
-    m_present = to;
-    m_presentWritten = false;
-    g_presentEnd.store(to, std::memory_order_relaxed);
+    Enough(kMargin);
   }
 
 private:
@@ -119,6 +134,10 @@ private:
   }
 
   static bool Holds(uintptr_t page, uintptr_t at) { return at - page < LARGE_PAGE_SIZE; }
+
+  void Enough(uintptr_t margin) {
+    g_enoughFor.store(m_present > margin ? m_present - margin : 0, std::memory_order_relaxed);
+  }
 
   std::mutex m_lock;
   uintptr_t m_start = 0;
@@ -146,13 +165,10 @@ void UseHeapPolicy() {
 void NoteHeapEnd(const void* block, size_t bytes) {
   uintptr_t blockEnd = reinterpret_cast<uintptr_t>(block) + bytes;
   uintptr_t seen = g_seenEnd.load(std::memory_order_relaxed);
-  uintptr_t present = g_presentEnd.load(std::memory_order_relaxed);
   // Most blocks lie in the heap as it was last seen, well below what is
   // present: the heap's end is not even asked for them.
-  if (blockEnd <= seen && (!present || present >= seen || blockEnd + kMargin <= present)) return;
-  uintptr_t end = HeapEnd();
-  if (end != seen || (present && blockEnd + kMargin > present && present < end))
-    g_steps.Grown(end, reinterpret_cast<uintptr_t>(block), blockEnd);
+  if (blockEnd <= seen && blockEnd <= g_enoughFor.load(std::memory_order_relaxed)) return;
+  g_steps.Grown(HeapEnd(), reinterpret_cast<uintptr_t>(block), blockEnd);
 }
 
 #else

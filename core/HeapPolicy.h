@@ -1,9 +1,9 @@
 #pragma once
 // How the heap grows and gives memory back. While a run is small
 // (core/MemoryPolicy.h) the heap grows in the allocator's own small steps,
-// its pages written one by one. Past that it grows in steps that end on a
-// large page, and its pages are made present in one call per large page,
-// as a large page or as small pages, whichever cost less lately
+// each made present as small pages in one call. Past that it grows in steps
+// that end on a large page, and its pages are made present in one call per
+// large page, as a large page or as small pages, whichever cost less lately
 // (core/LargePages.h), up to a little past the last block taken: a fault per
 // small page of a growing heap cost more than the data written into it
 // where faults trap to a hypervisor, while pages made present far ahead of

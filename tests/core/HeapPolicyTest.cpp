@@ -23,6 +23,35 @@ size_t MissingPages(uintptr_t from, uintptr_t to) {
   return missing;
 }
 
+// While the heap is small its pages are made present as it grows, as small
+// pages in one call a step, rather than one fault at a time as its blocks
+// are written. (The first test here: the heap steps from its first notes.)
+TEST(HeapPolicy, ASmallHeapIsPresentAsItGrows) {
+  Core::UseHeapPolicy();
+  void* first = std::malloc(1024);
+  ASSERT_NE(first, nullptr);
+  Core::NoteHeapEnd(first, 1024);
+  auto startEnd = reinterpret_cast<uintptr_t>(::sbrk(0));
+  std::vector<void*> blocks;
+  size_t missing = 0;
+  bool grew = false;
+  for (int i = 0; i < 96; ++i) {
+    void* block = std::malloc(8 << 10);
+    ASSERT_NE(block, nullptr);
+    Core::NoteHeapEnd(block, 8 << 10);
+    blocks.push_back(block);
+    auto at = reinterpret_cast<uintptr_t>(block);
+    // Only blocks of the heap the test grew (an allocator may map others).
+    if (at < startEnd || at + (8 << 10) > reinterpret_cast<uintptr_t>(::sbrk(0))) continue;
+    grew = true;
+    missing += MissingPages((at + 4095) & ~uintptr_t(4095), at + (8 << 10));
+  }
+  for (void* block : blocks) std::free(block);
+  std::free(first);
+  if (!grew) GTEST_SKIP() << "the heap did not grow";
+  EXPECT_EQ(missing, 0u);
+}
+
 // Once the heap has grown past its small start, each block is present
 // before it is written, while what is present ahead of the blocks stays
 // within a large page and a bit, however big the heap has grown: pages ahead
