@@ -67,13 +67,12 @@ public:
   // fixed for the evaluation: a context with many children answers it from
   // their string values. Set by the plan pass.
   const CIndexKey& GetChildKey() const { return m_childKey; }
-  // Both operands call a function whose string names a node: the nodes
-  // are compared. Set by the plan pass.
-  bool ComparesNamedNodes() const { return m_namedNodes; }
 
 private:
   friend class CPlanner;
   CIndexKey m_childKey;
+  // Both operands call a function whose string names a node: the nodes are
+  // compared. Set by the plan pass.
   bool m_namedNodes = false;
 };
 

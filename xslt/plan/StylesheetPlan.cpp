@@ -1,6 +1,5 @@
 #include "xslt/plan/StylesheetPlan.h"
 
-#include <cstring>
 
 #include "xpath/Axis.h"
 #include "xpath/NodeTest.h"
@@ -23,12 +22,6 @@
 namespace XsltPrivate {
 
 namespace {
-
-// Names compared as bytes: the plan compares every call's name with the one
-// before it.
-bool SameUnits(Core::StringView a, Core::StringView b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
-}
 
 // "@*" or "@node()", or "node()", without predicates, from no start.
 bool IsStepOf(const CLocationPathPattern& alternative, int32_t axis, bool anyName) {
@@ -204,8 +197,9 @@ void CStylesheetPlan::PlanIdentity(CTemplate& rule) {
 
 void CStylesheetPlan::PlanCall(const CCallTemplate& call) {
   const CExpandedName* name = call.GetName();
-  if (!m_lastCallName || !SameUnits(m_lastCallName->LocalName(), name->LocalName()) ||
-      !SameUnits(m_lastCallName->NamespaceUri(), name->NamespaceUri())) {
+  // Most calls name the template the call before them named.
+  if (!m_lastCallName || m_lastCallName->LocalName() != name->LocalName() ||
+      m_lastCallName->NamespaceUri() != name->NamespaceUri()) {
     m_lastCalled = m_namedTemplates->Find(name->NamespaceUri(), name->LocalName(), false);
     m_lastCallName = name;
   }

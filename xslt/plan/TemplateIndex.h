@@ -254,12 +254,15 @@ inline void CTemplateIndex::Gather(const CBucket& bucket, const Dom::CNode* node
     auto it = bucket.byParent.find(HashLocalName(parent->LocalNameView()));
     if (it != bucket.byParent.end()) lists.Add(&it->second);
   }
-  if (!bucket.byAncestor.empty()) {
-    for (const Dom::CNode* above = parent; above && above->GetNodeType() == Dom::ELEMENT_NODE;
-         above = above->Parent()) {
-      auto it = bucket.byAncestor.find(HashLocalName(above->LocalNameView()));
-      if (it != bucket.byAncestor.end()) lists.Add(&it->second);
-    }
+  // Up the ancestors until each name that has a list was met.
+  size_t unmet = bucket.byAncestor.size();
+  for (const Dom::CNode* above = parent; unmet && above && above->GetNodeType() == Dom::ELEMENT_NODE;
+       above = above->Parent()) {
+    auto it = bucket.byAncestor.find(HashLocalName(above->LocalNameView()));
+    if (it == bucket.byAncestor.end()) continue;
+    int before = lists.count;
+    lists.Add(&it->second);
+    if (lists.count != before) --unmet;
   }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 // A compiled xsl:key: name, match pattern and use expression.
 #include <vector>
 
@@ -44,7 +45,9 @@ private:
   Core::XInterface<CExpandedName> m_name;
   Core::XInterface<CPattern> m_match;
   Core::XInterface<Xpath::CExpr> m_use;
-  mutable int8_t m_plain = -1;  // IsPlain, once known
+  // IsPlain, once known: worked out by whichever run asks first, and the
+  // same for all, so runs sharing the stylesheet may race to set it.
+  mutable std::atomic<int8_t> m_plain{-1};
 };
 
 } // namespace XsltPrivate

@@ -38,8 +38,12 @@ void IndexNode(Dom::CNode* node, CKeyBuild& build, std::vector<Core::String>& va
   for (const Core::String& value : values) build.table->AddValue(value);
 }
 
+// Up to this many names a key's names are compared one by one.
+constexpr size_t kNamesScanned = 8;
+
 bool HasName(const CBasicDataSet::CKey& key, Core::StringView name) {
   if (key.anyName) return true;
+  if (!key.nameSet.empty()) return key.nameSet.find(name) != key.nameSet.end();
   for (const Core::String& known : key.localNames)
     if (known == name) return true;
   return false;
@@ -74,15 +78,13 @@ void BuildKeyTables(const Dom::XNode& document, std::vector<CKeyBuild>& builds) 
         Dom::XNamedNodeMap namespaces = node->GetNamespaces();
         for (int32_t i = 0, n = namespaces ? namespaces->GetLength() : 0; i < n; ++i) {
           Dom::XNode ns = namespaces->Item(i);
-          bool held = false;
           for (CKeyBuild& build : builds) {
             if (!(build.key->nodeTypes & Bit(Dom::NAMESPACE_NODE))) continue;
             IndexNode(ns.Get(), build, values, more);
-            // Made for this walk, the node lives while a handle holds it.
-            if (build.table->HasEntries() && ns->kind->counted && !held) {
-              build.table->Hold(ns);
-              held = true;
-            }
+            // Made for this walk, the node lives while a handle holds it:
+            // each table that may list it holds it, as each may outlive
+            // the others.
+            if (build.table->HasEntries() && ns->kind->counted) build.table->Hold(ns);
           }
         }
       }
@@ -169,7 +171,7 @@ void CBasicDataSet::SetIdHandler(Xslt::CIdHandler* handler) { m_idHandler = hand
 void CBasicDataSet::AddKey(Core::StringView namespaceUri, Core::StringView localName, Xslt::CKeyHandler* handler) {
   int32_t k = FindKey(namespaceUri, localName);
   if (k < 0) {
-    m_keys.push_back(CKey{Core::String(namespaceUri), Core::String(localName), {}, 0, {}, false, true});
+    m_keys.push_back(CKey{Core::String(namespaceUri), Core::String(localName), {}, 0, {}, {}, false, true});
     k = int32_t(m_keys.size()) - 1;
     m_keysByName[Core::String(localName)].push_back(k);
   }
@@ -178,11 +180,16 @@ void CBasicDataSet::AddKey(Core::StringView namespaceUri, Core::StringView local
   key.nodeTypes |= handler->GetNodeTypes();
   std::vector<Core::String> names;
   if (!key.anyName && handler->GetLocalNames(names)) {
-    for (Core::String& name : names)
-      if (!HasName(key, name)) key.localNames.push_back(std::move(name));
+    for (Core::String& name : names) {
+      if (HasName(key, name)) continue;
+      key.localNames.push_back(std::move(name));
+      if (key.localNames.size() == kNamesScanned + 1) key.nameSet.insert(key.localNames.begin(), key.localNames.end());
+      else if (key.localNames.size() > kNamesScanned + 1) key.nameSet.insert(key.localNames.back());
+    }
   } else {
     key.anyName = true;
     key.localNames.clear();
+    key.nameSet.clear();
   }
   key.freeOfEffects = key.freeOfEffects && handler->IsFreeOfEffects();
 }

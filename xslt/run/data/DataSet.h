@@ -7,6 +7,7 @@
 // first time a question needs them, and kept until the document is removed.
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/Interface.h"
@@ -117,8 +118,10 @@ public:
     Core::String localName;
     std::vector<Core::XInterface<Xslt::CKeyHandler>> handlers;
     uint32_t nodeTypes = 0;
-    // The local names its nodes may have, unless any name may do.
+    // The local names its nodes may have, unless any name may do; looked up
+    // by hash once there are many (a match of thousands of alternatives).
     std::vector<Core::String> localNames;
+    std::unordered_set<Core::String, Core::CKeyedStringHash, std::equal_to<>> nameSet;
     bool anyName = false;
     bool freeOfEffects = true;
   };

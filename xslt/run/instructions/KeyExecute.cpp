@@ -125,7 +125,7 @@ void ReadStep(const Xpath::CExpr* use, const Dom::CNode* node, std::vector<Core:
 } // namespace
 
 bool CKey::IsPlain() const {
-  if (m_plain >= 0) return m_plain != 0;
+  if (int8_t known = m_plain.load(std::memory_order_relaxed); known >= 0) return known != 0;
   bool plain = m_match && IsPlainUse(m_use.Get());
   for (int32_t i = 0, n = plain ? m_match->GetCount() : 0; i < n && plain; ++i) {
     CLocationPathPattern* alternative = m_match->GetAt(i);
@@ -134,7 +134,7 @@ bool CKey::IsPlain() const {
     plain = (start == CStartPattern::AnyKind || start == CStartPattern::RootKind) && step &&
             step->GetPredicates().empty();
   }
-  m_plain = plain ? 1 : 0;
+  m_plain.store(plain ? 1 : 0, std::memory_order_relaxed);
   return plain;
 }
 
