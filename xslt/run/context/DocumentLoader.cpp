@@ -1,4 +1,4 @@
-#include "xslt/run/data/DocumentLoader.h"
+#include "xslt/run/context/DocumentLoader.h"
 
 #include <typeinfo>
 
