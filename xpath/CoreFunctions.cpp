@@ -105,20 +105,24 @@ KELTO_CORE_FUNCTION(CCountFunction) {
   return Number(arguments[0]->GetNodeSet()->GetCount());
 }
 
+// The elements come from the context node's document, also for IDs read
+// from nodes of another document.
 KELTO_CORE_FUNCTION(CIdFunction) {
   Xpath::CDataSet* dataSet = context->GetDataSet();
   XInterface<Xpath::CNodeArray> array =
       context->GetXpathImplementation()->GetNodeArrayFactory()->CreateNodeArray(dataSet);
   const CValue& argument = *arguments[0];
-  if (argument.GetType() == CValue::NodeSetType && argument.GetNodeSet()) {
-    for (XInterface<Xpath::CIterator> it = argument.GetNodeSet()->CreateIterator(); Dom::XNode node = it->GetNode();
+  Dom::XNode node = context->GetNode();
+  Dom::XNode document = node ? node->GetOwnerDocument() : Dom::XNode();
+  if (!document) {
+    // No context node: no document to look in.
+  } else if (argument.GetType() == CValue::NodeSetType && argument.GetNodeSet()) {
+    for (XInterface<Xpath::CIterator> it = argument.GetNodeSet()->CreateIterator(); Dom::XNode item = it->GetNode();
          it->Next()) {
-      LookUpIds(dataSet, array.Get(), node->GetOwnerDocument(), CValueConverter::NodeToString(node));
+      LookUpIds(dataSet, array.Get(), document, CValueConverter::NodeToString(item));
     }
   } else {
-    Core::String text = CValueConverter(context).ToString(argument);
-    Dom::XNode node = context->GetNode();
-    if (node) LookUpIds(dataSet, array.Get(), node->GetOwnerDocument(), text);
+    LookUpIds(dataSet, array.Get(), document, CValueConverter(context).ToString(argument));
   }
   return new Xpath::CNodeSetValue(XInterface<Xpath::CNodeSet>(new CArrayNodeSet(array.Get())));
 }

@@ -3,7 +3,8 @@
 document and a stylesheet (NAME.xml, NAME.xsl), the same bytes every time.
 
     python3 bench/rules/generate.py DIR [--parents N]
-    python3 ../shared/bench/beside.py --kelto build/release/kelto --xml DIR/parent.xml --xsl DIR/parent.xsl --peer xsltproc
+    /usr/bin/time -f '%U %S' build/release/kelto DIR/parent.xml DIR/parent.xsl out
+    /usr/bin/time -f '%U %S' xsltproc -o out DIR/parent.xsl DIR/parent.xml
 
 Shapes: parent (300 rules pI/c), ancestor (pI//c), node (pI/node()), text
 (pI/text()), key (200 rules key('k','vN') beside e), wide (20,000 rules eN

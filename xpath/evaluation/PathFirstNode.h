@@ -11,7 +11,7 @@
 #include "core/Interface.h"
 #include "xml/tree/Dom.h"
 #include "xpath/NodeSet.h"
-#include "xpath/evaluation/PathNodeSets.h"
+#include "xpath/evaluation/PathParts.h"
 
 namespace XpathPrivate {
 

@@ -83,4 +83,18 @@ Core::String CPrivateAvt::Evaluate(Xpath::CContext* context) const {
   return result;
 }
 
+Core::XInterface<Xslt::CAvt> CompileAvt(CStaticContext& context, Core::StringView text) {
+  Core::XInterface<CPrivateAvt> avt = new CPrivateAvt;
+  avt->Parse(context, text);
+  return avt;
+}
+
+Core::XInterface<Xslt::CAvt> CompileAvtAttribute(CStaticContext& context, Core::StringView name,
+                                                 const char16_t* defaultText, bool required) {
+  if (const Dom::CNode* attribute = context.FindRequiredAttribute(name, required))
+    return CompileAvt(context, attribute->ValueView());
+  if (defaultText) return CompileAvt(context, defaultText);
+  return nullptr;
+}
+
 } // namespace XsltPrivate

@@ -26,6 +26,13 @@ namespace XsltPrivate {
 
 class CStaticContext;
 
+// The template of the text, or of the attribute (name as written on the
+// element): absent, the default text's, or null without one; a missing
+// attribute with required set is static error 5.
+Core::XInterface<Xslt::CAvt> CompileAvt(CStaticContext& context, Core::StringView text);
+Core::XInterface<Xslt::CAvt> CompileAvtAttribute(CStaticContext& context, Core::StringView name,
+                                                 const char16_t* defaultText = nullptr, bool required = false);
+
 class CPrivateAvt : public Xslt::CAvt {
 public:
   // Raises static error 8 (an expression without its closing brace, the

@@ -121,4 +121,25 @@ XInterface<CPattern> CompilePattern(CStaticContext& context, Core::StringView te
   return pattern;
 }
 
+XInterface<Xpath::CExpr> CompileExpressionAttribute(CStaticContext& context, StringView name,
+                                                    const char16_t* defaultText, bool required) {
+  if (const Dom::CNode* attribute = context.FindRequiredAttribute(name, required))
+    return CompileExpression(context, attribute->ValueView());
+  if (defaultText) return CompileExpression(context, defaultText);
+  return nullptr;
+}
+
+XInterface<CPattern> CompilePatternAttribute(CStaticContext& context, StringView name, const char16_t* defaultText,
+                                             bool required) {
+  if (const Dom::CNode* attribute = context.FindRequiredAttribute(name, required)) {
+    XInterface<CPattern> pattern = CompilePattern(context, attribute->ValueView());
+    // current() names the node being processed, which a pattern has not.
+    if (Xpath::WritesCallOf(attribute->ValueView(), u"current"))
+      context.ThrowError(ErrorInvalidAttributeValue, name, attribute->ValueView());
+    return pattern;
+  }
+  if (defaultText) return CompilePattern(context, defaultText);
+  return nullptr;
+}
+
 } // namespace XsltPrivate

@@ -1,9 +1,9 @@
 #pragma once
-// The two entry points through which every XPath expression and every
-// pattern of a stylesheet is compiled, and the placeholders that stand for
-// one that failed to compile in forwards-compatible mode: the syntax error
-// is kept and raised only if the expression is evaluated or the pattern
-// matched. Outside that mode it is static error 7 at once.
+// How every XPath expression and every pattern of a stylesheet is compiled,
+// from text or from an element's attribute, and the placeholders that stand
+// for one that failed to compile in forwards-compatible mode: the syntax
+// error is kept and raised only if the expression is evaluated or the
+// pattern matched. Outside that mode it is static error 7 at once.
 #include "core/Interface.h"
 #include "core/String.h"
 #include "xpath/Expr.h"
@@ -25,6 +25,16 @@ Core::XInterface<Xpath::CExpr> CompileExpression(CStaticContext& context, Core::
 // theirs against the same namespaces when they run. Errors of the pattern
 // grammar (CPatternException) pass to the caller in either mode.
 Core::XInterface<CPattern> CompilePattern(CStaticContext& context, Core::StringView text);
+
+// The expression or pattern of the attribute (name as written on the
+// element). Absent: the default text compiled the same way, or null without
+// one; a missing attribute with required set is static error 5. A pattern
+// that calls current() is static error 6.
+Core::XInterface<Xpath::CExpr> CompileExpressionAttribute(CStaticContext& context, Core::StringView name,
+                                                          const char16_t* defaultText = nullptr,
+                                                          bool required = false);
+Core::XInterface<CPattern> CompilePatternAttribute(CStaticContext& context, Core::StringView name,
+                                                   const char16_t* defaultText = nullptr, bool required = false);
 
 // Static error 6 when the attribute names a variable or, with keyCalls set,
 // calls key(): a template's match is tried where no variable of the

@@ -4,6 +4,7 @@
 #include "xslt/stylesheet/ExtensionInstruction.h"
 #include "xslt/stylesheet/StaticContext.h"
 #include "xslt/base/XsltException.h"
+#include "xslt/stylesheet/Avt.h"
 
 namespace XsltPrivate {
 
@@ -60,13 +61,13 @@ bool CPrivateExtensionStaticContext::GetUriAttribute(Core::String& uri, Core::St
 Core::XInterface<Xpath::CExpr> CPrivateExtensionStaticContext::CompileExpressionAttribute(Core::StringView name,
                                                                                          const char16_t* defaultText,
                                                                                          bool required) {
-  return Live().CompileExpressionAttribute(name, defaultText, required);
+  return XsltPrivate::CompileExpressionAttribute(Live(), name, defaultText, required);
 }
 
 Core::XInterface<Xslt::CAvt> CPrivateExtensionStaticContext::CompileAvtAttribute(Core::StringView name,
                                                                                 const char16_t* defaultText,
                                                                                 bool required) {
-  return Live().CompileAvtAttribute(name, defaultText, required);
+  return XsltPrivate::CompileAvtAttribute(Live(), name, defaultText, required);
 }
 
 bool CPrivateExtensionStaticContext::GetNumberAttribute(double& number, Core::StringView name, bool required) {
@@ -78,7 +79,7 @@ Core::XInterface<Xpath::CExpr> CPrivateExtensionStaticContext::CompileExpression
 }
 
 Core::XInterface<Xslt::CAvt> CPrivateExtensionStaticContext::CompileAvt(Core::StringView text) {
-  return Live().CompileAvt(text);
+  return XsltPrivate::CompileAvt(Live(), text);
 }
 
 void CPrivateExtensionStaticContext::ReportError(const Core::IException& error) {

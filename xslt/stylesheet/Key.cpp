@@ -8,8 +8,8 @@ namespace XsltPrivate {
 void CKey::Compile(CStaticContext& context) {
   CStylesheetElement::Compile(context);
   m_name = context.GetQNameAttribute(u"name", false, true);
-  m_match = context.CompilePatternAttribute(u"match", nullptr, true);
-  m_use = context.CompileExpressionAttribute(u"use", nullptr, true);
+  m_match = CompilePatternAttribute(context, u"match", nullptr, true);
+  m_use = CompileExpressionAttribute(context, u"use", nullptr, true);
   ForbidVariables(context, u"match", true);
   ForbidVariables(context, u"use", true);
 }

@@ -12,9 +12,6 @@
 #include "xml/xslt/LocationHandler.h"
 #include "xml/xslt/StylesheetSpaceHandler.h"
 #include "xpath/Number.h"
-#include "xpath/Shape.h"
-#include "xslt/stylesheet/Avt.h"
-#include "xslt/stylesheet/CompiledExpression.h"
 #include "xslt/stylesheet/XsltAttributes.h"
 #include "xslt/base/ErrorHandler.h"
 #include "xslt/base/XsltException.h"
@@ -288,35 +285,6 @@ bool CStaticContext::GetPrefixAttribute(StringView name, String& namespaceUri, b
   return true;
 }
 
-XInterface<Xslt::CAvt> CStaticContext::CompileAvtAttribute(StringView name, const char16_t* defaultText,
-                                                          bool required) {
-  String value;
-  if (GetRequiredAttribute(name, value, required)) return CompileAvt(value);
-  if (defaultText) return CompileAvt(defaultText);
-  return nullptr;
-}
-
-XInterface<Xpath::CExpr> CStaticContext::CompileExpressionAttribute(StringView name, const char16_t* defaultText,
-                                                                   bool required) {
-  if (const Dom::CNode* attribute = FindRequiredAttribute(name, required))
-    return CompileExpression(*this, attribute->ValueView());
-  if (defaultText) return CompileExpression(*this, defaultText);
-  return nullptr;
-}
-
-XInterface<CPattern> CStaticContext::CompilePatternAttribute(StringView name, const char16_t* defaultText,
-                                                            bool required) {
-  if (const Dom::CNode* attribute = FindRequiredAttribute(name, required)) {
-    XInterface<CPattern> pattern = CompilePattern(*this, attribute->ValueView());
-    // current() names the node being processed, which a pattern has not.
-    if (Xpath::WritesCallOf(attribute->ValueView(), u"current"))
-      ThrowError(ErrorInvalidAttributeValue, name, attribute->ValueView());
-    return pattern;
-  }
-  if (defaultText) return CompilePattern(*this, defaultText);
-  return nullptr;
-}
-
 bool CStaticContext::GetTokenListAttribute(StringView name, std::vector<String>& tokens, bool required) {
   tokens.clear();
   String value;
@@ -451,12 +419,6 @@ String CStaticContext::ResolveUri(StringView reference) {
     ThrowError(ErrorCannotResolveUri, reference);
   }
   return result;
-}
-
-XInterface<Xslt::CAvt> CStaticContext::CompileAvt(StringView text) {
-  XInterface<CPrivateAvt> avt = new CPrivateAvt;
-  avt->Parse(*this, text);
-  return avt;
 }
 
 CStaticContext::CBindingScope::CBindingScope(CStaticContext& context)

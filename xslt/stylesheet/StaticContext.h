@@ -20,7 +20,6 @@
 #include "xslt/stylesheet/NamespaceMap.h"
 
 namespace Xslt {
-class CAvt;
 class CExtensionHandler;
 class CLocationHandler;
 class CXsltImplementation;
@@ -29,7 +28,6 @@ class CXsltImplementation;
 namespace XsltPrivate {
 
 class CInstructionFactory;
-class CPattern;
 class CStylesheetSpaceHandler;
 
 // The XSLT namespace of XSLT 1.0.
@@ -114,6 +112,8 @@ public:
 
   // ---- attribute readers (name as written on the element, e.g. "select").
   // A missing attribute with required set is static error 5.
+  // The attribute node, or null when it is absent and not required.
+  const Dom::CNode* FindRequiredAttribute(Core::StringView name, bool required);
   bool GetAttribute(Core::StringView name, Core::String& value, bool required = false);
   Core::String GetAttributeOrDefault(Core::StringView name, Core::StringView defaultValue);
   // Resolved against the element's base URI (errors 17, 18).
@@ -122,15 +122,6 @@ public:
   Core::XInterface<CExpandedName> GetQNameAttribute(Core::StringView name, bool useDefault, bool required = false);
   // The namespace URI of the prefix the attribute names.
   bool GetPrefixAttribute(Core::StringView name, Core::String& namespaceUri, bool required = false);
-  // Absent: the default text compiled the same way, or null without one.
-  Core::XInterface<Xpath::CExpr> CompileExpressionAttribute(Core::StringView name,
-                                                            const char16_t* defaultText = nullptr,
-                                                            bool required = false);
-  // A pattern that calls current() is static error 6.
-  Core::XInterface<CPattern> CompilePatternAttribute(Core::StringView name, const char16_t* defaultText = nullptr,
-                                                     bool required = false);
-  Core::XInterface<Xslt::CAvt> CompileAvtAttribute(Core::StringView name, const char16_t* defaultText = nullptr,
-                                                   bool required = false);
   bool GetTokenListAttribute(Core::StringView name, std::vector<Core::String>& tokens, bool required = false);
   bool GetQNameListAttribute(Core::StringView name, std::vector<Core::XInterface<CExpandedName>>& names,
                              bool useDefault, bool required = false);
@@ -159,7 +150,6 @@ public:
   // in-scope prefixes of that URI, in namespace-map order, are tried.
   bool GetAttributeNS(Core::StringView namespaceUri, Core::StringView localName, Core::String& value) const;
   Core::String ResolveUri(Core::StringView reference);
-  Core::XInterface<Xslt::CAvt> CompileAvt(Core::StringView text);
 
   // Local bindings: a variable or parameter of a template is visible to its
   // following siblings and their descendants, and no binding there may take
@@ -205,9 +195,6 @@ private:
   bool FindPrefix(Core::StringView prefix, Core::String& namespaceUri) const;
   // The attribute node of that qualified name, or null.
   const Dom::CNode* FindAttribute(Core::StringView name) const;
-  // The attribute node, or null when it is absent and not required; a
-  // required one that is absent is a static error.
-  const Dom::CNode* FindRequiredAttribute(Core::StringView name, bool required);
   bool GetRequiredAttribute(Core::StringView name, Core::String& value, bool required);
   Core::CInterface* GetInstructionFactorySlot() const;
   void SetInstructionFactorySlot(Core::CInterface* factory);

@@ -14,7 +14,7 @@ namespace XsltPrivate {
 void CTemplate::Compile(CStaticContext& context, CStylesheet* module) {
   CStylesheetElement::Compile(context);
   m_module = module;
-  m_match = context.CompilePatternAttribute(u"match", nullptr, false);
+  m_match = CompilePatternAttribute(context, u"match", nullptr, false);
   ForbidVariables(context, u"match", false);
   m_name = context.GetQNameAttribute(u"name", false, false);
   m_hasPriority = context.GetNumberAttribute(u"priority", m_priority, false);

@@ -2,12 +2,13 @@
 
 #include "xslt/stylesheet/StaticContext.h"
 #include "xslt/base/XsltException.h"
+#include "xslt/stylesheet/CompiledExpression.h"
 
 namespace XsltPrivate {
 
 void CBindingDefinition::Compile(CStaticContext& context) {
   name = context.GetQNameAttribute(u"name", false, true);
-  select = context.CompileExpressionAttribute(u"select", nullptr, false);
+  select = CompileExpressionAttribute(context, u"select", nullptr, false);
   CStylesheetElement::CompileContent(content, context);
   if (select && !IsContentEmpty(content)) context.ThrowError(Xslt::CXsltException::ContentMustBeEmpty);
 }

@@ -43,7 +43,7 @@ TEST(Avt, PartsAndValues) {
     SCOPED_TRACE(Utf8(c.text));
     CStylesheetFixture f;
     Dom::XNode doc = f.Load(Stylesheet(u""));
-    XInterface<Xslt::CAvt> avt = f.RootContext(doc)->CompileAvt(c.text);
+    XInterface<Xslt::CAvt> avt = CompileAvt(*f.RootContext(doc), c.text);
     auto* parsed = dynamic_cast<XsltPrivate::CPrivateAvt*>(avt.Get());
     ASSERT_TRUE(parsed);
     std::string parts;
@@ -71,7 +71,7 @@ TEST(Avt, SyntaxErrors) {
     CStylesheetFixture f;
     Dom::XNode doc = f.Load(Stylesheet(u"<xsl:template><out a='.'/></xsl:template>"));
     XInterface<XsltPrivate::CStaticContext> context = f.ContextOf(doc, u"out");
-    CError e = f.Catch([&] { context->CompileAvt(c.text); });
+    CError e = f.Catch([&] { CompileAvt(*context, c.text); });
     EXPECT_EQ(e.code, c.code);
     EXPECT_EQ(Utf8(e.nodeName), "out");
     // The whole attribute text for 8; the expression text for 7.
@@ -84,7 +84,7 @@ TEST(Avt, SyntaxErrors) {
 TEST(Avt, ForwardsCompatibleModeDefersBadExpressions) {
   CStylesheetFixture f;
   Dom::XNode doc = f.Load(Stylesheet(u"", u"", u"2.0"));
-  XInterface<Xslt::CAvt> avt = f.RootContext(doc)->CompileAvt(u"x{1 +}");
+  XInterface<Xslt::CAvt> avt = CompileAvt(*f.RootContext(doc), u"x{1 +}");
   for (int round = 0; round < 2; ++round) {
     try {
       Evaluate(*avt, f.trees);
@@ -94,7 +94,7 @@ TEST(Avt, ForwardsCompatibleModeDefersBadExpressions) {
     }
   }
   // The unclosed brace is no expression syntax error: it stays static.
-  EXPECT_EQ(f.Catch([&] { f.RootContext(doc)->CompileAvt(u"x{1"); }).code, 8);
+  EXPECT_EQ(f.Catch([&] { CompileAvt(*f.RootContext(doc), u"x{1"); }).code, 8);
 }
 
 } // namespace

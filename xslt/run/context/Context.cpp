@@ -47,7 +47,7 @@ void CContext::EndScope() {
   } catch (...) {
     failure = std::current_exception();
   }
-  if (m_documents) m_documents->End((m_flags & KeepScopeDocuments) != 0, (m_flags & KeepDocumentsForRun) != 0);
+  if (m_documents) m_documents->End((m_flags & DocumentsForEnclosingScope) != 0, (m_flags & DocumentsForRun) != 0);
   if (m_flags & OwnVariableScope) m_variables->PopScope();
   Core::XInterface<Xpath::CValue> value = std::move(m_pendingValue);
   m_pendingValue = nullptr;

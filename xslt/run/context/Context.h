@@ -69,9 +69,9 @@ public:
     // The context pushes a scope of the variable table and pops it at EndScope.
     OwnVariableScope = 0x4,
     // Documents loaded in this scope pass to the enclosing scope (a value computed here is bound outside it).
-    KeepScopeDocuments = 0x8,
+    DocumentsForEnclosingScope = 0x8,
     // Documents loaded in this scope stay to the end of the run (a global variable's value).
-    KeepDocumentsForRun = 0x10,
+    DocumentsForRun = 0x10,
     // Only text may be written; inherited by every child.
     TextOnly = 0x20,
   };
@@ -101,10 +101,8 @@ public:
   // closed.
   void EndScope();
   bool IsScopeOpen() const { return (m_flags & ScopeOpen) != 0; }
-  // Keep the documents loaded in this scope for the enclosing scope.
-  void SetFlag8() { m_flags |= KeepScopeDocuments; }
-  // Keep the documents loaded in this scope to the end of the run.
-  void SetFlag16() { m_flags |= KeepDocumentsForRun; }
+  void KeepDocumentsForEnclosingScope() { m_flags |= DocumentsForEnclosingScope; }
+  void KeepDocumentsForRun() { m_flags |= DocumentsForRun; }
   void SetTextOnly() { m_flags |= TextOnly; }
   void ClearTextOnly() { m_flags &= ~uint32_t(TextOnly); }
   bool IsTextOnly() const { return (m_flags & TextOnly) != 0; }

@@ -34,7 +34,7 @@ Core::XInterface<Xpath::CValue> CTopLevelVariableTable::Evaluate(int32_t index) 
   Core::XInterface<Xpath::CValue> value;
   {
     Core::XInterface<CContext> child(new CContext(*m_runContext, declaration, true));
-    child->SetFlag16();
+    child->KeepDocumentsForRun();
     value = scratch.param ? scratch.param->Evaluate(*child) : scratch.variable->Evaluate(*child);
     child->EndScope();
     // A node set that turns out to need itself is reported as this global.

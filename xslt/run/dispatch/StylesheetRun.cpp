@@ -18,6 +18,7 @@
 #include "xslt/stylesheet/instructions/TemplateInvocation.h"
 #include "xslt/run/context/AttributeSetTable.h"
 #include "xslt/run/context/Context.h"
+#include "xslt/run/context/DocumentLoader.h"
 #include "xslt/run/context/ExternalParamList.h"
 #include "xslt/run/context/ParamList.h"
 #include "xslt/run/context/RunMatchContext.h"
@@ -25,7 +26,6 @@
 #include "xslt/run/context/TopLevelTables.h"
 #include "xslt/run/context/VariableTable.h"
 #include "xslt/run/data/DataSet.h"
-#include "xslt/run/data/DocumentLoader.h"
 #include "xslt/run/output/OutputElementStack.h"
 #include "xslt/base/XsltException.h"
 

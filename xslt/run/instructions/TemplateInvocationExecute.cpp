@@ -26,7 +26,7 @@ void EvaluateWithParams(const CWithParamList& params, CContext& context, CParamL
   for (int32_t i = 0, n = params.GetSize(); i < n; ++i) {
     CWithParam* param = params[i].Get();
     CContext& child = CContextChildren::ChildFor(holder, context, param);
-    child.SetFlag8();
+    child.KeepDocumentsForEnclosingScope();
     Core::XInterface<Xpath::CValue> value = param->Evaluate(child);
     child.EndScope();
     parameters.Add(param->GetName(), value.Get());

@@ -15,7 +15,7 @@ Core::XInterface<Xpath::CValue> CParam::Evaluate(CContext& context) const { retu
 // The value is computed here and bound outside this context: the documents
 // it was computed from must outlive the context.
 void CParam::Bind(CContext& context, Xpath::CValue* given) const {
-  context.SetFlag8();
+  context.KeepDocumentsForEnclosingScope();
   Core::XInterface<Xpath::CValue> value = given;
   if (!value) value = Evaluate(context);
   context.SetPendingVariable(GetName(), value.Get());
@@ -24,7 +24,7 @@ void CParam::Bind(CContext& context, Xpath::CValue* given) const {
 Core::XInterface<Xpath::CValue> CVariable::Evaluate(CContext& context) const { return m_definition.Evaluate(context); }
 
 void CVariable::Execute(CContext& context) {
-  context.SetFlag8();
+  context.KeepDocumentsForEnclosingScope();
   Core::XInterface<Xpath::CValue> value = Evaluate(context);
   CExpandedName* name = GetName();
   context.SetPendingVariable(name, value.Get());

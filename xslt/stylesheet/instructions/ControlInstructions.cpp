@@ -3,12 +3,13 @@
 #include "xslt/stylesheet/StaticContext.h"
 #include "xslt/stylesheet/Variable.h"
 #include "xslt/base/XsltException.h"
+#include "xslt/stylesheet/CompiledExpression.h"
 
 namespace XsltPrivate {
 
 void CForEach::Compile(CStaticContext& context) {
   CStylesheetElement::Compile(context);
-  m_select = context.CompileExpressionAttribute(u"select", nullptr, true);
+  m_select = CompileExpressionAttribute(context, u"select", nullptr, true);
   CStaticContext::CBindingScope scope(context);
   CompileLeadingAndContent(m_content, context, u"sort", [&](CStaticContext& sortContext) {
     Core::XInterface<CSort> sort(new CSort);
@@ -20,13 +21,13 @@ void CForEach::Compile(CStaticContext& context) {
 
 void CIf::Compile(CStaticContext& context) {
   CStylesheetElement::Compile(context);
-  m_test = context.CompileExpressionAttribute(u"test", nullptr, true);
+  m_test = CompileExpressionAttribute(context, u"test", nullptr, true);
   CompileContent(m_content, context);
 }
 
 void CWhen::Compile(CStaticContext& context) {
   CStylesheetElement::Compile(context);
-  m_test = context.CompileExpressionAttribute(u"test", nullptr, true);
+  m_test = CompileExpressionAttribute(context, u"test", nullptr, true);
   CompileContent(m_content, context);
 }
 

@@ -2,6 +2,7 @@
 
 #include "xslt/stylesheet/StaticContext.h"
 #include "xslt/base/XsltException.h"
+#include "xslt/stylesheet/CompiledExpression.h"
 
 namespace XsltPrivate {
 
@@ -13,7 +14,7 @@ void CCopy::Compile(CStaticContext& context) {
 
 void CCopyOf::Compile(CStaticContext& context) {
   CStylesheetElement::Compile(context);
-  m_select = context.CompileExpressionAttribute(u"select", nullptr, true);
+  m_select = CompileExpressionAttribute(context, u"select", nullptr, true);
   context.RequireEmptyContent();
 }
 

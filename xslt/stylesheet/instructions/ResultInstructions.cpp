@@ -6,6 +6,8 @@
 #include "xpath/Shape.h"
 #include "xslt/base/XsltException.h"
 #include "xslt/stylesheet/StaticContext.h"
+#include "xslt/stylesheet/CompiledExpression.h"
+#include "xslt/stylesheet/Avt.h"
 
 namespace XsltPrivate {
 
@@ -32,7 +34,7 @@ void CText::CompileLiteral(CStaticContext& context) {
 
 void CValueOf::Compile(CStaticContext& context) {
   CStylesheetElement::Compile(context);
-  m_select = context.CompileExpressionAttribute(u"select", nullptr, true);
+  m_select = CompileExpressionAttribute(context, u"select", nullptr, true);
   m_disableOutputEscaping = context.GetYesNoAttribute(u"disable-output-escaping", false, false);
   context.RequireEmptyContent();
   const Xpath::CExpr* select = m_select.Get();
@@ -46,12 +48,12 @@ void CValueOf::Compile(CStaticContext& context) {
 
 void CElement::Compile(CStaticContext& context) {
   CStylesheetElement::Compile(context);
-  m_nameAvt = context.CompileAvtAttribute(u"name", nullptr, true);
+  m_nameAvt = CompileAvtAttribute(context, u"name", nullptr, true);
   // A computed name is checked when it is known.
   Core::String name;
   context.GetAttribute(u"name", name);
   if (name.find(u'{') == Core::String::npos) context.RequireQName(u"name", name);
-  m_namespaceAvt = context.CompileAvtAttribute(u"namespace", nullptr, false);
+  m_namespaceAvt = CompileAvtAttribute(context, u"namespace", nullptr, false);
   context.GetQNameListAttribute(u"use-attribute-sets", m_usedAttributeSets, false, false);
   CompileContent(m_content, context);
 }
@@ -60,7 +62,7 @@ void CElement::CompileLiteral(CStaticContext& context) {
   CStylesheetElement::Compile(context);
   m_literal = true;
   Dom::XNode element = context.GetNode();
-  m_nameAvt = context.CompileAvt(element->NodeNameView());
+  m_nameAvt = CompileAvt(context, element->NodeNameView());
   context.GetXsltQNameListAttribute(u"use-attribute-sets", m_usedAttributeSets, false, false);
   for (int32_t i = 0; i < element->AttributeCount(); ++i) {
     Dom::CNode* attribute = element->AttributeAt(i);
@@ -75,16 +77,16 @@ void CElement::CompileLiteral(CStaticContext& context) {
 
 void CAttribute::Compile(CStaticContext& context) {
   CStylesheetElement::Compile(context);
-  m_nameAvt = context.CompileAvtAttribute(u"name", nullptr, true);
-  m_namespaceAvt = context.CompileAvtAttribute(u"namespace", nullptr, false);
+  m_nameAvt = CompileAvtAttribute(context, u"name", nullptr, true);
+  m_namespaceAvt = CompileAvtAttribute(context, u"namespace", nullptr, false);
   CompileContent(m_content, context);
 }
 
 void CAttribute::CompileLiteral(CStaticContext& attributeContext) {
   CStylesheetElement::Compile(attributeContext);
   Dom::XNode attribute = attributeContext.GetNode();
-  m_nameAvt = attributeContext.CompileAvt(attribute->NodeNameView());
-  m_valueAvt = attributeContext.CompileAvt(attribute->ValueView());
+  m_nameAvt = CompileAvt(attributeContext, attribute->NodeNameView());
+  m_valueAvt = CompileAvt(attributeContext, attribute->ValueView());
 }
 
 void CComment::Compile(CStaticContext& context) {
@@ -94,7 +96,7 @@ void CComment::Compile(CStaticContext& context) {
 
 void CProcessingInstruction::Compile(CStaticContext& context) {
   CStylesheetElement::Compile(context);
-  m_nameAvt = context.CompileAvtAttribute(u"name", nullptr, true);
+  m_nameAvt = CompileAvtAttribute(context, u"name", nullptr, true);
   CompileContent(m_content, context);
 }
 

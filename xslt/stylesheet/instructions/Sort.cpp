@@ -8,6 +8,8 @@
 #include "xslt/stylesheet/StaticContext.h"
 #include "xslt/stylesheet/instructions/SortOptions.h"
 #include "xslt/stylesheet/patterns/PlainStep.h"
+#include "xslt/stylesheet/CompiledExpression.h"
+#include "xslt/stylesheet/Avt.h"
 
 namespace XsltPrivate {
 
@@ -49,7 +51,7 @@ bool CSort::ReadKey(const Dom::CNode* node, Core::String& out) const {
 
 void CSort::Compile(CStaticContext& context) {
   CStylesheetElement::Compile(context);
-  m_select = context.CompileExpressionAttribute(u"select", u".", false);
+  m_select = CompileExpressionAttribute(context, u"select", u".", false);
   const Xpath::CExpr* select = m_select.Get();
   if (Core::StringView call = Xpath::CoreCallOnContextNode(select); !call.empty()) {
     if (call == u"name") m_read = QualifiedName;
@@ -61,10 +63,10 @@ void CSort::Compile(CStaticContext& context) {
     else if (step->GetAxisCode() == Xpath::CAxis::Attribute) m_read = AttributeValue;
     m_keyTest = step->GetNodeTest();
   }
-  m_lang = context.CompileAvtAttribute(u"lang", nullptr, false);
-  m_dataType = context.CompileAvtAttribute(u"data-type", u"text", false);
-  m_order = context.CompileAvtAttribute(u"order", u"ascending", false);
-  m_caseOrder = context.CompileAvtAttribute(u"case-order", nullptr, false);
+  m_lang = CompileAvtAttribute(context, u"lang", nullptr, false);
+  m_dataType = CompileAvtAttribute(context, u"data-type", u"text", false);
+  m_order = CompileAvtAttribute(context, u"order", u"ascending", false);
+  m_caseOrder = CompileAvtAttribute(context, u"case-order", nullptr, false);
   context.RequireEmptyContent();
   m_constant = ConstantSortOptions(*this, m_constantOptions);
 }

@@ -2,6 +2,7 @@
 
 #include "xslt/stylesheet/StaticContext.h"
 #include "xslt/base/XsltException.h"
+#include "xslt/stylesheet/CompiledExpression.h"
 
 namespace XsltPrivate {
 
@@ -22,7 +23,7 @@ void CWithParam::Compile(CStaticContext& context) {
 
 void CApplyTemplates::Compile(CStaticContext& context) {
   CStylesheetElement::Compile(context);
-  m_select = context.CompileExpressionAttribute(u"select", u"node()", false);
+  m_select = CompileExpressionAttribute(context, u"select", u"node()", false);
   m_mode = context.GetQNameAttribute(u"mode", false, false);
   Dom::XNode element = context.GetNode();
   for (Dom::CNode* child = element->FirstChild(); child; child = child->NextSibling()) {

@@ -8,9 +8,9 @@
 #include "xslt/support/StylesheetFixture.h"
 #include "xslt/run/context/Context.h"
 #include "xslt/run/context/ContextChildren.h"
+#include "xslt/run/context/DocumentLoader.h"
 #include "xslt/run/context/TopLevelContext.h"
 #include "xslt/run/data/DocumentCache.h"
-#include "xslt/run/data/DocumentLoader.h"
 #include "xslt/run/output/OutputElementStack.h"
 #include "xslt/processor/LocationHandlerFactory.h"
 

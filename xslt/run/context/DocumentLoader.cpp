@@ -1,4 +1,4 @@
-#include "xslt/run/data/DocumentLoader.h"
+#include "xslt/run/context/DocumentLoader.h"
 
 #include <typeinfo>
 
@@ -27,8 +27,8 @@ CDocumentScope& CDocumentLoader::ScopeOf(CContext& context) {
     // A value of this context loads a document after the context ended: it
     // goes where the context's own documents went.
     if (!context.IsScopeOpen())
-      documents->End((context.m_flags & CContext::KeepScopeDocuments) != 0,
-                     (context.m_flags & CContext::KeepDocumentsForRun) != 0);
+      documents->End((context.m_flags & CContext::DocumentsForEnclosingScope) != 0,
+                     (context.m_flags & CContext::DocumentsForRun) != 0);
   }
   return *documents;
 }
