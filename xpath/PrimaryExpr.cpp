@@ -24,13 +24,27 @@ Core::String NamespaceOf(CContext* context, const Core::String& prefix) {
 
 } // namespace
 
+// A chain of globals, each computed from the next, nests this evaluation
+// once per link: the common unprefixed name keeps no string and no
+// exception on the frame.
 XInterface<CValue> CVariableReferenceExpr::Evaluate(CContext* context) const {
+  if (!m_prefix.empty()) return EvaluatePrefixed(context);
+  Xpath::CVariableBindingSet* variables = context->GetVariableBindingSet();
+  XInterface<CValue> value = variables ? variables->GetValue({}, m_localName) : nullptr;
+  if (!value) ThrowNotBound({});
+  return value;
+}
+
+XInterface<CValue> CVariableReferenceExpr::EvaluatePrefixed(CContext* context) const {
   Core::String uri = NamespaceOf(context, m_prefix);
   Xpath::CVariableBindingSet* variables = context->GetVariableBindingSet();
-  XInterface<CValue> value;
-  if (variables) value = variables->GetValue(uri, m_localName);
-  if (!value) throw CXpathException(CXpathException::VariableNotBound, m_prefix, m_localName, uri);
+  XInterface<CValue> value = variables ? variables->GetValue(uri, m_localName) : nullptr;
+  if (!value) ThrowNotBound(uri);
   return value;
+}
+
+void CVariableReferenceExpr::ThrowNotBound(Core::StringView uri) const {
+  throw CXpathException(CXpathException::VariableNotBound, m_prefix, m_localName, Core::String(uri));
 }
 
 CLiteralExpr::CLiteralExpr(Core::String text) : Xpath::CExpr(Kind), m_text(std::move(text)), m_value(new Xpath::CStringValue(m_text)) {}

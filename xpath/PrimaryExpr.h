@@ -25,6 +25,9 @@ public:
   const Core::String& GetLocalName() const { return m_localName; }
 
 private:
+  [[gnu::noinline]] Core::XInterface<Xpath::CValue> EvaluatePrefixed(Xpath::CContext* context) const;
+  [[noreturn, gnu::noinline, gnu::cold]] void ThrowNotBound(Core::StringView uri) const;
+
   Core::String m_prefix;
   Core::String m_localName;
 };

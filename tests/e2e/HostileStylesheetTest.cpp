@@ -7,9 +7,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -56,65 +58,107 @@ std::string Repeat(int count, const std::function<std::string(int)>& line) {
 
 const char kDeep[] = "Template recursion too deep: ";
 
+// The chains that nest one level per link. Each names the words of the
+// README that give its depth under an 8 MB stack.
+struct Chain {
+  const char* what;
+  const char* readme;
+  std::string (*body)(int n);
+  std::string (*result)(int n);
+};
+
+const Chain kChains[] = {
+    {"globals, each from the next", "chained globals",
+     [](int n) {
+       return Repeat(n - 1, [](int i) {
+                return "<xsl:variable name='g" + std::to_string(i) + "' select='$g" + std::to_string(i + 1) +
+                       " + 1'/>\n";
+              }) +
+              "<xsl:variable name='g" + std::to_string(n - 1) + "' select='1'/>\n" +
+              "<xsl:template match='/'><r><xsl:value-of select='$g0'/></r></xsl:template>\n";
+     },
+     [](int n) { return "<r>" + std::to_string(n) + "</r>"; }},
+    {"globals, each a node set from the next", "chained globals",
+     [](int n) {
+       return Repeat(n - 1, [](int i) {
+                return "<xsl:variable name='g" + std::to_string(i) + "' select='$g" + std::to_string(i + 1) +
+                       " | /doc'/>\n";
+              }) +
+              "<xsl:variable name='g" + std::to_string(n - 1) + "' select='/doc/a'/>\n" +
+              "<xsl:template match='/'><r><xsl:value-of select='count($g0)'/></r></xsl:template>\n";
+     },
+     [](int) { return std::string("<r>2</r>"); }},
+    {"attribute sets, each using the next", "chained attribute sets",
+     [](int n) {
+       return Repeat(n - 1, [](int i) {
+                return "<xsl:attribute-set name='s" + std::to_string(i) + "' use-attribute-sets='s" +
+                       std::to_string(i + 1) + "'/>\n";
+              }) +
+              "<xsl:attribute-set name='s" + std::to_string(n - 1) +
+              "'><xsl:attribute name='a'>deep</xsl:attribute></xsl:attribute-set>\n" +
+              "<xsl:template match='/'><r xsl:use-attribute-sets='s0'/></xsl:template>\n";
+     },
+     [](int) { return std::string("<r a=\"deep\"/>"); }},
+    {"local node sets, each made from the one before", "chained node-set variables",
+     [](int n) {
+       return "<xsl:template match='/'><xsl:variable name='v0' select='/doc'/>\n" +
+              Repeat(n - 1, [](int i) {
+                return "<xsl:variable name='v" + std::to_string(i + 1) + "' select='$v" + std::to_string(i) +
+                       " | /doc/a'/>\n";
+              }) +
+              "<r><xsl:value-of select='count($v" + std::to_string(n - 1) + ")'/></r></xsl:template>\n";
+     },
+     [](int) { return std::string("<r>2</r>"); }},
+};
+
 // Each chain of n links: short, it gives the result; long, under the small
 // stack, it ends in error 56, named after a link.
 TEST_F(HostileStylesheet, LongChainsEndInAnErrorNotACrash) {
-  struct Chain {
-    const char* what;
-    std::function<std::string(int)> body;
-    const char* result;  // for n = 50
-  } chains[] = {
-      {"globals, each from the next",
-       [](int n) {
-         return Repeat(n - 1, [](int i) {
-                  return "<xsl:variable name='g" + std::to_string(i) + "' select='$g" + std::to_string(i + 1) +
-                         " + 1'/>\n";
-                }) +
-                "<xsl:variable name='g" + std::to_string(n - 1) + "' select='1'/>\n" +
-                "<xsl:template match='/'><r><xsl:value-of select='$g0'/></r></xsl:template>\n";
-       },
-       "<r>50</r>"},
-      {"globals, each a node set from the next",
-       [](int n) {
-         return Repeat(n - 1, [](int i) {
-                  return "<xsl:variable name='g" + std::to_string(i) + "' select='$g" + std::to_string(i + 1) +
-                         " | /doc'/>\n";
-                }) +
-                "<xsl:variable name='g" + std::to_string(n - 1) + "' select='/doc/a'/>\n" +
-                "<xsl:template match='/'><r><xsl:value-of select='count($g0)'/></r></xsl:template>\n";
-       },
-       "<r>2</r>"},
-      {"attribute sets, each using the next",
-       [](int n) {
-         return Repeat(n - 1, [](int i) {
-                  return "<xsl:attribute-set name='s" + std::to_string(i) + "' use-attribute-sets='s" +
-                         std::to_string(i + 1) + "'/>\n";
-                }) +
-                "<xsl:attribute-set name='s" + std::to_string(n - 1) +
-                "'><xsl:attribute name='a'>deep</xsl:attribute></xsl:attribute-set>\n" +
-                "<xsl:template match='/'><r xsl:use-attribute-sets='s0'/></xsl:template>\n";
-       },
-       "<r a=\"deep\"/>"},
-      {"local node sets, each made from the one before",
-       [](int n) {
-         return "<xsl:template match='/'><xsl:variable name='v0' select='/doc'/>\n" +
-                Repeat(n - 1, [](int i) {
-                  return "<xsl:variable name='v" + std::to_string(i + 1) + "' select='$v" + std::to_string(i) +
-                         " | /doc/a'/>\n";
-                }) +
-                "<r><xsl:value-of select='count($v" + std::to_string(n - 1) + ")'/></r></xsl:template>\n";
-       },
-       "<r>2</r>"},
-  };
-  for (const Chain& chain : chains) {
+  for (const Chain& chain : kChains) {
     TestSupport::CProgramRun run = Run(chain.body(50), 0);
     EXPECT_EQ(run.status, 0) << chain.what << "\n" << run.err;
-    EXPECT_NE(Result().find(chain.result), std::string::npos) << chain.what << "\n" << Result();
+    EXPECT_NE(Result().find(chain.result(50)), std::string::npos) << chain.what << "\n" << Result();
 
     run = Run(chain.body(5000));
     EXPECT_EQ(run.status, 1) << chain.what << "\n" << run.err;
     EXPECT_NE(run.err.find(kDeep), std::string::npos) << chain.what << "\n" << run.err.substr(0, 2000);
     EXPECT_NE(run.err.find("Processing terminated."), std::string::npos) << chain.what;
+  }
+}
+
+// The depth the README gives for "8 MB takes at least N <words>"; 0 when the
+// README does not say.
+int ReadmeDepth(const std::string& words) {
+  std::string readme = TestSupport::ReadAll((fs::path(KELTO_SOURCE_DIR) / "README.md").string());
+  // Lines are wrapped anywhere: read the text as one line.
+  readme = std::regex_replace(readme, std::regex("\\s+"), " ");
+  std::smatch found;
+  if (!std::regex_search(readme, found, std::regex("8 MB takes at least .*?([0-9,]+) " + words + "[ ,]")))
+    return 0;
+  std::string digits = found[1].str();
+  digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());
+  return std::stoi(digits);
+}
+
+// The README's depths hold: each chain as deep as it says runs to its end
+// under an 8 MB stack. The figures are those of an optimised build; a build
+// without optimisation, or with sanitizers, takes many times the stack per
+// level: there a quarter of each chain runs under a stack of 256 MB.
+TEST_F(HostileStylesheet, TheReadmeDepthsRunUnderAnEightMegabyteStack) {
+#if defined(KELTO_SANITIZED) || !defined(__OPTIMIZE__)
+  constexpr size_t kStack = size_t(256) << 20;
+  constexpr int kShare = 4;
+#else
+  constexpr size_t kStack = size_t(8) << 20;
+  constexpr int kShare = 1;
+#endif
+  for (const Chain& chain : kChains) {
+    int readme = ReadmeDepth(chain.readme);
+    ASSERT_GE(readme, 1000) << "the README gives no depth of " << chain.readme;
+    int depth = readme / kShare;
+    TestSupport::CProgramRun run = Run(chain.body(depth), kStack);
+    EXPECT_EQ(run.status, 0) << chain.what << ", " << depth << " deep\n" << run.err.substr(0, 2000);
+    EXPECT_NE(Result().find(chain.result(depth)), std::string::npos) << chain.what << "\n" << Result().substr(0, 200);
   }
 }
 

@@ -34,16 +34,9 @@ const CExpr* CollectChain(const T* top, std::vector<const T*>& chain) {
 }
 
 template <class T>
-XInterface<CValue> EvaluateArithmetic(const T* top, CContext* context) {
+[[gnu::noinline]] XInterface<CValue> EvaluateArithmeticChain(const T* top, CContext* context) {
   CExpr::EKind kind = T::Kind;
   Xpath::CValueConverter converter(context);
-  if (!top->LeftIsLink()) {
-    XInterface<CValue> left = top->LeftSite().Evaluate(top->GetLeft().Get(), context);
-    XInterface<CValue> right = top->RightSite().Evaluate(top->GetRight().Get(), context);
-    CNumber a = converter.ToNumber(*left);
-    CNumber b = converter.ToNumber(*right);
-    return new Xpath::CNumberValue(Arithmetic(kind, top->GetCode(), a, b));
-  }
   std::vector<const T*> chain;
   const CExpr* leftmost = CollectChain(top, chain);
   XInterface<CValue> left = chain.back()->LeftSite().Evaluate(leftmost, context);
@@ -57,6 +50,19 @@ XInterface<CValue> EvaluateArithmetic(const T* top, CContext* context) {
     a = Arithmetic(kind, chain[i]->GetCode(), a, converter.ToNumber(*right));
   }
   return new Xpath::CNumberValue(a);
+}
+
+// A chain of globals each computed from the next by arithmetic nests this
+// once per link: the chain's vector stays off the frame of a single step.
+template <class T>
+XInterface<CValue> EvaluateArithmetic(const T* top, CContext* context) {
+  if (top->LeftIsLink()) return EvaluateArithmeticChain(top, context);
+  XInterface<CValue> left = top->LeftSite().Evaluate(top->GetLeft().Get(), context);
+  XInterface<CValue> right = top->RightSite().Evaluate(top->GetRight().Get(), context);
+  Xpath::CValueConverter converter(context);
+  CNumber a = converter.ToNumber(*left);
+  CNumber b = converter.ToNumber(*right);
+  return new Xpath::CNumberValue(Arithmetic(T::Kind, top->GetCode(), a, b));
 }
 
 // Operands kept for the whole evaluation are compared through the

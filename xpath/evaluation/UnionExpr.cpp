@@ -84,9 +84,9 @@ private:
 XInterface<Xpath::CIterator> CUnionNodeSet::CreateIterator() { return new CUnionIterator(this); }
 
 // An operand that is not in document order (a host's node set) is put in
-// order first, since the union merges ordered sequences.
-XInterface<CNodeSet> InDocumentOrder(CContext* context, CNodeSet* nodeSet) {
-  if (nodeSet->IsDocumentOrder()) return nodeSet;
+// order first, since the union merges ordered sequences. Out of line: a
+// chain of globals each a union with the next nests the union's frame.
+[[gnu::noinline]] XInterface<CNodeSet> InDocumentOrder(CContext* context, CNodeSet* nodeSet) {
   XInterface<Xpath::CNodeArray> array =
       context->GetXpathImplementation()->GetNodeArrayFactory()->CreateNodeArray(context->GetDataSet());
   for (XInterface<Xpath::CIterator> it = nodeSet->CreateIterator(); Dom::XNode node = it->GetNode(); it->Next()) {
@@ -104,7 +104,9 @@ XInterface<Xpath::CValue> CUnionExpr::Evaluate(CContext* outer) const {
   XInterface<CUnionNodeSet> nodeSet = new CUnionNodeSet(context);
   for (size_t i = 0; i < m_operands.size(); ++i) {
     XInterface<Xpath::CValue> value = m_sites[i].Evaluate(m_operands[i].Get(), context);
-    nodeSet->m_operands.push_back(InDocumentOrder(context, RequireNodeSet(*value)));
+    CNodeSet* operand = RequireNodeSet(*value);
+    if (operand->IsDocumentOrder()) nodeSet->m_operands.emplace_back(operand);
+    else nodeSet->m_operands.push_back(InDocumentOrder(context, operand));
   }
   return new Xpath::CNodeSetValue(XInterface<CNodeSet>(nodeSet));
 }

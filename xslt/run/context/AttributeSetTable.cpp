@@ -52,14 +52,8 @@ void CMergedAttributeSet::Output(CContext& context) {
     size_t usedBegin = usedEnd, itemBegin = itemEnd;
     while (usedBegin > 0 && m_usedSetStamps[usedBegin - 1] == stamp) --usedBegin;
     while (itemBegin > 0 && m_attributes[itemBegin - 1].stamp == stamp) --itemBegin;
-    if (usedBegin < usedEnd) {
-      if (usedBegin == 0 && usedEnd == m_usedSets.size()) {
-        UseAttributeSets(context, m_usedSets);
-      } else {
-        UseAttributeSets(context, CExpandedNameList(m_usedSets.begin() + ptrdiff_t(usedBegin),
-                                                    m_usedSets.begin() + ptrdiff_t(usedEnd)));
-      }
-    }
+    if (usedBegin < usedEnd)
+      UseAttributeSets(context, std::span(m_usedSets).subspan(usedBegin, usedEnd - usedBegin));
     for (size_t i = itemBegin; i < itemEnd; ++i) WriteAttribute(context, m_attributes[i], written);
     usedEnd = usedBegin;
     itemEnd = itemBegin;
@@ -155,7 +149,7 @@ CMergedAttributeSet* CAttributeSetTable::FindCycle(const CMergedAttributeSet* st
   return nullptr;
 }
 
-void UseAttributeSets(CContext& context, const std::vector<Core::XInterface<CExpandedName>>& names) {
+void UseAttributeSets(CContext& context, std::span<const Core::XInterface<CExpandedName>> names) {
   CAttributeSetTable* sets = context.GetTopLevelContext()->GetAttributeSetTable();
   for (const Core::XInterface<CExpandedName>& name : names) {
     CMergedAttributeSet* set = sets->Find(name->NamespaceUri(), name->LocalName());

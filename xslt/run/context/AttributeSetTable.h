@@ -8,6 +8,7 @@
 // used sets; within one declaration the later wins, and two declarations of
 // equal precedence are an error.
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -97,6 +98,6 @@ private:
 // Writes the attributes of the named sets in the context; a name without a
 // set is fatal error 28, a set that uses itself (directly or not) fatal error
 // 28 as well.
-void UseAttributeSets(CContext& context, const std::vector<Core::XInterface<CExpandedName>>& names);
+void UseAttributeSets(CContext& context, std::span<const Core::XInterface<CExpandedName>> names);
 
 } // namespace XsltPrivate

@@ -122,9 +122,17 @@ void CContext::GiveBackXpathContext(Core::XInterface<Xpath::CContext>& xpath) {
   spares.push_back({std::move(given), std::move(kept)});
 }
 
+// Globals computed from globals nest an evaluation per link: the message of
+// a failure is made out of line, so that no string stands on each frame.
+namespace {
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowEvaluationError(CContext& context,
+                                                                  const Xpath::CXpathException& error) {
+  context.ThrowError(CXsltException::ExpressionEvaluationError, error.GetMessage());
+}
+} // namespace
+
 Core::XInterface<Xpath::CValue> CContext::EvaluateIn(const Xpath::CExpr* expr,
                                                      Core::XInterface<Xpath::CContext>& xpath) {
-  Core::String message;
   try {
     xpath = GetXpathContext();
     Core::XInterface<Xpath::CValue> value = expr->Evaluate(xpath.Get());
@@ -132,9 +140,8 @@ Core::XInterface<Xpath::CValue> CContext::EvaluateIn(const Xpath::CExpr* expr,
       return new Xpath::CNodeSetValue(new CGuardedNodeSet(value->GetNodeSet(), this));
     return value;
   } catch (const Xpath::CXpathException& error) {
-    message = error.GetMessage();
+    ThrowEvaluationError(*this, error);
   }
-  ThrowError(CXsltException::ExpressionEvaluationError, message);
 }
 
 Core::XInterface<Xpath::CValue> CContext::Evaluate(const Xpath::CExpr* expr) {

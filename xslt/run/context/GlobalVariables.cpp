@@ -11,9 +11,11 @@
 
 namespace XsltPrivate {
 
+// A chain of globals each computed from the next nests this once per link,
+// so its frame holds little: the value goes straight to its place.
 Core::XInterface<Xpath::CValue> CTopLevelVariableTable::Evaluate(int32_t index) {
-  if (m_values[size_t(index)] || size_t(index) >= m_scratch.size() || !m_runContext)
-    return m_values[size_t(index)];
+  Core::XInterface<Xpath::CValue>& value = m_values[size_t(index)];
+  if (value || size_t(index) >= m_scratch.size() || !m_runContext) return value;
   CScratch& scratch = m_scratch[size_t(index)];
   CExpandedName* name = scratch.param ? scratch.param->GetName() : scratch.variable->GetName();
   if (scratch.inProgress) m_runContext->ThrowError(Xslt::CXsltException::CircularVariableDefinitions,
@@ -22,25 +24,18 @@ Core::XInterface<Xpath::CValue> CTopLevelVariableTable::Evaluate(int32_t index) 
   // Cleared also when the evaluation fails: whoever catches that failure may
   // still ask for the global.
   struct CInProgress {
-    std::vector<CScratch>& scratch;
-    size_t index;
-    ~CInProgress() {
-      if (index < scratch.size()) scratch[index].inProgress = false;
-    }
-  } inProgress{m_scratch, size_t(index)};
+    bool& flag;
+    ~CInProgress() { flag = false; }
+  } inProgress{scratch.inProgress};
   scratch.inProgress = true;
   CStylesheetElement* declaration = scratch.param ? static_cast<CStylesheetElement*>(scratch.param.Get())
                                                   : static_cast<CStylesheetElement*>(scratch.variable.Get());
-  Core::XInterface<Xpath::CValue> value;
-  {
-    Core::XInterface<CContext> child(new CContext(*m_runContext, declaration, true));
-    child->KeepDocumentsForRun();
-    value = scratch.param ? scratch.param->Evaluate(*child) : scratch.variable->Evaluate(*child);
-    child->EndScope();
-    // A node set that turns out to need itself is reported as this global.
-    value = KeepNodeSetValue(value.Get(), child.Get(), name->NamespaceUri(), name->LocalName());
-  }
-  m_values[size_t(index)] = value;
+  Core::XInterface<CContext> child(new CContext(*m_runContext, declaration, true));
+  child->KeepDocumentsForRun();
+  Core::XInterface<Xpath::CValue> own = scratch.param ? scratch.param->Evaluate(*child) : scratch.variable->Evaluate(*child);
+  child->EndScope();
+  // A node set that turns out to need itself is reported as this global.
+  value = KeepNodeSetValue(own.Get(), child.Get(), name->NamespaceUri(), name->LocalName());
   return value;
 }
 

@@ -39,6 +39,14 @@ private:
   size_t m_index = 0;
 };
 
+// Out of line: sets made from sets nest this walk once per link.
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowCircular(CContext* owner, Core::StringView namespaceUri,
+                                                           Core::StringView localName) {
+  if (owner) owner->ThrowError(Xslt::CXsltException::CircularVariableDefinitions, namespaceUri, localName);
+  throw Xslt::CXsltException(Xslt::CXsltException::CircularVariableDefinitions, Core::String(namespaceUri),
+                             Core::String(localName));
+}
+
 } // namespace
 
 CKeptNodeSet::CKeptNodeSet(Xpath::CNodeSet* inner, CContext* owner, Core::StringView namespaceUri,
@@ -93,10 +101,7 @@ bool CKeptNodeSet::Has(size_t index) {
 bool CKeptNodeSet::ProduceOne() {
   if (m_failure) std::rethrow_exception(m_failure);
   // Producing a node needed this very set: walked on, it would never end.
-  if (m_producing) {
-    if (m_owner) m_owner->ThrowError(Xslt::CXsltException::CircularVariableDefinitions, m_namespaceUri, m_localName);
-    throw Xslt::CXsltException(Xslt::CXsltException::CircularVariableDefinitions, m_namespaceUri, m_localName);
-  }
+  if (m_producing) ThrowCircular(m_owner.Get(), m_namespaceUri, m_localName);
   // A set made from a set made from a set... is walked as deep as it was
   // made: a nesting of the run.
   std::optional<CNestingLevel> level;

@@ -102,6 +102,9 @@ void CVariableTable::PopScope() {
 }
 
 Core::XInterface<Xpath::CVariableBindingSet> CVariableTable::GetSnapshot() {
+  // Nothing bound, as where a global is evaluated: the globals themselves,
+  // one look-up and one frame less per global computed from another.
+  if (!m_head) return m_globals;
   if (!m_snapshot) m_snapshot = new CVariableSnapshot(m_head.Get(), m_globals.Get());
   return m_snapshot;
 }
@@ -116,19 +119,22 @@ CTopLevelVariableTable::CTopLevelVariableTable() = default;
 
 CTopLevelVariableTable::~CTopLevelVariableTable() = default;
 
+int32_t CTopLevelVariableTable::Find(Core::StringView namespaceUri, Core::StringView localName) const {
+  if (m_index.empty()) return -1;
+  auto it = m_index.find(CName{namespaceUri, localName});
+  return it == m_index.end() ? -1 : it->second;
+}
+
 Core::XInterface<Xpath::CValue> CTopLevelVariableTable::GetValue(Core::StringView namespaceUri,
                                                                 Core::StringView localName) {
-  if (m_index.empty()) return nullptr;
-  auto it = m_index.find(CName{namespaceUri, localName});
-  if (it == m_index.end()) return nullptr;
-  return Evaluate(it->second);
+  int32_t index = Find(namespaceUri, localName);
+  return index < 0 ? nullptr : Evaluate(index);
 }
 
 Core::XInterface<Xpath::CValue> CTopLevelVariableTable::PeekValue(Core::StringView namespaceUri,
                                                                  Core::StringView localName) {
-  if (m_index.empty()) return nullptr;
-  auto it = m_index.find(CName{namespaceUri, localName});
-  return it == m_index.end() ? nullptr : m_values[size_t(it->second)];
+  int32_t index = Find(namespaceUri, localName);
+  return index < 0 ? nullptr : m_values[size_t(index)];
 }
 
 void CTopLevelVariableTable::MarkImportBoundary() { m_importBoundary = int32_t(m_values.size()); }

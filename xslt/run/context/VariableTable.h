@@ -99,6 +99,10 @@ public:
   int32_t GetCount() const { return int32_t(m_values.size()); }
 
 private:
+  // The entry of the name, -1 when none. Out of line: a global computed from
+  // another nests the look-up's caller, not its key.
+  [[gnu::noinline]] int32_t Find(Core::StringView namespaceUri, Core::StringView localName) const;
+
   struct CScratch {
     Core::XInterface<CParam> param;
     Core::XInterface<CVariable> variable;
