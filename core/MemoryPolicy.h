@@ -20,11 +20,11 @@ constexpr size_t LARGE_PAGE_SIZE = size_t(2) << 20;
 // What the heap and the pool may hold in small pages. Every run's heap holds
 // about half a megabyte of buffers and tables. The pool cuts a document's
 // node blocks whole as they double, so a small run's few written pages there
-// may be spread over a few hundred kilobytes; a run that cuts past half a
-// megabyte is reading a document of hundreds of kilobytes at least. (The
-// small-block range's small part is FIRST_SLABS below.)
+// may be spread over a few hundred kilobytes; a run that cuts past that is
+// reading a document of hundreds of kilobytes at least. (The small-block
+// range's small part is FIRST_SLABS below.)
 constexpr size_t SMALL_HEAP_BYTES = LARGE_PAGE_SIZE;
-constexpr size_t SMALL_POOL_BYTES = size_t(512) << 10;
+constexpr size_t SMALL_POOL_BYTES = size_t(384) << 10;
 
 constexpr uintptr_t LargePageFloor(uintptr_t at) { return at & ~uintptr_t(LARGE_PAGE_SIZE - 1); }
 constexpr uintptr_t LargePageCeil(uintptr_t at) { return LargePageFloor(at + LARGE_PAGE_SIZE - 1); }

@@ -149,10 +149,10 @@ std::vector<std::pair<char*, size_t>> TakeLikeADocument(CBlockArena& arena, size
 }
 
 // A run whose documents take a few blocks makes no large page present: its
-// pages fault in as it writes them. A run that goes on past half a megabyte
-// shows it will need more, and its further blocks come from large pages
-// made present a large page's worth at a time, long before it has written
-// a large page's worth of small ones.
+// pages fault in as it writes them. A run that goes on past a few hundred
+// kilobytes shows it will need more, and its further blocks come from large
+// pages made present a large page's worth at a time, long before it has
+// written a large page's worth of small ones.
 TEST(BlockPool, ARunTakesLargePagesOnceItOutgrowsTheSmallOnes) {
   constexpr size_t kSmallRun = 192 << 10;
   constexpr size_t kGrowingRun = 768 << 10;
