@@ -54,7 +54,7 @@ public:
       }
       // A heap given back in part is made present again from where it stands.
       if (end < m_present) m_present = end;
-      if (!m_stepping && end > seen && !IsSmallRun(end - m_start)) {
+      if (!m_stepping && end > seen && end - m_start >= SMALL_HEAP_BYTES) {
         m_stepping = true;
         // The allocator may have written the head of the heap's rest where
         // the pages made present end.

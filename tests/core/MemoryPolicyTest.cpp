@@ -8,7 +8,6 @@ namespace {
 
 using Core::CPresentSpan;
 using Core::LARGE_PAGE_SIZE;
-using Core::SMALL_RUN_BYTES;
 
 constexpr size_t kLarge = LARGE_PAGE_SIZE;
 
@@ -33,21 +32,23 @@ TEST(MemoryPolicy, RoundsToPages) {
   }
 }
 
-// A run is small below one size, the same for the heap, the pool and the
-// small-block range, and it holds no more than a large page there.
-TEST(MemoryPolicy, ARunIsSmallBelowOneSize) {
-  EXPECT_TRUE(Core::IsSmallRun(0));
-  EXPECT_TRUE(Core::IsSmallRun(SMALL_RUN_BYTES - 1));
-  EXPECT_FALSE(Core::IsSmallRun(SMALL_RUN_BYTES));
-  EXPECT_LE(SMALL_RUN_BYTES, kLarge);
+// A small run holds no more than a large page in small pages in any of the
+// three places, and the pool and the small-block range outgrow theirs
+// within half a megabyte: a run that writes more there will write
+// megabytes, which small pages would cost it a fault each.
+TEST(MemoryPolicy, EachPlaceTakesSmallPagesForAtMostALargePage) {
+  EXPECT_LE(Core::SMALL_HEAP_BYTES, kLarge);
+  EXPECT_LE(Core::SMALL_POOL_BYTES, size_t(512) << 10);
+  EXPECT_LE(Core::FIRST_SLABS * Core::SMALL_PAGE_SIZE, size_t(512) << 10);
 }
 
-// Memory filled from its start in pieces: a small run makes nothing present
-// ahead; each large page after it is made present whole by its first piece,
-// every byte once.
+// The small-block range, filled from its start in pieces: nothing is made
+// present ahead in its first large page, which holds the first slabs; each
+// large page after it is made present whole by its first piece, every byte
+// once.
 TEST(MemoryPolicy, WhatAPieceMakesPresent) {
   constexpr size_t kPiece = 64 << 10;
-  constexpr size_t kSmall = SMALL_RUN_BYTES;
+  constexpr size_t kSmall = kLarge;
   struct {
     size_t at;
     CPresentSpan span;
@@ -66,7 +67,7 @@ TEST(MemoryPolicy, WhatAPieceMakesPresent) {
   for (size_t at = 0; at < kSmall + 4 * kLarge; at += kPiece) {
     CPresentSpan span = Core::SpanToMakePresent(at);
     if (span.to == span.from) {
-      EXPECT_TRUE(Core::IsSmallRun(at) || at < present) << at;
+      EXPECT_TRUE(at < kSmall || at < present) << at;
       continue;
     }
     EXPECT_EQ(span.from, present) << at;

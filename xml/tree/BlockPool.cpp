@@ -171,7 +171,7 @@ void CBlockArena::NewRegion(size_t size) {
   if (m_next) Keep(m_next, size_t(m_end - m_next));
   m_next = m_end = m_present = nullptr;
   char* region = nullptr;
-  size_t bytes = Core::SMALL_RUN_BYTES;
+  size_t bytes = Core::SMALL_POOL_BYTES;
   if (m_counts.smallBytes == 0 && size <= bytes && (region = Core::MapSmallPages(bytes))) {
     m_counts.smallBytes = bytes;
     m_present = region + bytes;

@@ -149,29 +149,33 @@ std::vector<std::pair<char*, size_t>> TakeLikeADocument(CBlockArena& arena, size
 }
 
 // A run whose documents take a few blocks makes no large page present: its
-// pages fault in as it writes them. Past the small run the pool
-// makes its pages present a large page's worth at a time.
-TEST(BlockPool, ASmallRunMakesNoLargePagePresent) {
+// pages fault in as it writes them. A run that goes on past a few hundred
+// kilobytes shows it will need more, and its further blocks come from large
+// pages made present a large page's worth at a time, long before it has
+// written a large page's worth of small ones.
+TEST(BlockPool, ARunTakesLargePagesOnceItOutgrowsTheSmallOnes) {
+  constexpr size_t kSmallRun = 192 << 10;
+  constexpr size_t kGrowingRun = 768 << 10;
   CBlockArena& arena = FreshArena();
-  size_t small = Core::SMALL_RUN_BYTES - Core::SMALL_RUN_BYTES / 4;
-  auto taken = TakeLikeADocument(arena, small);
+  auto taken = TakeLikeADocument(arena, kSmallRun);
   // Given back and taken again, by a second document alike.
   for (auto [block, size] : taken) arena.Give(block, size);
-  taken = TakeLikeADocument(arena, small);
+  taken = TakeLikeADocument(arena, kSmallRun);
   CBlockPoolCounts counts = arena.Counts();
   EXPECT_EQ(counts.regionBytes, 0u);
   EXPECT_EQ(counts.presentBytes, 0u);
 #if defined(__linux__)
-  EXPECT_EQ(counts.smallBytes, Core::SMALL_RUN_BYTES);
+  EXPECT_GE(counts.smallBytes, kSmallRun);
+  EXPECT_LT(counts.smallBytes, kGrowingRun);
 #endif
 
-  auto more = TakeLikeADocument(arena, 2 * Core::LARGE_PAGE_SIZE);
-  counts = arena.Counts();
+  auto more = TakeLikeADocument(arena, kGrowingRun);
+  CBlockPoolCounts grown = arena.Counts();
 #if defined(__linux__)
-  EXPECT_EQ(counts.smallBytes, Core::SMALL_RUN_BYTES);
-  EXPECT_GE(counts.regionBytes, Core::LARGE_PAGE_SIZE);
-  EXPECT_GE(counts.presentBytes, Core::LARGE_PAGE_SIZE);
-  EXPECT_EQ(counts.presentBytes % Core::LARGE_PAGE_SIZE, 0u);
+  EXPECT_EQ(grown.smallBytes, counts.smallBytes);
+  EXPECT_GE(grown.regionBytes, Core::LARGE_PAGE_SIZE);
+  EXPECT_GE(grown.presentBytes, Core::LARGE_PAGE_SIZE);
+  EXPECT_EQ(grown.presentBytes % Core::LARGE_PAGE_SIZE, 0u);
 #endif
   for (auto [block, size] : more) arena.Give(block, size);
   for (auto [block, size] : taken) arena.Give(block, size);
@@ -192,7 +196,7 @@ TEST(BlockPool, TheLastBlockCutGrowsWhereItLies) {
   EXPECT_TRUE(arena.Grow(second, 512, 1 << 16));
   second[(1 << 16) - 1] = 'c';
   // Not past the fresh memory the pool has.
-  EXPECT_FALSE(arena.Grow(second, 1 << 16, Core::SMALL_RUN_BYTES));
+  EXPECT_FALSE(arena.Grow(second, 1 << 16, size_t(4) << 20));
   arena.Give(second, 1 << 16);
   arena.Give(first, 4096);
 }
