@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "xml/tree/Names.h"
+#include "xml/tree/NamespaceScope.h"
 
 namespace {
 

@@ -119,8 +119,8 @@ CDocumentStore::CBorrowedSet*& CDocumentStore::BorrowedSet(int32_t elementIndex)
   return slots[size_t(elementIndex) % kBorrowedPage];
 }
 
-CNamespaceNode* CDocumentStore::BorrowNamespace(const CElementNode* element, const CNamespaceNode* entry,
-                                                int32_t place) {
+CNamespaceNode* CDocumentStore::BorrowNamespace(const CElementNode* element, const CNamespaceNode* entry) {
+  const int32_t place = entry->ordinal - 1;
   CBorrowedSet*& set = BorrowedSet(element->nodeIndex);
   if (!set) {
     int32_t count = element->scope->GetCount();
@@ -148,7 +148,6 @@ CNamespaceNode* CDocumentStore::BorrowNamespace(const CElementNode* element, con
   node->kind = Kind(BORROWED_NAMESPACE_KIND);
   node->useCount = 0;
   node->parent = const_cast<CElementNode*>(element);
-  node->position = uint32_t(place + 1);
   set->Nodes()[place] = node;
   ++set->live;
   ++borrowedLive;
@@ -158,7 +157,7 @@ CNamespaceNode* CDocumentStore::BorrowNamespace(const CElementNode* element, con
 void CDocumentStore::ReturnNamespace(CNamespaceNode* node) {
   auto* element = static_cast<CElementNode*>(node->parent);
   CBorrowedSet*& set = BorrowedSet(element->nodeIndex);
-  set->Nodes()[node->position - 1] = nullptr;
+  set->Nodes()[node->ordinal - 1] = nullptr;
   if (--set->live == 0) {
     std::free(set);
     set = nullptr;

@@ -7,6 +7,7 @@
 
 #include "xml/tree/Dom.h"
 #include "xml/tree/Names.h"
+#include "xml/tree/NamespaceScope.h"
 
 namespace Dom {
 
@@ -95,15 +96,13 @@ struct CDocumentStore {
   // a handle holds it: a walk over every element's namespace axis costs only
   // the nodes it holds. Asked for again while it lives, the same node;
   // made anew later, a node of the same place in document order.
-  // The node takes the place given (0-based) in the element's list.
-  CNamespaceNode* BorrowNamespace(const CElementNode* element, const CNamespaceNode* entry, int32_t place);
+  CNamespaceNode* BorrowNamespace(const CElementNode* element, const CNamespaceNode* entry);
   // Called when the last handle to a borrowed node goes.
   void ReturnNamespace(CNamespaceNode* node);
   // Borrowed nodes alive, and the nodes the store has room for.
   size_t GetBorrowedCount() const { return borrowedLive; }
   size_t GetBorrowedCapacity() const { return borrowedCapacity; }
-  // The live nodes of one element, by their place in its scope's list,
-  // follow the head.
+  // The live nodes of one element, by their ordinal, follow the head.
   struct CBorrowedSet {
     int32_t live;
     int32_t count;

@@ -204,18 +204,18 @@ struct CProcessingInstructionNode : CNode {
 };
 
 // An entry of a namespace scope, or its copy for an element that has it in
-// scope without declaring it (CDocumentStore::BorrowNamespace). Its ordinal is 0 while the
-// bucket is unused. Only a copy is counted, through the use count that
-// handles keep: it is given back when the last handle goes.
+// scope without declaring it (CDocumentStore::BorrowNamespace). Its ordinal
+// is its place among the element's namespace nodes, from 1. Only a copy is
+// counted, through the use count that handles keep: it is given back when
+// the last handle goes.
 struct CNamespaceNode : CCountedNode {
   int32_t ordinal;
   CNode* parent;
   const char16_t* prefix;
   const char16_t* namespaceUri;
-  uint32_t position;  // 1-based place in its scope's list, fixed once the scope is complete
   uint32_t prefixLength;
   uint32_t uriLength;
-  uint32_t hash;
+  uint32_t hash;  // the keyed hash of the prefix
 };
 
 inline CAttributeNode* CElementNode::Attributes() const {
@@ -580,7 +580,7 @@ inline int32_t NodeIndexOf(const CNode* node) {
 inline uint64_t CNode::GetOrderKey() const {
   if (kind->nodeType == NAMESPACE_NODE) {
     auto* ns = static_cast<const CNamespaceNode*>(this);
-    return (uint64_t(uint32_t(NodeIndexOf(ns->parent))) << 32) | ns->position;
+    return (uint64_t(uint32_t(NodeIndexOf(ns->parent))) << 32) | uint32_t(ns->ordinal);
   }
   return uint64_t(uint32_t(NodeIndexOf(this))) << 32;
 }

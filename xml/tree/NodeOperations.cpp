@@ -3,7 +3,7 @@
 
 #include "xml/tree/DocumentStore.h"
 #include "xml/tree/Dom.h"
-#include "xml/tree/Names.h"
+#include "xml/tree/NamespaceScope.h"
 
 namespace Dom {
 
@@ -123,18 +123,13 @@ String AttributeValueOf(const CNode* n, StringView qualifiedName) {
   CNode* attribute = FindAttribute(n, qualifiedName);
   return attribute ? ToString(attribute->ValueView()) : String();
 }
-// The namespace node of element for an entry of its scope, at its place in
-// the scope's list: the entry itself when the element declared it,
-// otherwise the element's own copy, so that every element has namespace
-// nodes of its own. A copy is counted: the caller holds it in a handle at
-// once.
-CNode* NamespaceNodeOf(const CElementNode* element, CNamespaceNode* entry, int32_t place) {
-  if (!entry || entry->parent == element) return entry;
-  return element->kind->ownerDocument->store->BorrowNamespace(element, entry, place);
-}
+// The namespace node of element for an entry of its scope: the entry
+// itself when the element declared it, otherwise the element's own copy, so
+// that every element has namespace nodes of its own. A copy is counted: the
+// caller holds it in a handle at once.
 CNode* NamespaceNodeOf(const CElementNode* element, CNamespaceNode* entry) {
   if (!entry || entry->parent == element) return entry;
-  return NamespaceNodeOf(element, entry, int32_t(element->scope->GetPosition(entry->ordinal)) - 1);
+  return element->kind->ownerDocument->store->BorrowNamespace(element, entry);
 }
 
 CNode* FindNamespace(const CNode* n, StringView prefix) {
@@ -392,7 +387,7 @@ CNode* NamespaceMapNamedItem(const CNamedNodeMap* map, StringView prefix) {
 }
 CNode* NamespaceMapItem(const CNamedNodeMap* map, int32_t index) {
   if (index < 0 || index >= map->scope->GetCount()) return nullptr;
-  return NamespaceNodeOf(map->element, map->scope->GetItem(index), index);
+  return NamespaceNodeOf(map->element, map->scope->GetItem(index));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "xslt/processor/DomInputHandler.h"
 
 #include "core/StringHelpers.h"
-#include "xml/tree/Names.h"
+#include "xml/tree/NamespaceScope.h"
 
 namespace XsltPrivate {
 

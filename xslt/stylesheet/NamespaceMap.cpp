@@ -1,6 +1,6 @@
 #include "xslt/stylesheet/NamespaceMap.h"
 
-#include "xml/tree/Names.h"
+#include "xml/tree/NamespaceScope.h"
 
 namespace XsltPrivate {
 

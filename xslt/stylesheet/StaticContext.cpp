@@ -7,7 +7,7 @@
 #include "core/KeyedHash.h"
 #include "core/StringHelpers.h"
 #include "core/Uri.h"
-#include "xml/tree/Names.h"
+#include "xml/tree/NamespaceScope.h"
 #include "xml/tree/QName.h"
 #include "xml/xslt/LocationHandler.h"
 #include "xml/xslt/StylesheetSpaceHandler.h"

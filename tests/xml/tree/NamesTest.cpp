@@ -111,20 +111,18 @@ TEST(NameTable, ALongChainDrawsANewKey) {
   EXPECT_LT(table.GetProbeCount() - probes, 8 * 80);
 }
 
-TEST(NamespaceScope, GrowsAndDerivesInBucketOrder) {
+TEST(NamespaceScope, DerivesAndFinds) {
   Dom::CStoreArena arena;
   Dom::CNodeKind kind{};
   CNamespaceScope* list = nullptr;
   CNamespaceScope* root = CNamespaceScope::CreateRoot(arena, &kind, list);
   root->Add(u"");
   root->Add(u"xml");
-  EXPECT_EQ(root->GetBucketCount(), 4);
   CNamespaceScope* derived = CNamespaceScope::CreateDerived(arena, *root, list);
   EXPECT_EQ(list, derived);
   EXPECT_EQ(derived->next, root);
   const char16_t* prefixes[] = {u"a", u"b", u"c", u"d"};
   for (const char16_t* p : prefixes) derived->Add(p);
-  EXPECT_EQ(derived->GetBucketCount(), 8);
   EXPECT_EQ(derived->GetCount(), 6);
   for (const char16_t* p : {u"", u"xml", u"a", u"b", u"c", u"d"}) {
     ASSERT_NE(derived->Find(p), nullptr) << Core::ToUtf8(p);
@@ -137,10 +135,7 @@ TEST(NamespaceScope, GrowsAndDerivesInBucketOrder) {
   EXPECT_EQ(derived->Add(u"b")->ordinal, ordinal);
   EXPECT_EQ(derived->GetCount(), 6);
 
-  // A scope derived from a grown one keeps its buckets and lists the
-  // inherited entries in the parent's bucket order.
   CNamespaceScope* child = CNamespaceScope::CreateDerived(arena, *derived, list);
-  EXPECT_EQ(child->GetBucketCount(), 8);
   ASSERT_EQ(child->GetCount(), 6);
   // The inherited entries are the parent's own, not copies.
   String listed;
@@ -149,35 +144,14 @@ TEST(NamespaceScope, GrowsAndDerivesInBucketOrder) {
     EXPECT_EQ(inherited, derived->Find(Core::StringView(inherited->prefix, inherited->prefixLength)));
     listed += u"[" + String(inherited->prefix, inherited->prefixLength) + u"]";
   }
-  // h * 9 + unit over 8 buckets: "" 0, "xml" 1, then a (home 1), b (2),
-  // c (3) and d (4) each moved on to the next free one.
   EXPECT_EQ(listed, u"[][xml][a][b][c][d]");
+  // A list read before a declaration is read anew after it.
   child->Add(u"z");
+  child->Add(u"a");
   EXPECT_EQ(Core::StringView(child->GetItem(6)->prefix), u"z");
   EXPECT_EQ(child->GetItem(6)->ordinal, 7);
-}
-
-// The namespace map lists an element's namespace nodes in the bucket order
-// of the scope it was copied from (prefixes hashed as h * 9 + unit), then
-// its own new prefixes; copies of an element write them in that order.
-TEST(NamespaceScope, MapOrderFollowsTheBuckets) {
-  KeltoTest::CTreeFixture trees;
-  Dom::XNode doc = trees.Build(
-      u"<r xmlns:xsl='urn:xsl' xmlns:fo='urn:fo' xmlns:a='urn:a'><e xmlns:b='urn:b'><f/></e></r>");
-  auto prefixes = [](const Dom::CNode* element) {
-    String out;
-    Dom::XNamedNodeMap map = element->GetNamespaces();
-    for (int32_t i = 0; i < map->GetLength(); ++i) out += u"[" + map->Item(i)->GetNodeName() + u"]";
-    return out;
-  };
-  Dom::CNode* r = doc->GetDocumentElement().Get();
-  Dom::CNode* e = r->FirstChild();
-  // r: the root scope's two entries, then xsl, which grows the scope from
-  // 4 to 8 buckets when fo comes, then a.
-  EXPECT_EQ(prefixes(r), u"[][xml][xsl][fo][a]");
-  // e: r's buckets 0 "", 1 xml, 2 a, 5 fo, 7 xsl, then its own b.
-  EXPECT_EQ(prefixes(e), u"[][xml][a][fo][xsl][b]");
-  EXPECT_EQ(prefixes(e->FirstChild()), prefixes(e));
+  EXPECT_EQ(child->GetItem(2), child->Find(u"a"));
+  EXPECT_NE(child->GetItem(2), derived->Find(u"a"));
 }
 
 TEST(NamespaceScope, ManyDeclarationsInOneElement) {
@@ -261,51 +235,6 @@ TEST(NameTable, ParsedNamesInManyNamespacesKeepProbesShort) {
 
 namespace {
 
-// A plain model of a scope: linear probing from h * 9 + unit, growth at
-// three quarters, the in-order list rebuilt from the old buckets.
-struct CModelScope {
-  std::vector<String> buckets = std::vector<String>(4);
-  std::vector<bool> used = std::vector<bool>(4);
-  std::vector<String> order;
-  int32_t count = 0;
-
-  size_t Home(const String& p) const { return Dom::HashPrefix(p) % buckets.size(); }
-  void Place(std::vector<String>& b, std::vector<bool>& u, const String& p) const {
-    size_t i = Dom::HashPrefix(p) % b.size();
-    while (u[i]) i = (i + 1) % b.size();
-    b[i] = p;
-    u[i] = true;
-  }
-  void Add(const String& p) {
-    for (size_t i = Home(p);; i = (i + 1) % buckets.size()) {
-      if (!used[i]) break;
-      if (buckets[i] == p) return;
-    }
-    if (count >= int32_t(buckets.size() * 3 / 4)) {
-      std::vector<String> b(buckets.size() * 2);
-      std::vector<bool> u(buckets.size() * 2);
-      order.clear();
-      // The rebuilt list follows the old buckets, not the new ones.
-      for (size_t i = 0; i < buckets.size(); ++i) {
-        if (!used[i]) continue;
-        Place(b, u, buckets[i]);
-        order.push_back(buckets[i]);
-      }
-      buckets.swap(b);
-      used.swap(u);
-    }
-    Place(buckets, used, p);
-    order.push_back(p);
-    ++count;
-  }
-  std::vector<String> BucketOrder() const {
-    std::vector<String> out;
-    for (size_t i = 0; i < buckets.size(); ++i)
-      if (used[i]) out.push_back(buckets[i]);
-    return out;
-  }
-};
-
 std::vector<String> ListOf(const CNamespaceScope& scope) {
   std::vector<String> out;
   for (int32_t i = 0; i < scope.GetCount(); ++i)
@@ -313,9 +242,9 @@ std::vector<String> ListOf(const CNamespaceScope& scope) {
   return out;
 }
 
-// Prefixes that all share one value of h * 9 + unit still find their entries
-// quickly, and sit in exactly the buckets plain linear probing gives them.
-TEST(NamespaceScope, CraftedPrefixesKeepTheirPlaces) {
+// Prefixes that all share one value of h * 9 + unit still find their
+// entries quickly, and are listed as they came.
+TEST(NamespaceScope, CraftedPrefixesStayApart) {
   std::vector<String> blocks;
   const uint32_t target = 9u * 0x6000 + 0x6000;
   for (uint32_t a = 0x4E00; a <= 0x9FA5 && blocks.size() < 40; ++a) {
@@ -326,37 +255,30 @@ TEST(NamespaceScope, CraftedPrefixesKeepTheirPlaces) {
   std::vector<String> prefixes;
   for (const String& x : blocks)
     for (const String& y : blocks) prefixes.push_back(x + y);
-  // Ordinary prefixes among them land inside the long run.
   for (int i = 0; i < 80; ++i) prefixes.insert(prefixes.begin() + i * 17, u"p" + Num(i));
 
   Dom::CStoreArena arena;
   Dom::CNodeKind kind{};
   CNamespaceScope* list = nullptr;
   CNamespaceScope* root = CNamespaceScope::CreateRoot(arena, &kind, list);
-  CModelScope model;
-  for (const String& p : prefixes) {
-    root->Add(p);
-    model.Add(p);
-  }
-  ASSERT_EQ(root->GetCount(), int32_t(prefixes.size()));
-  EXPECT_EQ(ListOf(*root), model.order);
+  for (const String& p : prefixes) root->Add(p);
+  EXPECT_EQ(ListOf(*root), prefixes);
   for (const String& p : prefixes) {
     ASSERT_NE(root->Find(p), nullptr);
     EXPECT_EQ(Core::StringView(root->Find(p)->prefix), Core::StringView(p));
   }
   EXPECT_EQ(root->Find(blocks[0]), nullptr);
 
-  // A copy lists the entries in bucket order and goes on like the model.
+  // A derived scope goes on after the inherited ones; a prefix met again
+  // keeps its place.
   CNamespaceScope* derived = CNamespaceScope::CreateDerived(arena, *root, list);
-  EXPECT_EQ(ListOf(*derived), model.BucketOrder());
-  model.order = model.BucketOrder();
+  std::vector<String> expected = prefixes;
   for (int i = 0; i < 2000; ++i) {
     String p = blocks[size_t(i % 40)] + blocks[size_t(i / 40 % 40)] + blocks[size_t(i % 7)];
+    if (!derived->Find(p)) expected.push_back(p);
     derived->Add(p);
-    model.Add(p);
   }
-  EXPECT_EQ(ListOf(*derived), model.order);
-  EXPECT_EQ(derived->GetCount(), model.count);
+  EXPECT_EQ(ListOf(*derived), expected);
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include "support/TreeFixture.h"
 #include "xml/parser/Sxp.h"
 #include "xml/tree/DocumentStore.h"
-#include "xml/tree/Names.h"
+#include "xml/tree/NamespaceScope.h"
 
 namespace {
 
@@ -136,7 +136,7 @@ TEST(NamespaceBound, ManyDeclaringElementsStillBuild) {
   EXPECT_LT(NewestScope(doc)->GetByteTotal(), 10000 * 2048);
 }
 
-// Under a root of 46 prefixes (64 buckets) 70,000 elements redeclare the
+// Under a root of 46 prefixes 70,000 elements redeclare the
 // default namespace, one node each: their scopes take no more than their
 // one declaration each.
 TEST(NamespaceBound, RedeclaringElementsTakeTheirDeclarations) {
@@ -150,7 +150,6 @@ TEST(NamespaceBound, RedeclaringElementsTakeTheirDeclarations) {
   text += u"</r>";
   Parse(trees, doc, text);
   const CNamespaceScope* newest = NewestScope(doc);
-  EXPECT_EQ(newest->GetBucketCount(), 64);
   EXPECT_LT(newest->GetByteTotal(), kElements * 256);
   Dom::CNode* r = doc->GetDocumentElement().Get();
   int children = 0;

@@ -9,7 +9,7 @@
 #include "support/TreeFixture.h"
 #include "xml/parser/Sxp.h"
 #include "xml/tree/DocumentStore.h"
-#include "xml/tree/Names.h"
+#include "xml/tree/NamespaceScope.h"
 
 namespace {
 
@@ -109,10 +109,9 @@ TEST(NamespaceChain, DeepNestingDeclaringOnEveryLevel) {
   EXPECT_LT(StoreOf(doc)->arena.GetUsedBytes(), size_t(kDepth) * 256);
 }
 
-// Every element's namespace nodes as prefix=URI@place, in map order: the
-// order of a scope's list, with redeclared, undeclared (xmlns="") and
-// shadowed prefixes, scopes grown by their own declarations, prefixes of one
-// hash, and elements that declare nothing under ones that do.
+// Every element's namespace nodes as prefix=URI@ordinal, in map order, with
+// redeclared, undeclared (xmlns="") and shadowed prefixes, and elements that
+// declare nothing under ones that do.
 String Listing(const Dom::CNode* node) {
   String out;
   for (const Dom::CNode* e = node; e; e = e->NextSibling()) {
@@ -123,7 +122,7 @@ String Listing(const Dom::CNode* node) {
       XNode ns = map->Item(i);
       out += u" " + ns->GetNodeName() + u"=" + ns->GetNodeValue();
       auto* raw = static_cast<const Dom::CNamespaceNode*>(ns.Get());
-      out += u"@" + Num(int(raw->position));
+      out += u"@" + Num(raw->ordinal);
       if (raw->Parent() != e) out += u"!";
       XNode named = map->GetNamedItem(ns->GetNodeName());
       if (named->GetOrderKey() != ns->GetOrderKey()) out += u"?";
@@ -148,20 +147,20 @@ TEST(NamespaceChain, NamespaceNodesKeepTheirOrder) {
       {u"<r xmlns:xsl='urn:xsl' xmlns:fo='urn:fo' xmlns:a='urn:a'><e xmlns:b='urn:b' xmlns:c='urn:c' xmlns:d='urn:d'>"
        u"<f xmlns:fo='urn:fo2' xmlns:e='urn:e'/><g xmlns:aj='urn:aj' xmlns:ba='urn:ba'><h xmlns:aj='urn:aj2'/></g></e></r>",
        u"r: =@1 xml=http://www.w3.org/XML/1998/namespace@2 xsl=urn:xsl@3 fo=urn:fo@4 a=urn:a@5\n"
-       u"e: =@1 xml=http://www.w3.org/XML/1998/namespace@2 a=urn:a@3 b=urn:b@4 fo=urn:fo@5 xsl=urn:xsl@6 c=urn:c@7 d=urn:d@8\n"
-       u"f: =@1 a=urn:a@2 b=urn:b@3 c=urn:c@4 d=urn:d@5 fo=urn:fo2@6 xml=http://www.w3.org/XML/1998/namespace@7 xsl=urn:xsl@8 e=urn:e@9\n"
-       u"g: =@1 a=urn:a@2 b=urn:b@3 c=urn:c@4 d=urn:d@5 fo=urn:fo@6 xml=http://www.w3.org/XML/1998/namespace@7 xsl=urn:xsl@8 aj=urn:aj@9 ba=urn:ba@10\n"
-       u"h: =@1 a=urn:a@2 b=urn:b@3 c=urn:c@4 d=urn:d@5 fo=urn:fo@6 aj=urn:aj2@7 ba=urn:ba@8 xml=http://www.w3.org/XML/1998/namespace@9 xsl=urn:xsl@10\n"},
+       u"e: =@1 xml=http://www.w3.org/XML/1998/namespace@2 xsl=urn:xsl@3 fo=urn:fo@4 a=urn:a@5 b=urn:b@6 c=urn:c@7 d=urn:d@8\n"
+       u"f: =@1 xml=http://www.w3.org/XML/1998/namespace@2 xsl=urn:xsl@3 fo=urn:fo2@4 a=urn:a@5 b=urn:b@6 c=urn:c@7 d=urn:d@8 e=urn:e@9\n"
+       u"g: =@1 xml=http://www.w3.org/XML/1998/namespace@2 xsl=urn:xsl@3 fo=urn:fo@4 a=urn:a@5 b=urn:b@6 c=urn:c@7 d=urn:d@8 aj=urn:aj@9 ba=urn:ba@10\n"
+       u"h: =@1 xml=http://www.w3.org/XML/1998/namespace@2 xsl=urn:xsl@3 fo=urn:fo@4 a=urn:a@5 b=urn:b@6 c=urn:c@7 d=urn:d@8 aj=urn:aj2@9 ba=urn:ba@10\n"},
       {u"<r xmlns:p0='0' xmlns:p1='1' xmlns:p2='2' xmlns:p3='3' xmlns:p4='4' xmlns:p5='5' xmlns:p6='6' xmlns:p7='7'"
        u" xmlns:p8='8' xmlns:p9='9'><e xmlns:q='q' xmlns:s='s' xmlns:p3='x'><f xmlns:t='t'><g xmlns=''/></f></e>"
        u"<e2 xmlns:bj='bj' xmlns:ca='ca' xmlns:p1='y'><f2 xmlns='d'><g2 xmlns:u='u' xmlns:v='v' xmlns:w='w'/></f2></e2></r>",
        u"r: =@1 xml=http://www.w3.org/XML/1998/namespace@2 p0=0@3 p1=1@4 p2=2@5 p3=3@6 p4=4@7 p5=5@8 p6=6@9 p7=7@10 p8=8@11 p9=9@12\n"
-       u"e: =@1 p0=0@2 p1=1@3 p2=2@4 p3=x@5 p4=4@6 p5=5@7 p6=6@8 p7=7@9 xml=http://www.w3.org/XML/1998/namespace@10 p8=8@11 p9=9@12 q=q@13 s=s@14\n"
-       u"f: =@1 p0=0@2 p1=1@3 p2=2@4 p3=x@5 p4=4@6 p5=5@7 p6=6@8 p7=7@9 p8=8@10 p9=9@11 q=q@12 s=s@13 xml=http://www.w3.org/XML/1998/namespace@14 t=t@15\n"
-       u"g: =@1 p0=0@2 p1=1@3 p2=2@4 p3=x@5 p4=4@6 p5=5@7 p6=6@8 p7=7@9 p8=8@10 p9=9@11 q=q@12 s=s@13 t=t@14 xml=http://www.w3.org/XML/1998/namespace@15\n"
-       u"e2: =@1 p0=0@2 p1=y@3 p2=2@4 p3=3@5 p4=4@6 p5=5@7 p6=6@8 p7=7@9 xml=http://www.w3.org/XML/1998/namespace@10 p8=8@11 p9=9@12 bj=bj@13 ca=ca@14\n"
-       u"f2: =d@1 p0=0@2 p1=y@3 p2=2@4 p3=3@5 p4=4@6 p5=5@7 p6=6@8 p7=7@9 p8=8@10 p9=9@11 xml=http://www.w3.org/XML/1998/namespace@12 bj=bj@13 ca=ca@14\n"
-       u"g2: =d@1 p0=0@2 p1=y@3 p2=2@4 p3=3@5 p4=4@6 p5=5@7 p6=6@8 p7=7@9 p8=8@10 p9=9@11 xml=http://www.w3.org/XML/1998/namespace@12 bj=bj@13 ca=ca@14 u=u@15 v=v@16 w=w@17\n"},
+       u"e: =@1 xml=http://www.w3.org/XML/1998/namespace@2 p0=0@3 p1=1@4 p2=2@5 p3=x@6 p4=4@7 p5=5@8 p6=6@9 p7=7@10 p8=8@11 p9=9@12 q=q@13 s=s@14\n"
+       u"f: =@1 xml=http://www.w3.org/XML/1998/namespace@2 p0=0@3 p1=1@4 p2=2@5 p3=x@6 p4=4@7 p5=5@8 p6=6@9 p7=7@10 p8=8@11 p9=9@12 q=q@13 s=s@14 t=t@15\n"
+       u"g: =@1 xml=http://www.w3.org/XML/1998/namespace@2 p0=0@3 p1=1@4 p2=2@5 p3=x@6 p4=4@7 p5=5@8 p6=6@9 p7=7@10 p8=8@11 p9=9@12 q=q@13 s=s@14 t=t@15\n"
+       u"e2: =@1 xml=http://www.w3.org/XML/1998/namespace@2 p0=0@3 p1=y@4 p2=2@5 p3=3@6 p4=4@7 p5=5@8 p6=6@9 p7=7@10 p8=8@11 p9=9@12 bj=bj@13 ca=ca@14\n"
+       u"f2: =d@1 xml=http://www.w3.org/XML/1998/namespace@2 p0=0@3 p1=y@4 p2=2@5 p3=3@6 p4=4@7 p5=5@8 p6=6@9 p7=7@10 p8=8@11 p9=9@12 bj=bj@13 ca=ca@14\n"
+       u"g2: =d@1 xml=http://www.w3.org/XML/1998/namespace@2 p0=0@3 p1=y@4 p2=2@5 p3=3@6 p4=4@7 p5=5@8 p6=6@9 p7=7@10 p8=8@11 p9=9@12 bj=bj@13 ca=ca@14 u=u@15 v=v@16 w=w@17\n"},
       {u"<a xmlns:x='1'><b xmlns:y='2'><c xmlns:x='3'><d xmlns:z='4' xmlns:y='5'><e xmlns=''/></d></c></b></a>",
        u"a: =@1 xml=http://www.w3.org/XML/1998/namespace@2 x=1@3\n"
        u"b: =@1 xml=http://www.w3.org/XML/1998/namespace@2 x=1@3 y=2@4\n"
@@ -171,8 +170,8 @@ TEST(NamespaceChain, NamespaceNodesKeepTheirOrder) {
       {u"<r xmlns:p0='0' xmlns:p1='1' xmlns:p2='2' xmlns:p3='3' xmlns:p4='4' xmlns:p5='5' xmlns:p6='6' xmlns:p7='7'"
        u" xmlns:p8='8'><e xmlns:aj='1' xmlns:ba='2' xmlns:bj='3' xmlns=''><f xmlns:ca='4' xmlns:p4='x'/></e></r>",
        u"r: =@1 xml=http://www.w3.org/XML/1998/namespace@2 p0=0@3 p1=1@4 p2=2@5 p3=3@6 p4=4@7 p5=5@8 p6=6@9 p7=7@10 p8=8@11\n"
-       u"e: =@1 p0=0@2 p1=1@3 p2=2@4 p3=3@5 p4=4@6 p5=5@7 p6=6@8 p7=7@9 xml=http://www.w3.org/XML/1998/namespace@10 p8=8@11 aj=1@12 ba=2@13 bj=3@14\n"
-       u"f: =@1 p0=0@2 p1=1@3 p2=2@4 p3=3@5 p4=x@6 p5=5@7 p6=6@8 p7=7@9 p8=8@10 aj=1@11 ba=2@12 xml=http://www.w3.org/XML/1998/namespace@13 bj=3@14 ca=4@15\n"},
+       u"e: =@1 xml=http://www.w3.org/XML/1998/namespace@2 p0=0@3 p1=1@4 p2=2@5 p3=3@6 p4=4@7 p5=5@8 p6=6@9 p7=7@10 p8=8@11 aj=1@12 ba=2@13 bj=3@14\n"
+       u"f: =@1 xml=http://www.w3.org/XML/1998/namespace@2 p0=0@3 p1=1@4 p2=2@5 p3=3@6 p4=x@7 p5=5@8 p6=6@9 p7=7@10 p8=8@11 aj=1@12 ba=2@13 bj=3@14 ca=4@15\n"},
   };
   for (const auto& c : cases) {
     KeltoTest::CTreeFixture trees;

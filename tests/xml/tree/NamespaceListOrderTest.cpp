@@ -1,14 +1,13 @@
-// A deep chain of scopes, each bringing in a prefix of its own and
-// declaring an inherited one again: every scope lists the prefixes in the
-// bucket order of the table its parent's prefixes went into (h * 9 + unit,
-// linear probing, doubled at three quarters), then its own new one; each of
-// its own entries knows its place in that list.
+// An element lists its namespace nodes in the order their prefixes first
+// came into scope on the path from the root; a redeclared prefix keeps its
+// place. Copies of an element declare them in that order.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "xml/tree/Names.h"
+#include "support/TreeFixture.h"
+#include "xml/tree/NamespaceScope.h"
 
 namespace {
 
@@ -17,50 +16,52 @@ using Dom::CNamespaceScope;
 
 String Num(int i) { return Core::FromUtf8(std::to_string(i)); }
 
-// The table the prefixes of a path went into, one by one.
-struct CModelTable {
-  std::vector<String> buckets = std::vector<String>(4);
-  std::vector<bool> used = std::vector<bool>(4);
-  int32_t count = 0;
-
-  void Place(const String& p) {
-    size_t i = Dom::HashPrefix(p) % buckets.size();
-    while (used[i]) i = (i + 1) % buckets.size();
-    buckets[i] = p;
-    used[i] = true;
-  }
-  void Add(const String& p) {
-    if (count >= int32_t(buckets.size() * 3 / 4)) {
-      std::vector<String> old = BucketOrder();
-      buckets.assign(buckets.size() * 2, String());
-      used.assign(used.size() * 2, false);
-      for (const String& q : old) Place(q);
-    }
-    Place(p);
-    ++count;
-  }
-  std::vector<String> BucketOrder() const {
-    std::vector<String> out;
-    for (size_t i = 0; i < buckets.size(); ++i)
-      if (used[i]) out.push_back(buckets[i]);
-    return out;
-  }
-};
-
 String PrefixOf(const Dom::CNamespaceNode* entry) { return String(entry->prefix, entry->prefixLength); }
 
-TEST(NamespaceChainOrder, EachLevelListsItsParentsBucketOrderThenItsOwn) {
+// Prefix=URI of every entry of the element's namespace map, in map order.
+String Listed(const Dom::CNode* element) {
+  String out;
+  Dom::XNamedNodeMap map = element->GetNamespaces();
+  for (int32_t i = 0; i < map->GetLength(); ++i) {
+    Dom::XNode ns = map->Item(i);
+    out += u"[" + ns->GetNodeName() + u"=" + ns->GetNodeValue() + u"]";
+  }
+  return out;
+}
+
+TEST(NamespaceListOrder, PrefixesInTheOrderTheyCameIntoScope) {
+  KeltoTest::CTreeFixture trees;
+  Dom::XNode doc = trees.Build(
+      u"<r xmlns:z='1' xmlns:a='2' xmlns:m='3' xmlns:b='4' xmlns:q='5'>"
+      u"<c xmlns:k='6' xmlns:a='7'><d xmlns='8' xmlns:m='9'/></c><e xmlns:y='10'/></r>");
+  Dom::CNode* r = doc->GetDocumentElement().Get();
+  Dom::CNode* c = r->FirstChild();
+  const String xml = u"[xml=http://www.w3.org/XML/1998/namespace]";
+  // The default namespace's entry comes first, with no URI where none is
+  // declared.
+  EXPECT_EQ(Listed(r), u"[=]" + xml + u"[z=1][a=2][m=3][b=4][q=5]");
+  EXPECT_EQ(Listed(c), u"[=]" + xml + u"[z=1][a=7][m=3][b=4][q=5][k=6]");
+  EXPECT_EQ(Listed(c->FirstChild()), u"[=8]" + xml + u"[z=1][a=7][m=9][b=4][q=5][k=6]");
+  // A sibling's path never saw k.
+  EXPECT_EQ(Listed(c->NextSibling()), u"[=]" + xml + u"[z=1][a=2][m=3][b=4][q=5][y=10]");
+  // The list is the namespace nodes' document order.
+  Dom::XNamedNodeMap map = c->FirstChild()->GetNamespaces();
+  for (int32_t i = 1; i < map->GetLength(); ++i)
+    EXPECT_EQ(Dom::CompareDocumentOrder(map->Item(i - 1).Get(), map->Item(i).Get()), -1) << i;
+}
+
+// A deep chain of scopes, each bringing a prefix of its own and declaring
+// an inherited one again: every level lists the root's prefixes, then those
+// of the levels above it in turn, then its own.
+TEST(NamespaceListOrder, DeepChainListsPrefixesAsTheyCame) {
   constexpr int depth = 3000;
-  const std::vector<int> checked = {1, 2, 3, 4, 5, 9, 10, 47, 48, 100, 767, 768, 1000, 2999, 3000};
+  const std::vector<int> checked = {1, 2, 3, 10, 48, 100, 768, 2999, 3000};
   Dom::CStoreArena arena;
   Dom::CNodeKind kind{};
   CNamespaceScope* list = nullptr;
   CNamespaceScope* scope = CNamespaceScope::CreateRoot(arena, &kind, list);
-  CModelTable model;
-  for (const char16_t* p : {u"xml", u"p"}) {
-    scope->Add(p);
-    model.Add(p);
-  }
+  std::vector<String> expected = {u"", u"xml", u"p"};
+  for (const String& p : expected) scope->Add(p);
   scope->Seal(nullptr);
   size_t next = 0;
   for (int level = 1; level <= depth; ++level) {
@@ -69,20 +70,18 @@ TEST(NamespaceChainOrder, EachLevelListsItsParentsBucketOrderThenItsOwn) {
     Dom::CNamespaceNode* added = scope->Add(own);
     Dom::CNamespaceNode* again = scope->Add(u"p");
     scope->Seal(nullptr);
+    expected.push_back(own);
+    EXPECT_EQ(added->ordinal, int32_t(expected.size()));
+    EXPECT_EQ(again->ordinal, 3);
     if (next < checked.size() && checked[next] == level) {
       ++next;
-      std::vector<String> expected = model.BucketOrder();
-      expected.push_back(own);
       ASSERT_EQ(scope->GetCount(), int32_t(expected.size())) << level;
       std::vector<String> listed;
       for (int32_t i = 0; i < scope->GetCount(); ++i) listed.push_back(PrefixOf(scope->GetItem(i)));
       EXPECT_EQ(listed, expected) << level;
-      // The scope's own entries know their places in its list.
-      EXPECT_EQ(PrefixOf(scope->GetItem(int32_t(added->position) - 1)), own) << level;
-      EXPECT_EQ(scope->GetItem(int32_t(again->position) - 1), again) << level;
-      EXPECT_EQ(added->position, uint32_t(expected.size())) << level;
+      EXPECT_EQ(scope->GetItem(2), again) << level;
+      EXPECT_EQ(scope->GetItem(scope->GetCount() - 1), added) << level;
     }
-    model.Add(own);
   }
   EXPECT_EQ(next, checked.size());
 }

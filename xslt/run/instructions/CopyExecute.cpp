@@ -1,4 +1,4 @@
-#include "xml/tree/Names.h"
+#include "xml/tree/NamespaceScope.h"
 #include "xslt/run/instructions/CopyNodes.h"
 #include "xslt/stylesheet/instructions/CopyInstructions.h"
 #include "xslt/run/instructions/SelectedNodes.h"
