@@ -381,14 +381,16 @@ void CXdmDocumentHandler::StartDocument() {
   m_textPending = false;
 
   m_scope = CNamespaceScope::CreateRoot(m_store->arena, m_store->Kind(NAMESPACE_KIND), m_store->scopes);
-  CNamespaceNode* empty = m_scope->Add(StringView());
-  StringView none = m_store->arena.Intern(StringView());
-  empty->namespaceUri = none.data();
-  empty->uriLength = 0;
+  // xml is in scope before anything else, then the default namespace (bound
+  // to none until declared): every element lists them first, in this order.
   CNamespaceNode* xml = m_scope->Add(u"xml");
   StringView xmlUri = m_store->arena.Intern(kXmlNamespace);
   xml->namespaceUri = xmlUri.data();
   xml->uriLength = uint32_t(xmlUri.size());
+  CNamespaceNode* empty = m_scope->Add(StringView());
+  StringView none = m_store->arena.Intern(StringView());
+  empty->namespaceUri = none.data();
+  empty->uriLength = 0;
   m_scope->Seal(m_document);
 
   m_ownScope = m_unresolvedPrefix = m_startTagOpen = m_elementMoved = false;

@@ -139,39 +139,39 @@ TEST(NamespaceChain, NamespaceNodesKeepTheirOrder) {
     const char16_t* expected;
   } cases[] = {
       {u"<r xmlns='urn:d' xmlns:a='urn:a'><e xmlns=''><f xmlns:a='urn:a2'><g/></f></e><h xmlns='urn:d2'/></r>",
-       u"r: =urn:d@1 xml=http://www.w3.org/XML/1998/namespace@2 a=urn:a@3\n"
-       u"e: =@1 xml=http://www.w3.org/XML/1998/namespace@2 a=urn:a@3\n"
-       u"f: =@1 xml=http://www.w3.org/XML/1998/namespace@2 a=urn:a2@3\n"
-       u"g: =@1 xml=http://www.w3.org/XML/1998/namespace@2 a=urn:a2@3\n"
-       u"h: =urn:d2@1 xml=http://www.w3.org/XML/1998/namespace@2 a=urn:a@3\n"},
+       u"r: xml=http://www.w3.org/XML/1998/namespace@1 =urn:d@2 a=urn:a@3\n"
+       u"e: xml=http://www.w3.org/XML/1998/namespace@1 =@2 a=urn:a@3\n"
+       u"f: xml=http://www.w3.org/XML/1998/namespace@1 =@2 a=urn:a2@3\n"
+       u"g: xml=http://www.w3.org/XML/1998/namespace@1 =@2 a=urn:a2@3\n"
+       u"h: xml=http://www.w3.org/XML/1998/namespace@1 =urn:d2@2 a=urn:a@3\n"},
       {u"<r xmlns:xsl='urn:xsl' xmlns:fo='urn:fo' xmlns:a='urn:a'><e xmlns:b='urn:b' xmlns:c='urn:c' xmlns:d='urn:d'>"
        u"<f xmlns:fo='urn:fo2' xmlns:e='urn:e'/><g xmlns:aj='urn:aj' xmlns:ba='urn:ba'><h xmlns:aj='urn:aj2'/></g></e></r>",
-       u"r: =@1 xml=http://www.w3.org/XML/1998/namespace@2 xsl=urn:xsl@3 fo=urn:fo@4 a=urn:a@5\n"
-       u"e: =@1 xml=http://www.w3.org/XML/1998/namespace@2 xsl=urn:xsl@3 fo=urn:fo@4 a=urn:a@5 b=urn:b@6 c=urn:c@7 d=urn:d@8\n"
-       u"f: =@1 xml=http://www.w3.org/XML/1998/namespace@2 xsl=urn:xsl@3 fo=urn:fo2@4 a=urn:a@5 b=urn:b@6 c=urn:c@7 d=urn:d@8 e=urn:e@9\n"
-       u"g: =@1 xml=http://www.w3.org/XML/1998/namespace@2 xsl=urn:xsl@3 fo=urn:fo@4 a=urn:a@5 b=urn:b@6 c=urn:c@7 d=urn:d@8 aj=urn:aj@9 ba=urn:ba@10\n"
-       u"h: =@1 xml=http://www.w3.org/XML/1998/namespace@2 xsl=urn:xsl@3 fo=urn:fo@4 a=urn:a@5 b=urn:b@6 c=urn:c@7 d=urn:d@8 aj=urn:aj2@9 ba=urn:ba@10\n"},
+       u"r: xml=http://www.w3.org/XML/1998/namespace@1 =@2 xsl=urn:xsl@3 fo=urn:fo@4 a=urn:a@5\n"
+       u"e: xml=http://www.w3.org/XML/1998/namespace@1 =@2 xsl=urn:xsl@3 fo=urn:fo@4 a=urn:a@5 b=urn:b@6 c=urn:c@7 d=urn:d@8\n"
+       u"f: xml=http://www.w3.org/XML/1998/namespace@1 =@2 xsl=urn:xsl@3 fo=urn:fo2@4 a=urn:a@5 b=urn:b@6 c=urn:c@7 d=urn:d@8 e=urn:e@9\n"
+       u"g: xml=http://www.w3.org/XML/1998/namespace@1 =@2 xsl=urn:xsl@3 fo=urn:fo@4 a=urn:a@5 b=urn:b@6 c=urn:c@7 d=urn:d@8 aj=urn:aj@9 ba=urn:ba@10\n"
+       u"h: xml=http://www.w3.org/XML/1998/namespace@1 =@2 xsl=urn:xsl@3 fo=urn:fo@4 a=urn:a@5 b=urn:b@6 c=urn:c@7 d=urn:d@8 aj=urn:aj2@9 ba=urn:ba@10\n"},
       {u"<r xmlns:p0='0' xmlns:p1='1' xmlns:p2='2' xmlns:p3='3' xmlns:p4='4' xmlns:p5='5' xmlns:p6='6' xmlns:p7='7'"
        u" xmlns:p8='8' xmlns:p9='9'><e xmlns:q='q' xmlns:s='s' xmlns:p3='x'><f xmlns:t='t'><g xmlns=''/></f></e>"
        u"<e2 xmlns:bj='bj' xmlns:ca='ca' xmlns:p1='y'><f2 xmlns='d'><g2 xmlns:u='u' xmlns:v='v' xmlns:w='w'/></f2></e2></r>",
-       u"r: =@1 xml=http://www.w3.org/XML/1998/namespace@2 p0=0@3 p1=1@4 p2=2@5 p3=3@6 p4=4@7 p5=5@8 p6=6@9 p7=7@10 p8=8@11 p9=9@12\n"
-       u"e: =@1 xml=http://www.w3.org/XML/1998/namespace@2 p0=0@3 p1=1@4 p2=2@5 p3=x@6 p4=4@7 p5=5@8 p6=6@9 p7=7@10 p8=8@11 p9=9@12 q=q@13 s=s@14\n"
-       u"f: =@1 xml=http://www.w3.org/XML/1998/namespace@2 p0=0@3 p1=1@4 p2=2@5 p3=x@6 p4=4@7 p5=5@8 p6=6@9 p7=7@10 p8=8@11 p9=9@12 q=q@13 s=s@14 t=t@15\n"
-       u"g: =@1 xml=http://www.w3.org/XML/1998/namespace@2 p0=0@3 p1=1@4 p2=2@5 p3=x@6 p4=4@7 p5=5@8 p6=6@9 p7=7@10 p8=8@11 p9=9@12 q=q@13 s=s@14 t=t@15\n"
-       u"e2: =@1 xml=http://www.w3.org/XML/1998/namespace@2 p0=0@3 p1=y@4 p2=2@5 p3=3@6 p4=4@7 p5=5@8 p6=6@9 p7=7@10 p8=8@11 p9=9@12 bj=bj@13 ca=ca@14\n"
-       u"f2: =d@1 xml=http://www.w3.org/XML/1998/namespace@2 p0=0@3 p1=y@4 p2=2@5 p3=3@6 p4=4@7 p5=5@8 p6=6@9 p7=7@10 p8=8@11 p9=9@12 bj=bj@13 ca=ca@14\n"
-       u"g2: =d@1 xml=http://www.w3.org/XML/1998/namespace@2 p0=0@3 p1=y@4 p2=2@5 p3=3@6 p4=4@7 p5=5@8 p6=6@9 p7=7@10 p8=8@11 p9=9@12 bj=bj@13 ca=ca@14 u=u@15 v=v@16 w=w@17\n"},
+       u"r: xml=http://www.w3.org/XML/1998/namespace@1 =@2 p0=0@3 p1=1@4 p2=2@5 p3=3@6 p4=4@7 p5=5@8 p6=6@9 p7=7@10 p8=8@11 p9=9@12\n"
+       u"e: xml=http://www.w3.org/XML/1998/namespace@1 =@2 p0=0@3 p1=1@4 p2=2@5 p3=x@6 p4=4@7 p5=5@8 p6=6@9 p7=7@10 p8=8@11 p9=9@12 q=q@13 s=s@14\n"
+       u"f: xml=http://www.w3.org/XML/1998/namespace@1 =@2 p0=0@3 p1=1@4 p2=2@5 p3=x@6 p4=4@7 p5=5@8 p6=6@9 p7=7@10 p8=8@11 p9=9@12 q=q@13 s=s@14 t=t@15\n"
+       u"g: xml=http://www.w3.org/XML/1998/namespace@1 =@2 p0=0@3 p1=1@4 p2=2@5 p3=x@6 p4=4@7 p5=5@8 p6=6@9 p7=7@10 p8=8@11 p9=9@12 q=q@13 s=s@14 t=t@15\n"
+       u"e2: xml=http://www.w3.org/XML/1998/namespace@1 =@2 p0=0@3 p1=y@4 p2=2@5 p3=3@6 p4=4@7 p5=5@8 p6=6@9 p7=7@10 p8=8@11 p9=9@12 bj=bj@13 ca=ca@14\n"
+       u"f2: xml=http://www.w3.org/XML/1998/namespace@1 =d@2 p0=0@3 p1=y@4 p2=2@5 p3=3@6 p4=4@7 p5=5@8 p6=6@9 p7=7@10 p8=8@11 p9=9@12 bj=bj@13 ca=ca@14\n"
+       u"g2: xml=http://www.w3.org/XML/1998/namespace@1 =d@2 p0=0@3 p1=y@4 p2=2@5 p3=3@6 p4=4@7 p5=5@8 p6=6@9 p7=7@10 p8=8@11 p9=9@12 bj=bj@13 ca=ca@14 u=u@15 v=v@16 w=w@17\n"},
       {u"<a xmlns:x='1'><b xmlns:y='2'><c xmlns:x='3'><d xmlns:z='4' xmlns:y='5'><e xmlns=''/></d></c></b></a>",
-       u"a: =@1 xml=http://www.w3.org/XML/1998/namespace@2 x=1@3\n"
-       u"b: =@1 xml=http://www.w3.org/XML/1998/namespace@2 x=1@3 y=2@4\n"
-       u"c: =@1 xml=http://www.w3.org/XML/1998/namespace@2 x=3@3 y=2@4\n"
-       u"d: =@1 xml=http://www.w3.org/XML/1998/namespace@2 x=3@3 y=5@4 z=4@5\n"
-       u"e: =@1 xml=http://www.w3.org/XML/1998/namespace@2 x=3@3 y=5@4 z=4@5\n"},
+       u"a: xml=http://www.w3.org/XML/1998/namespace@1 =@2 x=1@3\n"
+       u"b: xml=http://www.w3.org/XML/1998/namespace@1 =@2 x=1@3 y=2@4\n"
+       u"c: xml=http://www.w3.org/XML/1998/namespace@1 =@2 x=3@3 y=2@4\n"
+       u"d: xml=http://www.w3.org/XML/1998/namespace@1 =@2 x=3@3 y=5@4 z=4@5\n"
+       u"e: xml=http://www.w3.org/XML/1998/namespace@1 =@2 x=3@3 y=5@4 z=4@5\n"},
       {u"<r xmlns:p0='0' xmlns:p1='1' xmlns:p2='2' xmlns:p3='3' xmlns:p4='4' xmlns:p5='5' xmlns:p6='6' xmlns:p7='7'"
        u" xmlns:p8='8'><e xmlns:aj='1' xmlns:ba='2' xmlns:bj='3' xmlns=''><f xmlns:ca='4' xmlns:p4='x'/></e></r>",
-       u"r: =@1 xml=http://www.w3.org/XML/1998/namespace@2 p0=0@3 p1=1@4 p2=2@5 p3=3@6 p4=4@7 p5=5@8 p6=6@9 p7=7@10 p8=8@11\n"
-       u"e: =@1 xml=http://www.w3.org/XML/1998/namespace@2 p0=0@3 p1=1@4 p2=2@5 p3=3@6 p4=4@7 p5=5@8 p6=6@9 p7=7@10 p8=8@11 aj=1@12 ba=2@13 bj=3@14\n"
-       u"f: =@1 xml=http://www.w3.org/XML/1998/namespace@2 p0=0@3 p1=1@4 p2=2@5 p3=3@6 p4=x@7 p5=5@8 p6=6@9 p7=7@10 p8=8@11 aj=1@12 ba=2@13 bj=3@14 ca=4@15\n"},
+       u"r: xml=http://www.w3.org/XML/1998/namespace@1 =@2 p0=0@3 p1=1@4 p2=2@5 p3=3@6 p4=4@7 p5=5@8 p6=6@9 p7=7@10 p8=8@11\n"
+       u"e: xml=http://www.w3.org/XML/1998/namespace@1 =@2 p0=0@3 p1=1@4 p2=2@5 p3=3@6 p4=4@7 p5=5@8 p6=6@9 p7=7@10 p8=8@11 aj=1@12 ba=2@13 bj=3@14\n"
+       u"f: xml=http://www.w3.org/XML/1998/namespace@1 =@2 p0=0@3 p1=1@4 p2=2@5 p3=3@6 p4=x@7 p5=5@8 p6=6@9 p7=7@10 p8=8@11 aj=1@12 ba=2@13 bj=3@14 ca=4@15\n"},
   };
   for (const auto& c : cases) {
     KeltoTest::CTreeFixture trees;

@@ -37,13 +37,13 @@ TEST(NamespaceListOrder, PrefixesInTheOrderTheyCameIntoScope) {
   Dom::CNode* r = doc->GetDocumentElement().Get();
   Dom::CNode* c = r->FirstChild();
   const String xml = u"[xml=http://www.w3.org/XML/1998/namespace]";
-  // The default namespace's entry comes first, with no URI where none is
-  // declared.
-  EXPECT_EQ(Listed(r), u"[=]" + xml + u"[z=1][a=2][m=3][b=4][q=5]");
-  EXPECT_EQ(Listed(c), u"[=]" + xml + u"[z=1][a=7][m=3][b=4][q=5][k=6]");
-  EXPECT_EQ(Listed(c->FirstChild()), u"[=8]" + xml + u"[z=1][a=7][m=9][b=4][q=5][k=6]");
+  // xml comes first, then the default namespace's entry, with no URI where
+  // none is declared.
+  EXPECT_EQ(Listed(r), xml + u"[=][z=1][a=2][m=3][b=4][q=5]");
+  EXPECT_EQ(Listed(c), xml + u"[=][z=1][a=7][m=3][b=4][q=5][k=6]");
+  EXPECT_EQ(Listed(c->FirstChild()), xml + u"[=8][z=1][a=7][m=9][b=4][q=5][k=6]");
   // A sibling's path never saw k.
-  EXPECT_EQ(Listed(c->NextSibling()), u"[=]" + xml + u"[z=1][a=2][m=3][b=4][q=5][y=10]");
+  EXPECT_EQ(Listed(c->NextSibling()), xml + u"[=][z=1][a=2][m=3][b=4][q=5][y=10]");
   // The list is the namespace nodes' document order.
   Dom::XNamedNodeMap map = c->FirstChild()->GetNamespaces();
   for (int32_t i = 1; i < map->GetLength(); ++i)

@@ -201,11 +201,11 @@ TEST(TreeBuilder, DocumentOrderIsTotalWithNamespaceNodes) {
   XNode none = builtIn->GetNamedItem(u"");
   XNode xml = builtIn->GetNamedItem(u"xml");
   EXPECT_EQ(xml->Parent(), r);
-  EXPECT_EQ(xml, builtIn->Item(1));
+  EXPECT_EQ(xml, builtIn->Item(0));
   EXPECT_EQ(xml.Get(), r->GetOperationsAs<Dom::CElementOperationsTable>().GetNamespaceNode(r, u"xml"));
-  EXPECT_EQ(Dom::CompareDocumentOrder(r, none.Get()), -1);
-  EXPECT_EQ(Dom::CompareDocumentOrder(none.Get(), xml.Get()), -1);
-  EXPECT_EQ(Dom::CompareDocumentOrder(xml.Get(), r->AttributeAt(0)), -1);
+  EXPECT_EQ(Dom::CompareDocumentOrder(r, xml.Get()), -1);
+  EXPECT_EQ(Dom::CompareDocumentOrder(xml.Get(), none.Get()), -1);
+  EXPECT_EQ(Dom::CompareDocumentOrder(none.Get(), r->AttributeAt(0)), -1);
 }
 
 TEST(TreeBuilder, CharacterDataJoinsUntilMarkup) {
