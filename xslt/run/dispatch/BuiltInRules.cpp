@@ -80,7 +80,7 @@ void ApplyBuiltInElementRule(CContext& context, const CExpandedName* mode) {
         continue;
       }
       level.next = child->NextSibling();
-      CDecision decision = Decide(principal, mode, child, modes);
+      CDecision decision(principal, mode, child, modes);
       if (decision.kind == BuiltInRule) {
         const int32_t type = child->GetNodeType();
         if (type == Dom::TEXT_NODE || type == Dom::CDATA_SECTION_NODE) {

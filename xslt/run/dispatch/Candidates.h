@@ -50,9 +50,12 @@ public:
   using CList = CTemplateIndex::CList;
   using CModeGroup = CTemplateIndex::CModeGroup;
 
-  // None.
-  CCandidates() = default;
+  // None. Provided, so that a value-initialized one is not cleared whole.
+  CCandidates() {}
   CCandidates(const CTemplateIndex& index, const CExpandedName* mode, const Dom::CNode* node, CModeCache& modes);
+  // Only the lists in use are copied.
+  CCandidates(CCandidates&& other) noexcept { *this = std::move(other); }
+  CCandidates& operator=(CCandidates&& other) noexcept;
 
   // No rule can match the node.
   bool None() const { return !m_group; }
@@ -72,6 +75,10 @@ public:
 private:
   static constexpr int Inline = 8;
 
+  // The bucket of an element's (attribute's) name, with the name's hash.
+  static const CTemplateIndex::CBucket* NamedBucket(const CModeGroup& group, const Dom::CNode* node, int32_t& hash);
+  // The one rule that takes the node whole by its name; -1 when none does.
+  static int32_t NamedRule(const CModeGroup& group, const Dom::CNode* node, int32_t hash);
   // The lists of the plan.
   void Gather();
   void Gather(const CTemplateIndex::CBucket& bucket);
@@ -85,42 +92,48 @@ private:
   bool m_gathered = false;
   int m_count = 0;
   // A few lists, kept in place.
-  const CList* m_inline[Inline] = {};
+  const CList* m_inline[Inline];
   std::vector<const CList*> m_more;
 };
 
 // ---- inline definitions -------------------------------------------------
 
-inline CCandidates::CCandidates(const CTemplateIndex& index, const CExpandedName* mode, const Dom::CNode* node,
-                                CModeCache& modes) {
+inline const CTemplateIndex::CBucket* CCandidates::NamedBucket(const CModeGroup& group, const Dom::CNode* node,
+                                                              int32_t& hash) {
+  const int32_t type = node->GetNodeType();
+  if (type != Dom::ELEMENT_NODE && type != Dom::ATTRIBUTE_NODE) return nullptr;
+  const bool element = type == Dom::ELEMENT_NODE;
+  const auto& names = element ? group.elementsByName : group.attributesByName;
+  if (names.empty()) return nullptr;
+  hash = HashLocalName(node->LocalNameView());
+  if (!(((element ? group.elementNameBits : group.attributeNameBits) >> (hash & 63)) & 1)) return nullptr;
+  auto bucket = names.find(hash);
+  return bucket == names.end() ? nullptr : &bucket->second;
+}
+
+inline int32_t CCandidates::NamedRule(const CModeGroup& group, const Dom::CNode* node, int32_t hash) {
+  const auto& rules = node->GetNodeType() == Dom::ELEMENT_NODE ? group.elementRuleByName : group.attributeRuleByName;
+  if (rules.empty()) return -1;
+  auto it = rules.find(hash);
+  if (it == rules.end() || !node->Parent() || !node->NamespaceUriView().empty() ||
+      node->LocalNameView() != it->second.localName)
+    return -1;
+  return it->second.rule;
+}
+
+// Inline: dispatch asks it of every node.
+[[gnu::always_inline]] inline CCandidates::CCandidates(const CTemplateIndex& index, const CExpandedName* mode,
+                                                       const Dom::CNode* node, CModeCache& modes) {
   const CModeGroup* group = modes.Find(index, mode);
   const int32_t type = node->GetNodeType();
   if (!group || type < 0 || type >= CTemplateIndex::TypeCount) return;
   m_node = node;
-  const bool element = type == Dom::ELEMENT_NODE;
   int32_t hash = 0;
-  if (element || type == Dom::ATTRIBUTE_NODE) {
-    const auto& names = element ? group->elementsByName : group->attributesByName;
-    if (!names.empty()) {
-      hash = HashLocalName(node->LocalNameView());
-      if (((element ? group->elementNameBits : group->attributeNameBits) >> (hash & 63)) & 1) {
-        auto bucket = names.find(hash);
-        if (bucket != names.end()) m_named = &bucket->second;
-      }
-    }
-  }
+  m_named = NamedBucket(*group, node, hash);
   m_group = group;
   // key() and id() rules are known only to the run.
-  if (!group->plain[type] && (!group->keys.empty() || (element && !group->byId.empty()))) return;
-  if (m_named) {
-    const auto& rules = element ? group->elementRuleByName : group->attributeRuleByName;
-    auto it = rules.empty() ? rules.end() : rules.find(hash);
-    if (it != rules.end() && node->Parent() && node->NamespaceUriView().empty() &&
-        node->LocalNameView() == it->second.localName) {
-      m_rule = it->second.rule;
-      return;
-    }
-  }
+  if (!group->plain[type] && (!group->keys.empty() || (type == Dom::ELEMENT_NODE && !group->byId.empty()))) return;
+  if (m_named && (m_rule = NamedRule(*group, node, hash)) >= 0) return;
   if (!m_named && group->plain[type]) {
     if (group->byType[type].any.empty()) {
       m_group = nullptr;
@@ -132,6 +145,18 @@ inline CCandidates::CCandidates(const CTemplateIndex& index, const CExpandedName
   // A rule that needs a name above may leave the node none.
   Gather();
   if (m_count == 0) m_group = nullptr;
+}
+
+inline CCandidates& CCandidates::operator=(CCandidates&& other) noexcept {
+  m_group = other.m_group;
+  m_node = other.m_node;
+  m_named = other.m_named;
+  m_rule = other.m_rule;
+  m_gathered = other.m_gathered;
+  m_count = other.m_count;
+  for (int i = 0; i < m_count && i < Inline; ++i) m_inline[i] = other.m_inline[i];
+  m_more = std::move(other.m_more);
+  return *this;
 }
 
 inline void CCandidates::Add(const CList* list) {

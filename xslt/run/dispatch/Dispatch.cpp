@@ -92,17 +92,17 @@ CTemplate* FindImportedTemplate(const CModulePlan& module, CContext& context, co
 
 } // namespace
 
-CDecision Decide(const CModulePlan& module, const CExpandedName* mode, const Dom::CNode* node, CModeCache& modes) {
-  CCandidates candidates(module.GetTemplateIndex(), mode, node, modes);
-  if (const int32_t index = candidates.OneForAll(); index >= 0)
-    return {OneRule, module.GetModule().GetTemplates()[index].Get(), nullptr, {}};
-  if (!candidates.None()) return {TryRules, nullptr, &module, std::move(candidates)};
-  const auto& imports = module.GetImports();
-  for (size_t i = imports.size(); i-- > 0;) {
-    CDecision decision = Decide(*imports[i], mode, node, modes);
-    if (decision.kind != BuiltInRule) return decision;
+CDecision::CDecision(const CModulePlan& module, const CExpandedName* mode, const Dom::CNode* node, CModeCache& modes)
+    : kind(TryRules), module(&module), candidates(module.GetTemplateIndex(), mode, node, modes) {
+  if (const int32_t index = candidates.OneForAll(); index >= 0) {
+    kind = OneRule;
+    rule = module.GetModule().GetTemplates()[index].Get();
+    return;
   }
-  return {};
+  if (!candidates.None()) return;
+  kind = BuiltInRule;
+  const auto& imports = module.GetImports();
+  for (size_t i = imports.size(); kind == BuiltInRule && i-- > 0;) *this = CDecision(*imports[i], mode, node, modes);
 }
 
 CChoice Choose(const CModulePlan& principal, CContext& context, const CExpandedName* mode, CDecision& decision) {
@@ -117,8 +117,8 @@ namespace {
 // Out of line, so that dispatch keeps a small frame of its own.
 [[gnu::noinline]] CChoice Choose(const CModulePlan& principal, CContext& context, const CExpandedName* mode) {
   Dom::XNode node = context.GetCurrentNode();
-  CDecision decision = node ? Decide(principal, mode, node.Get(), context.GetTopLevelContext()->GetModeCache())
-                            : CDecision{TryRules, nullptr, nullptr, {}};
+  CDecision decision = node ? CDecision(principal, mode, node.Get(), context.GetTopLevelContext()->GetModeCache())
+                            : CDecision(TryRules);
   return Choose(principal, context, mode, decision);
 }
 

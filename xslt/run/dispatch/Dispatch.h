@@ -51,14 +51,16 @@ void ApplyImports(CContext& context, const CStylesheet& module, const CExpandedN
 // go on to Choose.
 enum EDecision { BuiltInRule, OneRule, TryRules };
 struct CDecision {
-  EDecision kind = BuiltInRule;
+  explicit CDecision(EDecision kind) : kind(kind) {}
+  CDecision(const CModulePlan& module, const CExpandedName* mode, const Dom::CNode* node, CModeCache& modes);
+
+  EDecision kind;
   CTemplate* rule = nullptr;            // OneRule
   const CModulePlan* module = nullptr;  // TryRules: the module the candidates are of
   CCandidates candidates;
 };
-CDecision Decide(const CModulePlan& module, const CExpandedName* mode, const Dom::CNode* node, CModeCache& modes);
 
-// The rule Decide chose, or the best rule found by trying the candidates;
+// The rule decided, or the best rule found by trying the candidates;
 // null for the built-in rule. Done when the rule made nothing.
 struct CChoice {
   CTemplate* rule;

@@ -23,7 +23,7 @@ namespace {
 // child node, so the modules dispatch would ask after it never count).
 bool OnlyCandidate(const CModulePlan& principal, const CExpandedName* mode, const Dom::CNode* node,
                    const CTemplate* rule, CModeCache& modes) {
-  CDecision decision = Decide(principal, mode, node, modes);
+  CDecision decision(principal, mode, node, modes);
   return decision.kind == OneRule && decision.rule == rule;
 }
 
@@ -95,7 +95,7 @@ struct CIdentityLevel {
         continue;
       }
       level.next = child->NextSibling();
-      CDecision decision = Decide(principal, mode, child, modes);
+      CDecision decision(principal, mode, child, modes);
       if (decision.kind == OneRule && decision.rule == rule) {
         if (child->GetNodeType() != Dom::ELEMENT_NODE) {
           CopyLeafNode(child, context);

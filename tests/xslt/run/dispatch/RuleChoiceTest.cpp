@@ -117,8 +117,7 @@ public:
     for (const auto& [module, k] : m_modules) {
       const CModulePlan& modulePlan = plan.GetModulePlan(*module);
       const size_t before = reports.size();
-      XsltPrivate::CDecision decision =
-          XsltPrivate::Decide(modulePlan, mode, node.Get(), context.GetTopLevelContext()->GetModeCache());
+      XsltPrivate::CDecision decision(modulePlan, mode, node.Get(), context.GetTopLevelContext()->GetModeCache());
       XsltPrivate::CChoice choice = XsltPrivate::Choose(modulePlan, context, mode, decision);
       bool indexAmbiguous = false;
       for (size_t r = before; r < reports.size(); ++r)
