@@ -79,17 +79,16 @@ private:
   static const CTemplateIndex::CBucket* NamedBucket(const CModeGroup& group, const Dom::CNode* node, int32_t& hash);
   // The one rule that takes the node whole by its name; -1 when none does.
   static int32_t NamedRule(const CModeGroup& group, const Dom::CNode* node, int32_t hash);
-  // The lists of the plan.
-  void Gather();
+  // The lists of the plan; named is the bucket of the node's name.
+  void Gather(const CTemplateIndex::CBucket* named);
   void Gather(const CTemplateIndex::CBucket& bucket);
   void Add(const CList* list);
   const CList* At(int i) const { return i < Inline ? m_inline[i] : m_more[size_t(i - Inline)]; }
 
   const CModeGroup* m_group = nullptr;
   const Dom::CNode* m_node = nullptr;
-  const CTemplateIndex::CBucket* m_named = nullptr;
+  // The one rule for all; the lists are gathered only where it is -1.
   int32_t m_rule = -1;
-  bool m_gathered = false;
   int m_count = 0;
   // A few lists, kept in place.
   const CList* m_inline[Inline];
@@ -123,36 +122,39 @@ inline int32_t CCandidates::NamedRule(const CModeGroup& group, const Dom::CNode*
 
 // Inline: dispatch asks it of every node.
 [[gnu::always_inline]] inline CCandidates::CCandidates(const CTemplateIndex& index, const CExpandedName* mode,
-                                                       const Dom::CNode* node, CModeCache& modes) {
+                                                       const Dom::CNode* node, CModeCache& modes)
+    : m_node(node) {
   const CModeGroup* group = modes.Find(index, mode);
   const int32_t type = node->GetNodeType();
   if (!group || type < 0 || type >= CTemplateIndex::TypeCount) return;
-  m_node = node;
   int32_t hash = 0;
-  m_named = NamedBucket(*group, node, hash);
-  m_group = group;
+  const CTemplateIndex::CBucket* named = NamedBucket(*group, node, hash);
   // key() and id() rules are known only to the run.
-  if (!group->plain[type] && (!group->keys.empty() || (type == Dom::ELEMENT_NODE && !group->byId.empty()))) return;
-  if (m_named && (m_rule = NamedRule(*group, node, hash)) >= 0) return;
-  if (!m_named && group->plain[type]) {
-    if (group->byType[type].any.empty()) {
-      m_group = nullptr;
-    } else if (node->Parent()) {
-      m_rule = group->allOfType[type];
+  const bool runKnows =
+      !group->plain[type] && (!group->keys.empty() || (type == Dom::ELEMENT_NODE && !group->byId.empty()));
+  if (!runKnows) {
+    if (named && (m_rule = NamedRule(*group, node, hash)) >= 0) {
+      m_group = group;
+      return;
     }
-    return;
+    if (!named && group->plain[type]) {
+      if (group->byType[type].any.empty()) return;
+      if (node->Parent() && (m_rule = group->allOfType[type]) >= 0) {
+        m_group = group;
+        return;
+      }
+    }
   }
+  m_group = group;
+  Gather(named);
   // A rule that needs a name above may leave the node none.
-  Gather();
-  if (m_count == 0) m_group = nullptr;
+  if (m_count == 0 && !runKnows) m_group = nullptr;
 }
 
 inline CCandidates& CCandidates::operator=(CCandidates&& other) noexcept {
   m_group = other.m_group;
   m_node = other.m_node;
-  m_named = other.m_named;
   m_rule = other.m_rule;
-  m_gathered = other.m_gathered;
   m_count = other.m_count;
   for (int i = 0; i < m_count && i < Inline; ++i) m_inline[i] = other.m_inline[i];
   m_more = std::move(other.m_more);
@@ -191,16 +193,18 @@ inline void CCandidates::Gather(const CTemplateIndex::CBucket& bucket) {
   }
 }
 
-inline void CCandidates::Gather() {
-  m_gathered = true;
+inline void CCandidates::Gather(const CTemplateIndex::CBucket* named) {
   Gather(m_group->byType[m_node->GetNodeType()]);
-  if (m_named) Gather(*m_named);
+  if (named) Gather(*named);
 }
 
 template <class R, class F>
 void CCandidates::ForEach(R&& run, F&& visit) {
   if (!m_group) return;
-  if (!m_gathered) Gather();
+  if (m_rule >= 0) {
+    int32_t hash = 0;
+    Gather(NamedBucket(*m_group, m_node, hash));
+  }
   for (const CTemplateIndex::CKeyRules& rules : m_group->keys)
     if (const CList* list = run.Keys(rules)) Add(list);
   if (m_node->GetNodeType() == Dom::ELEMENT_NODE && !m_group->byId.empty()) {

@@ -1,7 +1,5 @@
 #include "xslt/run/dispatch/Dispatch.h"
 
-#include <optional>
-
 #include "core/WorkBudget.h"
 #include "xslt/base/XsltException.h"
 #include "xslt/plan/StylesheetPlan.h"
@@ -25,13 +23,9 @@ namespace {
 CTemplate* FindImportedTemplate(const CModulePlan& module, CContext& context, const CExpandedName* mode,
                                 CDecision* decided);
 
-// The best rule of the module: the highest priority, the later template of
-// two with the same (and error 23); rules of different modules never clash.
-// The module that decided dispatch has its candidates found already.
-CTemplate* FindTemplate(const CModulePlan& module, CContext& context, const CExpandedName* mode,
-                        CDecision* decided) {
-  Dom::XNode node = context.GetCurrentNode();
-  if (!node) return nullptr;
+// The best rule of the module's candidates for the node: the highest
+// priority, the later template of two with the same (and error 23).
+CTemplate* BestRule(const CModulePlan& module, CContext& context, const Dom::XNode& node, CCandidates& candidates) {
   CTemplate* chosen = nullptr;
   bool ambiguous = false;
   {
@@ -50,11 +44,6 @@ CTemplate* FindTemplate(const CModulePlan& module, CContext& context, const CExp
       }
       bool Id(Core::String& id) { return context.GetTopLevelContext()->GetDataSet()->GetId(node, id); }
     } run{context, node};
-    std::optional<CCandidates> found;
-    CCandidates& candidates = decided && decided->module == &module
-                                  ? decided->candidates
-                                  : found.emplace(module.GetTemplateIndex(), mode, node.Get(),
-                                                  context.GetTopLevelContext()->GetModeCache());
     candidates.ForEach(run, [&](const CTemplateIndex::CEntry& entry) {
       if (chosenIndex >= 0) {
         if (entry.priority < best) return false;
@@ -72,6 +61,23 @@ CTemplate* FindTemplate(const CModulePlan& module, CContext& context, const CExp
     if (chosenIndex >= 0) chosen = templates[chosenIndex].Get();
   }
   if (ambiguous) context.ReportError(CXsltException::MultipleMatchingTemplateRules);
+  return chosen;
+}
+
+// The best rule of the module, else of its imports; rules of different
+// modules never clash. The module that decided dispatch has its candidates
+// found already.
+CTemplate* FindTemplate(const CModulePlan& module, CContext& context, const CExpandedName* mode,
+                        CDecision* decided) {
+  Dom::XNode node = context.GetCurrentNode();
+  if (!node) return nullptr;
+  CTemplate* chosen = nullptr;
+  if (decided && decided->module == &module) {
+    chosen = BestRule(module, context, node, decided->candidates);
+  } else {
+    CCandidates candidates(module.GetTemplateIndex(), mode, node.Get(), context.GetTopLevelContext()->GetModeCache());
+    chosen = BestRule(module, context, node, candidates);
+  }
   return chosen ? chosen : FindImportedTemplate(module, context, mode, decided);
 }
 
