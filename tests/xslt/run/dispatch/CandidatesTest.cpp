@@ -180,6 +180,29 @@ TEST(TemplateIndex, CandidatesByTheNameAbove) {
   for (const Case& c : cases) EXPECT_EQ(Candidates(module, nullptr, c.node), c.candidates) << c.name;
 }
 
+// More lists than the value keeps in place: each candidate still comes once,
+// in rank order, though an ancestor's name comes twice on the way up.
+TEST(TemplateIndex, CandidatesFromManyAncestors) {
+  std::string rules, open, close, expected;
+  for (int i = 0; i < 12; ++i) {
+    const std::string name = "a" + std::to_string(i);
+    rules += "<xsl:template match='" + name + "//c'/>";
+    open += "<" + name + ">";
+    close = "</" + name + ">" + close;
+    expected = std::to_string(i) + (i ? " " : "") + expected;
+  }
+  CTempFolder folder;
+  CCompileResult result = CompileFiles(folder, {{"m.xsl", Stylesheet(rules)}});
+  ASSERT_FALSE(result.failed) << Core::ToUtf8(result.message);
+  const CModulePlan& module = result.compiled->GetPlan().GetPrincipal();
+  KeltoTest::CTreeFixture trees;
+  Dom::XNode document = trees.Build(Core::FromUtf8(open + "<a3><c/></a3>" + close));
+  const Dom::CNode* c = document.Get();
+  while (c->FirstChild()) c = c->FirstChild();
+  EXPECT_EQ(Candidates(module, nullptr, c), expected);
+  EXPECT_EQ(Candidacy(module, nullptr, c), "try");
+}
+
 // Whether dispatch can skip matching: no rule can match the node, or its
 // only candidate matches every node of its kind (and that rule's index).
 TEST(TemplateIndex, CandidacyTellsWhereNoPatternNeedsMatching) {
