@@ -1,6 +1,7 @@
 #include "xslt/plan/TemplateIndex.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "xslt/stylesheet/ExpandedName.h"
 #include "xslt/stylesheet/patterns/Pattern.h"
@@ -55,9 +56,14 @@ bool MatchesAllOfType(const CLocationPathPattern& alternative, int32_t type) {
   }
 }
 
-} // namespace
+using CList = CTemplateIndex::CList;
+using CBucket = CTemplateIndex::CBucket;
+using CModeGroup = CTemplateIndex::CModeGroup;
+using CNamedRule = CTemplateIndex::CNamedRule;
+using CTemplates = Core::XArray<Core::XInterface<CTemplate>>;
+constexpr int32_t TypeCount = CTemplateIndex::TypeCount;
 
-void CTemplateIndex::AddAlternative(CModeGroup& group, int32_t entry) {
+void AddAlternative(CModeGroup& group, int32_t entry) {
   const CLocationPathPattern& alternative = *group.entries[size_t(entry)].alternative;
   uint32_t types = alternative.GetNodeTypes();
   Core::String localName = alternative.GetLocalName();
@@ -95,7 +101,9 @@ void CTemplateIndex::AddAlternative(CModeGroup& group, int32_t entry) {
   }
 }
 
-struct CTemplateIndex::CKeyPlaces {
+// Where the keys and values of a group's key() alternatives are kept, by
+// name: held while the group is built.
+struct CKeyPlaces {
   // By namespace URI and local name, the key's place in group.keys. The
   // names and values are views of the patterns', which outlive the build.
   std::map<std::pair<Core::StringView, Core::StringView>, size_t> keys;
@@ -103,17 +111,18 @@ struct CTemplateIndex::CKeyPlaces {
   std::vector<std::unordered_map<Core::StringView, size_t>> values;
 };
 
-bool CTemplateIndex::AddKeyAlternative(CModeGroup& group, CKeyPlaces& places, int32_t entry) {
+// False when the alternative is no key() call alone of a resolved name.
+bool AddKeyAlternative(CModeGroup& group, CKeyPlaces& places, int32_t entry) {
   const CLocationPathPattern& alternative = *group.entries[size_t(entry)].alternative;
   if (alternative.GetStepCount() != 0 || alternative.GetStart()->GetKind() != CStartPattern::KeyKind) return false;
   const auto& key = static_cast<const CKeyStartPattern&>(*alternative.GetStart());
   if (!key.IsResolved()) return false;
   auto [keyPlace, newKey] = places.keys.try_emplace({key.GetNamespaceUri(), key.GetLocalName()}, group.keys.size());
   if (newKey) {
-    group.keys.push_back(CKeyRules{key.GetNamespaceUri(), key.GetLocalName(), {}, {}});
+    group.keys.push_back(CTemplateIndex::CKeyRules{key.GetNamespaceUri(), key.GetLocalName(), {}, {}});
     places.values.emplace_back();
   }
-  CKeyRules& rules = group.keys[keyPlace->second];
+  CTemplateIndex::CKeyRules& rules = group.keys[keyPlace->second];
   Add(rules.all, entry);
   auto [valuePlace, newValue] = places.values[keyPlace->second].try_emplace(key.GetValue(), rules.values.size());
   if (newValue) {
@@ -124,7 +133,8 @@ bool CTemplateIndex::AddKeyAlternative(CModeGroup& group, CKeyPlaces& places, in
   return true;
 }
 
-bool CTemplateIndex::AddIdAlternative(CModeGroup& group, int32_t entry) {
+// False when the alternative is no id() call alone.
+bool AddIdAlternative(CModeGroup& group, int32_t entry) {
   const CLocationPathPattern& alternative = *group.entries[size_t(entry)].alternative;
   if (alternative.GetStepCount() != 0 || alternative.GetStart()->GetKind() != CStartPattern::IdKind) return false;
   for (const Core::String& id : static_cast<const CIdStartPattern&>(*alternative.GetStart()).GetIds())
@@ -132,7 +142,9 @@ bool CTemplateIndex::AddIdAlternative(CModeGroup& group, int32_t entry) {
   return true;
 }
 
-int32_t CTemplateIndex::OnlyRule(const CModeGroup& group, const CBucket& bucket) {
+// The one rule of the bucket's alternatives, all of which any node may
+// match; -1 when there are none or several, or some need a name above.
+int32_t OnlyRule(const CModeGroup& group, const CBucket& bucket) {
   if (bucket.Empty()) return -1;
   int32_t rule = -1;
   auto one = [&](const CList& list) {
@@ -151,9 +163,8 @@ int32_t CTemplateIndex::OnlyRule(const CModeGroup& group, const CBucket& bucket)
   return rule;
 }
 
-void CTemplateIndex::FindRulesByName(const CModeGroup& group, const std::unordered_map<int32_t, CBucket>& names,
-                                     int32_t axis, const Core::XArray<Core::XInterface<CTemplate>>& templates,
-                                     std::unordered_map<int32_t, CNamedRule>& found) {
+void FindRulesByName(const CModeGroup& group, const std::unordered_map<int32_t, CBucket>& names, int32_t axis,
+                     const CTemplates& templates, std::unordered_map<int32_t, CNamedRule>& found) {
   found.clear();
   for (const auto& [hash, bucket] : names) {
     const int32_t only = OnlyRule(group, bucket);
@@ -181,7 +192,7 @@ void CTemplateIndex::FindRulesByName(const CModeGroup& group, const std::unorder
   }
 }
 
-void CTemplateIndex::FindRulesForAll(CModeGroup& group, const Core::XArray<Core::XInterface<CTemplate>>& templates) {
+void FindRulesForAll(CModeGroup& group, const CTemplates& templates) {
   for (int32_t type = 0; type < TypeCount; ++type) {
     const CBucket& any = group.byType[type];
     group.plain[type] = group.keys.empty() && (type != Dom::ELEMENT_NODE || group.byId.empty()) &&
@@ -205,8 +216,76 @@ void CTemplateIndex::FindRulesForAll(CModeGroup& group, const Core::XArray<Core:
     FindRulesByName(group, group.attributesByName, Xpath::CAxis::Attribute, templates, group.attributeRuleByName);
 }
 
-void CTemplateIndex::Build(const Core::XArray<Core::XInterface<CTemplate>>& templates) {
-  m_slot = uint32_t((reinterpret_cast<uintptr_t>(this) * 0x9E3779B97F4A7C15u) >> (64 - CModeCache::SlotBits));
+#ifndef NDEBUG
+bool Ascends(const CList& list, size_t entries) {
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i] < 0 || size_t(list[i]) >= entries || (i > 0 && list[i - 1] >= list[i])) return false;
+  return !list.empty();
+}
+
+bool Ascends(const CBucket& bucket, size_t entries) {
+  if (!bucket.any.empty() && !Ascends(bucket.any, entries)) return false;
+  for (const auto* above : {&bucket.byParent, &bucket.byAncestor})
+    for (const auto& [hash, list] : *above)
+      if (!Ascends(list, entries)) return false;
+  return true;
+}
+
+// What the look-up takes on trust of a built group.
+void CheckGroup(const CModeGroup& group, const CTemplates& templates) {
+  const size_t n = group.entries.size();
+  for (size_t e = 1; e < n; ++e) {
+    const CTemplateIndex::CEntry &before = group.entries[e - 1], &entry = group.entries[e];
+    assert(!(before.priority < entry.priority) && (before.priority != entry.priority || before.rule >= entry.rule));
+  }
+  for (const CTemplateIndex::CKeyRules& key : group.keys) {
+    assert(Ascends(key.all, n));
+    CList all;
+    for (const auto& [value, list] : key.values) {
+      assert(Ascends(list, n));
+      all.insert(all.end(), list.begin(), list.end());
+    }
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    assert(all == key.all);
+  }
+  for (const auto& [id, list] : group.byId) assert(Ascends(list, n));
+  for (int32_t type = 0; type < TypeCount; ++type) {
+    const CBucket& any = group.byType[type];
+    assert(Ascends(any, n));
+    assert(group.plain[type] == (group.keys.empty() && (type != Dom::ELEMENT_NODE || group.byId.empty()) &&
+                                 any.byParent.empty() && any.byAncestor.empty()));
+    assert(group.allOfType[type] == -1 || group.allOfType[type] == OnlyRule(group, any));
+  }
+  auto checkNames = [&](const std::unordered_map<int32_t, CBucket>& names, uint64_t bits,
+                        const std::unordered_map<int32_t, CNamedRule>& rules, const CBucket& byKind) {
+    uint64_t found = 0;
+    for (const auto& [hash, bucket] : names) {
+      found |= uint64_t(1) << (hash & 63);
+      assert(!bucket.Empty() && Ascends(bucket, n));
+      auto named = [&](const CList& list) {
+        for (int32_t e : list) assert(HashLocalName(group.entries[size_t(e)].alternative->GetLocalName()) == hash);
+      };
+      named(bucket.any);
+      for (const auto* above : {&bucket.byParent, &bucket.byAncestor})
+        for (const auto& [parentHash, list] : *above) named(list);
+    }
+    assert(found == bits);
+    assert(rules.empty() || byKind.Empty());
+    for (const auto& [hash, named] : rules) {
+      assert(HashLocalName(named.localName) == hash && names.count(hash));
+      assert(OnlyRule(group, names.at(hash)) == named.rule && named.rule < templates.GetSize());
+    }
+  };
+  checkNames(group.elementsByName, group.elementNameBits, group.elementRuleByName, group.byType[Dom::ELEMENT_NODE]);
+  checkNames(group.attributesByName, group.attributeNameBits, group.attributeRuleByName,
+             group.byType[Dom::ATTRIBUTE_NODE]);
+}
+#endif
+
+} // namespace
+
+void CTemplateIndex::Build(const CTemplates& templates) {
   for (int32_t i = 0; i < templates.GetSize(); ++i) {
     const CTemplate& rule = *templates[i];
     const CPattern* match = rule.GetMatch();
@@ -219,7 +298,7 @@ void CTemplateIndex::Build(const Core::XArray<Core::XInterface<CTemplate>>& temp
           CEntry{i, alternative, rule.HasPriority() ? rule.GetPriority() : alternative->GetDefaultPriority()});
     }
   }
-  auto rank = [](CModeGroup& group, const Core::XArray<Core::XInterface<CTemplate>>& all) {
+  auto rank = [&templates](CModeGroup& group) {
     // Alternatives of one rule and priority may come in any order.
     std::sort(group.entries.begin(), group.entries.end(), [](const CEntry& a, const CEntry& b) {
       return a.priority != b.priority ? a.priority > b.priority : a.rule > b.rule;
@@ -227,29 +306,19 @@ void CTemplateIndex::Build(const Core::XArray<Core::XInterface<CTemplate>>& temp
     CKeyPlaces places;
     for (int32_t e = 0; e < int32_t(group.entries.size()); ++e)
       if (!AddKeyAlternative(group, places, e) && !AddIdAlternative(group, e)) AddAlternative(group, e);
-    FindRulesForAll(group, all);
+    FindRulesForAll(group, templates);
+#ifndef NDEBUG
+    CheckGroup(group, templates);
+#endif
   };
-  rank(m_defaultMode, templates);
-  for (auto& [mode, group] : m_modes) rank(group, templates);
+  rank(m_defaultMode);
+  for (auto& [mode, group] : m_modes) rank(group);
 }
 
-const CTemplateIndex::CModeGroup* CTemplateIndex::LookUpGroup(const CExpandedName* mode,
-                                                               CModeCache::CSlot& slot) const {
-  auto it = m_modes.find(CModeView{mode->NamespaceUri(), mode->LocalName()});
-  if (it == m_modes.end()) return nullptr;
-  slot = {this, mode, &it->first, &it->second};
-  return slot.group;
-}
-
-bool CTemplateIndex::HasCandidates(const CModeGroup& group, const Dom::CNode* node, const CBucket* named,
-                                   CLookUp& lookUp) {
-  CLists& lists = lookUp.m_lists;
-  lists.Clear();
-  Gather(group.byType[node->GetNodeType()], node, lists);
-  if (named) Gather(*named, node, lists);
-  lookUp.m_group = &group;
-  lookUp.m_node = node;
-  return lists.count > 0;
+const std::pair<const CTemplateIndex::CModeKey, CTemplateIndex::CModeGroup>*
+CTemplateIndex::FindMode(const CExpandedName& mode) const {
+  auto it = m_modes.find(mode);
+  return it == m_modes.end() ? nullptr : &*it;
 }
 
 } // namespace XsltPrivate

@@ -16,6 +16,7 @@
 #include "xslt/run/context/Context.h"
 #include "xslt/run/context/TopLevelTables.h"
 #include "xslt/run/context/VariableTable.h"
+#include "xslt/run/dispatch/Candidates.h"
 #include "xslt/run/data/DataSet.h"
 #include "xslt/run/data/DoctypeSet.h"
 #include "xslt/run/data/DocumentCache.h"
@@ -49,6 +50,7 @@ CTopLevelContext::CTopLevelContext(const CStylesheetPlan& plan, Xslt::CLocationH
       m_doctypes(new CDoctypeSet()),
       m_coreFunctions(new Xpath::CCoreFunctionLibrary()),
       m_xsltFunctions(new CXsltFunctionTable()),
+      m_modeCache(std::make_unique<CModeCache>()),
       m_locationHandler(locationHandler),
       m_implementation(implementation) {
   if (Xslt::CDataSetFactory* factory = implementation->GetDataSetFactory()) m_dataSet = factory->CreateDataSet();

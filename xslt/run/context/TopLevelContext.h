@@ -14,7 +14,6 @@
 
 #include "core/Interface.h"
 #include "xpath/Context.h"
-#include "xslt/plan/TemplateIndex.h"
 #include "xslt/stylesheet/patterns/MatchContext.h"
 #include "xslt/run/data/SortedArray.h"
 
@@ -31,6 +30,7 @@ namespace XsltPrivate {
 class CAttributeSetTable;
 class CContext;
 class CKeyRuleSets;
+class CModeCache;
 class CDecimalFormatTable;
 class CDoctypeSet;
 class CDocumentCache;
@@ -71,7 +71,7 @@ public:
   // request and dropped at Shutdown.
   CKeyRuleSets* GetKeyRuleSets();
   // The modes the template indexes found last in this run.
-  CTemplateIndex::CModeCache& GetModeCache() { return m_modeCache; }
+  CModeCache& GetModeCache() { return *m_modeCache; }
   // What an xsl:number remembers from one execution for the next (a
   // document numbered in order is counted in one pass).
   CNumberCounts& GetNumberCounts(const CNumber* number) {
@@ -137,7 +137,7 @@ private:
   Core::XInterface<Xpath::CEvaluationCache> m_patternCache;
   std::unique_ptr<CSiblingPositions> m_siblingPositions;
   std::unique_ptr<CKeyRuleSets> m_keyRuleSets;
-  CTemplateIndex::CModeCache m_modeCache;
+  std::unique_ptr<CModeCache> m_modeCache;
   std::unordered_map<const CNumber*, std::unique_ptr<CNumberCounts>> m_numberCounts;
   // The last one asked for: most numbering runs one xsl:number many times.
   const CNumber* m_lastNumber = nullptr;

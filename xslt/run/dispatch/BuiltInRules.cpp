@@ -64,8 +64,7 @@ void ApplyBuiltInElementRule(CContext& context, const CExpandedName* mode) {
     }
   };
   CParamList none;
-  // One for the walk: each child is decided once, while the tree holds it.
-  CTemplateIndex::CLookUp lookUp(run->GetModeCache());
+  CModeCache& modes = run->GetModeCache();
   try {
     while (!levels.empty()) {
       const size_t depth = levels.size() - 1;
@@ -81,9 +80,8 @@ void ApplyBuiltInElementRule(CContext& context, const CExpandedName* mode) {
         continue;
       }
       level.next = child->NextSibling();
-      CTemplate* rule = nullptr;
-      const EDecision decision = Decide(principal, mode, child, rule, lookUp);
-      if (decision == BuiltInRule) {
+      CDecision decision(principal, mode, child, modes);
+      if (decision.kind == BuiltInRule) {
         const int32_t type = child->GetNodeType();
         if (type == Dom::TEXT_NODE || type == Dom::CDATA_SECTION_NODE) {
           Core::StringView text = child->ValueView();
@@ -97,13 +95,13 @@ void ApplyBuiltInElementRule(CContext& context, const CExpandedName* mode) {
         }
         // At the limit the rule is applied as dispatch applies it, to fail
         // as it does.
-      } else if (decision == OneRule && SkipEmptyRule(rule, context)) {
+      } else if (decision.kind == OneRule && SkipEmptyRule(decision.rule, context)) {
         continue;
       }
       makeContexts(depth);
       CBuiltInLevel& at = levels[depth];
       while (at.nodes->GetNode().Get() != child) at.nodes->Next();
-      Apply(principal, *at.list, mode, none, Choose(principal, *at.list, mode, decision, rule, lookUp));
+      Apply(principal, *at.list, mode, none, Choose(principal, *at.list, mode, decision));
     }
   } catch (...) {
     // Unwound, the levels end here, inner first, each list before its rule,

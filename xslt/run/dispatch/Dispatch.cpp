@@ -21,14 +21,11 @@ using Xslt::CXsltException;
 namespace {
 
 CTemplate* FindImportedTemplate(const CModulePlan& module, CContext& context, const CExpandedName* mode,
-                                CTemplateIndex::CLookUp& lookUp);
+                                CDecision* decided);
 
-// The best rule of the module: the highest priority, the later template of
-// two with the same (and error 23); rules of different modules never clash.
-CTemplate* FindTemplate(const CModulePlan& module, CContext& context, const CExpandedName* mode,
-                        CTemplateIndex::CLookUp& lookUp) {
-  Dom::XNode node = context.GetCurrentNode();
-  if (!node) return nullptr;
+// The best rule of the module's candidates for the node: the highest
+// priority, the later template of two with the same (and error 23).
+CTemplate* BestRule(const CModulePlan& module, CContext& context, const Dom::XNode& node, CCandidates& candidates) {
   CTemplate* chosen = nullptr;
   bool ambiguous = false;
   {
@@ -47,7 +44,7 @@ CTemplate* FindTemplate(const CModulePlan& module, CContext& context, const CExp
       }
       bool Id(Core::String& id) { return context.GetTopLevelContext()->GetDataSet()->GetId(node, id); }
     } run{context, node};
-    module.GetTemplateIndex().ForEachCandidate(mode, node.Get(), lookUp, run, [&](const CTemplateIndex::CEntry& entry) {
+    candidates.ForEach(run, [&](const CTemplateIndex::CEntry& entry) {
       if (chosenIndex >= 0) {
         if (entry.priority < best) return false;
         if (entry.rule == chosenIndex) return true;
@@ -64,14 +61,31 @@ CTemplate* FindTemplate(const CModulePlan& module, CContext& context, const CExp
     if (chosenIndex >= 0) chosen = templates[chosenIndex].Get();
   }
   if (ambiguous) context.ReportError(CXsltException::MultipleMatchingTemplateRules);
-  return chosen ? chosen : FindImportedTemplate(module, context, mode, lookUp);
+  return chosen;
+}
+
+// The best rule of the module, else of its imports; rules of different
+// modules never clash. The module that decided dispatch has its candidates
+// found already.
+CTemplate* FindTemplate(const CModulePlan& module, CContext& context, const CExpandedName* mode,
+                        CDecision* decided) {
+  Dom::XNode node = context.GetCurrentNode();
+  if (!node) return nullptr;
+  CTemplate* chosen = nullptr;
+  if (decided && decided->module == &module) {
+    chosen = BestRule(module, context, node, decided->candidates);
+  } else {
+    CCandidates candidates(module.GetTemplateIndex(), mode, node.Get(), context.GetTopLevelContext()->GetModeCache());
+    chosen = BestRule(module, context, node, candidates);
+  }
+  return chosen ? chosen : FindImportedTemplate(module, context, mode, decided);
 }
 
 CTemplate* FindImportedTemplate(const CModulePlan& module, CContext& context, const CExpandedName* mode,
-                                CTemplateIndex::CLookUp& lookUp) {
+                                CDecision* decided) {
   const auto& imports = module.GetImports();
   for (size_t i = imports.size(); i-- > 0;)
-    if (CTemplate* rule = FindTemplate(*imports[i], context, mode, lookUp)) return rule;
+    if (CTemplate* rule = FindTemplate(*imports[i], context, mode, decided)) return rule;
   return nullptr;
 }
 
@@ -84,29 +98,22 @@ CTemplate* FindImportedTemplate(const CModulePlan& module, CContext& context, co
 
 } // namespace
 
-EDecision Decide(const CModulePlan& module, const CExpandedName* mode, const Dom::CNode* node, CTemplate*& rule,
-                 CTemplateIndex::CLookUp& lookUp) {
-  int32_t index = -1;
-  switch (module.GetTemplateIndex().Candidacy(mode, node, lookUp, index)) {
-  case CTemplateIndex::OneForAll:
+CDecision::CDecision(const CModulePlan& module, const CExpandedName* mode, const Dom::CNode* node, CModeCache& modes)
+    : kind(TryRules), module(&module), candidates(module.GetTemplateIndex(), mode, node, modes) {
+  if (const int32_t index = candidates.OneForAll(); index >= 0) {
+    kind = OneRule;
     rule = module.GetModule().GetTemplates()[index].Get();
-    return OneRule;
-  case CTemplateIndex::SomeCandidates:
-    return TryRules;
-  case CTemplateIndex::NoCandidate:
-    break;
+    return;
   }
+  if (!candidates.None()) return;
+  kind = BuiltInRule;
   const auto& imports = module.GetImports();
-  for (size_t i = imports.size(); i-- > 0;) {
-    EDecision decision = Decide(*imports[i], mode, node, rule, lookUp);
-    if (decision != BuiltInRule) return decision;
-  }
-  return BuiltInRule;
+  for (size_t i = imports.size(); kind == BuiltInRule && i-- > 0;) *this = CDecision(*imports[i], mode, node, modes);
 }
 
-CChoice Choose(const CModulePlan& principal, CContext& context, const CExpandedName* mode, EDecision decision,
-               CTemplate* rule, CTemplateIndex::CLookUp& lookUp) {
-  if (decision == TryRules) rule = FindTemplate(principal, context, mode, lookUp);
+CChoice Choose(const CModulePlan& principal, CContext& context, const CExpandedName* mode, CDecision& decision) {
+  CTemplate* rule = decision.rule;
+  if (decision.kind == TryRules) rule = FindTemplate(principal, context, mode, &decision);
   if (rule && SkipEmptyRule(rule, context)) return {nullptr, true};
   return {rule, false};
 }
@@ -115,11 +122,10 @@ namespace {
 
 // Out of line, so that dispatch keeps a small frame of its own.
 [[gnu::noinline]] CChoice Choose(const CModulePlan& principal, CContext& context, const CExpandedName* mode) {
-  CTemplate* rule = nullptr;
-  EDecision decision = TryRules;
-  CTemplateIndex::CLookUp lookUp(context.GetTopLevelContext()->GetModeCache());
-  if (Dom::XNode node = context.GetCurrentNode()) decision = Decide(principal, mode, node.Get(), rule, lookUp);
-  return Choose(principal, context, mode, decision, rule, lookUp);
+  Dom::XNode node = context.GetCurrentNode();
+  CDecision decision = node ? CDecision(principal, mode, node.Get(), context.GetTopLevelContext()->GetModeCache())
+                            : CDecision(TryRules);
+  return Choose(principal, context, mode, decision);
 }
 
 } // namespace
@@ -143,9 +149,8 @@ void ApplyTemplates(const CModulePlan& principal, CContext& context, const CExpa
 }
 
 void ApplyImports(CContext& context, const CStylesheet& module, const CExpandedName* mode) {
-  CTemplateIndex::CLookUp lookUp(context.GetTopLevelContext()->GetModeCache());
   if (CTemplate* rule =
-          FindImportedTemplate(context.GetTopLevelContext()->GetPlan().GetModulePlan(module), context, mode, lookUp)) {
+          FindImportedTemplate(context.GetTopLevelContext()->GetPlan().GetModulePlan(module), context, mode, nullptr)) {
     CParamList none;
     RunTemplate(rule, context, none);
   } else {

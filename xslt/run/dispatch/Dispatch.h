@@ -7,7 +7,7 @@
 #include "core/String.h"
 #include "core/WorkBudget.h"
 #include "xml/tree/Dom.h"
-#include "xslt/plan/TemplateIndex.h"
+#include "xslt/run/dispatch/Candidates.h"
 #include "xslt/run/context/Context.h"
 #include "xslt/run/context/TopLevelContext.h"
 #include "xslt/stylesheet/Template.h"
@@ -47,19 +47,26 @@ void ApplyImports(CContext& context, const CStylesheet& module, const CExpandedN
 
 // What dispatch would make of a node, asked of the modules in the order
 // dispatch asks them, without matching a pattern: the first module with a
-// candidate decides. The look-up, made for the node, goes on to Choose.
+// candidate decides, by its one rule for all or by its candidates, which
+// go on to Choose.
 enum EDecision { BuiltInRule, OneRule, TryRules };
-EDecision Decide(const CModulePlan& module, const CExpandedName* mode, const Dom::CNode* node, CTemplate*& rule,
-                 CTemplateIndex::CLookUp& lookUp);
+struct CDecision {
+  explicit CDecision(EDecision kind) : kind(kind) {}
+  CDecision(const CModulePlan& module, const CExpandedName* mode, const Dom::CNode* node, CModeCache& modes);
 
-// The rule Decide chose, or the best rule found by trying the candidates;
+  EDecision kind;
+  CTemplate* rule = nullptr;            // OneRule
+  const CModulePlan* module = nullptr;  // TryRules: the module the candidates are of
+  CCandidates candidates;
+};
+
+// The rule decided, or the best rule found by trying the candidates;
 // null for the built-in rule. Done when the rule made nothing.
 struct CChoice {
   CTemplate* rule;
   bool done;
 };
-CChoice Choose(const CModulePlan& principal, CContext& context, const CExpandedName* mode, EDecision decision,
-               CTemplate* rule, CTemplateIndex::CLookUp& lookUp);
+CChoice Choose(const CModulePlan& principal, CContext& context, const CExpandedName* mode, CDecision& decision);
 void Apply(const CModulePlan& principal, CContext& context, const CExpandedName* mode, const CParamList& parameters,
            CChoice choice);
 

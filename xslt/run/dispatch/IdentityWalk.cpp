@@ -22,15 +22,15 @@ namespace {
 // every node of the kind (the identity rule matches every attribute and
 // child node, so the modules dispatch would ask after it never count).
 bool OnlyCandidate(const CModulePlan& principal, const CExpandedName* mode, const Dom::CNode* node,
-                   const CTemplate* rule, CTemplateIndex::CLookUp& lookUp) {
-  CTemplate* chosen = nullptr;
-  return Decide(principal, mode, node, chosen, lookUp) == OneRule && chosen == rule;
+                   const CTemplate* rule, CModeCache& modes) {
+  CDecision decision(principal, mode, node, modes);
+  return decision.kind == OneRule && decision.rule == rule;
 }
 
 bool AttributesOnlyFor(const CModulePlan& principal, const CExpandedName* mode, const Dom::CNode* element,
-                       const CTemplate* rule, CTemplateIndex::CLookUp& lookUp) {
+                       const CTemplate* rule, CModeCache& modes) {
   for (int32_t i = 0, n = element->AttributeCount(); i < n; ++i)
-    if (!OnlyCandidate(principal, mode, element->AttributeAt(i), rule, lookUp)) return false;
+    if (!OnlyCandidate(principal, mode, element->AttributeAt(i), rule, modes)) return false;
   return true;
 }
 
@@ -65,10 +65,9 @@ struct CIdentityLevel {
                                       CContext& context, const CExpandedName* mode) {
   Dom::XNode root = context.GetCurrentNode();
   CTopLevelContext* run = context.GetTopLevelContext();
-  // One for the walk: each node is decided once, while the tree holds it.
-  CTemplateIndex::CLookUp lookUp(run->GetModeCache());
+  CModeCache& modes = run->GetModeCache();
   if (!root || root->GetNodeType() != Dom::ELEMENT_NODE || context.IsTextOnly() ||
-      !AttributesOnlyFor(principal, mode, root.Get(), rule, lookUp))
+      !AttributesOnlyFor(principal, mode, root.Get(), rule, modes))
     return false;
   // Dispatch from inside nests as the rule's instantiation would; at the
   // limit the rule runs and fails as it does.
@@ -96,14 +95,13 @@ struct CIdentityLevel {
         continue;
       }
       level.next = child->NextSibling();
-      CTemplate* chosen = nullptr;
-      const EDecision decision = Decide(principal, mode, child, chosen, lookUp);
-      if (decision == OneRule && chosen == rule) {
+      CDecision decision(principal, mode, child, modes);
+      if (decision.kind == OneRule && decision.rule == rule) {
         if (child->GetNodeType() != Dom::ELEMENT_NODE) {
           CopyLeafNode(child, context);
           continue;
         }
-        if (AttributesOnlyFor(principal, mode, child, rule, lookUp)) {
+        if (AttributesOnlyFor(principal, mode, child, rule, modes)) {
           enter(child);
           continue;
         }
@@ -119,7 +117,7 @@ struct CIdentityLevel {
       while (level.nodes->GetNode().Get() != child) level.nodes->Next();
       Core::SpendWork(Core::kCallWork);
       // Decided already: dispatch goes on from the decision.
-      Apply(principal, *level.list, mode, none, Choose(principal, *level.list, mode, decision, chosen, lookUp));
+      Apply(principal, *level.list, mode, none, Choose(principal, *level.list, mode, decision));
     }
   } catch (...) {
     // Inner scopes end first.

@@ -117,10 +117,8 @@ public:
     for (const auto& [module, k] : m_modules) {
       const CModulePlan& modulePlan = plan.GetModulePlan(*module);
       const size_t before = reports.size();
-      CTemplate* rule = nullptr;
-      XsltPrivate::CTemplateIndex::CLookUp lookUp(context.GetTopLevelContext()->GetModeCache());
-      XsltPrivate::EDecision decision = XsltPrivate::Decide(modulePlan, mode, node.Get(), rule, lookUp);
-      XsltPrivate::CChoice choice = XsltPrivate::Choose(modulePlan, context, mode, decision, rule, lookUp);
+      XsltPrivate::CDecision decision(modulePlan, mode, node.Get(), context.GetTopLevelContext()->GetModeCache());
+      XsltPrivate::CChoice choice = XsltPrivate::Choose(modulePlan, context, mode, decision);
       bool indexAmbiguous = false;
       for (size_t r = before; r < reports.size(); ++r)
         indexAmbiguous |= reports[r].code == Xslt::CXsltException::MultipleMatchingTemplateRules;

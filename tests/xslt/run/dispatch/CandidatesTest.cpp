@@ -10,6 +10,7 @@
 #include "xslt/support/StylesheetFixture.h"
 #include "support/TreeFixture.h"
 #include "xslt/plan/StylesheetPlan.h"
+#include "xslt/run/dispatch/Candidates.h"
 #include "xslt/stylesheet/ExpandedName.h"
 
 namespace {
@@ -17,31 +18,35 @@ namespace {
 using namespace StylesheetTest;
 using namespace XsltPrivate;
 
-// With asked, Candidacy is asked first, and what it gathered is taken.
 std::string Candidates(const CModulePlan& module, const CExpandedName* mode, const Dom::CNode* node,
-                       bool asked = false, CTemplateIndex::CModeCache* cache = nullptr) {
+                       CModeCache* cache = nullptr) {
   std::string text;
   // Every key() rule is a candidate, as where the run keeps no table; an
   // element's ID is "i".
   struct CRun {
-    const Dom::CNode* node;
     const CTemplateIndex::CList* Keys(const CTemplateIndex::CKeyRules& rules) { return &rules.all; }
     bool Id(Core::String& id) {
       id = u"i";
       return true;
     }
-  } run{node};
-  CTemplateIndex::CModeCache modes;
-  CTemplateIndex::CLookUp lookUp(cache ? *cache : modes);
-  int32_t rule = -1;
-  if (asked && module.GetTemplateIndex().Candidacy(mode, node, lookUp, rule) != CTemplateIndex::SomeCandidates)
-    return "not asked";
-  module.GetTemplateIndex().ForEachCandidate(mode, node, lookUp, run, [&](const CTemplateIndex::CEntry& entry) {
-    if (!text.empty()) text += " ";
-    text += std::to_string(entry.rule);
-    return true;
-  });
+  } run;
+  CModeCache modes;
+  CCandidates(module.GetTemplateIndex(), mode, node, cache ? *cache : modes)
+      .ForEach(run, [&](const CTemplateIndex::CEntry& entry) {
+        if (!text.empty()) text += " ";
+        text += std::to_string(entry.rule);
+        return true;
+      });
   return text;
+}
+
+// What the look-up answers without trying a pattern: "none", the one rule
+// for all (its index), or "try".
+std::string Candidacy(const CModulePlan& module, const CExpandedName* mode, const Dom::CNode* node) {
+  CModeCache modes;
+  CCandidates candidates(module.GetTemplateIndex(), mode, node, modes);
+  if (candidates.None()) return "none";
+  return candidates.OneForAll() >= 0 ? std::to_string(candidates.OneForAll()) : "try";
 }
 
 TEST(TemplateIndex, CandidatesByModeKindAndName) {
@@ -117,14 +122,14 @@ TEST(TemplateIndex, ModesFoundByNameWhateverTheirObject) {
   KeltoTest::CTreeFixture trees;
   Dom::XNode document = trees.Build(u"<a/>");
   const Dom::CNode* a = document->FirstChild();
-  CTemplateIndex::CModeCache modes;
+  CModeCache modes;
   std::optional<CExpandedName> name;
   std::string found;
   for (const char16_t* localName : {u"m", u"n", u"m", u"o", u"o", u"n"}) {
     // Each name in the same place as the one before.
     name.emplace(u"", localName);
-    found += Core::ToUtf8(localName) + ":" + Candidates(principal, &*name, a, false, &modes) + "/" +
-             Candidates(imported, &*name, a, false, &modes) + " ";
+    found += Core::ToUtf8(localName) + ":" + Candidates(principal, &*name, a, &modes) + "/" +
+             Candidates(imported, &*name, a, &modes) + " ";
   }
   EXPECT_EQ(found, "m:0/1 n:1/0 m:0/1 o:/2 o:/2 n:1/0 ");
 }
@@ -172,13 +177,30 @@ TEST(TemplateIndex, CandidatesByTheNameAbove) {
       {"an attribute under q", qmc->AttributeAt(0), "9"},
       {"p itself", p, ""},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Candidates(module, nullptr, c.node), c.candidates) << c.name;
-    // Gathered once, by Candidacy, and the same.
-    if (*c.candidates) {
-      EXPECT_EQ(Candidates(module, nullptr, c.node, true), c.candidates) << c.name;
-    }
+  for (const Case& c : cases) EXPECT_EQ(Candidates(module, nullptr, c.node), c.candidates) << c.name;
+}
+
+// More lists than the value keeps in place: each candidate still comes once,
+// in rank order, though an ancestor's name comes twice on the way up.
+TEST(TemplateIndex, CandidatesFromManyAncestors) {
+  std::string rules, open, close, expected;
+  for (int i = 0; i < 12; ++i) {
+    const std::string name = "a" + std::to_string(i);
+    rules += "<xsl:template match='" + name + "//c'/>";
+    open += "<" + name + ">";
+    close = "</" + name + ">" + close;
+    expected = std::to_string(i) + (i ? " " : "") + expected;
   }
+  CTempFolder folder;
+  CCompileResult result = CompileFiles(folder, {{"m.xsl", Stylesheet(rules)}});
+  ASSERT_FALSE(result.failed) << Core::ToUtf8(result.message);
+  const CModulePlan& module = result.compiled->GetPlan().GetPrincipal();
+  KeltoTest::CTreeFixture trees;
+  Dom::XNode document = trees.Build(Core::FromUtf8(open + "<a3><c/></a3>" + close));
+  const Dom::CNode* c = document.Get();
+  while (c->FirstChild()) c = c->FirstChild();
+  EXPECT_EQ(Candidates(module, nullptr, c), expected);
+  EXPECT_EQ(Candidacy(module, nullptr, c), "try");
 }
 
 // Whether dispatch can skip matching: no rule can match the node, or its
@@ -209,39 +231,28 @@ TEST(TemplateIndex, CandidacyTellsWhereNoPatternNeedsMatching) {
   Dom::CNode* pi = comment->NextSibling();
   CExpandedName all(u"", u"all"), x(u"", u"x"), star(u"", u"star"), piMode(u"", u"pi");
 
-  using E = CTemplateIndex::ECandidacy;
   struct Case {
     const char* name;
     const CExpandedName* mode;
     const Dom::CNode* node;
-    E candidacy;
-    int32_t rule;  // for OneForAll
+    const char* candidacy;
   } cases[] = {
-      {"a row, which a predicate decides", nullptr, row, CTemplateIndex::SomeCandidates, -1},
-      {"an element no rule names", nullptr, id, CTemplateIndex::NoCandidate, -1},
-      {"the root", nullptr, document.Get(), CTemplateIndex::NoCandidate, -1},
-      {"text under text()", nullptr, text, CTemplateIndex::OneForAll, 1},
-      {"a comment under a positional rule", nullptr, comment, CTemplateIndex::SomeCandidates, -1},
-      {"a processing instruction", nullptr, pi, CTemplateIndex::NoCandidate, -1},
-      {"an element under node()", &all, b, CTemplateIndex::OneForAll, 3},
-      {"a comment under node()", &all, comment, CTemplateIndex::OneForAll, 3},
-      {"an attribute under @*", &all, b->AttributeAt(0), CTemplateIndex::OneForAll, 4},
-      {"the root is no child: node() may not match it", &all, document.Get(), CTemplateIndex::NoCandidate, -1},
-      {"text under a path whose parent step names another element", &x, text, CTemplateIndex::NoCandidate, -1},
-      {"an element * matches alone", &star, r, CTemplateIndex::OneForAll, 6},
-      {"an element a named rule may match too", &star, b, CTemplateIndex::SomeCandidates, -1},
-      {"a processing instruction under its test", &piMode, pi, CTemplateIndex::OneForAll, 8},
+      {"a row, which a predicate decides", nullptr, row, "try"},
+      {"an element no rule names", nullptr, id, "none"},
+      {"the root", nullptr, document.Get(), "none"},
+      {"text under text()", nullptr, text, "1"},
+      {"a comment under a positional rule", nullptr, comment, "try"},
+      {"a processing instruction", nullptr, pi, "none"},
+      {"an element under node()", &all, b, "3"},
+      {"a comment under node()", &all, comment, "3"},
+      {"an attribute under @*", &all, b->AttributeAt(0), "4"},
+      {"the root is no child: node() may not match it", &all, document.Get(), "none"},
+      {"text under a path whose parent step names another element", &x, text, "none"},
+      {"an element * matches alone", &star, r, "6"},
+      {"an element a named rule may match too", &star, b, "try"},
+      {"a processing instruction under its test", &piMode, pi, "8"},
   };
-  for (const Case& c : cases) {
-    int32_t rule = -1;
-    CTemplateIndex::CModeCache modes;
-    CTemplateIndex::CLookUp lookUp(modes);
-    E candidacy = module.GetTemplateIndex().Candidacy(c.mode, c.node, lookUp, rule);
-    EXPECT_EQ(candidacy, c.candidacy) << c.name;
-    if (c.candidacy == CTemplateIndex::OneForAll) {
-      EXPECT_EQ(rule, c.rule) << c.name;
-    }
-  }
+  for (const Case& c : cases) EXPECT_EQ(Candidacy(module, c.mode, c.node), c.candidacy) << c.name;
 }
 
 // A named rule that is the only candidate of its name and takes the name
@@ -278,29 +289,83 @@ TEST(TemplateIndex, CandidacyOfRulesForOneName) {
     const char* name;
     const CExpandedName* mode;
     const Dom::CNode* node;
-    CTemplateIndex::ECandidacy candidacy;
-    int32_t rule;  // for OneForAll
+    const char* candidacy;
   } cases[] = {
-      {"a name of a union", &n, id, CTemplateIndex::OneForAll, 0},
-      {"the other name of the union", &n, name, CTemplateIndex::OneForAll, 0},
-      {"a name with a predicate", &n, b, CTemplateIndex::SomeCandidates, -1},
-      {"a prefixed name", &n, c, CTemplateIndex::SomeCandidates, -1},
-      {"a name two rules take", &n, d, CTemplateIndex::SomeCandidates, -1},
-      {"a name under a parent step", &n, e, CTemplateIndex::SomeCandidates, -1},
-      {"the name in a namespace", &n, foreignId, CTemplateIndex::SomeCandidates, -1},
-      {"a name no rule takes", &n, f, CTemplateIndex::NoCandidate, -1},
-      {"an attribute's name", &n, b->AttributeAt(0), CTemplateIndex::OneForAll, 6},
-      {"a name beside a rule for every element", &k, id, CTemplateIndex::SomeCandidates, -1},
-      {"an attribute's name beside @*", &k, b->AttributeAt(0), CTemplateIndex::SomeCandidates, -1},
+      {"a name of a union", &n, id, "0"},
+      {"the other name of the union", &n, name, "0"},
+      {"a name with a predicate", &n, b, "try"},
+      {"a prefixed name", &n, c, "try"},
+      {"a name two rules take", &n, d, "try"},
+      {"a name under a parent step", &n, e, "try"},
+      {"the name in a namespace", &n, foreignId, "try"},
+      {"a name no rule takes", &n, f, "none"},
+      {"an attribute's name", &n, b->AttributeAt(0), "6"},
+      {"a name beside a rule for every element", &k, id, "try"},
+      {"an attribute's name beside @*", &k, b->AttributeAt(0), "try"},
   };
-  for (const Case& t : cases) {
-    int32_t rule = -1;
-    CTemplateIndex::CModeCache modes;
-    CTemplateIndex::CLookUp lookUp(modes);
-    EXPECT_EQ(module.GetTemplateIndex().Candidacy(t.mode, t.node, lookUp, rule), t.candidacy) << t.name;
-    if (t.candidacy == CTemplateIndex::OneForAll) {
-      EXPECT_EQ(rule, t.rule) << t.name;
-    }
+  for (const Case& t : cases) EXPECT_EQ(Candidacy(module, t.mode, t.node), t.candidacy) << t.name;
+}
+
+// One value answers for the node and then gives its candidates: where it
+// answered the rule for all, where the run's key() and id() rules leave
+// the answer open, and where it found none.
+TEST(TemplateIndex, OneValueAnswersThenGivesItsCandidates) {
+  CTempFolder folder;
+  CCompileResult result = CompileFiles(
+      folder, {{"m.xsl", Stylesheet("<xsl:key name='k' match='*' use='@v'/>"
+                                    "<xsl:template match='node()' mode='all'/>"             // 0
+                                    "<xsl:template match='a' mode='keys'/>"                 // 1
+                                    "<xsl:template match=\"key('k', 'v')\" mode='keys'/>"  // 2
+                                    "<xsl:template match='r/a' mode='keys' priority='1'/>"  // 3
+                                    "<xsl:template match='a' mode='ids'/>"                  // 4
+                                    "<xsl:template match=\"id('i')\" mode='ids'/>"         // 5
+                                    "<xsl:template match='@v' mode='ids'/>"                 // 6
+                                    "<xsl:template match='a' mode='one'/>")}});             // 7
+  ASSERT_FALSE(result.failed) << Core::ToUtf8(result.message);
+  const CModulePlan& module = result.compiled->GetPlan().GetPrincipal();
+
+  KeltoTest::CTreeFixture trees;
+  Dom::XNode document = trees.Build(u"<r><a v='v'/><b/></r>");
+  Dom::CNode* r = document->FirstChild();
+  Dom::CNode* a = r->FirstChild();
+  Dom::CNode* b = a->NextSibling();
+  CExpandedName all(u"", u"all"), keys(u"", u"keys"), ids(u"", u"ids"), one(u"", u"one");
+
+  struct Case {
+    const char* name;
+    const CExpandedName* mode;
+    const Dom::CNode* node;
+    const char* candidacy;
+    const char* candidates;
+  } cases[] = {
+      {"a rule for all", &all, a, "0", "0"},
+      {"the root, no child", &all, document.Get(), "none", ""},
+      {"a key() rule beside names", &keys, a, "try", "3 2 1"},
+      {"a key() rule alone", &keys, b, "try", "2"},
+      {"an id() rule beside a name", &ids, a, "try", "5 4"},
+      {"an attribute beside an id() rule", &ids, a->AttributeAt(0), "6", "6"},
+      {"a name's one rule", &one, a, "7", "7"},
+      {"a name no rule has", &one, b, "none", ""},
+  };
+  for (const Case& c : cases) {
+    struct CRun {
+      const CTemplateIndex::CList* Keys(const CTemplateIndex::CKeyRules& rules) { return &rules.all; }
+      bool Id(Core::String& id) {
+        id = u"i";
+        return true;
+      }
+    } run;
+    CModeCache modes;
+    CCandidates candidates(module.GetTemplateIndex(), c.mode, c.node, modes);
+    std::string candidacy = candidates.None()                ? "none"
+                            : candidates.OneForAll() >= 0 ? std::to_string(candidates.OneForAll())
+                                                          : "try";
+    std::string text;
+    candidates.ForEach(run, [&](const CTemplateIndex::CEntry& entry) {
+      text += (text.empty() ? "" : " ") + std::to_string(entry.rule);
+      return true;
+    });
+    EXPECT_EQ(candidacy + " / " + text, std::string(c.candidacy) + " / " + c.candidates) << c.name;
   }
 }
 
@@ -334,13 +399,12 @@ TEST(TemplateIndex, KeyAlternativesByKeyAndValue) {
     bool Id(Core::String&) { return false; }
   } run;
   std::vector<int32_t> ruleOf;
-  CTemplateIndex::CModeCache modes;
-  CTemplateIndex::CLookUp lookUp(modes);
-  module.GetTemplateIndex().ForEachCandidate(nullptr, document->FirstChild(), lookUp, run,
-                                              [&](const CTemplateIndex::CEntry& entry) {
-                                                ruleOf.push_back(entry.rule);
-                                                return true;
-                                              });
+  CModeCache modes;
+  CCandidates(module.GetTemplateIndex(), nullptr, document->FirstChild(), modes)
+      .ForEach(run, [&](const CTemplateIndex::CEntry& entry) {
+        ruleOf.push_back(entry.rule);
+        return true;
+      });
   ASSERT_EQ(ruleOf.size(), 20006u);
   std::string shape;
   for (const CTemplateIndex::CKeyRules* key : run.keys) {
