@@ -40,8 +40,8 @@ bool CRunMatchContext::GetNamespaceUri(Core::StringView prefix, Core::String& na
   return namespaces && namespaces->GetNamespaceUri(prefix, namespaceUri);
 }
 
-bool CRunMatchContext::GetElementId(const Dom::XNode& node, Core::String& id) {
-  return m_context->GetTopLevelContext()->GetDataSet()->GetId(node, id);
+bool CRunMatchContext::HasId(const Dom::XNode& node, Core::StringView id) {
+  return m_context->GetTopLevelContext()->GetDataSet()->HasId(node, id);
 }
 
 bool CRunMatchContext::IsInKey(const Dom::XNode& node, Core::StringView keyNamespaceUri,

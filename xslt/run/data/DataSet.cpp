@@ -12,6 +12,11 @@ namespace {
 
 constexpr uint32_t Bit(int32_t nodeType) { return uint32_t(1) << nodeType; }
 
+const Dom::CNode* DocumentOf(const Dom::CNode* node) {
+  if (node->GetNodeType() == Dom::DOCUMENT_NODE) return node;
+  return reinterpret_cast<const Dom::CNode*>(node->kind->ownerDocument);
+}
+
 // The key tables of one document that one walk builds: the key asked for,
 // and with it the keys that may be indexed before they are used.
 struct CKeyBuild {
@@ -204,6 +209,7 @@ void CBasicDataSet::AddDocument(const Dom::XNode& document) {
 int32_t CBasicDataSet::RemoveDocument(const Dom::XNode& document) {
   auto entry = m_byDocument.find(document.Get());
   if (entry == m_byDocument.end()) return -1;
+  if (m_last.document == document.Get()) m_last = CLastFound();
   // Documents go newest first, so the search is short.
   for (size_t i = m_documents.size(); i-- > 0;) {
     if (m_documents[i]->GetDocument() != document) continue;
@@ -238,10 +244,40 @@ int32_t CBasicDataSet::CompareDocumentOrder(const Dom::XNode& a, const Dom::XNod
   return Dom::CompareDocumentOrder(a.Get(), b.Get());
 }
 
+bool CBasicDataSet::HasId(const Dom::XNode& node, Core::StringView id) {
+  if (!node || node->GetNodeType() != Dom::ELEMENT_NODE) return false;
+  if (m_last.key < 0 && m_last.document == DocumentOf(node.Get()) && m_last.value == id)
+    return m_last.nodes.Contains(node.Get());
+  if (CBasicDocumentIndex* index = FindDocument(DocumentOf(node.Get())))
+    return FindInTable(*index, -1, id).Contains(node.Get());
+  Core::String own;
+  return GetId(node, own) && own == id;
+}
+
+CKeyNodes CBasicDataSet::FindInTable(CBasicDocumentIndex& document, int32_t key, Core::StringView value) {
+  if (m_last.document == document.GetDocument().Get() && m_last.key == key && m_last.value == value)
+    return m_last.nodes;
+  // Building the table may ask this again, for other values.
+  CKeyTable* table = key < 0 ? &document.GetIdIndex().GetTable() : document.GetKeyTable(key, m_keys);
+  m_last.table = table;
+  m_last.document = document.GetDocument().Get();
+  m_last.key = key;
+  m_last.value.assign(value);
+  m_last.nodes = table->Find(value);
+  return m_last.nodes;
+}
+
 bool CBasicDataSet::HasKeyValue(const Dom::XNode& node, Core::StringView namespaceUri, Core::StringView localName,
                                 Core::StringView value) {
+  if (!node) return false;
+  if (m_last.key >= 0 && m_last.document == DocumentOf(node.Get()) && m_last.value == value) {
+    const CKey& last = m_keys[size_t(m_last.key)];
+    if (last.localName == localName && last.namespaceUri == namespaceUri) return m_last.nodes.Contains(node.Get());
+  }
   int32_t k = FindKey(namespaceUri, localName);
-  if (k < 0 || !node) return false;
+  if (k < 0) return false;
+  if (CBasicDocumentIndex* index = FindDocument(DocumentOf(node.Get())))
+    return FindInTable(*index, k, value).Contains(node.Get());
   std::vector<Core::String> values;
   for (const Core::XInterface<Xslt::CKeyHandler>& handler : m_keys[size_t(k)].handlers) {
     handler->GetKeyValues(node, values);

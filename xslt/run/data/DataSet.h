@@ -55,10 +55,13 @@ public:
   // The first element in document order of that document with the ID; null
   // when none or the document is unknown.
   virtual Dom::XNode GetElementById(const Dom::XNode& document, Core::StringView id) = 0;
+  // Whether the node is an element whose ID is the one given.
+  virtual bool HasId(const Dom::XNode& node, Core::StringView id) = 0;
   // -1, 0 or 1: document number first, then the place in the document.
   virtual int32_t CompareDocumentOrder(const Dom::XNode& a, const Dom::XNode& b) = 0;
   // Whether the node's values under the named key include the value exactly;
-  // false for a key name never declared.
+  // false for a key name never declared. A node of a document the data set
+  // keeps is looked for in the key's table.
   virtual bool HasKeyValue(const Dom::XNode& node, Core::StringView namespaceUri, Core::StringView localName,
                            Core::StringView value) = 0;
   // The nodes of the document with the value under the named key, in
@@ -104,6 +107,7 @@ public:
   bool HasDocument(const Dom::XNode& document) override { return document && FindDocument(document.Get()); }
   bool GetId(const Dom::XNode& node, Core::String& id) override;
   Dom::XNode GetElementById(const Dom::XNode& document, Core::StringView id) override;
+  bool HasId(const Dom::XNode& node, Core::StringView id) override;
   int32_t CompareDocumentOrder(const Dom::XNode& a, const Dom::XNode& b) override;
   bool HasKeyValue(const Dom::XNode& node, Core::StringView namespaceUri, Core::StringView localName,
                    Core::StringView value) override;
@@ -131,8 +135,21 @@ private:
   int32_t FindKey(Core::StringView namespaceUri, Core::StringView localName) const;
   CBasicDocumentIndex* FindDocument(const Dom::CNode* document) const;
 
+  // The nodes of one value in one document's table (key -1: the IDs).
+  CKeyNodes FindInTable(CBasicDocumentIndex& document, int32_t key, Core::StringView value);
+
   Core::XInterface<Xslt::CIdHandler> m_idHandler;
   std::vector<CKey> m_keys;
+  // The nodes of the value asked for last: a pattern that starts with key()
+  // or id() is asked of a node's ancestors in turn, of one document and one
+  // value.
+  struct CLastFound {
+    Core::XInterface<CKeyTable> table;  // keeps the nodes
+    const Dom::CNode* document = nullptr;
+    int32_t key = -1;
+    Core::String value;
+    CKeyNodes nodes;
+  } m_last;
   // The keys of each local name: a stylesheet may declare hundreds.
   std::unordered_map<Core::String, std::vector<int32_t>, Core::CKeyedStringHash, std::equal_to<>> m_keysByName;
   std::vector<Core::XInterface<CBasicDocumentIndex>> m_documents;  // in order of addition

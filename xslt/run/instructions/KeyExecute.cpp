@@ -63,8 +63,8 @@ public:
     CNamespaceMap* namespaces = m_key.GetNamespaceMap();
     return namespaces && namespaces->GetNamespaceUri(prefix, namespaceUri);
   }
-  bool GetElementId(const Dom::XNode& node, Core::String& id) override {
-    return m_run.GetTopLevelContext()->GetDataSet()->GetId(node, id);
+  bool HasId(const Dom::XNode& node, Core::StringView id) override {
+    return m_run.GetTopLevelContext()->GetDataSet()->HasId(node, id);
   }
   bool IsInKey(const Dom::XNode& node, Core::StringView keyNamespaceUri, Core::StringView keyLocalName,
                Core::StringView value) override {

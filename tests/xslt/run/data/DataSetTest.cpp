@@ -273,6 +273,31 @@ TEST_F(DataSet, DeepDocumentsAreIndexed) {
   EXPECT_EQ(data->GetKeyNodes(document, u"", u"k", u"x")->GetCount(), depth);
 }
 
+// A key pattern followed by a path asks of every ancestor of every node
+// whether it is in the key: the answers come from the document's table, so
+// each node's values are worked out once, not once for each question.
+TEST_F(DataSet, MembershipOfAncestorsIsReadFromTheTable) {
+  auto key = AttributeKey(u"v");
+  data->AddKey(u"", u"k", key.Get());
+  const int depth = 300;
+  Core::String text;
+  for (int i = 1; i < depth; ++i) text += u"<e>";
+  text += u"<e v='x1'/>";
+  for (int i = 1; i < depth; ++i) text += u"</e>";
+  Dom::XNode document = Parse(text);
+  int found = 0;
+  for (Dom::CNode* node = document->FirstChild(); node; node = node->FirstChild())
+    for (Dom::CNode* up = node; up != document.Get(); up = up->Parent())
+      found += data->HasKeyValue(Dom::XNode(up), u"", u"k", u"x1");
+  EXPECT_EQ(found, 1);
+  EXPECT_LE(key->calls, depth);
+  EXPECT_FALSE(data->HasKeyValue(document, u"", u"k", u"x1"));
+  // A document the data set does not keep has no table: its nodes are asked.
+  Dom::XNode loose = ProcessorTest::ParseText(factory, u"<e v='x1'/>");
+  EXPECT_TRUE(data->HasKeyValue(loose->FirstChild(), u"", u"k", u"x1"));
+  EXPECT_FALSE(data->HasKeyValue(loose->FirstChild(), u"", u"k", u"x2"));
+}
+
 TEST_F(DataSet, IdLookupAndDocumentOrderAcrossDocuments) {
   Core::XInterface<XsltPrivate::CDoctypeSet> doctypes(new XsltPrivate::CDoctypeSet());
   data->SetIdHandler(Core::XInterface<Xslt::CIdHandler>(new XsltPrivate::CPrivateIdHandler(doctypes.Get())).Get());
@@ -297,6 +322,12 @@ TEST_F(DataSet, IdLookupAndDocumentOrderAcrossDocuments) {
   EXPECT_TRUE(data->GetId(a, id));
   EXPECT_EQ(id, u"a");
   EXPECT_FALSE(data->GetElementById(second, u"c"));
+  // Every element of an ID is one the ID names, the later duplicate too.
+  Dom::CNode* last = a->NextSibling()->NextSibling();
+  EXPECT_TRUE(data->HasId(Dom::XNode(last), u"a"));
+  EXPECT_FALSE(data->HasId(a->NextSibling(), u"a"));
+  EXPECT_TRUE(data->HasId(a->NextSibling(), u"b"));
+  EXPECT_FALSE(data->HasId(second, u"a"));
   EXPECT_FALSE(data->GetElementById(first, u"a"));  // not in the data set
   data->AddDocument(first);
   EXPECT_FALSE(data->GetElementById(first, u"a"));  // no declarations
