@@ -1,5 +1,4 @@
 #pragma once
-#include <atomic>
 // A compiled xsl:key: name, match pattern and use expression.
 #include <vector>
 
@@ -36,18 +35,15 @@ public:
   // A match of single steps without predicates and a use of child,
   // attribute or self steps by node test alone, without prefixes: asking
   // for the values raises nothing and does nothing else, and the use is
-  // read straight from the node.
-  bool IsPlain() const;
+  // read straight from the node (ReadPlainUse).
+  bool IsPlain() const { return m_plain; }
+  void ReadPlainUse(const Dom::CNode* node, std::vector<Core::String>& values) const;
 
 private:
-  bool ReadPlainUse(const Dom::CNode* node, std::vector<Core::String>& values) const;
-
   Core::XInterface<CExpandedName> m_name;
   Core::XInterface<CPattern> m_match;
   Core::XInterface<Xpath::CExpr> m_use;
-  // IsPlain, once known: worked out by whichever run asks first, and the
-  // same for all, so runs sharing the stylesheet may race to set it.
-  mutable std::atomic<int8_t> m_plain{-1};
+  bool m_plain = false;
 };
 
 } // namespace XsltPrivate

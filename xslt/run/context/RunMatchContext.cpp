@@ -46,7 +46,7 @@ bool CRunMatchContext::HasId(const Dom::XNode& node, Core::StringView id) {
 
 bool CRunMatchContext::IsInKey(const Dom::XNode& node, Core::StringView keyNamespaceUri,
                                Core::StringView keyLocalName, Core::StringView value) {
-  return m_context->GetTopLevelContext()->GetDataSet()->HasKeyValue(node, keyNamespaceUri, keyLocalName, value);
+  return m_context->GetTopLevelContext()->GetDataSet()->IsInKey(node, keyNamespaceUri, keyLocalName, value);
 }
 
 } // namespace XsltPrivate

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "xpath/CommonNodeSet.h"
+#include "xslt/plan/KeyPlan.h"
 #include "xslt/run/data/IdIndex.h"
 #include "xslt/base/PendingServices.h"
 
@@ -20,7 +21,7 @@ const Dom::CNode* DocumentOf(const Dom::CNode* node) {
 // The key tables of one document that one walk builds: the key asked for,
 // and with it the keys that may be indexed before they are used.
 struct CKeyBuild {
-  const CBasicDataSet::CKey* key;
+  const CBasicDataSet::CKeyName* key;
   Core::XInterface<CKeyTable> table;
 };
 
@@ -28,7 +29,7 @@ struct CKeyBuild {
 void IndexNode(Dom::CNode* node, CKeyBuild& build, std::vector<Core::String>& values,
                std::vector<Core::String>& more) {
   Dom::XNode handle(node);
-  const CBasicDataSet::CKey& key = *build.key;
+  const CBasicDataSet::CKeyName& key = *build.key;
   if (key.handlers.size() == 1) {
     key.handlers[0]->GetKeyValues(handle, values);
   } else {
@@ -43,17 +44,6 @@ void IndexNode(Dom::CNode* node, CKeyBuild& build, std::vector<Core::String>& va
   for (const Core::String& value : values) build.table->AddValue(value);
 }
 
-// Up to this many names a key's names are compared one by one.
-constexpr size_t kNamesScanned = 8;
-
-bool HasName(const CBasicDataSet::CKey& key, Core::StringView name) {
-  if (key.anyName) return true;
-  if (!key.nameSet.empty()) return key.nameSet.find(name) != key.nameSet.end();
-  for (const Core::String& known : key.localNames)
-    if (known == name) return true;
-  return false;
-}
-
 // One walk of the document in document order, each node offered to every
 // table of the walk. An explicit walk: documents may nest deeper than the
 // stack would allow a recursion to go. Within an element, its namespace
@@ -63,12 +53,13 @@ void BuildKeyTables(const Dom::XNode& document, std::vector<CKeyBuild>& builds) 
   uint32_t types = 0;
   for (CKeyBuild& build : builds) {
     build.table = new CKeyTable(document);
-    types |= build.key->nodeTypes;
+    types |= build.key->plan->GetNodeTypes();
   }
   auto offer = [&](Dom::CNode* node, int32_t type) {
     for (CKeyBuild& build : builds) {
-      if (!(build.key->nodeTypes & Bit(type))) continue;
-      if ((type == Dom::ELEMENT_NODE || type == Dom::ATTRIBUTE_NODE) && !HasName(*build.key, node->LocalNameView()))
+      if (!(build.key->plan->GetNodeTypes() & Bit(type))) continue;
+      if ((type == Dom::ELEMENT_NODE || type == Dom::ATTRIBUTE_NODE) &&
+          !build.key->plan->MayHaveName(node->LocalNameView()))
         continue;
       IndexNode(node, build, values, more);
     }
@@ -84,7 +75,7 @@ void BuildKeyTables(const Dom::XNode& document, std::vector<CKeyBuild>& builds) 
         for (int32_t i = 0, n = namespaces ? namespaces->GetLength() : 0; i < n; ++i) {
           Dom::XNode ns = namespaces->Item(i);
           for (CKeyBuild& build : builds) {
-            if (!(build.key->nodeTypes & Bit(Dom::NAMESPACE_NODE))) continue;
+            if (!(build.key->plan->GetNodeTypes() & Bit(Dom::NAMESPACE_NODE))) continue;
             IndexNode(ns.Get(), build, values, more);
             // Made for this walk, the node lives while a handle holds it:
             // each table that may list it holds it, as each may outlive
@@ -122,7 +113,7 @@ public:
     return *m_idIndex;
   }
 
-  CKeyTable* GetKeyTable(int32_t key, const std::vector<CBasicDataSet::CKey>& keys) {
+  CKeyTable* GetKeyTable(int32_t key, const std::vector<CBasicDataSet::CKeyName>& keys) {
     if (size_t(key) < m_tables.size() && m_tables[size_t(key)]) return m_tables[size_t(key)].Get();
     if (m_tables.size() < keys.size()) m_tables.resize(keys.size());
     if (m_building.size() < keys.size()) m_building.resize(keys.size());
@@ -133,7 +124,7 @@ public:
     std::vector<int32_t> positions{key};
     if (m_built > 0) {
       for (size_t k = 0; k < keys.size(); ++k) {
-        if (int32_t(k) == key || m_tables[k] || m_building[k] || !keys[k].freeOfEffects) continue;
+        if (int32_t(k) == key || m_tables[k] || m_building[k] || !keys[k].plan->IsPlain()) continue;
         builds.push_back(CKeyBuild{&keys[k], nullptr});
         positions.push_back(int32_t(k));
       }
@@ -173,30 +164,14 @@ CBasicDataSet::~CBasicDataSet() = default;
 
 void CBasicDataSet::SetIdHandler(Xslt::CIdHandler* handler) { m_idHandler = handler; }
 
-void CBasicDataSet::AddKey(Core::StringView namespaceUri, Core::StringView localName, Xslt::CKeyHandler* handler) {
-  int32_t k = FindKey(namespaceUri, localName);
+void CBasicDataSet::AddKey(const CKeyPlan& plan, Xslt::CKeyHandler* handler) {
+  int32_t k = FindKey(plan.GetNamespaceUri(), plan.GetLocalName());
   if (k < 0) {
-    m_keys.push_back(CKey{Core::String(namespaceUri), Core::String(localName), {}, 0, {}, {}, false, true});
+    m_keys.push_back(CKeyName{&plan, {}});
     k = int32_t(m_keys.size()) - 1;
-    m_keysByName[Core::String(localName)].push_back(k);
+    m_keysByName[plan.GetLocalName()].push_back(k);
   }
-  CKey& key = m_keys[size_t(k)];
-  key.handlers.emplace_back(handler);
-  key.nodeTypes |= handler->GetNodeTypes();
-  std::vector<Core::String> names;
-  if (!key.anyName && handler->GetLocalNames(names)) {
-    for (Core::String& name : names) {
-      if (HasName(key, name)) continue;
-      key.localNames.push_back(std::move(name));
-      if (key.localNames.size() == kNamesScanned + 1) key.nameSet.insert(key.localNames.begin(), key.localNames.end());
-      else if (key.localNames.size() > kNamesScanned + 1) key.nameSet.insert(key.localNames.back());
-    }
-  } else {
-    key.anyName = true;
-    key.localNames.clear();
-    key.nameSet.clear();
-  }
-  key.freeOfEffects = key.freeOfEffects && handler->IsFreeOfEffects();
+  m_keys[size_t(k)].handlers.emplace_back(handler);
 }
 
 void CBasicDataSet::AddDocument(const Dom::XNode& document) {
@@ -267,12 +242,12 @@ CKeyNodes CBasicDataSet::FindInTable(CBasicDocumentIndex& document, int32_t key,
   return m_last.nodes;
 }
 
-bool CBasicDataSet::HasKeyValue(const Dom::XNode& node, Core::StringView namespaceUri, Core::StringView localName,
+bool CBasicDataSet::IsInKey(const Dom::XNode& node, Core::StringView namespaceUri, Core::StringView localName,
                                 Core::StringView value) {
   if (!node) return false;
   if (m_last.key >= 0 && m_last.document == DocumentOf(node.Get()) && m_last.value == value) {
-    const CKey& last = m_keys[size_t(m_last.key)];
-    if (last.localName == localName && last.namespaceUri == namespaceUri) return m_last.nodes.Contains(node.Get());
+    const CKeyPlan& last = *m_keys[size_t(m_last.key)].plan;
+    if (last.GetLocalName() == localName && last.GetNamespaceUri() == namespaceUri) return m_last.nodes.Contains(node.Get());
   }
   int32_t k = FindKey(namespaceUri, localName);
   if (k < 0) return false;
@@ -305,7 +280,7 @@ int32_t CBasicDataSet::FindKey(Core::StringView namespaceUri, Core::StringView l
   auto named = m_keysByName.find(localName);
   if (named == m_keysByName.end()) return -1;
   for (int32_t k : named->second)
-    if (m_keys[size_t(k)].namespaceUri == namespaceUri) return k;
+    if (m_keys[size_t(k)].plan->GetNamespaceUri() == namespaceUri) return k;
   return -1;
 }
 
@@ -323,14 +298,6 @@ void MakeDataSetFactory(CServiceSlot<Xslt::CDataSetFactory>& slot) {
 } // namespace XsltPrivate
 
 namespace Xslt {
-
-bool CDataSet::IsKeyNode(const Dom::XNode& node, Core::StringView namespaceUri, Core::StringView localName,
-                         Core::StringView value) {
-  if (!node) return false;
-  Dom::XNode document = node->GetNodeType() == Dom::DOCUMENT_NODE ? node : node->GetOwnerDocument();
-  XsltPrivate::CKeyTable* table = GetKeyTable(document, namespaceUri, localName);
-  return table && table->Find(value).Contains(node.Get());
-}
 
 Core::XInterface<CDataSet> CBasicDataSetFactory::CreateDataSet() { return new XsltPrivate::CBasicDataSet(); }
 

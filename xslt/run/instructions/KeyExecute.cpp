@@ -1,6 +1,4 @@
-#include "xpath/Axis.h"
 #include "xpath/CommonNodeSet.h"
-#include "xpath/Shape.h"
 #include "xslt/stylesheet/Key.h"
 #include "xslt/stylesheet/NamespaceMap.h"
 #include "xslt/run/context/Context.h"
@@ -8,6 +6,7 @@
 #include "xslt/stylesheet/patterns/MatchContext.h"
 #include "xslt/run/context/TopLevelContext.h"
 #include "xslt/run/data/DataSet.h"
+#include "xslt/run/instructions/KeyValues.h"
 #include "xslt/base/XsltException.h"
 
 namespace XsltPrivate {
@@ -68,7 +67,7 @@ public:
   }
   bool IsInKey(const Dom::XNode& node, Core::StringView keyNamespaceUri, Core::StringView keyLocalName,
                Core::StringView value) override {
-    return m_run.GetTopLevelContext()->GetDataSet()->HasKeyValue(node, keyNamespaceUri, keyLocalName, value);
+    return m_run.GetTopLevelContext()->GetDataSet()->IsInKey(node, keyNamespaceUri, keyLocalName, value);
   }
   int32_t GetNameHash() override {
     return m_node->GetNodeType() == Dom::ELEMENT_NODE ? HashLocalName(m_node->LocalNameView()) : -1;
@@ -83,72 +82,17 @@ private:
   Core::XInterface<Xpath::CContext> m_xpathContext;
 };
 
-// A step by node test alone along the child, attribute or self axis, or a
-// union of such steps, without prefixes.
-bool IsPlainUse(const Xpath::CExpr* use) {
-  if (const auto* operands = Xpath::UnionOperands(use)) {
-    for (const Core::XInterface<Xpath::CExpr>& operand : *operands)
-      if (!IsPlainUse(operand.Get())) return false;
-    return !operands->empty();
-  }
-  const Xpath::CStepExpr* step = Xpath::PlainStep(use);
-  if (!step || Xpath::NodeTestPrefix(step->GetNodeTest().Get())) return false;
-  int32_t axis = step->GetAxisCode();
-  return axis == Xpath::CAxis::Child || axis == Xpath::CAxis::Attribute || axis == Xpath::CAxis::Self;
-}
-
-void ReadStep(const Xpath::CExpr* use, const Dom::CNode* node, std::vector<Core::String>& values) {
-  if (const auto* operands = Xpath::UnionOperands(use)) {
-    for (const Core::XInterface<Xpath::CExpr>& operand : *operands) ReadStep(operand.Get(), node, values);
-    return;
-  }
-  const Xpath::CStepExpr* step = Xpath::PlainStep(use);
-  // Tests without a prefix read nothing of a context.
-  const Xpath::CNodeTest* test = step->GetNodeTest().Get();
-  switch (step->GetAxisCode()) {
-  case Xpath::CAxis::Child:
-    for (const Dom::CNode* child = node->FirstChild(); child; child = child->NextSibling())
-      if (test->Match(nullptr, child)) values.push_back(child->GetStringValue());
-    break;
-  case Xpath::CAxis::Attribute:
-    for (int32_t i = 0, n = node->GetNodeType() == Dom::ELEMENT_NODE ? node->AttributeCount() : 0; i < n; ++i) {
-      const Dom::CNode* attribute = node->AttributeAt(i);
-      if (test->Match(nullptr, attribute)) values.push_back(attribute->GetStringValue());
-    }
-    break;
-  default:
-    if (test->Match(nullptr, node)) values.push_back(node->GetStringValue());
-    break;
-  }
-}
-
 } // namespace
-
-bool CKey::IsPlain() const {
-  if (int8_t known = m_plain.load(std::memory_order_relaxed); known >= 0) return known != 0;
-  bool plain = m_match && IsPlainUse(m_use.Get());
-  for (int32_t i = 0, n = plain ? m_match->GetCount() : 0; i < n && plain; ++i) {
-    CLocationPathPattern* alternative = m_match->GetAt(i);
-    int32_t start = alternative->GetStart() ? alternative->GetStart()->GetKind() : CStartPattern::AnyKind;
-    Xpath::CStepExpr* step = alternative->GetStepCount() == 1 ? alternative->GetStep(0)->GetStepExpr() : nullptr;
-    plain = (start == CStartPattern::AnyKind || start == CStartPattern::RootKind) && step &&
-            step->GetPredicates().empty();
-  }
-  m_plain.store(plain ? 1 : 0, std::memory_order_relaxed);
-  return plain;
-}
-
-bool CKey::ReadPlainUse(const Dom::CNode* node, std::vector<Core::String>& values) const {
-  if (!IsPlain()) return false;
-  ReadStep(m_use.Get(), node, values);
-  return true;
-}
 
 void CKey::GetKeyValues(const Dom::XNode& node, CContext& context, std::vector<Core::String>& values,
                         Core::XInterface<CContext>& declaration) {
   values.clear();
   CIndexedNode indexed(*this, context, node, declaration);
-  if (m_match->Match(indexed, node) && !ReadPlainUse(node.Get(), values)) {
+  if (!m_match->Match(indexed, node)) {
+    // Nothing to read.
+  } else if (m_plain) {
+    ReadPlainUse(node.Get(), values);
+  } else {
     CContext& at = indexed.GetContext();
     // A use that looks up another key builds that key's index in here: a
     // chain of keys nests as deep as it is long.
@@ -172,5 +116,21 @@ void CKey::ThrowCircular(const Dom::XNode& node, CContext& context) {
   indexed.GetContext().ThrowError(Xslt::CXsltException::CircularKeyDefinitions, m_name->NamespaceUri(),
                                   m_name->LocalName());
 }
+
+CKeyValues::CKeyValues(CKey* key, CContext* runContext) : m_key(key), m_runContext(runContext) {}
+
+CKeyValues::~CKeyValues() = default;
+
+void CKeyValues::GetKeyValues(const Dom::XNode& node, std::vector<Core::String>& values) {
+  if (m_active) m_key->ThrowCircular(m_active, *m_runContext);
+  struct CActive {
+    Dom::XNode& active;
+    CActive(Dom::XNode& a, const Dom::XNode& node) : active(a) { active = node; }
+    ~CActive() { active = Dom::XNode(); }
+  } active(m_active, node);
+  m_key->GetKeyValues(node, *m_runContext, values, m_declaration);
+}
+
+void CKeyValues::EndRun() { m_declaration = nullptr; }
 
 } // namespace XsltPrivate
