@@ -175,6 +175,7 @@ void CBasicDataSet::AddKey(const CKeyPlan& plan, Xslt::CKeyHandler* handler) {
 }
 
 void CBasicDataSet::AddDocument(const Dom::XNode& document) {
+  m_lastDocument = nullptr;
   m_documents.emplace_back(new CBasicDocumentIndex(document, m_idHandler.Get()));
   CDocumentEntry& entry = m_byDocument.try_emplace(document.Get(), CDocumentEntry{nullptr, 0}).first->second;
   entry.newest = m_documents.back().Get();
@@ -184,7 +185,8 @@ void CBasicDataSet::AddDocument(const Dom::XNode& document) {
 int32_t CBasicDataSet::RemoveDocument(const Dom::XNode& document) {
   auto entry = m_byDocument.find(document.Get());
   if (entry == m_byDocument.end()) return -1;
-  if (m_last.document == document.Get()) m_last = CLastFound();
+  m_last = CLastFound();
+  m_lastDocument = nullptr;
   // Documents go newest first, so the search is short.
   for (size_t i = m_documents.size(); i-- > 0;) {
     if (m_documents[i]->GetDocument() != document) continue;
@@ -221,21 +223,26 @@ int32_t CBasicDataSet::CompareDocumentOrder(const Dom::XNode& a, const Dom::XNod
 
 bool CBasicDataSet::HasId(const Dom::XNode& node, Core::StringView id) {
   if (!node || node->GetNodeType() != Dom::ELEMENT_NODE) return false;
-  if (m_last.key < 0 && m_last.document == DocumentOf(node.Get()) && m_last.value == id)
-    return m_last.nodes.Contains(node.Get());
-  if (CBasicDocumentIndex* index = FindDocument(DocumentOf(node.Get())))
-    return FindInTable(*index, -1, id).Contains(node.Get());
+  if (CBasicDocumentIndex* index = IndexOf(node.Get())) return FindInTable(*index, -1, id).Contains(node.Get());
   Core::String own;
   return GetId(node, own) && own == id;
 }
 
+CBasicDocumentIndex* CBasicDataSet::IndexOf(const Dom::CNode* node) {
+  const Dom::CNode* document = DocumentOf(node);
+  if (document != m_lastDocument) {
+    m_lastDocument = document;
+    m_lastIndex = FindDocument(document);
+  }
+  return m_lastIndex;
+}
+
 CKeyNodes CBasicDataSet::FindInTable(CBasicDocumentIndex& document, int32_t key, Core::StringView value) {
-  if (m_last.document == document.GetDocument().Get() && m_last.key == key && m_last.value == value)
-    return m_last.nodes;
+  if (m_last.index == &document && m_last.key == key && m_last.value == value) return m_last.nodes;
   // Building the table may ask this again, for other values.
   CKeyTable* table = key < 0 ? &document.GetIdIndex().GetTable() : document.GetKeyTable(key, m_keys);
   m_last.table = table;
-  m_last.document = document.GetDocument().Get();
+  m_last.index = &document;
   m_last.key = key;
   m_last.value.assign(value);
   m_last.nodes = table->Find(value);
@@ -243,16 +250,15 @@ CKeyNodes CBasicDataSet::FindInTable(CBasicDocumentIndex& document, int32_t key,
 }
 
 bool CBasicDataSet::IsInKey(const Dom::XNode& node, Core::StringView namespaceUri, Core::StringView localName,
-                                Core::StringView value) {
+                            Core::StringView value) {
   if (!node) return false;
-  if (m_last.key >= 0 && m_last.document == DocumentOf(node.Get()) && m_last.value == value) {
-    const CKeyPlan& last = *m_keys[size_t(m_last.key)].plan;
-    if (last.GetLocalName() == localName && last.GetNamespaceUri() == namespaceUri) return m_last.nodes.Contains(node.Get());
-  }
-  int32_t k = FindKey(namespaceUri, localName);
+  // A rule's key is mostly the one the last rule asked for.
+  const CKeyPlan* last = m_lastKey >= 0 ? m_keys[size_t(m_lastKey)].plan : nullptr;
+  if (!last || last->GetLocalName() != localName || last->GetNamespaceUri() != namespaceUri)
+    m_lastKey = FindKey(namespaceUri, localName);
+  int32_t k = m_lastKey;
   if (k < 0) return false;
-  if (CBasicDocumentIndex* index = FindDocument(DocumentOf(node.Get())))
-    return FindInTable(*index, k, value).Contains(node.Get());
+  if (CBasicDocumentIndex* index = IndexOf(node.Get())) return FindInTable(*index, k, value).Contains(node.Get());
   std::vector<Core::String> values;
   for (const Core::XInterface<Xslt::CKeyHandler>& handler : m_keys[size_t(k)].handlers) {
     handler->GetKeyValues(node, values);

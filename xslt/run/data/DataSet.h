@@ -121,6 +121,8 @@ private:
 
   // The nodes of one value in one document's table (key -1: the IDs).
   CKeyNodes FindInTable(CBasicDocumentIndex& document, int32_t key, Core::StringView value);
+  // The index of the node's document, or null; the last one is kept.
+  CBasicDocumentIndex* IndexOf(const Dom::CNode* node);
 
   Core::XInterface<Xslt::CIdHandler> m_idHandler;
   std::vector<CKeyName> m_keys;
@@ -129,11 +131,14 @@ private:
   // value.
   struct CLastFound {
     Core::XInterface<CKeyTable> table;  // keeps the nodes
-    const Dom::CNode* document = nullptr;
+    const CBasicDocumentIndex* index = nullptr;
     int32_t key = -1;
     Core::String value;
     CKeyNodes nodes;
   } m_last;
+  const Dom::CNode* m_lastDocument = nullptr;
+  CBasicDocumentIndex* m_lastIndex = nullptr;
+  int32_t m_lastKey = -1;
   // The keys of each local name: a stylesheet may declare hundreds.
   std::unordered_map<Core::String, std::vector<int32_t>, Core::CKeyedStringHash, std::equal_to<>> m_keysByName;
   std::vector<Core::XInterface<CBasicDocumentIndex>> m_documents;  // in order of addition
