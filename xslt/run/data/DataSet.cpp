@@ -258,7 +258,11 @@ bool CBasicDataSet::IsInKey(const Dom::XNode& node, Core::StringView namespaceUr
     m_lastKey = FindKey(namespaceUri, localName);
   int32_t k = m_lastKey;
   if (k < 0) return false;
-  if (CBasicDocumentIndex* index = IndexOf(node.Get())) return FindInTable(*index, k, value).Contains(node.Get());
+  // A plain key's values are a read of the node, cheaper than a table; the
+  // table answers the others, whose values a pattern's walk up the
+  // ancestors would work out again and again.
+  if (!m_keys[size_t(k)].plan->IsPlain())
+    if (CBasicDocumentIndex* index = IndexOf(node.Get())) return FindInTable(*index, k, value).Contains(node.Get());
   std::vector<Core::String> values;
   for (const Core::XInterface<Xslt::CKeyHandler>& handler : m_keys[size_t(k)].handlers) {
     handler->GetKeyValues(node, values);

@@ -56,7 +56,7 @@ public:
   // Whether the node's values under the named key include the value exactly:
   // key(name, value) in the node's document holds it. False for a key name
   // never declared. A node of a document the data set keeps is looked for
-  // in the key's table.
+  // in the key's table, unless the key is plain.
   virtual bool IsInKey(const Dom::XNode& node, Core::StringView namespaceUri, Core::StringView localName,
                            Core::StringView value) = 0;
   // The nodes of the document with the value under the named key, in

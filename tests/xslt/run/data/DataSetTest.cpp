@@ -307,6 +307,19 @@ TEST_F(DataSet, MembershipOfAncestorsIsReadFromTheTable) {
   EXPECT_FALSE(data->IsInKey(loose->FirstChild(), u"", u"k", u"x2"));
 }
 
+TEST_F(DataSet, MembershipOfAPlainKeyIsReadFromTheNode) {
+  // Its values cost a read of the node: a table would cost a walk of the
+  // document and its memory for a question about one node.
+  auto key = AttributeKey(u"v");
+  key->free = true;
+  AddKey(u"", u"k", key.Get());
+  Dom::XNode document = Parse(u"<r><e v='x1'/><e v='x2'/><e v='x3'/></r>");
+  Dom::XNode second = document->FirstChild()->FirstChild()->NextSibling();
+  EXPECT_TRUE(data->IsInKey(second, u"", u"k", u"x2"));
+  EXPECT_FALSE(data->IsInKey(second, u"", u"k", u"x1"));
+  EXPECT_EQ(key->calls, 2);
+}
+
 TEST_F(DataSet, IdLookupAndDocumentOrderAcrossDocuments) {
   Core::XInterface<XsltPrivate::CDoctypeSet> doctypes(new XsltPrivate::CDoctypeSet());
   data->SetIdHandler(Core::XInterface<Xslt::CIdHandler>(new XsltPrivate::CPrivateIdHandler(doctypes.Get())).Get());
