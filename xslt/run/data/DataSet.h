@@ -10,27 +10,14 @@
 #include <vector>
 
 #include "core/Interface.h"
-#include "core/KeyedHash.h"
 #include "core/String.h"
 #include "xml/tree/Dom.h"
 #include "xpath/Context.h"
 #include "xpath/NodeSet.h"
 #include "xslt/run/data/IdHandler.h"
-#include "xslt/run/data/KeyTable.h"
-
-namespace XsltPrivate {
-class CKeyPlan;
-}
+#include "xslt/run/data/Keys.h"
 
 namespace Xslt {
-
-// The values a node has under one xsl:key declaration.
-class CKeyHandler : public Core::CInterface {
-public:
-  // Empties values and fills them (repetitions allowed); nothing when the
-  // node is not one the key indexes.
-  virtual void GetKeyValues(const Dom::XNode& node, std::vector<Core::String>& values) = 0;
-};
 
 class CDataSet : public Core::CInterface {
 public:
@@ -58,16 +45,15 @@ public:
   // never declared. A node of a document the data set keeps is looked for
   // in the key's table, unless the key is plain.
   virtual bool IsInKey(const Dom::XNode& node, Core::StringView namespaceUri, Core::StringView localName,
-                           Core::StringView value) = 0;
+                       Core::StringView value) = 0;
   // The nodes of the document with the value under the named key, in
   // document order; an empty set for an unknown document or key name.
   virtual Core::XInterface<Xpath::CNodeSet> GetKeyNodes(const Dom::XNode& document, Core::StringView namespaceUri,
                                                         Core::StringView localName, Core::StringView value) = 0;
-  // The table of the named key in the document, built on first use; null
-  // for an unknown document or key name. It lives while the document stays
-  // in the data set; a use added keeps it longer.
-  virtual XsltPrivate::CKeyTable* GetKeyTable(const Dom::XNode& document, Core::StringView namespaceUri,
-                                              Core::StringView localName) = 0;
+  // key(name, values) in the document (CallKey).
+  virtual Core::XInterface<Xpath::CNodeSet> CallKey(const Dom::XNode& document, Core::StringView namespaceUri,
+                                                    Core::StringView localName, const Xpath::CValue& values,
+                                                    Xpath::CContext* xpathContext) = 0;
 };
 
 class CDataSetFactory : public Core::CInterface {
@@ -101,22 +87,18 @@ public:
   bool HasId(const Dom::XNode& node, Core::StringView id) override;
   int32_t CompareDocumentOrder(const Dom::XNode& a, const Dom::XNode& b) override;
   bool IsInKey(const Dom::XNode& node, Core::StringView namespaceUri, Core::StringView localName,
-                   Core::StringView value) override;
+               Core::StringView value) override;
   Core::XInterface<Xpath::CNodeSet> GetKeyNodes(const Dom::XNode& document, Core::StringView namespaceUri,
                                                 Core::StringView localName, Core::StringView value) override;
-  CKeyTable* GetKeyTable(const Dom::XNode& document, Core::StringView namespaceUri,
-                         Core::StringView localName) override;
-
-  // One key name: its plan and the handler of each declaration, in
-  // registration order.
-  struct CKeyName {
-    const CKeyPlan* plan;
-    std::vector<Core::XInterface<Xslt::CKeyHandler>> handlers;
-  };
+  Core::XInterface<Xpath::CNodeSet> CallKey(const Dom::XNode& document, Core::StringView namespaceUri,
+                                            Core::StringView localName, const Xpath::CValue& values,
+                                            Xpath::CContext* xpathContext) override;
+  // The table of the named key in the document, built on first use; null
+  // for an unknown document or key name. It lives while the document stays
+  // in the data set; a use added keeps it longer.
+  CKeyTable* GetKeyTable(const Dom::XNode& document, Core::StringView namespaceUri, Core::StringView localName);
 
 private:
-  // The key's position in m_keys, or -1.
-  int32_t FindKey(Core::StringView namespaceUri, Core::StringView localName) const;
   CBasicDocumentIndex* FindDocument(const Dom::CNode* document) const;
 
   // The nodes of one value in one document's table (key -1: the IDs).
@@ -125,7 +107,7 @@ private:
   CBasicDocumentIndex* IndexOf(const Dom::CNode* node);
 
   Core::XInterface<Xslt::CIdHandler> m_idHandler;
-  std::vector<CKeyName> m_keys;
+  CKeys m_keys;
   // The nodes of the value asked for last: a pattern that starts with key()
   // or id() is asked of a node's ancestors in turn, of one document and one
   // value.
@@ -138,9 +120,6 @@ private:
   } m_last;
   const Dom::CNode* m_lastDocument = nullptr;
   CBasicDocumentIndex* m_lastIndex = nullptr;
-  int32_t m_lastKey = -1;
-  // The keys of each local name: a stylesheet may declare hundreds.
-  std::unordered_map<Core::String, std::vector<int32_t>, Core::CKeyedStringHash, std::equal_to<>> m_keysByName;
   std::vector<Core::XInterface<CBasicDocumentIndex>> m_documents;  // in order of addition
   // The newest index of each document and how many it has: a run may keep
   // thousands of documents loaded.

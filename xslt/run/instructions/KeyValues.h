@@ -6,7 +6,7 @@
 #include "core/Interface.h"
 #include "core/String.h"
 #include "xml/tree/Dom.h"
-#include "xslt/run/data/DataSet.h"
+#include "xslt/run/data/Keys.h"
 
 namespace XsltPrivate {
 

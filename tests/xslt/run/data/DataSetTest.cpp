@@ -72,6 +72,10 @@ protected:
     data->AddKey(*plan, key);
   }
 
+  XsltPrivate::CKeyTable* Table(const Dom::XNode& document, Core::StringView namespaceUri, Core::StringView localName) {
+    return static_cast<XsltPrivate::CBasicDataSet*>(data.Get())->GetKeyTable(document, namespaceUri, localName);
+  }
+
   std::deque<XsltPrivate::CKeyPlan> plans;
   BasicXdm::CDocumentFactory factory{1};
   Core::XInterface<Xslt::CDataSet> data{Xslt::CBasicDataSetFactory().CreateDataSet()};
@@ -140,7 +144,7 @@ TEST_F(DataSet, ANodeOfManyValuesGivesOneEntryEach) {
   }));
   AddKey(u"", u"k", key.Get());
   Dom::XNode document = Parse(u"<r><a/></r>");
-  XsltPrivate::CKeyTable* table = data->GetKeyTable(document, u"", u"k");
+  XsltPrivate::CKeyTable* table = Table(document, u"", u"k");
   EXPECT_EQ(table->GetValueCount(), n);
   EXPECT_EQ(table->GetEntryCount(), n);
   EXPECT_EQ(Names(data->GetKeyNodes(document, u"", u"k", u"v39999").Get()), "r");
@@ -170,11 +174,11 @@ TEST_F(DataSet, IndexesAreBuiltOnceOnFirstUseOnly) {
 TEST_F(DataSet, TablesAnswerInPlace) {
   AddKey(u"", u"k", AttributeKey(u"v").Get());
   Dom::XNode document = Parse(u"<r><a v='1'/><b v='2'/><c v='1'/><d/></r>");
-  XsltPrivate::CKeyTable* table = data->GetKeyTable(document, u"", u"k");
+  XsltPrivate::CKeyTable* table = Table(document, u"", u"k");
   ASSERT_TRUE(table);
-  EXPECT_EQ(data->GetKeyTable(document, u"", u"k"), table);  // built once
-  EXPECT_FALSE(data->GetKeyTable(document, u"", u"other"));
-  EXPECT_FALSE(data->GetKeyTable(ProcessorTest::ParseText(factory, u"<r/>"), u"", u"k"));
+  EXPECT_EQ(Table(document, u"", u"k"), table);  // built once
+  EXPECT_FALSE(Table(document, u"", u"other"));
+  EXPECT_FALSE(Table(ProcessorTest::ParseText(factory, u"<r/>"), u"", u"k"));
   XsltPrivate::CKeyNodes ones = table->Find(u"1");
   ASSERT_EQ(ones.count, 2);
   EXPECT_EQ(Core::ToUtf8(ones.nodes[0]->LocalNameView()), "a");
@@ -199,7 +203,7 @@ TEST_F(DataSet, ManyValuesOfOneTableKeepTheirNodes) {
   for (int i = 0; i < n; ++i) text += u"<e v='" + Core::FromUtf8(std::to_string(i % (n / 2))) + u"'/>";
   text += u"</r>";
   Dom::XNode document = Parse(text);
-  XsltPrivate::CKeyTable* table = data->GetKeyTable(document, u"", u"k");
+  XsltPrivate::CKeyTable* table = Table(document, u"", u"k");
   EXPECT_EQ(table->GetValueCount(), n / 2);
   for (int i = 0; i < n / 2; i += 997) {
     XsltPrivate::CKeyNodes nodes = table->Find(Core::FromUtf8(std::to_string(i)));
