@@ -84,20 +84,30 @@ private:
 
 } // namespace
 
-void CKey::GetKeyValues(const Dom::XNode& node, CContext& context, std::vector<Core::String>& values,
-                        Core::XInterface<CContext>& declaration) {
+CKeyValues::CKeyValues(CKey* key, CContext* runContext) : m_key(key), m_runContext(runContext) {}
+
+CKeyValues::~CKeyValues() = default;
+
+void CKeyValues::GetKeyValues(const Dom::XNode& node, std::vector<Core::String>& values) {
+  if (m_active) ThrowCircular(m_active);
+  struct CActive {
+    Dom::XNode& active;
+    CActive(Dom::XNode& a, const Dom::XNode& node) : active(a) { active = node; }
+    ~CActive() { active = Dom::XNode(); }
+  } active(m_active, node);
   values.clear();
-  CIndexedNode indexed(*this, context, node, declaration);
-  if (!m_match->Match(indexed, node)) {
+  CKey& key = *m_key;
+  CIndexedNode indexed(key, *m_runContext, node, m_declaration);
+  if (!key.GetMatch()->Match(indexed, node)) {
     // Nothing to read.
-  } else if (m_plain) {
-    ReadPlainUse(node.Get(), values);
+  } else if (key.IsPlain()) {
+    key.ReadPlainUse(node.Get(), values);
   } else {
     CContext& at = indexed.GetContext();
     // A use that looks up another key builds that key's index in here: a
     // chain of keys nests as deep as it is long.
-    CNestingLevel level(at, m_name->LocalName());
-    Core::XInterface<Xpath::CValue> value = at.Evaluate(m_use.Get());
+    CNestingLevel level(at, key.GetName()->LocalName());
+    Core::XInterface<Xpath::CValue> value = at.Evaluate(key.GetUse());
     // A node set whose walk may fail comes guarded: the failure is error 43.
     if (value->GetType() == Xpath::CValue::NodeSetType) {
       Xpath::CNodeSet* nodes = value->GetNodeSet();
@@ -110,25 +120,11 @@ void CKey::GetKeyValues(const Dom::XNode& node, CContext& context, std::vector<C
   indexed.EndScope();
 }
 
-void CKey::ThrowCircular(const Dom::XNode& node, CContext& context) {
+void CKeyValues::ThrowCircular(const Dom::XNode& node) {
   Core::XInterface<CContext> declaration;
-  CIndexedNode indexed(*this, context, node, declaration);
-  indexed.GetContext().ThrowError(Xslt::CXsltException::CircularKeyDefinitions, m_name->NamespaceUri(),
-                                  m_name->LocalName());
-}
-
-CKeyValues::CKeyValues(CKey* key, CContext* runContext) : m_key(key), m_runContext(runContext) {}
-
-CKeyValues::~CKeyValues() = default;
-
-void CKeyValues::GetKeyValues(const Dom::XNode& node, std::vector<Core::String>& values) {
-  if (m_active) m_key->ThrowCircular(m_active, *m_runContext);
-  struct CActive {
-    Dom::XNode& active;
-    CActive(Dom::XNode& a, const Dom::XNode& node) : active(a) { active = node; }
-    ~CActive() { active = Dom::XNode(); }
-  } active(m_active, node);
-  m_key->GetKeyValues(node, *m_runContext, values, m_declaration);
+  CIndexedNode indexed(*m_key, *m_runContext, node, declaration);
+  indexed.GetContext().ThrowError(Xslt::CXsltException::CircularKeyDefinitions, m_key->GetName()->NamespaceUri(),
+                                  m_key->GetName()->LocalName());
 }
 
 void CKeyValues::EndRun() { m_declaration = nullptr; }

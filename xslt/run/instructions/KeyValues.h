@@ -19,6 +19,9 @@ public:
   CKeyValues(CKey* key, CContext* runContext);
   ~CKeyValues() override;
 
+  // The use values of the node: none unless the node matches the pattern;
+  // the string value of each node of a node-set result, else the result as
+  // a string, both evaluated in a child of the run context over the node.
   // A key whose match or use needs its own values while they are asked for
   // (key() on its own name, directly or through other keys) would ask
   // forever: that is fatal error 60, raised at the declaration.
@@ -27,10 +30,14 @@ public:
   void EndRun();
 
 private:
+  // Reported at the declaration and the node.
+  [[noreturn]] void ThrowCircular(const Dom::XNode& node);
+
   Core::XInterface<CKey> m_key;
   CContext* m_runContext;
   Dom::XNode m_active;  // the node whose values are being asked for
-  // The declaration's context of the last node indexed, ended.
+  // The declaration's context of the last node indexed, ended: one made
+  // anew for each node of an index would cost more than the match.
   Core::XInterface<CContext> m_declaration;
 };
 
