@@ -61,7 +61,10 @@ public:
   }
   Dom::XNode GetCurrentNode() override { return m_node; }
   bool GetNamespaceUri(Core::StringView prefix, String& uri) override { return LookUp(prefix, uri); }
-  bool GetElementId(const Dom::XNode& node, String& id) override { return m_top->GetDataSet()->GetId(node, id); }
+  bool HasId(const Dom::XNode& node, Core::StringView id) override {
+    String own;
+    return m_top->GetDataSet()->GetId(node, own) && own == id;
+  }
   bool IsInKey(const Dom::XNode& node, Core::StringView uri, Core::StringView localName,
                Core::StringView value) override {
     if (!uri.empty() || localName != u"k" || node->GetNodeType() != Dom::ELEMENT_NODE) return false;

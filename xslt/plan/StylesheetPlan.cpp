@@ -64,6 +64,10 @@ void CStylesheetPlan::RegisterNames(CStylesheet& principal) {
     }
   });
   VisitModules(principal, [&](CStylesheet& module) {
+    const auto& keys = module.GetKeys();
+    for (int32_t i = 0, n = keys.GetSize(); i < n; ++i) m_keyPlans.Add(*keys[i]);
+  });
+  VisitModules(principal, [&](CStylesheet& module) {
     m_namespaceAliases->MarkImportBoundary();
     const auto& aliases = module.GetNamespaceAliases();
     for (int32_t i = aliases.GetSize(); i-- > 0;) {

@@ -15,6 +15,7 @@
 #include "core/String.h"
 #include "xslt/plan/NamedTables.h"
 #include "xslt/plan/DirectSelect.h"
+#include "xslt/plan/KeyPlan.h"
 #include "xslt/plan/PointerTable.h"
 #include "xslt/plan/TemplateIndex.h"
 #include "xslt/stylesheet/StylesheetElement.h"
@@ -88,6 +89,7 @@ public:
   }
 
   const CNamedTemplateTable& GetNamedTemplates() const { return *m_namedTemplates; }
+  const CKeyPlans& GetKeyPlans() const { return m_keyPlans; }
   const CNamespaceAliasTable& GetNamespaceAliases() const { return *m_namespaceAliases; }
   // The first declaration, in falling import precedence, that repeats a name
   // (an alias: a stylesheet namespace) of its own module; null when none
@@ -131,6 +133,7 @@ private:
   CPointerTable<CTemplate, CIdentityParts> m_identityRules;
   Core::XInterface<CNamedTemplateTable> m_namedTemplates;
   Core::XInterface<CNamespaceAliasTable> m_namespaceAliases;
+  CKeyPlans m_keyPlans;
   CTemplate* m_duplicateTemplateName = nullptr;
   CNamespaceAlias* m_duplicateNamespaceAlias = nullptr;
   CPointerTable<CCallTemplate, CTemplate*> m_calledTemplates;

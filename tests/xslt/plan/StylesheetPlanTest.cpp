@@ -247,4 +247,32 @@ TEST(StylesheetPlan, KnowsTheIdentityRuleInItsOneShape) {
   }
 }
 
+// What a run needs of a key name is decided with the compile: every module's
+// declarations of the name, the nodes they can index, and whether asking
+// them for values does nothing but answer.
+TEST(StylesheetPlan, PlansEachKeyNameOnce) {
+  CTempFolder folder;
+  CCompileResult result = CompileFiles(
+      folder, {{"m.xsl", Stylesheet("<xsl:import href='i.xsl'/><xsl:key name='k' match='a|@b' use='@v'/>"
+                                    "<xsl:key name='p:q' xmlns:p='urn:p' match='c' use='.'/>"
+                                    "<xsl:key name='read' match='d' use='concat(., @v)'/>")},
+               {"i.xsl", Stylesheet("<xsl:key name='k' match='e/f' use='g'/><xsl:key name='any' match='*' use='.'/>")}});
+  ASSERT_FALSE(result.failed) << Core::ToUtf8(result.message);
+  const CKeyPlans& plans = result.compiled->GetPlan().GetKeyPlans();
+  ASSERT_EQ(plans.GetAll().size(), 4u);
+  const CKeyPlan* k = plans.Find(u"", u"k");
+  ASSERT_TRUE(k);
+  EXPECT_EQ(k->GetDeclarations().size(), 2u);
+  EXPECT_EQ(k->GetNodeTypes(), (1u << Dom::ELEMENT_NODE) | (1u << Dom::ATTRIBUTE_NODE));
+  EXPECT_TRUE(k->MayHaveName(u"a") && k->MayHaveName(u"b") && k->MayHaveName(u"f"));
+  EXPECT_FALSE(k->MayHaveName(u"e"));
+  EXPECT_FALSE(k->IsPlain());  // e/f is two steps
+  const CKeyPlan* q = plans.Find(u"urn:p", u"q");
+  ASSERT_TRUE(q);
+  EXPECT_TRUE(q->IsPlain());
+  EXPECT_FALSE(plans.Find(u"", u"q"));
+  EXPECT_FALSE(plans.Find(u"", u"read")->IsPlain());
+  EXPECT_TRUE(plans.Find(u"", u"any")->MayHaveName(u"whatever"));
+}
+
 } // namespace

@@ -70,7 +70,10 @@ public:
   bool GetNamespaceUri(Core::StringView prefix, Core::String& namespaceUri) override {
     return m_run.runPrefixes->GetNamespaceUri(prefix, namespaceUri);
   }
-  bool GetElementId(const Dom::XNode& node, Core::String& id) override { return m_run.dataSet->GetId(node, id); }
+  bool HasId(const Dom::XNode& node, Core::StringView id) override {
+    Core::String own;
+    return m_run.dataSet->GetId(node, own) && own == id;
+  }
   bool IsInKey(const Dom::XNode& node, Core::StringView namespaceUri, Core::StringView localName,
                Core::StringView value) override {
     for (const CTestKey& key : m_run.keys) {

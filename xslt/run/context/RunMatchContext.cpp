@@ -40,13 +40,13 @@ bool CRunMatchContext::GetNamespaceUri(Core::StringView prefix, Core::String& na
   return namespaces && namespaces->GetNamespaceUri(prefix, namespaceUri);
 }
 
-bool CRunMatchContext::GetElementId(const Dom::XNode& node, Core::String& id) {
-  return m_context->GetTopLevelContext()->GetDataSet()->GetId(node, id);
+bool CRunMatchContext::HasId(const Dom::XNode& node, Core::StringView id) {
+  return m_context->GetTopLevelContext()->GetDataSet()->HasId(node, id);
 }
 
 bool CRunMatchContext::IsInKey(const Dom::XNode& node, Core::StringView keyNamespaceUri,
                                Core::StringView keyLocalName, Core::StringView value) {
-  return m_context->GetTopLevelContext()->GetDataSet()->HasKeyValue(node, keyNamespaceUri, keyLocalName, value);
+  return m_context->GetTopLevelContext()->GetDataSet()->IsInKey(node, keyNamespaceUri, keyLocalName, value);
 }
 
 } // namespace XsltPrivate

@@ -24,7 +24,7 @@ public:
   Xpath::CContext* GetXpathContext() override;
   Dom::XNode GetCurrentNode() override;
   bool GetNamespaceUri(Core::StringView prefix, Core::String& namespaceUri) override;
-  bool GetElementId(const Dom::XNode& node, Core::String& id) override;
+  bool HasId(const Dom::XNode& node, Core::StringView id) override;
   bool IsInKey(const Dom::XNode& node, Core::StringView keyNamespaceUri, Core::StringView keyLocalName,
                Core::StringView value) override;
   // Worked out on the first request.

@@ -10,7 +10,7 @@
 #include "xpath/Function.h"
 #include "xpath/evaluation/EvaluationCache.h"
 #include "xslt/plan/StylesheetPlan.h"
-#include "xslt/run/context/KeyRuleSets.h"
+#include "xslt/run/data/KeyRuleSets.h"
 #include "xslt/stylesheet/Stylesheet.h"
 #include "xslt/run/context/AttributeSetTable.h"
 #include "xslt/run/context/Context.h"

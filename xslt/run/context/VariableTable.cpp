@@ -149,7 +149,7 @@ bool CTopLevelVariableTable::Add(CParam* param, CVariable* variable, Xpath::CVal
   CExpandedName* name = param ? param->GetName() : variable->GetName();
   auto it = m_index.find(CName{name->NamespaceUri(), name->LocalName()});
   if (it != m_index.end()) return it->second < m_importBoundary;
-  m_index.emplace(CKey{name->NamespaceUri(), name->LocalName()}, int32_t(m_values.size()));
+  m_index.emplace(CHeldName{name->NamespaceUri(), name->LocalName()}, int32_t(m_values.size()));
   m_values.emplace_back(value);
   CScratch scratch;
   scratch.param = param;

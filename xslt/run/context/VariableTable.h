@@ -116,7 +116,8 @@ private:
     Core::StringView localName;
     bool operator==(const CName&) const = default;
   };
-  struct CKey {
+  // A name as the index holds it.
+  struct CHeldName {
     Core::String namespaceUri;
     Core::String localName;
     operator CName() const { return {namespaceUri, localName}; }
@@ -126,7 +127,7 @@ private:
     size_t operator()(const CName& name) const {
       return size_t(Core::KeyedHash(name.localName)) * 31 + size_t(Core::KeyedHash(name.namespaceUri));
     }
-    size_t operator()(const CKey& key) const { return (*this)(CName(key)); }
+    size_t operator()(const CHeldName& name) const { return (*this)(CName(name)); }
   };
   struct CNameEqual {
     using is_transparent = void;
@@ -135,7 +136,7 @@ private:
 
   bool Add(CParam* param, CVariable* variable, Xpath::CValue* value);
 
-  std::unordered_map<CKey, int32_t, CNameHash, CNameEqual> m_index;
+  std::unordered_map<CHeldName, int32_t, CNameHash, CNameEqual> m_index;
   std::vector<Core::XInterface<Xpath::CValue>> m_values;
   std::vector<CScratch> m_scratch;
   CContext* m_runContext = nullptr;

@@ -7,44 +7,25 @@
 // first time a question needs them, and kept until the document is removed.
 #include <cstdint>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "core/Interface.h"
-#include "core/KeyedHash.h"
 #include "core/String.h"
 #include "xml/tree/Dom.h"
 #include "xpath/Context.h"
 #include "xpath/NodeSet.h"
 #include "xslt/run/data/IdHandler.h"
-#include "xslt/run/data/KeyTable.h"
+#include "xslt/run/data/Keys.h"
 
 namespace Xslt {
-
-// The values a node has under one xsl:key declaration.
-class CKeyHandler : public Core::CInterface {
-public:
-  // Empties values and fills them (repetitions allowed); nothing when the
-  // node is not one the key indexes.
-  virtual void GetKeyValues(const Dom::XNode& node, std::vector<Core::String>& values) = 0;
-  // The node types (bit 1 << type) the key can give values for; an index
-  // walk skips the others.
-  virtual uint32_t GetNodeTypes() { return ~uint32_t(0); }
-  // The local names of the nodes the key can give values for: false when
-  // nodes of any name may have values. An index walk skips the others.
-  virtual bool GetLocalNames(std::vector<Core::String>& /*names*/) { return false; }
-  // True when asking for values raises no error and does nothing but
-  // answer: such a key may be indexed in one walk with others before it is
-  // used.
-  virtual bool IsFreeOfEffects() { return false; }
-};
 
 class CDataSet : public Core::CInterface {
 public:
   virtual void SetIdHandler(CIdHandler* handler) = 0;
-  // Every declaration of one name counts: a node's values under the name are
-  // those of all its declarations together.
-  virtual void AddKey(Core::StringView namespaceUri, Core::StringView localName, CKeyHandler* handler) = 0;
+  // Each declaration of a key name, with the name's plan: a node's values
+  // under the name are those of all its declarations together, and the plan
+  // says which nodes may have them. The plan outlives the data set.
+  virtual void AddKey(const XsltPrivate::CKeyPlan& plan, CKeyHandler* handler) = 0;
   virtual void AddDocument(const Dom::XNode& document) = 0;
   // The number of documents left, or -1 when the document is unknown.
   virtual int32_t RemoveDocument(const Dom::XNode& document) = 0;
@@ -55,25 +36,24 @@ public:
   // The first element in document order of that document with the ID; null
   // when none or the document is unknown.
   virtual Dom::XNode GetElementById(const Dom::XNode& document, Core::StringView id) = 0;
+  // Whether the node is an element whose ID is the one given.
+  virtual bool HasId(const Dom::XNode& node, Core::StringView id) = 0;
   // -1, 0 or 1: document number first, then the place in the document.
   virtual int32_t CompareDocumentOrder(const Dom::XNode& a, const Dom::XNode& b) = 0;
-  // Whether the node's values under the named key include the value exactly;
-  // false for a key name never declared.
-  virtual bool HasKeyValue(const Dom::XNode& node, Core::StringView namespaceUri, Core::StringView localName,
-                           Core::StringView value) = 0;
+  // Whether the node's values under the named key include the value exactly:
+  // key(name, value) in the node's document holds it. False for a key name
+  // never declared. A node of a document the data set keeps is looked for
+  // in the key's table, unless the key is plain.
+  virtual bool IsInKey(const Dom::XNode& node, Core::StringView namespaceUri, Core::StringView localName,
+                       Core::StringView value) = 0;
   // The nodes of the document with the value under the named key, in
   // document order; an empty set for an unknown document or key name.
   virtual Core::XInterface<Xpath::CNodeSet> GetKeyNodes(const Dom::XNode& document, Core::StringView namespaceUri,
                                                         Core::StringView localName, Core::StringView value) = 0;
-  // The table of the named key in the document, built on first use; null
-  // for an unknown document or key name. It lives while the document stays
-  // in the data set; a use added keeps it longer.
-  virtual XsltPrivate::CKeyTable* GetKeyTable(const Dom::XNode& document, Core::StringView namespaceUri,
-                                              Core::StringView localName) = 0;
-  // Whether the node is among the nodes of its document with the value under
-  // the named key: key(name, value) holds it.
-  bool IsKeyNode(const Dom::XNode& node, Core::StringView namespaceUri, Core::StringView localName,
-                 Core::StringView value);
+  // key(name, values) in the document (CallKey).
+  virtual Core::XInterface<Xpath::CNodeSet> CallKey(const Dom::XNode& document, Core::StringView namespaceUri,
+                                                    Core::StringView localName, const Xpath::CValue& values,
+                                                    Xpath::CContext* xpathContext) = 0;
 };
 
 class CDataSetFactory : public Core::CInterface {
@@ -98,43 +78,48 @@ public:
   ~CBasicDataSet() override;
 
   void SetIdHandler(Xslt::CIdHandler* handler) override;
-  void AddKey(Core::StringView namespaceUri, Core::StringView localName, Xslt::CKeyHandler* handler) override;
+  void AddKey(const CKeyPlan& plan, Xslt::CKeyHandler* handler) override;
   void AddDocument(const Dom::XNode& document) override;
   int32_t RemoveDocument(const Dom::XNode& document) override;
   bool HasDocument(const Dom::XNode& document) override { return document && FindDocument(document.Get()); }
   bool GetId(const Dom::XNode& node, Core::String& id) override;
   Dom::XNode GetElementById(const Dom::XNode& document, Core::StringView id) override;
+  bool HasId(const Dom::XNode& node, Core::StringView id) override;
   int32_t CompareDocumentOrder(const Dom::XNode& a, const Dom::XNode& b) override;
-  bool HasKeyValue(const Dom::XNode& node, Core::StringView namespaceUri, Core::StringView localName,
-                   Core::StringView value) override;
+  bool IsInKey(const Dom::XNode& node, Core::StringView namespaceUri, Core::StringView localName,
+               Core::StringView value) override;
   Core::XInterface<Xpath::CNodeSet> GetKeyNodes(const Dom::XNode& document, Core::StringView namespaceUri,
                                                 Core::StringView localName, Core::StringView value) override;
-  CKeyTable* GetKeyTable(const Dom::XNode& document, Core::StringView namespaceUri,
-                         Core::StringView localName) override;
-
-  // All declarations of one key name, in registration order.
-  struct CKey {
-    Core::String namespaceUri;
-    Core::String localName;
-    std::vector<Core::XInterface<Xslt::CKeyHandler>> handlers;
-    uint32_t nodeTypes = 0;
-    // The local names its nodes may have, unless any name may do; looked up
-    // by hash once there are many (a match of thousands of alternatives).
-    std::vector<Core::String> localNames;
-    std::unordered_set<Core::String, Core::CKeyedStringHash, std::equal_to<>> nameSet;
-    bool anyName = false;
-    bool freeOfEffects = true;
-  };
+  Core::XInterface<Xpath::CNodeSet> CallKey(const Dom::XNode& document, Core::StringView namespaceUri,
+                                            Core::StringView localName, const Xpath::CValue& values,
+                                            Xpath::CContext* xpathContext) override;
+  // The table of the named key in the document, built on first use; null
+  // for an unknown document or key name. It lives while the document stays
+  // in the data set; a use added keeps it longer.
+  CKeyTable* GetKeyTable(const Dom::XNode& document, Core::StringView namespaceUri, Core::StringView localName);
 
 private:
-  // The key's position in m_keys, or -1.
-  int32_t FindKey(Core::StringView namespaceUri, Core::StringView localName) const;
   CBasicDocumentIndex* FindDocument(const Dom::CNode* document) const;
 
+  // The nodes of one value in one document's table (key -1: the IDs).
+  CKeyNodes FindInTable(CBasicDocumentIndex& document, int32_t key, Core::StringView value);
+  // The index of the node's document, or null; the last one is kept.
+  CBasicDocumentIndex* IndexOf(const Dom::CNode* node);
+
   Core::XInterface<Xslt::CIdHandler> m_idHandler;
-  std::vector<CKey> m_keys;
-  // The keys of each local name: a stylesheet may declare hundreds.
-  std::unordered_map<Core::String, std::vector<int32_t>, Core::CKeyedStringHash, std::equal_to<>> m_keysByName;
+  CKeys m_keys;
+  // The nodes of the value asked for last: a pattern that starts with key()
+  // or id() is asked of a node's ancestors in turn, of one document and one
+  // value.
+  struct CLastFound {
+    Core::XInterface<CKeyTable> table;  // keeps the nodes
+    const CBasicDocumentIndex* index = nullptr;
+    int32_t key = -1;
+    Core::String value;
+    CKeyNodes nodes;
+  } m_last;
+  const Dom::CNode* m_lastDocument = nullptr;
+  CBasicDocumentIndex* m_lastIndex = nullptr;
   std::vector<Core::XInterface<CBasicDocumentIndex>> m_documents;  // in order of addition
   // The newest index of each document and how many it has: a run may keep
   // thousands of documents loaded.

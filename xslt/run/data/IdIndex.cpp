@@ -32,9 +32,13 @@ void CIdIndex::Build() {
   m_table->Finish();
 }
 
-Dom::CNode* CIdIndex::Find(Core::StringView id) {
+CKeyTable& CIdIndex::GetTable() {
   if (!m_table) Build();
-  CKeyNodes nodes = m_table->Find(id);
+  return *m_table;
+}
+
+Dom::CNode* CIdIndex::Find(Core::StringView id) {
+  CKeyNodes nodes = GetTable().Find(id);
   return nodes.empty() ? nullptr : nodes.nodes[0];
 }
 

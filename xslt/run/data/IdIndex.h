@@ -18,6 +18,8 @@ public:
 
   // The element, or null when no element of the document has the ID.
   Dom::CNode* Find(Core::StringView id);
+  // Every element of the ID, in document order.
+  CKeyTable& GetTable();
 
 private:
   void Build();

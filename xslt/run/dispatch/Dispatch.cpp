@@ -5,7 +5,7 @@
 #include "xslt/plan/StylesheetPlan.h"
 #include "xslt/run/context/Context.h"
 #include "xslt/run/context/ContextChildren.h"
-#include "xslt/run/context/KeyRuleSets.h"
+#include "xslt/run/data/KeyRuleSets.h"
 #include "xslt/run/data/DataSet.h"
 #include "xslt/run/context/ParamList.h"
 #include "xslt/run/context/RunMatchContext.h"

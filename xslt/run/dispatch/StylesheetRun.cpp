@@ -26,6 +26,7 @@
 #include "xslt/run/context/TopLevelTables.h"
 #include "xslt/run/context/VariableTable.h"
 #include "xslt/run/data/DataSet.h"
+#include "xslt/run/instructions/KeyValues.h"
 #include "xslt/run/output/OutputElementStack.h"
 #include "xslt/base/XsltException.h"
 
@@ -35,54 +36,7 @@ using Xslt::CXsltException;
 
 namespace {
 
-// An xsl:key declaration as the data set asks it for values.
-class CPrivateKeyHandler : public Xslt::CKeyHandler {
-public:
-  // The run context outlives every use: indexes are built during the run.
-  CPrivateKeyHandler(CKey* key, CContext* runContext) : m_key(key), m_runContext(runContext) {}
-
-  // A key whose match or use needs its own values while they are asked for
-  // (key() on its own name, directly or through other keys) would ask
-  // forever: that is fatal error 60, raised at the declaration.
-  void GetKeyValues(const Dom::XNode& node, std::vector<Core::String>& values) override {
-    if (m_active) m_key->ThrowCircular(m_active, *m_runContext);
-    struct CActive {
-      Dom::XNode& active;
-      CActive(Dom::XNode& a, const Dom::XNode& node) : active(a) { active = node; }
-      ~CActive() { active = Dom::XNode(); }
-    } active(m_active, node);
-    m_key->GetKeyValues(node, *m_runContext, values, m_declaration);
-  }
-  uint32_t GetNodeTypes() override {
-    uint32_t types = 0;
-    CPattern* match = m_key->GetMatch();
-    for (int32_t i = 0, n = match ? match->GetCount() : 0; i < n; ++i) types |= match->GetAt(i)->GetNodeTypes();
-    return types;
-  }
-
-  bool GetLocalNames(std::vector<Core::String>& names) override {
-    CPattern* match = m_key->GetMatch();
-    for (int32_t i = 0, n = match ? match->GetCount() : 0; i < n; ++i) {
-      Core::String name = match->GetAt(i)->GetLocalName();
-      if (name.empty()) return false;
-      names.push_back(std::move(name));
-    }
-    return true;
-  }
-  bool IsFreeOfEffects() override { return m_key->IsPlain(); }
-
-  // The run ends: the context kept holds the run, which holds this handler.
-  void EndRun() { m_declaration = nullptr; }
-
-private:
-  Core::XInterface<CKey> m_key;
-  CContext* m_runContext;
-  Dom::XNode m_active;  // the node whose values are being asked for
-  // The declaration's context of the last node indexed, ended.
-  Core::XInterface<CContext> m_declaration;
-};
-
-using CKeyHandlers = std::vector<Core::XInterface<CPrivateKeyHandler>>;
+using CKeyHandlers = std::vector<Core::XInterface<CKeyValues>>;
 
 // Errors of the declaration passes are raised at the declaration.
 [[noreturn]] void ThrowAt(CContext& root, CStylesheetElement* declaration, int32_t code, Core::StringView arg1,
@@ -187,18 +141,15 @@ void MergeOutputDeclarations(CContext& root, CStylesheet& principal) {
 }
 
 // Every declaration of a key name is registered; all of them count.
-void RegisterKeys(CContext& root, CStylesheet& principal, CKeyHandlers& handlers) {
+void RegisterKeys(CContext& root, const CStylesheetPlan& plan, CKeyHandlers& handlers) {
   Xslt::CDataSet* dataSet = root.GetTopLevelContext()->GetDataSet();
-  VisitModules(principal, [&](CStylesheet& module) {
-    const auto& keys = module.GetKeys();
-    for (int32_t i = 0, n = keys.GetSize(); i < n; ++i) {
-      CKey* key = keys[i].Get();
-      CExpandedName* name = key->GetName();
-      Core::XInterface<CPrivateKeyHandler> handler(new CPrivateKeyHandler(key, &root));
+  for (const CKeyPlan& key : plan.GetKeyPlans().GetAll()) {
+    for (CKey* declaration : key.GetDeclarations()) {
+      Core::XInterface<CKeyValues> handler(new CKeyValues(declaration, &root));
       handlers.push_back(handler);
-      dataSet->AddKey(name->NamespaceUri(), name->LocalName(), handler.Get());
+      dataSet->AddKey(key, handler.Get());
     }
-  });
+  }
 }
 
 void RegisterGlobalVariables(CContext& root, CStylesheet& principal, const CParamList& external) {
@@ -248,7 +199,7 @@ void RunStylesheet(const CStylesheetPlan& plan, Core::StringView sourceUri, Xslt
     CKeyHandlers& keys;
     ~CShutdown() {
       run->Shutdown();
-      for (const Core::XInterface<CPrivateKeyHandler>& key : keys) key->EndRun();
+      for (const Core::XInterface<CKeyValues>& key : keys) key->EndRun();
     }
   } shutdown{run.Get(), keys};
   Core::XInterface<COutputElementStack> output(new COutputElementStack(outputHandler));
@@ -262,7 +213,7 @@ void RunStylesheet(const CStylesheetPlan& plan, Core::StringView sourceUri, Xslt
   RegisterDecimalFormats(*root, stylesheet);
   MergeOutputDeclarations(*root, stylesheet);
   output->SetOutputOptions(root->GetTopLevelContext()->GetOutputOptions());
-  RegisterKeys(*root, stylesheet, keys);
+  RegisterKeys(*root, plan, keys);
   RegisterGlobalVariables(*root, stylesheet, external);
 
   CDocumentLoader::LoadSourceDocument(*root, sourceUri, inputHandler, sourceNode);

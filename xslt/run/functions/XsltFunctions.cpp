@@ -101,41 +101,9 @@ public:
     // The context node's document: inside a predicate that is the node
     // tested, which may lie in another document than current().
     Dom::XNode document = OwnerDocument(xpathContext->GetNode());
-    Xslt::CDataSet* dataSet = context.GetTopLevelContext()->GetDataSet();
-    const Xpath::CValue& values = *arguments[1];
-    // The table is found once for all the values of the call, after the
-    // first value is read, so that what each of them may raise comes in the
-    // order of a lookup per value.
-    Core::XInterface<CKeyTable> table;
-    if (values.GetType() != Xpath::CValue::NodeSetType) {
-      Core::String value = ToString(xpathContext, values);
-      table = dataSet->GetKeyTable(document, namespaceUri, localName);
-      return NodeSetValue(table ? MakeKeyNodeSet(table.Get(), table->Find(value)) : EmptySet());
-    }
-    Xpath::CNodeSet* source = values.GetNodeSet();
-    auto it = source->CreateIterator();
-    Dom::XNode first = it->GetNode();
-    if (!first) return EmptyNodeSet();
-    Core::String firstValue = first->GetStringValue();
-    table = dataSet->GetKeyTable(document, namespaceUri, localName);
-    it->Next();
-    Dom::XNode node = it->GetNode();
-    // One value needs no union: its nodes are in document order.
-    if (!node) return NodeSetValue(table ? MakeKeyNodeSet(table.Get(), table->Find(firstValue)) : EmptySet());
-    Core::XInterface<CUnionNodeSet> nodes(new CUnionNodeSet(xpathContext->GetDataSet()));
-    auto add = [&](Core::StringView value) {
-      if (!table) return;
-      CKeyNodes found = table->Find(value);
-      if (!found.empty()) nodes->Add(MakeKeyNodeSet(table.Get(), found).Get());
-    };
-    add(firstValue);
-    // Each node of the argument is read, whether or not the key is known.
-    for (; node; it->Next(), node = it->GetNode()) add(node->GetStringValue());
-    return NodeSetValue(nodes);
+    return NodeSetValue(context.GetTopLevelContext()->GetDataSet()->CallKey(document, namespaceUri, localName,
+                                                                           *arguments[1], xpathContext));
   }
-
-private:
-  static Core::XInterface<Xpath::CNodeSet> EmptySet() { return new CSingleNodeSet(Dom::XNode()); }
 };
 
 // Formatting numbers is not provided: the call checks its arguments and the

@@ -1,6 +1,4 @@
-#include "xpath/Axis.h"
 #include "xpath/CommonNodeSet.h"
-#include "xpath/Shape.h"
 #include "xslt/stylesheet/Key.h"
 #include "xslt/stylesheet/NamespaceMap.h"
 #include "xslt/run/context/Context.h"
@@ -8,6 +6,7 @@
 #include "xslt/stylesheet/patterns/MatchContext.h"
 #include "xslt/run/context/TopLevelContext.h"
 #include "xslt/run/data/DataSet.h"
+#include "xslt/run/instructions/KeyValues.h"
 #include "xslt/base/XsltException.h"
 
 namespace XsltPrivate {
@@ -63,12 +62,12 @@ public:
     CNamespaceMap* namespaces = m_key.GetNamespaceMap();
     return namespaces && namespaces->GetNamespaceUri(prefix, namespaceUri);
   }
-  bool GetElementId(const Dom::XNode& node, Core::String& id) override {
-    return m_run.GetTopLevelContext()->GetDataSet()->GetId(node, id);
+  bool HasId(const Dom::XNode& node, Core::StringView id) override {
+    return m_run.GetTopLevelContext()->GetDataSet()->HasId(node, id);
   }
   bool IsInKey(const Dom::XNode& node, Core::StringView keyNamespaceUri, Core::StringView keyLocalName,
                Core::StringView value) override {
-    return m_run.GetTopLevelContext()->GetDataSet()->HasKeyValue(node, keyNamespaceUri, keyLocalName, value);
+    return m_run.GetTopLevelContext()->GetDataSet()->IsInKey(node, keyNamespaceUri, keyLocalName, value);
   }
   int32_t GetNameHash() override {
     return m_node->GetNodeType() == Dom::ELEMENT_NODE ? HashLocalName(m_node->LocalNameView()) : -1;
@@ -83,77 +82,32 @@ private:
   Core::XInterface<Xpath::CContext> m_xpathContext;
 };
 
-// A step by node test alone along the child, attribute or self axis, or a
-// union of such steps, without prefixes.
-bool IsPlainUse(const Xpath::CExpr* use) {
-  if (const auto* operands = Xpath::UnionOperands(use)) {
-    for (const Core::XInterface<Xpath::CExpr>& operand : *operands)
-      if (!IsPlainUse(operand.Get())) return false;
-    return !operands->empty();
-  }
-  const Xpath::CStepExpr* step = Xpath::PlainStep(use);
-  if (!step || Xpath::NodeTestPrefix(step->GetNodeTest().Get())) return false;
-  int32_t axis = step->GetAxisCode();
-  return axis == Xpath::CAxis::Child || axis == Xpath::CAxis::Attribute || axis == Xpath::CAxis::Self;
-}
-
-void ReadStep(const Xpath::CExpr* use, const Dom::CNode* node, std::vector<Core::String>& values) {
-  if (const auto* operands = Xpath::UnionOperands(use)) {
-    for (const Core::XInterface<Xpath::CExpr>& operand : *operands) ReadStep(operand.Get(), node, values);
-    return;
-  }
-  const Xpath::CStepExpr* step = Xpath::PlainStep(use);
-  // Tests without a prefix read nothing of a context.
-  const Xpath::CNodeTest* test = step->GetNodeTest().Get();
-  switch (step->GetAxisCode()) {
-  case Xpath::CAxis::Child:
-    for (const Dom::CNode* child = node->FirstChild(); child; child = child->NextSibling())
-      if (test->Match(nullptr, child)) values.push_back(child->GetStringValue());
-    break;
-  case Xpath::CAxis::Attribute:
-    for (int32_t i = 0, n = node->GetNodeType() == Dom::ELEMENT_NODE ? node->AttributeCount() : 0; i < n; ++i) {
-      const Dom::CNode* attribute = node->AttributeAt(i);
-      if (test->Match(nullptr, attribute)) values.push_back(attribute->GetStringValue());
-    }
-    break;
-  default:
-    if (test->Match(nullptr, node)) values.push_back(node->GetStringValue());
-    break;
-  }
-}
-
 } // namespace
 
-bool CKey::IsPlain() const {
-  if (int8_t known = m_plain.load(std::memory_order_relaxed); known >= 0) return known != 0;
-  bool plain = m_match && IsPlainUse(m_use.Get());
-  for (int32_t i = 0, n = plain ? m_match->GetCount() : 0; i < n && plain; ++i) {
-    CLocationPathPattern* alternative = m_match->GetAt(i);
-    int32_t start = alternative->GetStart() ? alternative->GetStart()->GetKind() : CStartPattern::AnyKind;
-    Xpath::CStepExpr* step = alternative->GetStepCount() == 1 ? alternative->GetStep(0)->GetStepExpr() : nullptr;
-    plain = (start == CStartPattern::AnyKind || start == CStartPattern::RootKind) && step &&
-            step->GetPredicates().empty();
-  }
-  m_plain.store(plain ? 1 : 0, std::memory_order_relaxed);
-  return plain;
-}
+CKeyValues::CKeyValues(CKey* key, CContext* runContext) : m_key(key), m_runContext(runContext) {}
 
-bool CKey::ReadPlainUse(const Dom::CNode* node, std::vector<Core::String>& values) const {
-  if (!IsPlain()) return false;
-  ReadStep(m_use.Get(), node, values);
-  return true;
-}
+CKeyValues::~CKeyValues() = default;
 
-void CKey::GetKeyValues(const Dom::XNode& node, CContext& context, std::vector<Core::String>& values,
-                        Core::XInterface<CContext>& declaration) {
+void CKeyValues::GetKeyValues(const Dom::XNode& node, std::vector<Core::String>& values) {
+  if (m_active) ThrowCircular(m_active);
+  struct CActive {
+    Dom::XNode& active;
+    CActive(Dom::XNode& a, const Dom::XNode& node) : active(a) { active = node; }
+    ~CActive() { active = Dom::XNode(); }
+  } active(m_active, node);
   values.clear();
-  CIndexedNode indexed(*this, context, node, declaration);
-  if (m_match->Match(indexed, node) && !ReadPlainUse(node.Get(), values)) {
+  CKey& key = *m_key;
+  CIndexedNode indexed(key, *m_runContext, node, m_declaration);
+  if (!key.GetMatch()->Match(indexed, node)) {
+    // Nothing to read.
+  } else if (key.IsPlain()) {
+    key.ReadPlainUse(node.Get(), values);
+  } else {
     CContext& at = indexed.GetContext();
     // A use that looks up another key builds that key's index in here: a
     // chain of keys nests as deep as it is long.
-    CNestingLevel level(at, m_name->LocalName());
-    Core::XInterface<Xpath::CValue> value = at.Evaluate(m_use.Get());
+    CNestingLevel level(at, key.GetName()->LocalName());
+    Core::XInterface<Xpath::CValue> value = at.Evaluate(key.GetUse());
     // A node set whose walk may fail comes guarded: the failure is error 43.
     if (value->GetType() == Xpath::CValue::NodeSetType) {
       Xpath::CNodeSet* nodes = value->GetNodeSet();
@@ -166,11 +120,13 @@ void CKey::GetKeyValues(const Dom::XNode& node, CContext& context, std::vector<C
   indexed.EndScope();
 }
 
-void CKey::ThrowCircular(const Dom::XNode& node, CContext& context) {
+void CKeyValues::ThrowCircular(const Dom::XNode& node) {
   Core::XInterface<CContext> declaration;
-  CIndexedNode indexed(*this, context, node, declaration);
-  indexed.GetContext().ThrowError(Xslt::CXsltException::CircularKeyDefinitions, m_name->NamespaceUri(),
-                                  m_name->LocalName());
+  CIndexedNode indexed(*m_key, *m_runContext, node, declaration);
+  indexed.GetContext().ThrowError(Xslt::CXsltException::CircularKeyDefinitions, m_key->GetName()->NamespaceUri(),
+                                  m_key->GetName()->LocalName());
 }
+
+void CKeyValues::EndRun() { m_declaration = nullptr; }
 
 } // namespace XsltPrivate

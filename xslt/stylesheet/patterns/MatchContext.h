@@ -47,9 +47,9 @@ public:
   // The prefix in the namespace declarations the run context gives XPath
   // evaluation; false when it is not declared.
   virtual bool GetNamespaceUri(Core::StringView prefix, Core::String& namespaceUri) = 0;
-  // The value of the element's attribute of type ID; false when it has
-  // none or the run has no ID handler.
-  virtual bool GetElementId(const Dom::XNode& node, Core::String& id) = 0;
+  // Whether the node is an element whose attribute of type ID has that
+  // value; false when the run has no ID handler.
+  virtual bool HasId(const Dom::XNode& node, Core::StringView id) = 0;
   // Whether the node's values under the named key include the value exactly;
   // false when the run has no key of that name.
   virtual bool IsInKey(const Dom::XNode& node, Core::StringView keyNamespaceUri, Core::StringView keyLocalName,

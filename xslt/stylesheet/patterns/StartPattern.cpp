@@ -17,12 +17,10 @@ bool CRootStartPattern::Match(CMatchContext&, const Dom::CNode* node) const {
 CIdStartPattern::CIdStartPattern(Core::StringView ids) { SplitTokens(ids, m_ids); }
 
 bool CIdStartPattern::Match(CMatchContext& context, const Dom::CNode* node) const {
-  if (node->GetNodeType() != Dom::ELEMENT_NODE || m_ids.empty()) return false;
-  Core::String id;
-  if (!context.GetElementId(Dom::XNode(const_cast<Dom::CNode*>(node)), id)) return false;
-  for (const Core::String& wanted : m_ids) {
-    if (wanted == id) return true;
-  }
+  if (node->GetNodeType() != Dom::ELEMENT_NODE) return false;
+  Dom::XNode element(const_cast<Dom::CNode*>(node));
+  for (const Core::String& wanted : m_ids)
+    if (context.HasId(element, wanted)) return true;
   return false;
 }
 

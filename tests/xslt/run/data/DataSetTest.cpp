@@ -1,3 +1,4 @@
+#include <deque>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -5,6 +6,7 @@
 #include "tests/xslt/support/ProcessorTestSupport.h"
 #include "xml/tree/DocumentFactory.h"
 #include "xpath/NodeSet.h"
+#include "xslt/plan/KeyPlan.h"
 #include "xslt/run/data/DataSet.h"
 #include "xslt/run/data/DoctypeSet.h"
 #include "xslt/processor/BasicXsltImplementation.h"
@@ -14,26 +16,21 @@ namespace {
 // Values from a function of the node.
 class CFunctionKey : public Xslt::CKeyHandler {
 public:
-  CFunctionKey(std::function<void(const Dom::CNode*, std::vector<Core::String>&)> values, uint32_t types = ~0u)
-      : m_values(std::move(values)), m_types(types) {}
-  bool GetLocalNames(std::vector<Core::String>& names) override {
-    names = localNames;
-    return !localNames.empty();
-  }
-  bool IsFreeOfEffects() override { return free; }
-  std::vector<Core::String> localNames;
-  bool free = false;
+  CFunctionKey(std::function<void(const Dom::CNode*, std::vector<Core::String>&)> values, uint32_t nodeTypes = ~0u)
+      : types(nodeTypes), m_values(std::move(values)) {}
   void GetKeyValues(const Dom::XNode& node, std::vector<Core::String>& values) override {
     values.clear();
     m_values(node.Get(), values);
     ++calls;
   }
-  uint32_t GetNodeTypes() override { return m_types; }
+  // What the key's plan says of it: empty names for any name.
+  uint32_t types;
+  std::vector<Core::String> localNames;
+  bool free = false;
   int calls = 0;
 
 private:
   std::function<void(const Dom::CNode*, std::vector<Core::String>&)> m_values;
-  uint32_t m_types;
 };
 
 // An element's attribute of that name as its one value.
@@ -64,12 +61,28 @@ protected:
     return document;
   }
 
+  // Registers the key under the name, the name's plan saying what the key
+  // says of itself.
+  void AddKey(Core::StringView namespaceUri, Core::StringView localName, CFunctionKey* key) {
+    XsltPrivate::CKeyPlan* plan = nullptr;
+    for (XsltPrivate::CKeyPlan& known : plans)
+      if (known.GetLocalName() == localName && known.GetNamespaceUri() == namespaceUri) plan = &known;
+    if (!plan) plan = &plans.emplace_back(namespaceUri, localName);
+    plan->AddFacts(key->types, key->localNames, key->free);
+    data->AddKey(*plan, key);
+  }
+
+  XsltPrivate::CKeyTable* Table(const Dom::XNode& document, Core::StringView namespaceUri, Core::StringView localName) {
+    return static_cast<XsltPrivate::CBasicDataSet*>(data.Get())->GetKeyTable(document, namespaceUri, localName);
+  }
+
+  std::deque<XsltPrivate::CKeyPlan> plans;
   BasicXdm::CDocumentFactory factory{1};
   Core::XInterface<Xslt::CDataSet> data{Xslt::CBasicDataSetFactory().CreateDataSet()};
 };
 
 TEST_F(DataSet, KeyValuesGiveTheirNodesInDocumentOrder) {
-  data->AddKey(u"", u"k", AttributeKey(u"v").Get());
+  AddKey(u"", u"k", AttributeKey(u"v").Get());
   Dom::XNode document = Parse(u"<r><c v='b'/><a v='x'/><d v='b'><e v='b'/></d><f/></r>");
   EXPECT_EQ(Names(data->GetKeyNodes(document, u"", u"k", u"b").Get()), "c d e");
   EXPECT_EQ(Names(data->GetKeyNodes(document, u"", u"k", u"x").Get()), "a");
@@ -95,16 +108,16 @@ TEST_F(DataSet, KeyValuesGiveTheirNodesInDocumentOrder) {
 TEST_F(DataSet, EveryDeclarationOfOneNameContributes) {
   auto byV = AttributeKey(u"v");
   auto byW = AttributeKey(u"w");
-  data->AddKey(u"", u"k", byV.Get());
-  data->AddKey(u"", u"k", byW.Get());
+  AddKey(u"", u"k", byV.Get());
+  AddKey(u"", u"k", byW.Get());
   Dom::XNode document = Parse(u"<r><a v='1'/><b w='1'/><c v='1' w='1'/><d w='2'/></r>");
   // c has the value from both declarations and still comes once.
   EXPECT_EQ(Names(data->GetKeyNodes(document, u"", u"k", u"1").Get()), "a b c");
   EXPECT_EQ(Names(data->GetKeyNodes(document, u"", u"k", u"2").Get()), "d");
   Dom::XNode d = ProcessorTest::FindElement(document, u"d");
-  EXPECT_TRUE(data->HasKeyValue(d, u"", u"k", u"2"));
-  EXPECT_FALSE(data->HasKeyValue(d, u"", u"k", u"1"));
-  EXPECT_FALSE(data->HasKeyValue(d, u"", u"j", u"2"));
+  EXPECT_TRUE(data->IsInKey(d, u"", u"k", u"2"));
+  EXPECT_FALSE(data->IsInKey(d, u"", u"k", u"1"));
+  EXPECT_FALSE(data->IsInKey(d, u"", u"j", u"2"));
 }
 
 TEST_F(DataSet, RepeatedValuesOfOneNodeGiveOneEntry) {
@@ -114,7 +127,7 @@ TEST_F(DataSet, RepeatedValuesOfOneNodeGiveOneEntry) {
     v.push_back(Core::String(node->LocalNameView()));
     v.push_back(u"same");
   }));
-  data->AddKey(u"", u"k", key.Get());
+  AddKey(u"", u"k", key.Get());
   Dom::XNode document = Parse(u"<r><a/><b/></r>");
   EXPECT_EQ(Names(data->GetKeyNodes(document, u"", u"k", u"same").Get()), "r a b");
   EXPECT_EQ(Names(data->GetKeyNodes(document, u"", u"k", u"a").Get()), "a");
@@ -129,9 +142,9 @@ TEST_F(DataSet, ANodeOfManyValuesGivesOneEntryEach) {
     for (int pass = 0; pass < 2; ++pass)
       for (int i = 0; i < n; ++i) v.push_back(u"v" + Core::FromUtf8(std::to_string(i)));
   }));
-  data->AddKey(u"", u"k", key.Get());
+  AddKey(u"", u"k", key.Get());
   Dom::XNode document = Parse(u"<r><a/></r>");
-  XsltPrivate::CKeyTable* table = data->GetKeyTable(document, u"", u"k");
+  XsltPrivate::CKeyTable* table = Table(document, u"", u"k");
   EXPECT_EQ(table->GetValueCount(), n);
   EXPECT_EQ(table->GetEntryCount(), n);
   EXPECT_EQ(Names(data->GetKeyNodes(document, u"", u"k", u"v39999").Get()), "r");
@@ -141,14 +154,14 @@ TEST_F(DataSet, AttributesComeAfterTheirElementAndBeforeItsChildren) {
   auto key = Core::XInterface<CFunctionKey>(new CFunctionKey([](const Dom::CNode* node, std::vector<Core::String>& v) {
     if (node->GetNodeType() == Dom::ELEMENT_NODE || node->GetNodeType() == Dom::ATTRIBUTE_NODE) v.push_back(u"all");
   }));
-  data->AddKey(u"", u"k", key.Get());
+  AddKey(u"", u"k", key.Get());
   Dom::XNode document = Parse(u"<r x='1'><a y='2' z='3'><b/></a></r>");
   EXPECT_EQ(Names(data->GetKeyNodes(document, u"", u"k", u"all").Get()), "r @x a @y @z b");
 }
 
 TEST_F(DataSet, IndexesAreBuiltOnceOnFirstUseOnly) {
   auto key = AttributeKey(u"v");
-  data->AddKey(u"", u"k", key.Get());
+  AddKey(u"", u"k", key.Get());
   Dom::XNode document = Parse(u"<r><a v='1'/><b v='2'/></r>");
   EXPECT_EQ(key->calls, 0);
   data->GetKeyNodes(document, u"", u"k", u"1");
@@ -159,13 +172,13 @@ TEST_F(DataSet, IndexesAreBuiltOnceOnFirstUseOnly) {
 }
 
 TEST_F(DataSet, TablesAnswerInPlace) {
-  data->AddKey(u"", u"k", AttributeKey(u"v").Get());
+  AddKey(u"", u"k", AttributeKey(u"v").Get());
   Dom::XNode document = Parse(u"<r><a v='1'/><b v='2'/><c v='1'/><d/></r>");
-  XsltPrivate::CKeyTable* table = data->GetKeyTable(document, u"", u"k");
+  XsltPrivate::CKeyTable* table = Table(document, u"", u"k");
   ASSERT_TRUE(table);
-  EXPECT_EQ(data->GetKeyTable(document, u"", u"k"), table);  // built once
-  EXPECT_FALSE(data->GetKeyTable(document, u"", u"other"));
-  EXPECT_FALSE(data->GetKeyTable(ProcessorTest::ParseText(factory, u"<r/>"), u"", u"k"));
+  EXPECT_EQ(Table(document, u"", u"k"), table);  // built once
+  EXPECT_FALSE(Table(document, u"", u"other"));
+  EXPECT_FALSE(Table(ProcessorTest::ParseText(factory, u"<r/>"), u"", u"k"));
   XsltPrivate::CKeyNodes ones = table->Find(u"1");
   ASSERT_EQ(ones.count, 2);
   EXPECT_EQ(Core::ToUtf8(ones.nodes[0]->LocalNameView()), "a");
@@ -176,21 +189,21 @@ TEST_F(DataSet, TablesAnswerInPlace) {
   // Whether a node is among key(name, value), for the node's own document.
   Dom::XNode c = ProcessorTest::FindElement(document, u"c");
   Dom::XNode b = ProcessorTest::FindElement(document, u"b");
-  EXPECT_TRUE(data->IsKeyNode(c, u"", u"k", u"1"));
-  EXPECT_FALSE(data->IsKeyNode(b, u"", u"k", u"1"));
-  EXPECT_TRUE(data->IsKeyNode(b, u"", u"k", u"2"));
-  EXPECT_FALSE(data->IsKeyNode(c, u"", u"j", u"1"));
-  EXPECT_FALSE(data->IsKeyNode(document, u"", u"k", u"1"));
+  EXPECT_TRUE(data->IsInKey(c, u"", u"k", u"1"));
+  EXPECT_FALSE(data->IsInKey(b, u"", u"k", u"1"));
+  EXPECT_TRUE(data->IsInKey(b, u"", u"k", u"2"));
+  EXPECT_FALSE(data->IsInKey(c, u"", u"j", u"1"));
+  EXPECT_FALSE(data->IsInKey(document, u"", u"k", u"1"));
 }
 
 TEST_F(DataSet, ManyValuesOfOneTableKeepTheirNodes) {
-  data->AddKey(u"", u"k", AttributeKey(u"v").Get());
+  AddKey(u"", u"k", AttributeKey(u"v").Get());
   Core::String text = u"<r>";
   const int n = 20000;
   for (int i = 0; i < n; ++i) text += u"<e v='" + Core::FromUtf8(std::to_string(i % (n / 2))) + u"'/>";
   text += u"</r>";
   Dom::XNode document = Parse(text);
-  XsltPrivate::CKeyTable* table = data->GetKeyTable(document, u"", u"k");
+  XsltPrivate::CKeyTable* table = Table(document, u"", u"k");
   EXPECT_EQ(table->GetValueCount(), n / 2);
   for (int i = 0; i < n / 2; i += 997) {
     XsltPrivate::CKeyNodes nodes = table->Find(Core::FromUtf8(std::to_string(i)));
@@ -207,10 +220,10 @@ TEST_F(DataSet, KeysThatMayBeIndexedEarlyShareTheWalkOfTheSecondKeyUsed) {
   auto first = AttributeKey(u"a"), second = AttributeKey(u"b"), third = AttributeKey(u"c"),
        effects = AttributeKey(u"d");
   second->free = third->free = first->free = true;
-  data->AddKey(u"", u"first", first.Get());
-  data->AddKey(u"", u"second", second.Get());
-  data->AddKey(u"", u"third", third.Get());
-  data->AddKey(u"", u"effects", effects.Get());
+  AddKey(u"", u"first", first.Get());
+  AddKey(u"", u"second", second.Get());
+  AddKey(u"", u"third", third.Get());
+  AddKey(u"", u"effects", effects.Get());
   Dom::XNode document = Parse(u"<r><x a='1' b='1' c='1' d='1'/><y/></r>");
   // The first key used is built alone.
   EXPECT_EQ(data->GetKeyNodes(document, u"", u"first", u"1")->GetCount(), 1);
@@ -231,19 +244,19 @@ TEST_F(DataSet, KeysThatMayBeIndexedEarlyShareTheWalkOfTheSecondKeyUsed) {
 TEST_F(DataSet, AKeyOfNamedNodesIsAskedForThoseOnly) {
   auto key = AttributeKey(u"v");
   key->localNames = {u"a", u"c"};
-  data->AddKey(u"", u"k", key.Get());
+  AddKey(u"", u"k", key.Get());
   Dom::XNode document = Parse(u"<r><a v='1'/><b v='1'/><c v='1'/><a/></r>");
   EXPECT_EQ(Names(data->GetKeyNodes(document, u"", u"k", u"1").Get()), "a c");
   EXPECT_EQ(key->calls, 3);
   // A second declaration of the name that may match any name lifts it.
   auto any = AttributeKey(u"v");
-  data->AddKey(u"", u"k", any.Get());
+  AddKey(u"", u"k", any.Get());
   Dom::XNode again = Parse(u"<r><a v='1'/><b v='1'/></r>");
   EXPECT_EQ(Names(data->GetKeyNodes(again, u"", u"k", u"1").Get()), "a b");
 }
 
 TEST_F(DataSet, UnknownDocumentsGiveNothing) {
-  data->AddKey(u"", u"k", AttributeKey(u"v").Get());
+  AddKey(u"", u"k", AttributeKey(u"v").Get());
   Dom::XNode known = Parse(u"<r v='1'/>");
   Dom::XNode unknown = ProcessorTest::ParseText(factory, u"<r v='1'/>");
   EXPECT_EQ(data->GetKeyNodes(unknown, u"", u"k", u"1")->GetCount(), 0);
@@ -252,7 +265,7 @@ TEST_F(DataSet, UnknownDocumentsGiveNothing) {
 }
 
 TEST_F(DataSet, KeyNodeSetsOutliveTheirDocumentsRemoval) {
-  data->AddKey(u"", u"k", AttributeKey(u"v").Get());
+  AddKey(u"", u"k", AttributeKey(u"v").Get());
   Core::XInterface<Xpath::CNodeSet> nodes;
   {
     Dom::XNode document = Parse(u"<r><a v='1'/><b v='1'/></r>");
@@ -264,13 +277,51 @@ TEST_F(DataSet, KeyNodeSetsOutliveTheirDocumentsRemoval) {
 }
 
 TEST_F(DataSet, DeepDocumentsAreIndexed) {
-  data->AddKey(u"", u"k", AttributeKey(u"v").Get());
+  AddKey(u"", u"k", AttributeKey(u"v").Get());
   Core::String text;
   const int depth = 2000;  // near the parser's limit
   for (int i = 0; i < depth; ++i) text += u"<e v='x'>";
   for (int i = 0; i < depth; ++i) text += u"</e>";
   Dom::XNode document = Parse(text);
   EXPECT_EQ(data->GetKeyNodes(document, u"", u"k", u"x")->GetCount(), depth);
+}
+
+// A key pattern followed by a path asks of every ancestor of every node
+// whether it is in the key: the answers come from the document's table, so
+// each node's values are worked out once, not once for each question.
+TEST_F(DataSet, MembershipOfAncestorsIsReadFromTheTable) {
+  auto key = AttributeKey(u"v");
+  AddKey(u"", u"k", key.Get());
+  const int depth = 300;
+  Core::String text;
+  for (int i = 1; i < depth; ++i) text += u"<e>";
+  text += u"<e v='x1'/>";
+  for (int i = 1; i < depth; ++i) text += u"</e>";
+  Dom::XNode document = Parse(text);
+  int found = 0;
+  for (Dom::CNode* node = document->FirstChild(); node; node = node->FirstChild())
+    for (Dom::CNode* up = node; up != document.Get(); up = up->Parent())
+      found += data->IsInKey(Dom::XNode(up), u"", u"k", u"x1");
+  EXPECT_EQ(found, 1);
+  EXPECT_LE(key->calls, depth);
+  EXPECT_FALSE(data->IsInKey(document, u"", u"k", u"x1"));
+  // A document the data set does not keep has no table: its nodes are asked.
+  Dom::XNode loose = ProcessorTest::ParseText(factory, u"<e v='x1'/>");
+  EXPECT_TRUE(data->IsInKey(loose->FirstChild(), u"", u"k", u"x1"));
+  EXPECT_FALSE(data->IsInKey(loose->FirstChild(), u"", u"k", u"x2"));
+}
+
+TEST_F(DataSet, MembershipOfAPlainKeyIsReadFromTheNode) {
+  // Its values cost a read of the node: a table would cost a walk of the
+  // document and its memory for a question about one node.
+  auto key = AttributeKey(u"v");
+  key->free = true;
+  AddKey(u"", u"k", key.Get());
+  Dom::XNode document = Parse(u"<r><e v='x1'/><e v='x2'/><e v='x3'/></r>");
+  Dom::XNode second = document->FirstChild()->FirstChild()->NextSibling();
+  EXPECT_TRUE(data->IsInKey(second, u"", u"k", u"x2"));
+  EXPECT_FALSE(data->IsInKey(second, u"", u"k", u"x1"));
+  EXPECT_EQ(key->calls, 2);
 }
 
 TEST_F(DataSet, IdLookupAndDocumentOrderAcrossDocuments) {
@@ -297,6 +348,12 @@ TEST_F(DataSet, IdLookupAndDocumentOrderAcrossDocuments) {
   EXPECT_TRUE(data->GetId(a, id));
   EXPECT_EQ(id, u"a");
   EXPECT_FALSE(data->GetElementById(second, u"c"));
+  // Every element of an ID is one the ID names, the later duplicate too.
+  Dom::CNode* last = a->NextSibling()->NextSibling();
+  EXPECT_TRUE(data->HasId(Dom::XNode(last), u"a"));
+  EXPECT_FALSE(data->HasId(a->NextSibling(), u"a"));
+  EXPECT_TRUE(data->HasId(a->NextSibling(), u"b"));
+  EXPECT_FALSE(data->HasId(second, u"a"));
   EXPECT_FALSE(data->GetElementById(first, u"a"));  // not in the data set
   data->AddDocument(first);
   EXPECT_FALSE(data->GetElementById(first, u"a"));  // no declarations

@@ -1,4 +1,4 @@
-#include "xslt/run/context/KeyRuleSets.h"
+#include "xslt/run/data/KeyRuleSets.h"
 
 #include <algorithm>
 
