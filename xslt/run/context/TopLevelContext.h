@@ -15,6 +15,7 @@
 #include "core/Interface.h"
 #include "xpath/Context.h"
 #include "xslt/plan/TemplateIndex.h"
+#include "xslt/run/context/ParamList.h"
 #include "xslt/stylesheet/patterns/MatchContext.h"
 #include "xslt/run/data/SortedArray.h"
 
@@ -93,6 +94,8 @@ public:
     Core::XInterface<CXsltFunctionLibrary> library;
   };
   std::vector<CSpareXpath>& GetSpareXpathContexts() { return m_spareXpath; }
+  // The items of the parameter lists of the calls under way.
+  CParamStack& GetParamStack() { return m_paramStack; }
 
   // Nesting of template bodies, built-in rules and global evaluations, with
   // the stack they use. Enter returns false when one more would go too deep
@@ -149,6 +152,7 @@ private:
   Core::XInterface<Xpath::CDataSet> m_exprDataSet;
   Core::XInterface<Xpath::CXpathImplementation> m_xpathImplementation;
   std::vector<CSpareXpath> m_spareXpath;
+  CParamStack m_paramStack;
 
   // The innermost open scopes that have not started the package contexts,
   // outermost first, with their flags; the scopes below them have.
