@@ -8,7 +8,7 @@
 // the frame of the call it passes to, so lists end in the order opposite to
 // the one they began in, and a call's parameters take no memory of their own.
 #include <cstdint>
-#include <vector>
+#include <deque>
 
 #include "core/Interface.h"
 #include "core/String.h"
@@ -22,7 +22,8 @@ struct CParamItem {
   Core::XInterface<Xpath::CValue> value;
 };
 
-using CParamStack = std::vector<CParamItem>;
+// In blocks: a deep recursion's items are not copied as the stack grows.
+using CParamStack = std::deque<CParamItem>;
 
 class CParamList {
 public:
