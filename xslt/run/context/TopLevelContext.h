@@ -155,8 +155,9 @@ private:
   CParamStack m_paramStack;
 
   // The innermost open scopes that have not started the package contexts,
-  // outermost first, with their flags; the scopes below them have.
-  std::vector<bool> m_unstartedScopes;
+  // outermost first, with their flags; the scopes below them have. A byte
+  // each: pushed and popped for every scope, where bits cost more.
+  std::vector<uint8_t> m_unstartedScopes;
   // Arrays of sorts, one per level of sorts nested in one another.
   std::vector<Core::XInterface<CBasicSortedArray>> m_sortedArrays;
   int32_t m_nesting = 0;
