@@ -89,12 +89,12 @@ bool CVariableTable::Bind(CExpandedName* name, Xpath::CValue* value) {
   for (CVariableBinding* link = m_head.Get(); link != scopeStart; link = link->next.Get())
     if (link->Is(name->NamespaceUri(), name->LocalName())) return false;
   LetSnapshotGo();
-  if (m_spareLinks.empty()) {
+  if (!m_spareLinks) {
     m_head = new CVariableBinding(name, value, m_head);
     return true;
   }
-  Core::XInterface<CVariableBinding> link = std::move(m_spareLinks.back());
-  m_spareLinks.pop_back();
+  Core::XInterface<CVariableBinding> link = std::move(m_spareLinks);
+  m_spareLinks = std::move(link->next);
   link->name = name;
   link->value = value;
   link->next = std::move(m_head);
@@ -126,7 +126,8 @@ void CVariableTable::PopScope() {
     Core::XInterface<CVariableBinding> next = std::move(link->next);
     link->value = nullptr;
     link->name = nullptr;
-    m_spareLinks.push_back(std::move(link));
+    link->next = std::move(m_spareLinks);
+    m_spareLinks = std::move(link);
     link = std::move(next);
   }
 }
@@ -143,7 +144,7 @@ void CVariableTable::Clear() {
   m_scopeStarts.clear();
   m_snapshot = nullptr;
   m_head = nullptr;
-  m_spareLinks.clear();
+  m_spareLinks = nullptr;
 }
 
 CTopLevelVariableTable::CTopLevelVariableTable() = default;

@@ -61,8 +61,9 @@ private:
   std::vector<CVariableBinding*> m_scopeStarts;
   // The snapshot of m_head, made on request and dropped when m_head moves.
   Core::XInterface<CVariableSnapshot> m_snapshot;
-  // Links of ended scopes that nothing else held, without name or value.
-  std::vector<Core::XInterface<CVariableBinding>> m_spareLinks;
+  // Links of ended scopes that nothing else held, without name or value,
+  // chained through their own next.
+  Core::XInterface<CVariableBinding> m_spareLinks;
 
   // Before m_head moves: a snapshot no value holds is kept to be pointed again.
   void LetSnapshotGo();
