@@ -34,6 +34,10 @@
 //              result tree fragment
 //   table      one table of 100000 rows looked up from 1 and from 50 places
 //              of the stylesheet: the peak memory of each
+//   calls      from each of 200 elements, a named template calling itself
+//              700 deep inside a choose, with three accumulating parameters
+//              (a count, a sum and a string cut to 20 characters): the
+//              cost of a call with parameters
 //
 // The workloads from predicate on run beside xsltproc when it is on the
 // PATH, and beside tdom when tclsh has its package (best CPU time of three
@@ -160,6 +164,23 @@ const char* kTokenizer =
     "<xsl:otherwise><xsl:value-of select='$text'/><xsl:text>&#10;</xsl:text></xsl:otherwise>"
     "</xsl:choose></xsl:template>\n"
     "</xsl:stylesheet>\n";
+
+// The depth is written into the stylesheet, as for the recursion above.
+std::string CallsStylesheet(int depth) {
+  return "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>\n"
+         "<xsl:output method='text'/>\n"
+         "<xsl:template match='/'><xsl:for-each select='r/*'><xsl:call-template name='loop'>"
+         "<xsl:with-param name='i' select='" + std::to_string(depth) + "'/></xsl:call-template>"
+         "<xsl:text>&#10;</xsl:text></xsl:for-each></xsl:template>\n"
+         "<xsl:template name='loop'><xsl:param name='i'/><xsl:param name='acc' select='0'/>"
+         "<xsl:param name='tail' select='\"\"'/><xsl:choose><xsl:when test='$i &gt; 0'>"
+         "<xsl:call-template name='loop'><xsl:with-param name='i' select='$i - 1'/>"
+         "<xsl:with-param name='acc' select='$acc + $i * 2'/>"
+         "<xsl:with-param name='tail' select='substring(concat($tail, $i mod 10), 1, 20)'/>"
+         "</xsl:call-template></xsl:when><xsl:otherwise><xsl:value-of select='concat($acc, \" \", $tail)'/>"
+         "</xsl:otherwise></xsl:choose></xsl:template>\n"
+         "</xsl:stylesheet>\n";
+}
 
 void WriteTokens(const fs::path& path, int count) {
   WriteItems(path, "<tokens>", count, [](std::ostream& out, int i) { out << (i ? " " : "") << i % 100; }, "</tokens>\n");
@@ -451,7 +472,8 @@ std::vector<std::string> KnownLabels() {
   for (const char* predicate : kPredicates) labels.push_back(std::string("predicate [") + predicate + "]");
   for (const char* label : {"running sum 4000", "running @ 256 KB", "running @ 1024 KB", "names 400 of 100000",
                             "join 4000", "edges 1000 x 10000", "table 100000 from 1", "table 100000 from 50",
-                            "lookup 20000", "fragment compare 2000", "documents 16000", "documents of text 16000"})
+                            "lookup 20000", "fragment compare 2000", "calls 200 x 700", "documents 16000",
+                            "documents of text 16000"})
     labels.push_back(label);
   return labels;
 }
@@ -715,6 +737,11 @@ void Beside(const fs::path& folder) {
   WriteKeyed(folder / "keyed.xml", 2000);
   Write(folder / "fragment.xsl", kFragment);
   MeasureBeside("fragment compare 2000", folder / "keyed.xml", folder / "fragment.xsl", folder / "out.txt");
+  if (Selected("calls 200 x 700")) {
+    WriteNamed(folder / "calls.xml", 200);
+    Write(folder / "calls.xsl", CallsStylesheet(700).c_str());
+    MeasureBeside("calls 200 x 700", folder / "calls.xml", folder / "calls.xsl", folder / "out.txt");
+  }
   const int kDocumentCount = 16000;
   Write(folder / "documents.xsl", kDocuments);
   for (bool text : {false, true}) {

@@ -39,14 +39,19 @@ CContext::~CContext() {
 
 void CContext::Reset(CIterator* iterator, CVariableBindingSet* variables, CFunctionLibrary* functions,
                      CNamespaceDeclarationSet* namespaces, CDataSet* dataSet, CXpathImplementation* implementation) {
-  // The kept values first, the iterator last, as the destructor has it.
+  // The kept values first, the iterator last, as the destructor has it. A
+  // host that makes one context again and again gives the same interfaces
+  // most times: those are left as they are.
+  auto keep = [](auto& held, auto* given) {
+    if (held.Get() != given) held = given;
+  };
   m_cache = nullptr;
-  m_implementation = implementation;
-  m_dataSet = dataSet;
-  m_namespaces = namespaces;
-  m_functions = functions;
-  m_variables = variables;
-  m_iterator = iterator;
+  keep(m_implementation, implementation);
+  keep(m_dataSet, dataSet);
+  keep(m_namespaces, namespaces);
+  keep(m_functions, functions);
+  keep(m_variables, variables);
+  keep(m_iterator, iterator);
 }
 
 Dom::XNode CContext::GetNode() const { return m_iterator ? m_iterator->GetNode() : Dom::XNode(); }

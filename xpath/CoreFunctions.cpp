@@ -44,13 +44,9 @@ Core::StringView StringArgumentView(CContext* context, const CArgumentList& argu
   return scratch;
 }
 
-const Xpath::CStringValue* AsStringValue(const CValue& value) {
-  return value.GetType() == CValue::StringType ? dynamic_cast<const Xpath::CStringValue*>(&value) : nullptr;
-}
-
 // A part of the string of value: shared with a string value, else copied.
 XInterface<CValue> PartOf(const CValue& value, Core::StringView text, size_t offset, size_t length) {
-  if (const Xpath::CStringValue* s = AsStringValue(value)) return s->Part(offset, length);
+  if (const Xpath::CStringValue* s = value.AsStringValue()) return s->Part(offset, length);
   return MakeString(Core::String(text.substr(offset, length)));
 }
 
@@ -145,7 +141,7 @@ KELTO_CORE_FUNCTION(CNameFunction) {
 // ---- string functions -----------------------------------------------------
 
 KELTO_CORE_FUNCTION(CStringFunction) {
-  if (!arguments.empty() && AsStringValue(*arguments[0])) return arguments[0];
+  if (!arguments.empty() && arguments[0]->AsStringValue()) return arguments[0];
   return MakeString(StringArgument(context, arguments));
 }
 
@@ -169,7 +165,7 @@ KELTO_CORE_FUNCTION(CConcatFunction) {
     scratch = moreScratch.data();
   }
   for (size_t i = 0; i < count; ++i) views[i] = converter.ToStringView(*arguments[i], scratch[i]);
-  if (const Xpath::CStringValue* first = AsStringValue(*arguments[0])) return first->Append(views + 1, count - 1);
+  if (const Xpath::CStringValue* first = arguments[0]->AsStringValue()) return first->Append(views + 1, count - 1);
   size_t length = 0;
   for (size_t i = 0; i < count; ++i) length += views[i].size();
   Core::String result;

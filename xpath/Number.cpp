@@ -64,6 +64,17 @@ void CNumber::AppendTo(Core::String& out) const {
     out += m_value > 0 ? u"Infinity" : u"-Infinity";
     return;
   }
+  // A whole number short of 2^63 is its digits, as the fixed notation below
+  // writes it, at a fraction of the cost: counters and sums are most numbers.
+  if (std::fabs(m_value) < 9223372036854775808.0) {
+    int64_t whole = static_cast<int64_t>(m_value);
+    if (static_cast<double>(whole) == m_value) {
+      char digits[24];
+      char* end = std::to_chars(digits, digits + sizeof digits, whole).ptr;
+      out.append(digits, end);
+      return;
+    }
+  }
   // Fixed notation with six fraction digits, as printf's "%lf" gives it;
   // the largest double needs 309 integer digits.
   char buf[400];

@@ -67,14 +67,44 @@ CFunctionCallExpr::~CFunctionCallExpr() {
   }
 }
 
+namespace {
+
+// Argument lists of ended calls, emptied, their room kept: a call takes one
+// for its arguments and gives it back, so that calls take no memory.
+thread_local std::vector<Xpath::CArgumentList> t_spareArguments;
+
+class CArguments {
+public:
+  CArguments() {
+    if (t_spareArguments.empty()) return;
+    list = std::move(t_spareArguments.back());
+    t_spareArguments.pop_back();
+  }
+  ~CArguments() {
+    list.clear();
+    t_spareArguments.push_back(std::move(list));
+  }
+  CArguments(const CArguments&) = delete;
+  CArguments& operator=(const CArguments&) = delete;
+
+  Xpath::CArgumentList list;
+};
+
+} // namespace
+
 XInterface<CValue> CFunctionCallExpr::Evaluate(CContext* context) const {
   Xpath::CFunctionLibrary* library = context->GetFunctionLibrary();
-  if (m_core && (!library || library->AnswersCoreNames())) return m_core->Call(context, EvaluateArguments(context));
+  CArguments arguments;
+  if (m_core && (!library || library->AnswersCoreNames())) {
+    EvaluateArguments(context, arguments.list);
+    return m_core->Call(context, arguments.list);
+  }
   Core::String uri = NamespaceOf(context, m_prefix);
   XInterface<Xpath::CFunction> function;
   if (library) function = library->GetFunction(uri, m_localName);
   if (!function) throw CXpathException(CXpathException::FunctionNotFound, m_prefix, m_localName, uri);
-  return function->Evaluate(context, EvaluateArguments(context));
+  EvaluateArguments(context, arguments.list);
+  return function->Evaluate(context, arguments.list);
 }
 
 XInterface<CValue> CFunctionCallExpr::Call(CContext* context, const Xpath::CArgumentList& arguments) const {
@@ -87,11 +117,8 @@ XInterface<CValue> CFunctionCallExpr::Call(CContext* context, const Xpath::CArgu
   return function->Evaluate(context, arguments);
 }
 
-Xpath::CArgumentList CFunctionCallExpr::EvaluateArguments(CContext* context) const {
-  Xpath::CArgumentList arguments;
-  arguments.reserve(m_arguments.size());
+void CFunctionCallExpr::EvaluateArguments(CContext* context, Xpath::CArgumentList& arguments) const {
   for (size_t i = 0; i < m_arguments.size(); ++i) arguments.push_back(m_sites[i].Evaluate(m_arguments[i].Get(), context));
-  return arguments;
 }
 
 } // namespace XpathPrivate

@@ -85,7 +85,8 @@ public:
 
 private:
   friend class CPlanner;
-  Xpath::CArgumentList EvaluateArguments(Xpath::CContext* context) const;
+  // Appends the arguments' values to an empty list.
+  void EvaluateArguments(Xpath::CContext* context, Xpath::CArgumentList& arguments) const;
 
   Core::String m_prefix;
   Core::String m_localName;

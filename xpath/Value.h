@@ -15,6 +15,8 @@
 
 namespace Xpath {
 
+class CStringValue;
+
 class CValue : public Core::CInterface {
 public:
   enum : int32_t {
@@ -34,6 +36,10 @@ public:
   virtual bool GetBoolean() const { return false; }
   virtual CNumber GetNumber() const { return CNumber(0.0); }
   virtual Core::String GetString() const { return {}; }
+  // This value as the engine's own string class, whose text is read in place;
+  // null for every other value. Asked on every string function's argument:
+  // cheaper than a cast that walks the class hierarchy.
+  virtual const CStringValue* AsStringValue() const { return nullptr; }
 };
 
 class CNodeSetValue : public CValue {
@@ -88,6 +94,7 @@ public:
 
   int32_t GetType() const override { return StringType; }
   Core::String GetString() const override { return Core::String(GetText()); }
+  const CStringValue* AsStringValue() const override { return this; }
   // The text without a copy, valid while the value lives.
   Core::StringView GetText() const {
     return m_shared ? Core::StringView(m_shared->text.data() + m_offset, m_length) : Core::StringView(m_value);

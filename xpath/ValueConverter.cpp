@@ -13,7 +13,7 @@ CValueConvertExtension* Extension(CContext* context) {
 
 // The text of a string value, without a copy when it is the engine's own class.
 Core::StringView TextOf(const CValue& value, Core::String& scratch) {
-  if (auto* s = dynamic_cast<const CStringValue*>(&value)) return s->GetText();
+  if (const CStringValue* s = value.AsStringValue()) return s->GetText();
   scratch = value.GetString();
   return scratch;
 }

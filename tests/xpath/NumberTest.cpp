@@ -81,6 +81,41 @@ TEST(Number, ToStringCases) {
   EXPECT_EQ(appended, u"n=2.5");
 }
 
+// Whole numbers take a short road; their text must be the one the general
+// formatting gives, on both sides of where that road ends.
+TEST(Number, WholeNumbersAreTheirDigits) {
+  const double two63 = 9223372036854775808.0;
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {
+      {-1, "-1"},
+      {-2147483648.0, "-2147483648"},
+      {4294967296.0, "4294967296"},
+      {9007199254740992.0, "9007199254740992"},
+      {-9007199254740992.0, "-9007199254740992"},
+      {9007199254740996.0, "9007199254740996"},
+      {std::nextafter(two63, 0.0), "9223372036854774784"},
+      {-std::nextafter(two63, 0.0), "-9223372036854774784"},
+      {two63, "9223372036854775808"},
+      {-two63, "-9223372036854775808"},
+      {18446744073709551616.0, "18446744073709551616"},
+      {std::nextafter(1e21, 0.0), "999999999999999868928"},
+      {-1e21, "-1000000000000000000000"},
+      {std::nextafter(1e21, 1e22), "1000000000000000131072"},
+      {1e22, "10000000000000000000000"},
+      {std::nextafter(1.0, 0.0), "1"},
+      {std::nextafter(-3.0, 0.0), "-3"},
+      {-0.5, "-0.5"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Text(c.value), c.text) << c.value;
+  for (int64_t n = -100000; n <= 100000; n += 7) EXPECT_EQ(Text(double(n)), std::to_string(n));
+  for (int64_t n = 1; n < int64_t(1) << 53; n = n * 3 + 1) {
+    EXPECT_EQ(Text(double(n)), std::to_string(n));
+    EXPECT_EQ(Text(-double(n)), std::to_string(-n));
+  }
+}
+
 TEST(Number, FromStringAccepts) {
   struct Case {
     const char16_t* text;

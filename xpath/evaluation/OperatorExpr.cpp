@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "xpath/Context.h"
+#include "xpath/CoreFunctionTable.h"
 #include "xpath/PrimaryExpr.h"
 #include "xpath/Value.h"
 #include "xpath/ValueConverter.h"
@@ -73,7 +74,7 @@ XInterface<CValue> EvaluateComparison(const T* top, CContext* context) {
   if (!top->LeftIsLink()) {
     XInterface<CValue> left = top->LeftSite().Evaluate(top->GetLeft().Get(), context, leftKept);
     XInterface<CValue> right = top->RightSite().Evaluate(top->GetRight().Get(), context, rightKept);
-    return new Xpath::CBooleanValue(CompareValues(context, top->GetCode(), *left, *right,
+    return BooleanValue(CompareValues(context, top->GetCode(), *left, *right,
                                                   context->GetEvaluationCache(), leftKept, rightKept));
   }
   std::vector<const T*> chain;
@@ -81,7 +82,7 @@ XInterface<CValue> EvaluateComparison(const T* top, CContext* context) {
   XInterface<CValue> left = chain.back()->LeftSite().Evaluate(leftmost, context, leftKept);
   for (size_t i = chain.size(); i-- > 0;) {
     XInterface<CValue> right = chain[i]->RightSite().Evaluate(chain[i]->GetRight().Get(), context, rightKept);
-    left = new Xpath::CBooleanValue(CompareValues(context, chain[i]->GetCode(), *left, *right,
+    left = BooleanValue(CompareValues(context, chain[i]->GetCode(), *left, *right,
                                                   context->GetEvaluationCache(), leftKept, rightKept));
     leftKept = false;
   }
@@ -194,7 +195,7 @@ XInterface<CValue> COrExpr::Evaluate(CContext* context) const {
       result = converter.ToBoolean(*chain[i]->RightSite().Evaluate(chain[i]->GetRight().Get(), context));
     }
   }
-  return new Xpath::CBooleanValue(result);
+  return BooleanValue(result);
 }
 
 XInterface<CValue> CAndExpr::Evaluate(CContext* context) const {
@@ -211,15 +212,15 @@ XInterface<CValue> CAndExpr::Evaluate(CContext* context) const {
       result = converter.ToBoolean(*chain[i]->RightSite().Evaluate(chain[i]->GetRight().Get(), context));
     }
   }
-  return new Xpath::CBooleanValue(result);
+  return BooleanValue(result);
 }
 
 XInterface<CValue> CEqualityExpr::Evaluate(CContext* context) const {
-  if (m_namedNodes) return new Xpath::CBooleanValue(CompareNamedNodes(this, context));
+  if (m_namedNodes) return BooleanValue(CompareNamedNodes(this, context));
   bool found;
   if (m_childKey.kind == CIndexKey::ChildValue &&
       FindChildValue(m_childKey, context, context->GetNode().Get(), found)) {
-    return new Xpath::CBooleanValue(found);
+    return BooleanValue(found);
   }
   return EvaluateComparison(this, context);
 }

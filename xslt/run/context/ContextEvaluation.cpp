@@ -118,7 +118,9 @@ void CContext::GiveBackXpathContext(Core::XInterface<Xpath::CContext>& xpath) {
   if (!library || library->GetUseCount() != 1) return;
   Core::XInterface<CXsltFunctionLibrary> kept = library;
   kept->SetContext(nullptr);
-  given->Reset(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  // What the run holds to its end stays, for the next evaluation to find.
+  given->Reset(nullptr, nullptr, kept.Get(), given->GetNamespaceDeclarationSet(), given->GetDataSet(),
+               given->GetXpathImplementation());
   spares.push_back({std::move(given), std::move(kept)});
 }
 

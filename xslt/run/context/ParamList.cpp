@@ -1,9 +1,14 @@
 #include "xslt/run/context/ParamList.h"
 
+#include <cassert>
+
 namespace XsltPrivate {
 
 CParamList::~CParamList() {
-  while (!m_items.empty()) m_items.pop_back();
+  if (m_count == 0) return;
+  assert(m_stack->size() == m_begin + size_t(m_count));
+  // The newest first, as a list of its own would let them go.
+  while (m_stack->size() > m_begin) m_stack->pop_back();
 }
 
 void CParamList::Add(Core::StringView namespaceUri, Core::StringView localName, Xpath::CValue* value) {
@@ -12,12 +17,19 @@ void CParamList::Add(Core::StringView namespaceUri, Core::StringView localName, 
 }
 
 void CParamList::Add(CExpandedName* name, Xpath::CValue* value) {
-  m_items.push_back(CParamItem{Core::XInterface<CExpandedName>(name), Core::XInterface<Xpath::CValue>(value)});
+  if (m_count == 0) m_begin = uint32_t(m_stack->size());
+  // A list run inside the evaluation of this one's items ended before it.
+  assert(m_stack->size() == m_begin + size_t(m_count));
+  m_stack->push_back(CParamItem{Core::XInterface<CExpandedName>(name), Core::XInterface<Xpath::CValue>(value)});
+  ++m_count;
 }
 
 Xpath::CValue* CParamList::Find(Core::StringView namespaceUri, Core::StringView localName) const {
-  for (const CParamItem& item : m_items) {
-    if (item.name->Equals(namespaceUri, localName)) return item.value.Get();
+  if (m_count == 0) return nullptr;
+  // Stepped, not indexed: an index into blocks costs a division each time.
+  auto item = m_stack->cbegin() + std::ptrdiff_t(m_begin);
+  for (int32_t i = 0; i < m_count; ++i, ++item) {
+    if (item->name->Equals(namespaceUri, localName)) return item->value.Get();
   }
   return nullptr;
 }

@@ -121,7 +121,7 @@ void CTopLevelContext::StartPackageScopes() {
   // of them throws: its end then finishes every package, as it would have.
   size_t started = 0;
   try {
-    while (started < m_unstartedScopes.size()) m_extensionContext->StartAll(m_unstartedScopes[started++]);
+    while (started < m_unstartedScopes.size()) m_extensionContext->StartAll(m_unstartedScopes[started++] != 0);
   } catch (...) {
     m_unstartedScopes.erase(m_unstartedScopes.begin(), m_unstartedScopes.begin() + std::ptrdiff_t(started));
     throw;

@@ -14,6 +14,7 @@
 
 #include "core/Interface.h"
 #include "xpath/Context.h"
+#include "xslt/run/context/ParamList.h"
 #include "xslt/stylesheet/patterns/MatchContext.h"
 #include "xslt/run/data/SortedArray.h"
 
@@ -93,6 +94,8 @@ public:
     Core::XInterface<CXsltFunctionLibrary> library;
   };
   std::vector<CSpareXpath>& GetSpareXpathContexts() { return m_spareXpath; }
+  // The items of the parameter lists of the calls under way.
+  CParamStack& GetParamStack() { return m_paramStack; }
 
   // Nesting of template bodies, built-in rules and global evaluations, with
   // the stack they use. Enter returns false when one more would go too deep
@@ -149,10 +152,12 @@ private:
   Core::XInterface<Xpath::CDataSet> m_exprDataSet;
   Core::XInterface<Xpath::CXpathImplementation> m_xpathImplementation;
   std::vector<CSpareXpath> m_spareXpath;
+  CParamStack m_paramStack;
 
   // The innermost open scopes that have not started the package contexts,
-  // outermost first, with their flags; the scopes below them have.
-  std::vector<bool> m_unstartedScopes;
+  // outermost first, with their flags; the scopes below them have. A byte
+  // each: pushed and popped for every scope, where bits cost more.
+  std::vector<uint8_t> m_unstartedScopes;
   // Arrays of sorts, one per level of sorts nested in one another.
   std::vector<Core::XInterface<CBasicSortedArray>> m_sortedArrays;
   int32_t m_nesting = 0;

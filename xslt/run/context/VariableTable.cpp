@@ -25,8 +25,8 @@ public:
   bool Is(Core::StringView uri, Core::StringView local) const { return name->Equals(uri, local); }
 
   // The declaration's own name: bound thousands of times in a run, never copied.
-  const Core::XInterface<CExpandedName> name;
-  const Core::XInterface<Xpath::CValue> value;
+  Core::XInterface<CExpandedName> name;
+  Core::XInterface<Xpath::CValue> value;
   Core::XInterface<CVariableBinding> next;
 };
 
@@ -38,6 +38,8 @@ CVariableBinding* FindBinding(CVariableBinding* head, Core::StringView namespace
     if (link->Is(namespaceUri, localName)) return link;
   return nullptr;
 }
+
+} // namespace
 
 // The bindings visible at one moment, then the globals.
 class CVariableSnapshot : public Xpath::CVariableBindingSet {
@@ -54,12 +56,14 @@ public:
     return m_globals ? m_globals->PeekValue(namespaceUri, localName) : nullptr;
   }
 
+  CVariableBinding* GetHead() const { return m_head.Get(); }
+  // Only while the table alone holds the snapshot.
+  void PointAt(CVariableBinding* head) { m_head = head; }
+
 private:
   Core::XInterface<CVariableBinding> m_head;
   Core::XInterface<CTopLevelVariableTable> m_globals;
 };
-
-} // namespace
 
 CVariableTable::CVariableTable(CTopLevelVariableTable* globals) : m_globals(globals) {}
 
@@ -84,9 +88,26 @@ bool CVariableTable::Bind(CExpandedName* name, Xpath::CValue* value) {
   CVariableBinding* scopeStart = m_scopeStarts.empty() ? nullptr : m_scopeStarts.back();
   for (CVariableBinding* link = m_head.Get(); link != scopeStart; link = link->next.Get())
     if (link->Is(name->NamespaceUri(), name->LocalName())) return false;
-  m_head = new CVariableBinding(name, value, m_head);
-  m_snapshot = nullptr;
+  LetSnapshotGo();
+  if (!m_spareLinks) {
+    m_head = new CVariableBinding(name, value, m_head);
+    return true;
+  }
+  Core::XInterface<CVariableBinding> link = std::move(m_spareLinks);
+  m_spareLinks = std::move(link->next);
+  link->name = name;
+  link->value = value;
+  link->next = std::move(m_head);
+  m_head = std::move(link);
   return true;
+}
+
+void CVariableTable::LetSnapshotGo() {
+  if (!m_snapshot) return;
+  if (m_snapshot->GetUseCount() == 1)
+    m_snapshot->PointAt(nullptr);
+  else
+    m_snapshot = nullptr;
 }
 
 void CVariableTable::PushScope() { m_scopeStarts.push_back(m_head.Get()); }
@@ -97,15 +118,28 @@ void CVariableTable::PopScope() {
   m_scopeStarts.pop_back();
   if (m_head.Get() == start) return;
   // The snapshot may hold values whose evaluation contexts hold this table.
-  m_snapshot = nullptr;
+  LetSnapshotGo();
+  Core::XInterface<CVariableBinding> link = std::move(m_head);
   m_head = start;
+  // A link held only by the one before it is the scope's own: it serves again.
+  while (link.Get() != start && link->GetUseCount() == 1) {
+    Core::XInterface<CVariableBinding> next = std::move(link->next);
+    link->value = nullptr;
+    link->name = nullptr;
+    link->next = std::move(m_spareLinks);
+    m_spareLinks = std::move(link);
+    link = std::move(next);
+  }
 }
 
 Core::XInterface<Xpath::CVariableBindingSet> CVariableTable::GetSnapshot() {
   // Nothing bound, as where a global is evaluated: the globals themselves,
   // one look-up and one frame less per global computed from another.
   if (!m_head) return m_globals;
-  if (!m_snapshot) m_snapshot = new CVariableSnapshot(m_head.Get(), m_globals.Get());
+  if (!m_snapshot)
+    m_snapshot = new CVariableSnapshot(m_head.Get(), m_globals.Get());
+  else if (m_snapshot->GetHead() != m_head.Get())
+    m_snapshot->PointAt(m_head.Get());
   return m_snapshot;
 }
 
@@ -113,6 +147,7 @@ void CVariableTable::Clear() {
   m_scopeStarts.clear();
   m_snapshot = nullptr;
   m_head = nullptr;
+  m_spareLinks = nullptr;
 }
 
 CTopLevelVariableTable::CTopLevelVariableTable() = default;

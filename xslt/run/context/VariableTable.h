@@ -7,7 +7,9 @@
 // Local bindings form an immutable chain, newest first; a scope is a place in
 // the chain. An XPath evaluation gets a snapshot of the chain as it stands,
 // so a lazily evaluated node set keeps seeing the bindings visible where it
-// was made, whatever is bound or unbound later.
+// was made, whatever is bound or unbound later. The links of an ended scope
+// and the snapshot that no value holds any more serve again: a table reused
+// call after call binds without taking memory.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -25,6 +27,7 @@ class CExpandedName;
 class CParam;
 class CVariable;
 class CVariableBinding;
+class CVariableSnapshot;
 class CTopLevelVariableTable;
 
 class CVariableTable : public Xpath::CVariableBindingSet {
@@ -57,7 +60,13 @@ private:
   // Where each pushed scope began: links of the chain from m_head.
   std::vector<CVariableBinding*> m_scopeStarts;
   // The snapshot of m_head, made on request and dropped when m_head moves.
-  Core::XInterface<Xpath::CVariableBindingSet> m_snapshot;
+  Core::XInterface<CVariableSnapshot> m_snapshot;
+  // Links of ended scopes that nothing else held, without name or value,
+  // chained through their own next.
+  Core::XInterface<CVariableBinding> m_spareLinks;
+
+  // Before m_head moves: a snapshot no value holds is kept to be pointed again.
+  void LetSnapshotGo();
 };
 
 class CTopLevelVariableTable : public Xpath::CVariableBindingSet {

@@ -205,7 +205,7 @@ void RunStylesheet(const CStylesheetPlan& plan, Core::StringView sourceUri, Xslt
   Core::XInterface<COutputElementStack> output(new COutputElementStack(outputHandler));
   Core::XInterface<CContext> root(new CContext(run.Get(), output.Get()));
 
-  CParamList external;
+  CParamList external(run->GetParamStack());
   BindExternalParams(*root, parameters, external);
   CheckNamedTemplates(*root, plan);
   CheckNamespaceAliases(*root, plan);

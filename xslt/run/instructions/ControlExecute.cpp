@@ -50,18 +50,22 @@ bool CWhen::ExecuteIfTrue(CContext& context) const {
 void COtherwise::Execute(CContext& context) const { ExecuteInstructions(m_content, context); }
 
 void CChoose::Execute(CContext& context) {
-  Core::XInterface<CContext> holder;
-  for (int32_t i = 0, n = m_whens.GetSize(); i < n; ++i) {
+  // The branch's child is the one kept from the last time: a recursion
+  // through a choice keeps its contexts from one descent to the next.
+  Core::XInterface<CContext> holder = CContextChildren::TakeInstructionChild(context);
+  bool done = false;
+  for (int32_t i = 0, n = m_whens.GetSize(); i < n && !done; ++i) {
     CWhen* when = m_whens[i].Get();
     CContext& child = CContextChildren::ChildFor(holder, context, when);
-    bool done = when->ExecuteIfTrue(child);
+    done = when->ExecuteIfTrue(child);
     child.EndScope();
-    if (done) return;
   }
-  if (!m_otherwise) return;
-  CContext& child = CContextChildren::ChildFor(holder, context, m_otherwise.Get());
-  m_otherwise->Execute(child);
-  child.EndScope();
+  if (!done && m_otherwise) {
+    CContext& child = CContextChildren::ChildFor(holder, context, m_otherwise.Get());
+    m_otherwise->Execute(child);
+    child.EndScope();
+  }
+  CContextChildren::KeepInstructionChild(context, std::move(holder));
 }
 
 void CMessage::Execute(CContext& context) {

@@ -61,6 +61,24 @@ constexpr auto kExecute = [] {
   return table;
 }();
 
+// The kinds that run no content in their own context and bind nothing
+// there: their child needs no scope of the variable table.
+constexpr bool BindsInItsContext(EInstructionKind kind) {
+  switch (kind) {
+  case EInstructionKind::ApplyTemplates:
+  case EInstructionKind::CallTemplate:
+  case EInstructionKind::Choose:
+  case EInstructionKind::CopyOf:
+  case EInstructionKind::ForEach:
+  case EInstructionKind::Number:
+  case EInstructionKind::Text:
+  case EInstructionKind::ValueOf:
+    return false;
+  default:
+    return true;
+  }
+}
+
 } // namespace
 
 void ExecuteInstruction(CInstruction& instruction, CContext& context) {
@@ -73,7 +91,8 @@ void ExecuteInstructions(const CContentList& content, CContext& context) {
   for (int32_t i = 0, n = content.GetSize(); i < n; ++i) {
     CInstruction* instruction = content[i].Get();
     Core::SpendWork(Core::kCallWork);
-    CContext& child = CContextChildren::ChildFor(holder, context, instruction);
+    CContext& child =
+        CContextChildren::ChildFor(holder, context, instruction, BindsInItsContext(instruction->GetKind()));
     ExecuteInstruction(*instruction, child);
     child.EndScope();
   }

@@ -68,7 +68,8 @@ void CallTemplate(const CTemplate& rule, CContext& context, const CParamList& pa
 }
 
 void BindTemplateParams(const CTemplate& rule, CContext& context, const CParamList& parameters) {
-  Core::XInterface<CContext> holder;
+  // The body has not begun: its instructions' child serves the defaults.
+  Core::XInterface<CContext> holder = CContextChildren::TakeInstructionChild(context);
   const Core::XArray<Core::XInterface<CParam>>& params = rule.GetParams();
   for (int32_t i = 0, n = params.GetSize(); i < n; ++i) {
     CParam* param = params[i].Get();
@@ -82,6 +83,7 @@ void BindTemplateParams(const CTemplate& rule, CContext& context, const CParamLi
     param->Bind(child, given);
     child.EndScope();
   }
+  CContextChildren::KeepInstructionChild(context, std::move(holder));
 }
 
 } // namespace XsltPrivate

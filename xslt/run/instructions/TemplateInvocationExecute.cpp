@@ -20,12 +20,12 @@ namespace {
 // it), so the documents it was computed from pass to the instruction's scope.
 void EvaluateWithParams(const CWithParamList& params, CContext& context, CParamList& parameters) {
   if (params.GetSize() == 0) return;
-  parameters.Reserve(size_t(params.GetSize()));
   // The instruction runs no content list of its own: its kept child serves.
   Core::XInterface<CContext> holder = CContextChildren::TakeInstructionChild(context);
   for (int32_t i = 0, n = params.GetSize(); i < n; ++i) {
     CWithParam* param = params[i].Get();
-    CContext& child = CContextChildren::ChildFor(holder, context, param);
+    // A selected value binds nothing in its context; a fragment's content may.
+    CContext& child = CContextChildren::ChildFor(holder, context, param, !param->GetSelect());
     child.KeepDocumentsForEnclosingScope();
     Core::XInterface<Xpath::CValue> value = param->Evaluate(child);
     child.EndScope();
@@ -43,7 +43,7 @@ void CApplyTemplates::Execute(CContext& context) {
   bool fromTree = false;
   Core::XInterface<Xpath::CIterator> nodes =
       SelectNodes(context, m_select.Get(), m_sorts, plan.GetDirectSelect(*this), &fromTree);
-  CParamList parameters;
+  CParamList parameters(context.GetTopLevelContext()->GetParamStack());
   EvaluateParams(context, parameters);
   Core::XInterface<CContext> list = ListContext(context, nodes.Get(), fromTree);
   try {
@@ -67,7 +67,7 @@ void CCallTemplate::Execute(CContext& context) {
   CTemplate* called = context.GetTopLevelContext()->GetPlan().GetCalledTemplate(*this);
   if (!called)
     context.ThrowError(Xslt::CXsltException::NamedTemplateNotFound, m_name->NamespaceUri(), m_name->LocalName());
-  CParamList parameters;
+  CParamList parameters(context.GetTopLevelContext()->GetParamStack());
   EvaluateParams(context, parameters);
   // A fresh variable table: the caller's local variables are out of sight.
   CContextChildren::RunInTemplateChild(context, called, called->BindsLocally(),

@@ -51,8 +51,9 @@ TEST(ExternalParamList, KeepsItemsInOrderOfAddition) {
 
 TEST(ParamList, OlderItemOfOneNameWins) {
   Core::XInterface<Xpath::CValue> first = Text(u"first"), second = Text(u"second"), other = Text(u"other");
+  XsltPrivate::CParamStack stack;
   {
-    XsltPrivate::CParamList list;
+    XsltPrivate::CParamList list(stack);
     list.Add(u"", u"x", first.Get());
     list.Add(u"", u"x", second.Get());
     list.Add(u"urn:n", u"x", other.Get());
@@ -71,6 +72,36 @@ TEST(ParamList, OlderItemOfOneNameWins) {
     EXPECT_EQ(first->GetUseCount(), 2);
   }
   EXPECT_EQ(first->GetUseCount(), 1);
+  EXPECT_TRUE(stack.empty());
+}
+
+// The lists of calls nested in one another share the run's stack: a list
+// begun before another and filled after it ended, or one filled while
+// another on top of it was made and ended, finds its own items only, and
+// each takes its own off when it goes.
+TEST(ParamList, NestedListsKeepTheirOwnItems) {
+  Core::XInterface<Xpath::CValue> a = Text(u"a"), b = Text(u"b"), c = Text(u"c");
+  XsltPrivate::CParamStack stack;
+  XsltPrivate::CParamList outer(stack);
+  XsltPrivate::CParamList none;
+  EXPECT_EQ(none.Find(u"", u"x"), nullptr);
+  {
+    XsltPrivate::CParamList early(stack);
+    outer.Add(u"", u"x", a.Get());
+  }
+  {
+    XsltPrivate::CParamList inner(stack);
+    inner.Add(u"", u"x", b.Get());
+    inner.Add(u"", u"y", c.Get());
+    EXPECT_EQ(inner.Find(u"", u"x"), b.Get());
+    EXPECT_EQ(stack.size(), 3u);
+  }
+  outer.Add(u"", u"z", c.Get());
+  EXPECT_EQ(outer.GetCount(), 2);
+  EXPECT_EQ(outer.Find(u"", u"x"), a.Get());
+  EXPECT_EQ(outer.Find(u"", u"y"), nullptr);
+  EXPECT_EQ(outer.Find(u"", u"z"), c.Get());
+  EXPECT_EQ(b->GetUseCount(), 1);
 }
 
 TEST(ScopedBindingTable, InnerScopesHideOuterOnesUntilPopped) {

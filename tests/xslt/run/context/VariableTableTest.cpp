@@ -60,6 +60,29 @@ TEST_F(VariableTable, SnapshotsIgnoreLaterBindingsAndPops) {
   EXPECT_EQ(Lookup(*locals, u"y"), u"<unbound>");
 }
 
+// A table reused call after call: what one call held must neither leak into
+// the next one's bindings nor outlive it, unless a snapshot still holds it.
+TEST_F(VariableTable, ScopesEndedAndBegunAgainKeepHeldSnapshotsIntact) {
+  Core::XInterface<Xpath::CValue> first = Text(u"first");
+  Core::XInterface<Xpath::CVariableBindingSet> held;
+  for (int call = 0; call < 3; ++call) {
+    locals->PushScope();
+    ASSERT_TRUE(locals->Bind(u"", u"x", call == 0 ? first.Get() : Text(u"later").Get()));
+    ASSERT_TRUE(locals->Bind(u"", u"y", Text(u"y").Get()));
+    Core::XInterface<Xpath::CVariableBindingSet> snapshot = locals->GetSnapshot();
+    EXPECT_EQ(Lookup(*snapshot, u"x"), call == 0 ? u"first" : u"later");
+    if (call == 0) held = snapshot;
+    snapshot = nullptr;
+    locals->PopScope();
+    EXPECT_EQ(Lookup(*locals, u"x"), u"<unbound>");
+    EXPECT_EQ(Lookup(*held, u"x"), u"first");
+    EXPECT_EQ(Lookup(*held, u"y"), u"y");
+  }
+  EXPECT_EQ(first->GetUseCount(), 2);
+  held = nullptr;
+  EXPECT_EQ(first->GetUseCount(), 1);  // ended scopes let their values go
+}
+
 TEST_F(VariableTable, LongChainsAreReleasedWithoutRecursion) {
   for (int i = 0; i < 300000; ++i) {
     locals->PushScope();

@@ -71,6 +71,13 @@ TEST(ContextsPerNode, AWalkMakesAsManyContextsForManyNodesAsForFew) {
       // A variable of a string in the body of a for-each.
       "<xsl:template match='/'><xsl:for-each select='//a'><xsl:variable name='w' select='string(.)'/>"
       "<xsl:value-of select='$w'/></xsl:for-each></xsl:template>",
+      // A recursion through a choice, with accumulating parameters, per row.
+      "<xsl:template match='/'><xsl:for-each select='table/row'><xsl:call-template name='down'>"
+      "<xsl:with-param name='n' select='6'/></xsl:call-template></xsl:for-each></xsl:template>"
+      "<xsl:template name='down'><xsl:param name='n'/><xsl:param name='acc' select='0'/><xsl:choose>"
+      "<xsl:when test='$n &gt; 0'><xsl:call-template name='down'><xsl:with-param name='n' select='$n - 1'/>"
+      "<xsl:with-param name='acc' select='$acc + $n'/></xsl:call-template></xsl:when>"
+      "<xsl:otherwise><xsl:value-of select='$acc'/></xsl:otherwise></xsl:choose></xsl:template>",
   };
   for (const std::string& body : bodies) {
     CRun few = RunWalk(body, 20);
