@@ -117,6 +117,7 @@ const CName* CNameTable::Lookup(Core::StringView qualifiedName, Core::StringView
     entry->localName = m_arena.Copy(localName);
   }
   entry->hash = hash;
+  entry->localHash = HashLocalName(entry->localName);
   m_buckets[i] = entry;
   ++m_count;
   return entry;

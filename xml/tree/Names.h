@@ -28,6 +28,12 @@ inline uint32_t HashName(Core::StringView qualifiedName, Core::StringView namesp
   return HashName(Core::ProcessHashKey(), qualifiedName, namespaceUri);
 }
 
+// The hash of a local name under the process's key, which names of every
+// document and the stylesheet's name tests share.
+inline uint32_t HashLocalName(Core::StringView localName) {
+  return uint32_t(Core::KeyedHash(localName)) & 0x7FFFFFFFu;
+}
+
 // Bump allocation in big chunks, freed all at once; also keeps one
 // NUL-terminated copy of each distinct string handed to Intern.
 class CStoreArena {
@@ -70,6 +76,7 @@ struct CName {
   Core::StringView namespaceUri;   // NUL-terminated, "" for none
   Core::StringView localName;      // NUL-terminated (the tail of the qualified name)
   uint32_t hash;                   // HashName of the qualified name and namespace URI
+  uint32_t localHash;              // HashLocalName of the local name
 };
 
 // Every distinct (qualified name, namespace URI) of a document once.

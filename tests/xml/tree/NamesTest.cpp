@@ -29,6 +29,13 @@ TEST(NameTable, KeyIsQualifiedNamePlusUri) {
   EXPECT_EQ(p->qualifiedName, u"p:a");
   EXPECT_EQ(p->localName.data()[p->localName.size()], u'\0');
   EXPECT_EQ(p->hash, Dom::HashName(u"p:a", u"urn:x"));
+  // The local name's hash is the one the plan works out for a name test:
+  // whatever the prefix, namespace or table.
+  Dom::CStoreArena otherArena;
+  Dom::CNameTable other(otherArena);
+  for (const Dom::CName* name : {plain, inDefault, p, q, other.Lookup(u"r:a", u"urn:r", u"a")})
+    EXPECT_EQ(name->localHash, Dom::HashLocalName(u"a"));
+  EXPECT_NE(plain->localHash, other.Lookup(u"b", u"", u"b")->localHash);
 }
 
 TEST(NameTable, GrowsAtThreeQuartersAndKeepsEveryName) {
@@ -106,6 +113,7 @@ TEST(NameTable, ALongChainDrawsANewKey) {
     // finds the record under the new key.
     EXPECT_EQ(entries[i]->hash, Dom::HashName(names[i], u""));
     EXPECT_EQ(table.Find(names[i], u"", Dom::HashName(names[i], u"")), entries[i]);
+    EXPECT_EQ(entries[i]->localHash, Dom::HashLocalName(names[i]));
   }
   EXPECT_EQ(table.GetCount(), 80);
   EXPECT_LT(table.GetProbeCount() - probes, 8 * 80);

@@ -1,5 +1,6 @@
 #include "xslt/run/context/RunMatchContext.h"
 
+#include "xml/tree/Names.h"
 #include "xslt/stylesheet/NamespaceMap.h"
 #include "xslt/stylesheet/patterns/Pattern.h"
 #include "xslt/run/context/Context.h"
@@ -13,7 +14,7 @@ CRunMatchContext::CRunMatchContext(CContext& context) : m_context(&context) {}
 int32_t CRunMatchContext::GetNameHash() {
   if (m_nameHash == -2) {
     Dom::XNode node = m_context->GetCurrentNode();
-    m_nameHash = node && node->GetNodeType() == Dom::ELEMENT_NODE ? HashLocalName(node->LocalNameView()) : -1;
+    m_nameHash = node && node->GetNodeType() == Dom::ELEMENT_NODE ? int32_t(node->Name()->localHash) : -1;
   }
   return m_nameHash;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "xml/tree/Dom.h"
+#include "xml/tree/Names.h"
 #include "xslt/plan/TemplateIndex.h"
 
 namespace XsltPrivate {
@@ -104,7 +105,7 @@ inline const CTemplateIndex::CBucket* CCandidates::NamedBucket(const CModeGroup&
   const bool element = type == Dom::ELEMENT_NODE;
   const auto& names = element ? group.elementsByName : group.attributesByName;
   if (names.empty()) return nullptr;
-  hash = HashLocalName(node->LocalNameView());
+  hash = int32_t(node->Name()->localHash);
   if (!(((element ? group.elementNameBits : group.attributeNameBits) >> (hash & 63)) & 1)) return nullptr;
   auto bucket = names.find(hash);
   return bucket == names.end() ? nullptr : &bucket->second;
@@ -178,14 +179,14 @@ inline void CCandidates::Gather(const CTemplateIndex::CBucket& bucket) {
   const Dom::CNode* parent = m_node->Parent();
   if (!parent || parent->GetNodeType() != Dom::ELEMENT_NODE) return;
   if (!bucket.byParent.empty()) {
-    auto it = bucket.byParent.find(HashLocalName(parent->LocalNameView()));
+    auto it = bucket.byParent.find(int32_t(parent->Name()->localHash));
     if (it != bucket.byParent.end()) Add(&it->second);
   }
   // Up the ancestors until each name that has a list was met.
   size_t unmet = bucket.byAncestor.size();
   for (const Dom::CNode* above = parent; unmet && above && above->GetNodeType() == Dom::ELEMENT_NODE;
        above = above->Parent()) {
-    auto it = bucket.byAncestor.find(HashLocalName(above->LocalNameView()));
+    auto it = bucket.byAncestor.find(int32_t(above->Name()->localHash));
     if (it == bucket.byAncestor.end()) continue;
     const int before = m_count;
     Add(&it->second);

@@ -1,3 +1,4 @@
+#include "xml/tree/Names.h"
 #include "xpath/CommonNodeSet.h"
 #include "xslt/stylesheet/Key.h"
 #include "xslt/stylesheet/NamespaceMap.h"
@@ -70,7 +71,7 @@ public:
     return m_run.GetTopLevelContext()->GetDataSet()->IsInKey(node, keyNamespaceUri, keyLocalName, value);
   }
   int32_t GetNameHash() override {
-    return m_node->GetNodeType() == Dom::ELEMENT_NODE ? HashLocalName(m_node->LocalNameView()) : -1;
+    return m_node->GetNodeType() == Dom::ELEMENT_NODE ? int32_t(m_node->Name()->localHash) : -1;
   }
 
 private:

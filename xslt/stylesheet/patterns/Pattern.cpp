@@ -2,14 +2,14 @@
 
 #include <memory>
 
-#include "core/KeyedHash.h"
+#include "xml/tree/Names.h"
 #include "xpath/Axis.h"
 #include "xslt/stylesheet/patterns/MatchContext.h"
 
 namespace XsltPrivate {
 
 int32_t HashLocalName(Core::StringView localName) {
-  return static_cast<int32_t>(Core::KeyedHash(localName) & 0x7FFFFFFFu);
+  return static_cast<int32_t>(Dom::HashLocalName(localName));
 }
 
 double CLocationPathPattern::GetDefaultPriority() const {

@@ -22,8 +22,9 @@ namespace XsltPrivate {
 class CMatchContext;
 
 // The keyed hash of the local name, top bit cleared: the name hash of
-// patterns and of the node a match context is about. Keyed, so that no
-// stylesheet can give its rules of many names one bucket.
+// patterns and of the node a match context is about, the one a document's
+// name records carry (CName::localHash). Keyed, so that no stylesheet can
+// give its rules of many names one bucket.
 int32_t HashLocalName(Core::StringView localName);
 
 // The bit of one node type in a mask of node types.
