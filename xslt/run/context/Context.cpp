@@ -49,12 +49,12 @@ void CContext::EndScope() {
   }
   if (m_documents) m_documents->End((m_flags & DocumentsForEnclosingScope) != 0, (m_flags & DocumentsForRun) != 0);
   if (m_flags & OwnVariableScope) m_variables->PopScope();
-  Core::XInterface<Xpath::CValue> value = std::move(m_pendingValue);
-  m_pendingValue = nullptr;
-  Core::XInterface<CExpandedName> name = std::move(m_pendingName);
-  m_pendingName = nullptr;
   if (m_bindingPending) {
     m_bindingPending = false;
+    Core::XInterface<Xpath::CValue> value = std::move(m_pendingValue);
+    m_pendingValue = nullptr;
+    Core::XInterface<CExpandedName> name = std::move(m_pendingName);
+    m_pendingName = nullptr;
     if (!m_variables->Bind(name.Get(), value.Get()) && !failure) {
       try {
         ThrowError(CXsltException::DuplicateVariableName, name->NamespaceUri(), name->LocalName());

@@ -18,6 +18,9 @@ public:
   // ended child that holder has is made anew, otherwise a new child.
   static CContext& ChildFor(Core::XInterface<CContext>& holder, CContext& parent, CStylesheetElement* element,
                             bool ownScope = true);
+  // The open child, which binds nothing, runs element from here on: a run of
+  // selected values is evaluated in one scope rather than one each.
+  static void MoveTo(CContext& child, CStylesheetElement* element) { child.m_element = element; }
   // A child running a template body (a fresh variable table). The parent
   // keeps the child it made last, and makes it anew, with its table, when
   // its scope has ended and nothing else holds it: a loop that instantiates

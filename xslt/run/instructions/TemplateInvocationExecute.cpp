@@ -18,19 +18,29 @@ namespace {
 // Each value is computed in a child of the instruction's context that sees
 // its variables. The value outlives that child (the called templates bind
 // it), so the documents it was computed from pass to the instruction's scope.
+// Selected values in a row bind nothing: they share one child.
 void EvaluateWithParams(const CWithParamList& params, CContext& context, CParamList& parameters) {
   if (params.GetSize() == 0) return;
   // The instruction runs no content list of its own: its kept child serves.
   Core::XInterface<CContext> holder = CContextChildren::TakeInstructionChild(context);
+  CContext* selecting = nullptr;
   for (int32_t i = 0, n = params.GetSize(); i < n; ++i) {
     CWithParam* param = params[i].Get();
-    // A selected value binds nothing in its context; a fragment's content may.
-    CContext& child = CContextChildren::ChildFor(holder, context, param, !param->GetSelect());
-    child.KeepDocumentsForEnclosingScope();
-    Core::XInterface<Xpath::CValue> value = param->Evaluate(child);
-    child.EndScope();
+    CContext* child = selecting;
+    if (child && param->GetSelect()) {
+      CContextChildren::MoveTo(*child, param);
+    } else {
+      if (child) child->EndScope();
+      // A fragment's content may bind.
+      child = &CContextChildren::ChildFor(holder, context, param, !param->GetSelect());
+      child->KeepDocumentsForEnclosingScope();
+      selecting = param->GetSelect() ? child : nullptr;
+    }
+    Core::XInterface<Xpath::CValue> value = param->Evaluate(*child);
+    if (!selecting) child->EndScope();
     parameters.Add(param->GetName(), value.Get());
   }
+  if (selecting) selecting->EndScope();
   CContextChildren::KeepInstructionChild(context, std::move(holder));
 }
 
