@@ -1,5 +1,7 @@
 #include "xpath/PrimaryExpr.h"
 
+#include <new>
+
 #include "xpath/Context.h"
 #include "xpath/CoreFunctionTable.h"
 #include "xpath/Function.h"
@@ -82,7 +84,11 @@ public:
   }
   ~CArguments() {
     list.clear();
-    t_spareArguments.push_back(std::move(list));
+    // Keeping the room is only a saving: a list that cannot be kept is freed.
+    try {
+      t_spareArguments.push_back(std::move(list));
+    } catch (const std::bad_alloc&) {
+    }
   }
   CArguments(const CArguments&) = delete;
   CArguments& operator=(const CArguments&) = delete;

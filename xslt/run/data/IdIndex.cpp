@@ -1,5 +1,7 @@
 #include "xslt/run/data/IdIndex.h"
 
+#include "xpath/Axis.h"
+
 namespace XsltPrivate {
 
 CIdIndex::CIdIndex(const Dom::XNode& document, Xslt::CIdHandler* ids) : m_document(document), m_ids(ids) {}
@@ -14,20 +16,11 @@ void CIdIndex::Build() {
   const Dom::CNode* root = m_document.Get();
   Core::String id;
   Dom::CNode* node = root->FirstChild();
-  while (node) {
-    if (node->GetNodeType() == Dom::ELEMENT_NODE) {
-      if (m_ids->GetId(node, id)) {
-        m_table->StartNode(node);
-        m_table->AddValue(id);
-      }
-      if (Dom::CNode* child = node->FirstChild()) {
-        node = child;
-        continue;
-      }
+  for (; node; node = XpathPrivate::NextInDocumentOrder(node, root)) {
+    if (node->GetNodeType() == Dom::ELEMENT_NODE && m_ids->GetId(node, id)) {
+      m_table->StartNode(node);
+      m_table->AddValue(id);
     }
-    while (node != root && !node->NextSibling()) node = node->Parent();
-    if (node == root) break;
-    node = node->NextSibling();
   }
   m_table->Finish();
 }

@@ -1,5 +1,6 @@
 #include "xslt/run/data/Keys.h"
 
+#include "xpath/Axis.h"
 #include "xpath/CommonNodeSet.h"
 #include "xpath/ValueConverter.h"
 #include "xslt/plan/KeyPlan.h"
@@ -81,13 +82,7 @@ void BuildKeyTables(const Dom::XNode& document, std::vector<CKeyBuild>& builds) 
         for (int32_t i = 0, n = node->AttributeCount(); i < n; ++i) offer(node->AttributeAt(i), Dom::ATTRIBUTE_NODE);
       }
     }
-    if (Dom::CNode* child = node->FirstChild()) {
-      node = child;
-      continue;
-    }
-    while (node != root && !node->NextSibling()) node = node->Parent();
-    if (node == root) break;
-    node = node->NextSibling();
+    node = XpathPrivate::NextInDocumentOrder(node, root);
   }
   for (CKeyBuild& build : builds) build.table->Finish();
 }
