@@ -152,19 +152,32 @@ KELTO_CORE_FUNCTION(CConcatFunction) {
   CValueConverter converter(context);
   constexpr size_t kInline = 8;
   size_t count = arguments.size();
+  // The texts made for arguments that are not strings lie one after another
+  // in made; their views are taken once it no longer grows.
+  constexpr size_t kMade = ~size_t(0);
   Core::StringView inlineViews[kInline];
-  Core::String inlineScratch[kInline];
+  size_t inlineAt[kInline];
   std::vector<Core::StringView> moreViews;
-  std::vector<Core::String> moreScratch;
+  std::vector<size_t> moreAt;
   Core::StringView* views = inlineViews;
-  Core::String* scratch = inlineScratch;
+  size_t* at = inlineAt;
   if (count > kInline) {
     moreViews.resize(count);
-    moreScratch.resize(count);
+    moreAt.resize(count);
     views = moreViews.data();
-    scratch = moreScratch.data();
+    at = moreAt.data();
   }
-  for (size_t i = 0; i < count; ++i) views[i] = converter.ToStringView(*arguments[i], scratch[i]);
+  Core::String made, scratch;
+  for (size_t i = 0; i < count; ++i) {
+    views[i] = converter.ToStringView(*arguments[i], scratch);
+    at[i] = kMade;
+    if (views[i].data() == scratch.data() && !views[i].empty()) {
+      at[i] = made.size();
+      made.append(views[i]);
+    }
+  }
+  for (size_t i = 0; i < count; ++i)
+    if (at[i] != kMade) views[i] = Core::StringView(made).substr(at[i], views[i].size());
   if (const Xpath::CStringValue* first = arguments[0]->AsStringValue()) return first->Append(views + 1, count - 1);
   size_t length = 0;
   for (size_t i = 0; i < count; ++i) length += views[i].size();

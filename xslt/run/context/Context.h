@@ -149,6 +149,10 @@ public:
   static int64_t XpathContextsMadeOnThisThread() { return s_xpathMade; }
   // An XPath error becomes fatal error 43.
   Core::XInterface<Xpath::CValue> Evaluate(const Xpath::CExpr* expr);
+  // Evaluate in xpath, the XPath context of the evaluation before in this
+  // context, or a new one when there was none or it no longer serves; the
+  // caller gives it back after the last. Between the two nothing may bind.
+  Core::XInterface<Xpath::CValue> EvaluateNext(const Xpath::CExpr* expr, Core::XInterface<Xpath::CContext>& xpath);
   // Evaluate, then EvaluateBoolean of the value; the value is dropped before
   // the XPath context goes back, so that the next evaluation reuses it.
   bool EvaluateTest(const Xpath::CExpr* expr);
@@ -208,7 +212,7 @@ private:
   template <class Call>
   void ForwardOutput(Call call);
   void BeginScope();
-  // Evaluate in xpath, made here and left with the caller.
+  // Evaluate in xpath, made here unless given, and left with the caller.
   Core::XInterface<Xpath::CValue> EvaluateIn(const Xpath::CExpr* expr, Core::XInterface<Xpath::CContext>& xpath);
   // The conversions of a value held, in the XPath context it was evaluated in.
   bool ToBoolean(const Xpath::CValue& value, Xpath::CContext* xpath);

@@ -136,7 +136,7 @@ namespace {
 Core::XInterface<Xpath::CValue> CContext::EvaluateIn(const Xpath::CExpr* expr,
                                                      Core::XInterface<Xpath::CContext>& xpath) {
   try {
-    xpath = GetXpathContext();
+    if (!xpath) xpath = GetXpathContext();
     Core::XInterface<Xpath::CValue> value = expr->Evaluate(xpath.Get());
     if (value && value->GetType() == Xpath::CValue::NodeSetType && value->GetNodeSet()->MayRaise())
       return new Xpath::CNodeSetValue(new CGuardedNodeSet(value->GetNodeSet(), this));
@@ -152,6 +152,15 @@ Core::XInterface<Xpath::CValue> CContext::Evaluate(const Xpath::CExpr* expr) {
   // A value that holds none of the evaluation's objects lets it go back.
   GiveBackXpathContext(xpath);
   return value;
+}
+
+Core::XInterface<Xpath::CValue> CContext::EvaluateNext(const Xpath::CExpr* expr,
+                                                       Core::XInterface<Xpath::CContext>& xpath) {
+  // A value of the evaluation before that holds the context would see the
+  // namespaces change under it.
+  if (xpath && (xpath->GetUseCount() != 1 || xpath->GetNamespaceDeclarationSet() != GetNamespaceDeclarations()))
+    GiveBackXpathContext(xpath);
+  return EvaluateIn(expr, xpath);
 }
 
 bool CContext::EvaluateTest(const Xpath::CExpr* expr) {

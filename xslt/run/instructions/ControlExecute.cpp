@@ -49,23 +49,38 @@ bool CWhen::ExecuteIfTrue(CContext& context) const {
 
 void COtherwise::Execute(CContext& context) const { ExecuteInstructions(m_content, context); }
 
-void CChoose::Execute(CContext& context) {
-  // The branch's child is the one kept from the last time: a recursion
-  // through a choice keeps its contexts from one descent to the next.
+namespace {
+
+// Runs a branch of a choice. A branch that binds has a child of its own, the
+// one kept from the last time: a recursion through a choice keeps its
+// contexts from one descent to the next. Any other runs in the choice's
+// context, moved to it: nothing it runs binds there, and the documents it
+// loads end with the choice a moment later.
+template <class Branch, class Run>
+bool RunBranch(CContext& context, Branch* branch, Run run) {
+  if (!branch->BindsLocally()) {
+    CContextChildren::MoveTo(context, branch);
+    return run(context);
+  }
   Core::XInterface<CContext> holder = CContextChildren::TakeInstructionChild(context);
-  bool done = false;
-  for (int32_t i = 0, n = m_whens.GetSize(); i < n && !done; ++i) {
-    CWhen* when = m_whens[i].Get();
-    CContext& child = CContextChildren::ChildFor(holder, context, when);
-    done = when->ExecuteIfTrue(child);
-    child.EndScope();
-  }
-  if (!done && m_otherwise) {
-    CContext& child = CContextChildren::ChildFor(holder, context, m_otherwise.Get());
-    m_otherwise->Execute(child);
-    child.EndScope();
-  }
+  CContext& child = CContextChildren::ChildFor(holder, context, branch);
+  bool done = run(child);
+  child.EndScope();
   CContextChildren::KeepInstructionChild(context, std::move(holder));
+  return done;
+}
+
+} // namespace
+
+void CChoose::Execute(CContext& context) {
+  bool done = false;
+  for (int32_t i = 0, n = m_whens.GetSize(); i < n && !done; ++i)
+    done = RunBranch(context, m_whens[i].Get(), [&](CContext& branch) { return m_whens[i]->ExecuteIfTrue(branch); });
+  if (!done && m_otherwise) RunBranch(context, m_otherwise.Get(), [&](CContext& branch) {
+      m_otherwise->Execute(branch);
+      return true;
+    });
+  CContextChildren::MoveTo(context, this);
 }
 
 void CMessage::Execute(CContext& context) {

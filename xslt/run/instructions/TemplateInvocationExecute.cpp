@@ -15,33 +15,36 @@ namespace XsltPrivate {
 
 namespace {
 
-// Each value is computed in a child of the instruction's context that sees
-// its variables. The value outlives that child (the called templates bind
-// it), so the documents it was computed from pass to the instruction's scope.
-// Selected values in a row bind nothing: they share one child.
+// A selected value is computed in the instruction's context, moved to its
+// xsl:with-param: nothing there binds, and the documents it was computed from
+// stay in the instruction's scope, which outlives the called templates that
+// bind the value. Selected values in a row share one XPath context. A
+// fragment's content may bind: it runs in a child, whose documents pass to
+// the instruction's scope.
 void EvaluateWithParams(const CWithParamList& params, CContext& context, CParamList& parameters) {
   if (params.GetSize() == 0) return;
-  // The instruction runs no content list of its own: its kept child serves.
-  Core::XInterface<CContext> holder = CContextChildren::TakeInstructionChild(context);
-  CContext* selecting = nullptr;
+  CStylesheetElement* instruction = context.GetCurrentStylesheetElement();
+  Core::XInterface<Xpath::CContext> xpath;
   for (int32_t i = 0, n = params.GetSize(); i < n; ++i) {
     CWithParam* param = params[i].Get();
-    CContext* child = selecting;
-    if (child && param->GetSelect()) {
-      CContextChildren::MoveTo(*child, param);
+    Core::XInterface<Xpath::CValue> value;
+    if (Xpath::CExpr* select = param->GetSelect()) {
+      CContextChildren::MoveTo(context, param);
+      value = context.EvaluateNext(select, xpath);
     } else {
-      if (child) child->EndScope();
-      // A fragment's content may bind.
-      child = &CContextChildren::ChildFor(holder, context, param, !param->GetSelect());
-      child->KeepDocumentsForEnclosingScope();
-      selecting = param->GetSelect() ? child : nullptr;
+      context.GiveBackXpathContext(xpath);
+      // The instruction runs no content list of its own: its kept child serves.
+      Core::XInterface<CContext> holder = CContextChildren::TakeInstructionChild(context);
+      CContext& child = CContextChildren::ChildFor(holder, context, param);
+      child.KeepDocumentsForEnclosingScope();
+      value = param->Evaluate(child);
+      child.EndScope();
+      CContextChildren::KeepInstructionChild(context, std::move(holder));
     }
-    Core::XInterface<Xpath::CValue> value = param->Evaluate(*child);
-    if (!selecting) child->EndScope();
     parameters.Add(param->GetName(), value.Get());
   }
-  if (selecting) selecting->EndScope();
-  CContextChildren::KeepInstructionChild(context, std::move(holder));
+  context.GiveBackXpathContext(xpath);
+  CContextChildren::MoveTo(context, instruction);
 }
 
 } // namespace

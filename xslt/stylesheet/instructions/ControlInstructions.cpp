@@ -29,11 +29,13 @@ void CWhen::Compile(CStaticContext& context) {
   CStylesheetElement::Compile(context);
   m_test = CompileExpressionAttribute(context, u"test", nullptr, true);
   CompileContent(m_content, context);
+  m_bindsLocally = DeclaresVariable(m_content);
 }
 
 void COtherwise::Compile(CStaticContext& context) {
   CStylesheetElement::Compile(context);
   CompileContent(m_content, context);
+  m_bindsLocally = DeclaresVariable(m_content);
 }
 
 void CChoose::Compile(CStaticContext& context) {

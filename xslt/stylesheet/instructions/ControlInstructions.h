@@ -35,10 +35,13 @@ public:
 
   Xpath::CExpr* GetTest() const { return m_test.Get(); }
   const CContentList& GetContent() const { return m_content; }
+  // A variable among the content's own items.
+  bool BindsLocally() const { return m_bindsLocally; }
 
 private:
   Core::XInterface<Xpath::CExpr> m_test;
   CContentList m_content;
+  bool m_bindsLocally = false;
 };
 
 class CWhen : public CStylesheetElement {
@@ -49,10 +52,13 @@ public:
 
   Xpath::CExpr* GetTest() const { return m_test.Get(); }
   const CContentList& GetContent() const { return m_content; }
+  // A variable among the content's own items.
+  bool BindsLocally() const { return m_bindsLocally; }
 
 private:
   Core::XInterface<Xpath::CExpr> m_test;
   CContentList m_content;
+  bool m_bindsLocally = false;
 };
 
 class COtherwise : public CStylesheetElement {
@@ -61,9 +67,12 @@ public:
   void Execute(CContext& context) const;
 
   const CContentList& GetContent() const { return m_content; }
+  // A variable among the content's own items.
+  bool BindsLocally() const { return m_bindsLocally; }
 
 private:
   CContentList m_content;
+  bool m_bindsLocally = false;
 };
 
 class CChoose : public CInstruction {

@@ -123,6 +123,24 @@ TEST(ContextsPerNode, ARecursionReusesXpathContextsAcrossItsLevels) {
   EXPECT_GT(deep.text.size(), shallow.text.size());
 }
 
+// Each level of a recursion through a choice holds a context for the
+// called template's body, one for the choice and one for the call: a branch
+// that binds nothing runs in the choice's, and the selected values of the
+// call are worked out in the call's.
+TEST(ContextsPerNode, ALevelOfARecursionHoldsThreeContexts) {
+  const std::string body =
+      "<xsl:template match='/'><xsl:call-template name='down'><xsl:with-param name='n' select='number(table/@n)'/>"
+      "</xsl:call-template></xsl:template>"
+      "<xsl:template name='down'><xsl:param name='n'/><xsl:param name='s' select='\"\"'/><xsl:choose>"
+      "<xsl:when test='$n &gt; 0'><xsl:call-template name='down'><xsl:with-param name='n' select='$n - 1'/>"
+      "<xsl:with-param name='s' select='concat($s, $n mod 10)'/></xsl:call-template></xsl:when>"
+      "<xsl:otherwise><xsl:value-of select='$s'/></xsl:otherwise></xsl:choose></xsl:template>";
+  CRun shallow = RunOn(body, u"<table n='20'/>");
+  CRun deep = RunOn(body, u"<table n='120'/>");
+  EXPECT_EQ(deep.made - shallow.made, 3 * 100);
+  EXPECT_EQ(shallow.text, u"09876543210987654321");
+}
+
 // A variable's node set keeps the context it was selected in (one per
 // node): it still reads from its own row when the next row reuses the rest.
 TEST(ContextsPerNode, ValuesKeptPastTheirNodeReadTheirOwnNode) {
