@@ -18,9 +18,24 @@ public:
   // ended child that holder has is made anew, otherwise a new child.
   static CContext& ChildFor(Core::XInterface<CContext>& holder, CContext& parent, CStylesheetElement* element,
                             bool ownScope = true);
-  // The open child, which binds nothing, runs element from here on: a run of
-  // selected values is evaluated in one scope rather than one each.
-  static void MoveTo(CContext& child, CStylesheetElement* element) { child.m_element = element; }
+  // An open context runs element from here on, for work that binds nothing
+  // and ends with the context's scope: it needs no child of its own.
+  static void MoveTo(CContext& context, CStylesheetElement* element) {
+    if (context.m_element.Get() != element) context.m_element = element;
+  }
+  // Runs the context as the element it runs now again when it goes, also
+  // when an exception unwinds it.
+  class CMoveBack {
+  public:
+    explicit CMoveBack(CContext& context) : m_context(context), m_element(context.m_element.Get()) {}
+    ~CMoveBack() { MoveTo(m_context, m_element); }
+    CMoveBack(const CMoveBack&) = delete;
+    CMoveBack& operator=(const CMoveBack&) = delete;
+
+  private:
+    CContext& m_context;
+    CStylesheetElement* m_element;
+  };
   // A child running a template body (a fresh variable table). The parent
   // keeps the child it made last, and makes it anew, with its table, when
   // its scope has ended and nothing else holds it: a loop that instantiates

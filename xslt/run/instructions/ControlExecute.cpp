@@ -54,8 +54,9 @@ namespace {
 // Runs a branch of a choice. A branch that binds has a child of its own, the
 // one kept from the last time: a recursion through a choice keeps its
 // contexts from one descent to the next. Any other runs in the choice's
-// context, moved to it: nothing it runs binds there, and the documents it
-// loads end with the choice a moment later.
+// context, moved to it for good: nothing it runs binds there, the documents
+// it loads end with the choice a moment later, and nothing runs in that
+// context after the choice.
 template <class Branch, class Run>
 bool RunBranch(CContext& context, Branch* branch, Run run) {
   if (!branch->BindsLocally()) {
@@ -80,7 +81,6 @@ void CChoose::Execute(CContext& context) {
       m_otherwise->Execute(branch);
       return true;
     });
-  CContextChildren::MoveTo(context, this);
 }
 
 void CMessage::Execute(CContext& context) {

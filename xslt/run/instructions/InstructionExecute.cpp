@@ -86,6 +86,19 @@ void ExecuteInstruction(CInstruction& instruction, CContext& context) {
 }
 
 void ExecuteInstructions(const CContentList& content, CContext& context) {
+  // A lone instruction that binds nothing runs in the context of its list,
+  // moved to it: the context ends with the list, so a scope of the
+  // instruction's own would hold nothing more. Not where the context keeps
+  // its documents past its end: the instruction's would go with them.
+  if (content.GetSize() == 1 && !BindsInItsContext(content[0]->GetKind()) &&
+      !(context.GetFlags() & (CContext::DocumentsForEnclosingScope | CContext::DocumentsForRun))) {
+    CInstruction* instruction = content[0].Get();
+    Core::SpendWork(Core::kCallWork);
+    CContextChildren::CMoveBack back(context);
+    CContextChildren::MoveTo(context, instruction);
+    ExecuteInstruction(*instruction, context);
+    return;
+  }
   // Unwound, the child ends with the holder, before its parent.
   Core::XInterface<CContext> holder = CContextChildren::TakeInstructionChild(context);
   for (int32_t i = 0, n = content.GetSize(); i < n; ++i) {

@@ -23,7 +23,7 @@ namespace {
 // the instruction's scope.
 void EvaluateWithParams(const CWithParamList& params, CContext& context, CParamList& parameters) {
   if (params.GetSize() == 0) return;
-  CStylesheetElement* instruction = context.GetCurrentStylesheetElement();
+  CContextChildren::CMoveBack back(context);
   Core::XInterface<Xpath::CContext> xpath;
   for (int32_t i = 0, n = params.GetSize(); i < n; ++i) {
     CWithParam* param = params[i].Get();
@@ -44,7 +44,6 @@ void EvaluateWithParams(const CWithParamList& params, CContext& context, CParamL
     parameters.Add(param->GetName(), value.Get());
   }
   context.GiveBackXpathContext(xpath);
-  CContextChildren::MoveTo(context, instruction);
 }
 
 } // namespace

@@ -123,11 +123,11 @@ TEST(ContextsPerNode, ARecursionReusesXpathContextsAcrossItsLevels) {
   EXPECT_GT(deep.text.size(), shallow.text.size());
 }
 
-// Each level of a recursion through a choice holds a context for the
-// called template's body, one for the choice and one for the call: a branch
-// that binds nothing runs in the choice's, and the selected values of the
-// call are worked out in the call's.
-TEST(ContextsPerNode, ALevelOfARecursionHoldsThreeContexts) {
+// Each level of a recursion through a choice holds one context, the called
+// template's body: a lone instruction that binds nothing runs in the context
+// of its list, a branch that binds nothing in the choice's, and the selected
+// values of a call are worked out in the call's.
+TEST(ContextsPerNode, ALevelOfARecursionHoldsOneContext) {
   const std::string body =
       "<xsl:template match='/'><xsl:call-template name='down'><xsl:with-param name='n' select='number(table/@n)'/>"
       "</xsl:call-template></xsl:template>"
@@ -137,7 +137,7 @@ TEST(ContextsPerNode, ALevelOfARecursionHoldsThreeContexts) {
       "<xsl:otherwise><xsl:value-of select='$s'/></xsl:otherwise></xsl:choose></xsl:template>";
   CRun shallow = RunOn(body, u"<table n='20'/>");
   CRun deep = RunOn(body, u"<table n='120'/>");
-  EXPECT_EQ(deep.made - shallow.made, 3 * 100);
+  EXPECT_EQ(deep.made - shallow.made, 100);
   EXPECT_EQ(shallow.text, u"09876543210987654321");
 }
 
