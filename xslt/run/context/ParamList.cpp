@@ -26,9 +26,8 @@ void CParamList::Add(CExpandedName* name, Xpath::CValue* value) {
 
 Xpath::CValue* CParamList::Find(Core::StringView namespaceUri, Core::StringView localName) const {
   if (m_count == 0) return nullptr;
-  // Stepped, not indexed: an index into blocks costs a division each time.
-  auto item = m_stack->cbegin() + std::ptrdiff_t(m_begin);
-  for (int32_t i = 0; i < m_count; ++i, ++item) {
+  const CParamItem* item = m_stack->data() + m_begin;
+  for (const CParamItem* end = item + m_count; item != end; ++item) {
     if (item->name->Equals(namespaceUri, localName)) return item->value.Get();
   }
   return nullptr;

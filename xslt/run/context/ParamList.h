@@ -8,7 +8,7 @@
 // the frame of the call it passes to, so lists end in the order opposite to
 // the one they began in, and a call's parameters take no memory of their own.
 #include <cstdint>
-#include <deque>
+#include <vector>
 
 #include "core/Interface.h"
 #include "core/String.h"
@@ -22,8 +22,9 @@ struct CParamItem {
   Core::XInterface<Xpath::CValue> value;
 };
 
-// In blocks: a deep recursion's items are not copied as the stack grows.
-using CParamStack = std::deque<CParamItem>;
+// Items are read in place by index; a list holds no reference into the
+// stack, so the stack may move its items as it grows.
+using CParamStack = std::vector<CParamItem>;
 
 class CParamList {
 public:
