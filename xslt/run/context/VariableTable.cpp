@@ -33,10 +33,19 @@ public:
 namespace {
 
 // The newest binding of the name in the chain from head; null when none.
-CVariableBinding* FindBinding(CVariableBinding* head, Core::StringView namespaceUri, Core::StringView localName) {
+inline CVariableBinding* FindBinding(CVariableBinding* head, Core::StringView namespaceUri,
+                                     Core::StringView localName) {
   for (CVariableBinding* link = head; link; link = link->next.Get())
     if (link->Is(namespaceUri, localName)) return link;
   return nullptr;
+}
+
+// A name bound by no local: the global's value. Out of line, so that a local
+// is found without the frame the globals need.
+[[gnu::noinline]] Core::XInterface<Xpath::CValue> GlobalValue(CTopLevelVariableTable* globals,
+                                                             Core::StringView namespaceUri,
+                                                             Core::StringView localName) {
+  return globals ? globals->GetValue(namespaceUri, localName) : nullptr;
 }
 
 } // namespace
@@ -48,7 +57,7 @@ public:
 
   Core::XInterface<Xpath::CValue> GetValue(Core::StringView namespaceUri, Core::StringView localName) override {
     if (CVariableBinding* link = FindBinding(m_head.Get(), namespaceUri, localName)) return link->value;
-    return m_globals ? m_globals->GetValue(namespaceUri, localName) : nullptr;
+    return GlobalValue(m_globals.Get(), namespaceUri, localName);
   }
 
   Core::XInterface<Xpath::CValue> PeekValue(Core::StringView namespaceUri, Core::StringView localName) override {
@@ -71,7 +80,7 @@ CVariableTable::~CVariableTable() = default;
 
 Core::XInterface<Xpath::CValue> CVariableTable::GetValue(Core::StringView namespaceUri, Core::StringView localName) {
   if (CVariableBinding* link = FindBinding(m_head.Get(), namespaceUri, localName)) return link->value;
-  return m_globals ? m_globals->GetValue(namespaceUri, localName) : nullptr;
+  return GlobalValue(m_globals.Get(), namespaceUri, localName);
 }
 
 Core::XInterface<Xpath::CValue> CVariableTable::PeekValue(Core::StringView namespaceUri, Core::StringView localName) {
