@@ -32,7 +32,7 @@ constexpr size_t kClasses = 16;  // block sizes 16, 32 .. 256 bytes
 // Addresses only: pages are taken as slabs are cut.
 constexpr size_t kRange = size_t(1) << 36;
 
-char* Reserve() {
+[[gnu::noinline]] char* Reserve() {
   // One large page more, to start at a large page boundary.
   void* p = ::mmap(nullptr, kRange + Core::LARGE_PAGE_SIZE, PROT_READ | PROT_WRITE,
                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
@@ -45,9 +45,18 @@ char* Reserve() {
   return reinterpret_cast<char*>(start);
 }
 
-char* Range() {
+std::atomic<char*> g_range{nullptr};
+
+[[gnu::noinline]] char* ReserveOnce() {
   static char* const base = Reserve();
+  g_range.store(base, std::memory_order_relaxed);
   return base;
+}
+
+// The reserved range, null when it could not be reserved.
+inline char* Range() {
+  char* base = g_range.load(std::memory_order_relaxed);
+  return base ? base : ReserveOnce();
 }
 
 std::atomic<size_t> g_nextSlab{0};
@@ -91,15 +100,11 @@ bool NewSlab(CLists& lists, size_t c, char* base) {
   return true;
 }
 
-void* Allocate(size_t size) {
-  size_t c = size <= kGranule ? 1 : (size + kGranule - 1) / kGranule;
+// A block not on a free list: cut from the class's slab, or from malloc.
+[[gnu::noinline]] void* AllocateFresh(size_t size, size_t c) {
   char* base = Range();
   if (c > kClasses || !base) return Large(size);
   CLists& lists = t_lists;
-  if (void* p = lists.free[c]) {
-    lists.free[c] = *static_cast<void**>(p);
-    return p;
-  }
   size_t bytes = c * kGranule;
   if (size_t(lists.end[c] - lists.fill[c]) < bytes && !NewSlab(lists, c, base)) return Large(size);
   void* p = lists.fill[c];
@@ -107,12 +112,27 @@ void* Allocate(size_t size) {
   return p;
 }
 
-void Release(void* p) noexcept {
-  if (!p) return;
+// Most blocks are ones given back before: their free lists hold only blocks
+// of the range, so the range need not be asked for them.
+inline void* Allocate(size_t size) {
+  size_t c = size <= kGranule ? 1 : (size + kGranule - 1) / kGranule;
+  if (c <= kClasses) {
+    CLists& lists = t_lists;
+    if (void* p = lists.free[c]) {
+      lists.free[c] = *static_cast<void**>(p);
+      return p;
+    }
+  }
+  return AllocateFresh(size, c);
+}
+
+[[gnu::noinline]] void ReleaseLarge(void* p) noexcept { std::free(p); }
+
+inline void Release(void* p) noexcept {
   char* base = Range();
   uintptr_t offset = reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(base);
   if (!base || offset >= kRange) {
-    std::free(p);
+    if (p) ReleaseLarge(p);
     return;
   }
   size_t c = static_cast<unsigned char>(base[offset & ~uintptr_t(Core::SlabSizeAt(offset) - 1)]);
