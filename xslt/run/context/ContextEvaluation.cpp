@@ -91,20 +91,20 @@ constexpr size_t kMostSpareXpathContexts = 8;
 CNamespaceMap* CContext::GetNamespaceDeclarations() const { return m_element ? m_element->GetNamespaceMap() : nullptr; }
 
 Core::XInterface<Xpath::CContext> CContext::GetXpathContext() {
-  Core::XInterface<Xpath::CVariableBindingSet> variables = m_variables->GetSnapshot();
-  std::vector<CTopLevelContext::CSpareXpath>& spares = m_topLevel->GetSpareXpathContexts();
+  Xpath::CVariableBindingSet* variables = m_variables->GetSnapshot();
+  std::vector<Core::XInterface<Xpath::CContext>>& spares = m_topLevel->GetSpareXpathContexts();
   if (!spares.empty()) {
-    Core::XInterface<Xpath::CContext> xpath = std::move(spares.back().xpath);
-    Core::XInterface<CXsltFunctionLibrary> functions = std::move(spares.back().library);
+    Core::XInterface<Xpath::CContext> xpath = std::move(spares.back());
     spares.pop_back();
-    functions->SetContext(this);
-    xpath->Reset(m_iterator.Get(), variables.Get(), functions.Get(), GetNamespaceDeclarations(),
-                 m_topLevel->GetExprDataSet(), m_topLevel->GetXpathImplementation());
+    Xpath::CFunctionLibrary* functions = xpath->GetFunctionLibrary();
+    static_cast<CXsltFunctionLibrary*>(functions)->SetContext(this);
+    xpath->Reset(m_iterator.Get(), variables, functions, GetNamespaceDeclarations(), m_topLevel->GetExprDataSet(),
+                 m_topLevel->GetXpathImplementation());
     return xpath;
   }
   ++s_xpathMade;
   Core::XInterface<Xpath::CFunctionLibrary> functions(new CXsltFunctionLibrary(this));
-  return new Xpath::CContext(m_iterator.Get(), variables.Get(), functions.Get(), GetNamespaceDeclarations(),
+  return new Xpath::CContext(m_iterator.Get(), variables, functions.Get(), GetNamespaceDeclarations(),
                              m_topLevel->GetExprDataSet(), m_topLevel->GetXpathImplementation());
 }
 
@@ -112,16 +112,15 @@ void CContext::GiveBackXpathContext(Core::XInterface<Xpath::CContext>& xpath) {
   Core::XInterface<Xpath::CContext> given = std::move(xpath);
   // Held by the caller alone, its library by it alone: no value, function
   // or cache of the evaluation kept either.
-  std::vector<CTopLevelContext::CSpareXpath>& spares = m_topLevel->GetSpareXpathContexts();
+  std::vector<Core::XInterface<Xpath::CContext>>& spares = m_topLevel->GetSpareXpathContexts();
   if (spares.size() >= kMostSpareXpathContexts || !given || given->GetUseCount() != 1) return;
   auto* library = static_cast<CXsltFunctionLibrary*>(given->GetFunctionLibrary());
   if (!library || library->GetUseCount() != 1) return;
-  Core::XInterface<CXsltFunctionLibrary> kept = library;
-  kept->SetContext(nullptr);
+  library->SetContext(nullptr);
   // What the run holds to its end stays, for the next evaluation to find.
-  given->Reset(nullptr, nullptr, kept.Get(), given->GetNamespaceDeclarationSet(), given->GetDataSet(),
+  given->Reset(nullptr, nullptr, library, given->GetNamespaceDeclarationSet(), given->GetDataSet(),
                given->GetXpathImplementation());
-  spares.push_back({std::move(given), std::move(kept)});
+  spares.push_back(std::move(given));
 }
 
 // Globals computed from globals nest an evaluation per link: the message of

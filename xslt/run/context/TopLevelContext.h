@@ -89,11 +89,7 @@ public:
   // XPath contexts given back by the run's contexts, each with its function
   // library, holding nothing until a context takes one again: shared by the
   // run, so that a recursion's levels keep none of their own.
-  struct CSpareXpath {
-    Core::XInterface<Xpath::CContext> xpath;
-    Core::XInterface<CXsltFunctionLibrary> library;
-  };
-  std::vector<CSpareXpath>& GetSpareXpathContexts() { return m_spareXpath; }
+  std::vector<Core::XInterface<Xpath::CContext>>& GetSpareXpathContexts() { return m_spareXpath; }
   // The items of the parameter lists of the calls under way.
   CParamStack& GetParamStack() { return m_paramStack; }
 
@@ -151,7 +147,7 @@ private:
   Core::XInterface<Xslt::CXsltImplementation> m_implementation;
   Core::XInterface<Xpath::CDataSet> m_exprDataSet;
   Core::XInterface<Xpath::CXpathImplementation> m_xpathImplementation;
-  std::vector<CSpareXpath> m_spareXpath;
+  std::vector<Core::XInterface<Xpath::CContext>> m_spareXpath;
   CParamStack m_paramStack;
 
   // The innermost open scopes that have not started the package contexts,

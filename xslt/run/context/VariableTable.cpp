@@ -141,15 +141,15 @@ void CVariableTable::PopScope() {
   }
 }
 
-Core::XInterface<Xpath::CVariableBindingSet> CVariableTable::GetSnapshot() {
+Xpath::CVariableBindingSet* CVariableTable::GetSnapshot() {
   // Nothing bound, as where a global is evaluated: the globals themselves,
   // one look-up and one frame less per global computed from another.
-  if (!m_head) return m_globals;
+  if (!m_head) return m_globals.Get();
   if (!m_snapshot)
     m_snapshot = new CVariableSnapshot(m_head.Get(), m_globals.Get());
   else if (m_snapshot->GetHead() != m_head.Get())
     m_snapshot->PointAt(m_head.Get());
-  return m_snapshot;
+  return m_snapshot.Get();
 }
 
 void CVariableTable::Clear() {

@@ -47,8 +47,9 @@ public:
   void PushScope();
   // Drops the innermost scope's bindings; the table's first scope stays.
   void PopScope();
-  // The bindings visible now, unchanged by later calls.
-  Core::XInterface<Xpath::CVariableBindingSet> GetSnapshot();
+  // The bindings visible now, unchanged by later calls; held by the table
+  // until it binds or pops again, so a caller that keeps them takes a use.
+  Xpath::CVariableBindingSet* GetSnapshot();
   // Drops every binding (the end of a run).
   void Clear();
   // True when no scope is open and nothing is bound: as the table is made.
