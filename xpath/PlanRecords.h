@@ -44,6 +44,8 @@ public:
   // set through the summaries kept with it, and takes it as evaluated.
   Core::XInterface<Xpath::CValue> Evaluate(const Xpath::CExpr* operand, Xpath::CContext* context, bool& kept,
                                            bool walkedOnce = false) const;
+  // Whether the value is kept in this evaluation's cache.
+  bool Keeps(Xpath::CContext* context) const;
 
   void Settle(EDependence dependence, bool readsVariables) {
     m_dependence = dependence;
