@@ -47,7 +47,7 @@ Core::StringView StringArgumentView(CContext* context, CCoreArguments arguments,
 // A part of the string of value: shared with a string value, else copied.
 XInterface<CValue> PartOf(const CValue& value, Core::StringView text, size_t offset, size_t length) {
   if (const Xpath::CStringValue* s = value.AsStringValue()) return s->Part(offset, length);
-  return MakeString(Core::String(text.substr(offset, length)));
+  return Xpath::CStringValue::Join(text.substr(offset, length));
 }
 
 // The node of the optional node-set argument, or the context node.
@@ -179,12 +179,7 @@ KELTO_CORE_FUNCTION(CConcatFunction) {
   for (size_t i = 0; i < count; ++i)
     if (at[i] != kMade) views[i] = Core::StringView(made).substr(at[i], views[i].size());
   if (const Xpath::CStringValue* first = arguments[0]->AsStringValue()) return first->Append(views + 1, count - 1);
-  size_t length = 0;
-  for (size_t i = 0; i < count; ++i) length += views[i].size();
-  Core::String result;
-  result.reserve(length);
-  for (size_t i = 0; i < count; ++i) result.append(views[i]);
-  return MakeString(std::move(result));
+  return Xpath::CStringValue::Join(views[0], views + 1, count - 1);
 }
 
 KELTO_CORE_FUNCTION(CStartsWithFunction) {

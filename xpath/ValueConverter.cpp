@@ -91,6 +91,10 @@ Core::StringView CValueConverter::ToStringView(const CValue& value, Core::String
   }
   case CValue::StringType:
     return TextOf(value, scratch);
+  case CValue::NumberType:
+    scratch.clear();
+    value.GetNumber().AppendTo(scratch);
+    return scratch;
   default:
     scratch = ToString(value);
     return scratch;
