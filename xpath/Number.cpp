@@ -1,5 +1,6 @@
 #include "xpath/Number.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <charconv>
@@ -71,7 +72,9 @@ void CNumber::AppendTo(Core::String& out) const {
     if (static_cast<double>(whole) == m_value) {
       char digits[24];
       char* end = std::to_chars(digits, digits + sizeof digits, whole).ptr;
-      out.append(digits, end);
+      size_t at = out.size();
+      out.resize(at + static_cast<size_t>(end - digits));
+      std::copy(digits, end, out.begin() + static_cast<ptrdiff_t>(at));
       return;
     }
   }

@@ -34,8 +34,10 @@ enum EDependence : int8_t {
 // by the plan pass; until then nothing is kept.
 class COperandSite {
 public:
-  // A kept node set comes walked once for all its readers.
+  // A kept node set comes walked once for all its readers. Without a cache,
+  // as most evaluations are, nothing is kept.
   Core::XInterface<Xpath::CValue> Evaluate(const Xpath::CExpr* operand, Xpath::CContext* context) const {
+    if (!context->GetEvaluationCache()) return operand->Evaluate(context);
     bool kept;
     return Evaluate(operand, context, kept, true);
   }
