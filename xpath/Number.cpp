@@ -31,7 +31,21 @@ int32_t CNumber::ToInt() const {
 CNumber CNumber::NaN() { return std::bit_cast<double>(kNaNBits); }
 CNumber CNumber::NegativeZero() { return std::bit_cast<double>(kNegativeZeroBits); }
 
-CNumber operator%(CNumber a, CNumber b) { return std::fmod(a.m_value, b.m_value); }
+// Whole numbers below 2^53, counters mostly, take the integer remainder,
+// which is as exact and costs a fraction of fmod; a zero keeps the
+// dividend's sign.
+CNumber operator%(CNumber a, CNumber b) {
+  constexpr double kExact = 9007199254740992.0;
+  double x = a.m_value, y = b.m_value;
+  if (std::fabs(x) < kExact && std::fabs(y) < kExact) {
+    auto i = static_cast<int64_t>(x), j = static_cast<int64_t>(y);
+    if (static_cast<double>(i) == x && static_cast<double>(j) == y && j != 0) {
+      int64_t r = i % j;
+      return r == 0 ? std::copysign(0.0, x) : static_cast<double>(r);
+    }
+  }
+  return std::fmod(x, y);
+}
 
 bool CNumber::IsNaN() const { return std::isnan(m_value); }
 bool CNumber::IsPositiveZero() const { return m_value == 0.0 && !std::signbit(m_value); }

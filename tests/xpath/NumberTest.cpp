@@ -240,6 +240,26 @@ TEST(Number, FloorCeilingAndArithmetic) {
   EXPECT_EQ((CNumber(2) * CNumber(3) - CNumber(1) + CNumber(0.5)).GetValue(), 5.5);
 }
 
+// mod is the remainder of the truncating division, exact and signed like the
+// dividend (zero included) for every pair of operands, whole or not.
+TEST(Number, ModIsTheExactRemainderForEveryPair) {
+  const double values[] = {0.0, -0.0, 1, -1, 2, -2, 3, 7, -7, 10, 699, -700, 2.5, -0.5, 1e-300,
+                           4503599627370495.0, 9007199254740991.0, 9007199254740992.0, -9007199254740993.0,
+                           1e19, -1e300, kInf, -kInf, CNumber::NaN().GetValue()};
+  for (double a : values) {
+    for (double b : values) {
+      double expected = std::fmod(a, b);
+      double got = (CNumber(a) % CNumber(b)).GetValue();
+      if (std::isnan(expected)) {
+        EXPECT_TRUE(std::isnan(got)) << a << " mod " << b;
+      } else {
+        EXPECT_EQ(got, expected) << a << " mod " << b;
+        EXPECT_EQ(std::signbit(got), std::signbit(expected)) << a << " mod " << b;
+      }
+    }
+  }
+}
+
 TEST(Number, ComparisonsAndTests) {
   CNumber nan = CNumber::NaN();
   EXPECT_FALSE(nan == nan);
