@@ -61,7 +61,13 @@ CNumber CNumber::Round() const {
   if (m_value < 0.0 && m_value >= -0.5) return NegativeZero();
   // floor(x + 0.5) would round 0.49999999999999994 up and lose the last bit
   // of odd numbers above 2^53; the fraction x - floor(x) is always exact.
-  double r = std::floor(m_value);
+  // From 2^52 up every double is whole; below, the floor is the truncation
+  // by an integer conversion, less one for a negative fraction.
+  double r = m_value;
+  if (std::fabs(m_value) < 4503599627370496.0) {
+    r = static_cast<double>(static_cast<int64_t>(m_value));
+    if (r > m_value) r -= 1.0;
+  }
   if (m_value - r >= 0.5) r += 1.0;
   return r;
 }
