@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 
 namespace Core {
@@ -21,13 +23,15 @@ void Reverse(String& text) { std::reverse(text.begin(), text.end()); }
 size_t FindSurrogate(StringView text) {
   const char16_t* units = text.data();
   size_t n = text.size(), i = 0;
-  // Whole blocks without an early exit, so that the test of each block
-  // compiles to a few vector instructions.
-  constexpr size_t kBlock = 32;
-  for (; i + kBlock <= n; i += kBlock) {
-    bool any = false;
-    for (size_t k = 0; k < kBlock; ++k) any |= IsSurrogate(units[i + k]);
-    if (any) break;
+  // Four units at a time: a unit is a surrogate when its top five bits are
+  // 11011, so some lane of (word & top) ^ surrogate is zero, which the
+  // subtraction shows in that lane's high bit.
+  constexpr uint64_t kLanes = 0x0001000100010001ull, kHighs = 0x8000800080008000ull;
+  for (; i + 4 <= n; i += 4) {
+    uint64_t word;
+    std::memcpy(&word, units + i, sizeof word);
+    uint64_t v = (word & (0xF800 * kLanes)) ^ (0xD800 * kLanes);
+    if ((v - kLanes) & ~v & kHighs) break;
   }
   for (; i < n; ++i)
     if (IsSurrogate(units[i])) return i;

@@ -6,6 +6,7 @@
 // prefix is bound to its row when the expression is compiled.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "core/Interface.h"
 #include "core/String.h"
@@ -24,8 +25,11 @@ enum class ECoreContext : uint8_t {
   Size,
 };
 
+// The values of a core call's arguments, in source order.
+using CCoreArguments = std::span<const Core::XInterface<Xpath::CValue>>;
+
 struct CCoreFunction {
-  using Body = Core::XInterface<Xpath::CValue> (*)(Xpath::CContext*, const Xpath::CArgumentList&);
+  using Body = Core::XInterface<Xpath::CValue> (*)(Xpath::CContext*, CCoreArguments);
   static constexpr size_t AnyCount = SIZE_MAX;
 
   const char16_t* name;
@@ -45,7 +49,7 @@ struct CCoreFunction {
   }
   // Checks the arguments as every core function does (their count first,
   // then a node-set argument), then runs the body.
-  Core::XInterface<Xpath::CValue> Call(Xpath::CContext* context, const Xpath::CArgumentList& arguments) const;
+  Core::XInterface<Xpath::CValue> Call(Xpath::CContext* context, CCoreArguments arguments) const;
 };
 
 // The row of the core function of that name, or null.

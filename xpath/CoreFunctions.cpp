@@ -31,14 +31,14 @@ XInterface<CValue> Boolean(bool b) { return BooleanValue(b); }
 XInterface<CValue> MakeString(Core::String s) { return new Xpath::CStringValue(std::move(s)); }
 
 // The string of the only argument, or of the context node without one.
-Core::String StringArgument(CContext* context, const CArgumentList& arguments) {
+Core::String StringArgument(CContext* context, CCoreArguments arguments) {
   if (!arguments.empty()) return CValueConverter(context).ToString(*arguments[0]);
   Dom::XNode node = context->GetNode();
   return node ? CValueConverter::NodeToString(node) : Core::String();
 }
 
 // The same, read in place where the text exists (see ToStringView).
-Core::StringView StringArgumentView(CContext* context, const CArgumentList& arguments, Core::String& scratch) {
+Core::StringView StringArgumentView(CContext* context, CCoreArguments arguments, Core::String& scratch) {
   if (!arguments.empty()) return CValueConverter(context).ToStringView(*arguments[0], scratch);
   scratch = StringArgument(context, arguments);
   return scratch;
@@ -47,11 +47,11 @@ Core::StringView StringArgumentView(CContext* context, const CArgumentList& argu
 // A part of the string of value: shared with a string value, else copied.
 XInterface<CValue> PartOf(const CValue& value, Core::StringView text, size_t offset, size_t length) {
   if (const Xpath::CStringValue* s = value.AsStringValue()) return s->Part(offset, length);
-  return MakeString(Core::String(text.substr(offset, length)));
+  return Xpath::CStringValue::Join(text.substr(offset, length));
 }
 
 // The node of the optional node-set argument, or the context node.
-Dom::XNode NodeArgument(CContext* context, const CArgumentList& arguments) {
+Dom::XNode NodeArgument(CContext* context, CCoreArguments arguments) {
   if (arguments.empty()) return context->GetNode();
   return arguments[0]->GetNodeSet()->GetFirstNode();
 }
@@ -85,7 +85,7 @@ void LookUpIds(Xpath::CDataSet* dataSet, Xpath::CNodeArray* array, const Dom::XN
 }
 
 #define KELTO_CORE_FUNCTION(Name) \
-  XInterface<CValue> Name([[maybe_unused]] CContext* context, [[maybe_unused]] const CArgumentList& arguments)
+  XInterface<CValue> Name([[maybe_unused]] CContext* context, [[maybe_unused]] CCoreArguments arguments)
 
 // ---- node-set functions -----------------------------------------------------
 
@@ -179,12 +179,7 @@ KELTO_CORE_FUNCTION(CConcatFunction) {
   for (size_t i = 0; i < count; ++i)
     if (at[i] != kMade) views[i] = Core::StringView(made).substr(at[i], views[i].size());
   if (const Xpath::CStringValue* first = arguments[0]->AsStringValue()) return first->Append(views + 1, count - 1);
-  size_t length = 0;
-  for (size_t i = 0; i < count; ++i) length += views[i].size();
-  Core::String result;
-  result.reserve(length);
-  for (size_t i = 0; i < count; ++i) result.append(views[i]);
-  return MakeString(std::move(result));
+  return Xpath::CStringValue::Join(views[0], views + 1, count - 1);
 }
 
 KELTO_CORE_FUNCTION(CStartsWithFunction) {
@@ -413,7 +408,7 @@ private:
 
 } // namespace
 
-XInterface<CValue> CCoreFunction::Call(CContext* context, const CArgumentList& arguments) const {
+XInterface<CValue> CCoreFunction::Call(CContext* context, CCoreArguments arguments) const {
   if (!AcceptsCount(arguments.size())) throw CXpathException(CXpathException::InvalidArgumentCount, name);
   if (nodeSetArgument && !arguments.empty() &&
       (arguments[0]->GetType() != CValue::NodeSetType || !arguments[0]->GetNodeSet())) {

@@ -1,5 +1,6 @@
 #include "xpath/Number.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <charconv>
@@ -30,7 +31,21 @@ int32_t CNumber::ToInt() const {
 CNumber CNumber::NaN() { return std::bit_cast<double>(kNaNBits); }
 CNumber CNumber::NegativeZero() { return std::bit_cast<double>(kNegativeZeroBits); }
 
-CNumber operator%(CNumber a, CNumber b) { return std::fmod(a.m_value, b.m_value); }
+// Whole numbers below 2^53, counters mostly, take the integer remainder,
+// which is as exact and costs a fraction of fmod; a zero keeps the
+// dividend's sign.
+CNumber operator%(CNumber a, CNumber b) {
+  constexpr double kExact = 9007199254740992.0;
+  double x = a.m_value, y = b.m_value;
+  if (std::fabs(x) < kExact && std::fabs(y) < kExact) {
+    auto i = static_cast<int64_t>(x), j = static_cast<int64_t>(y);
+    if (static_cast<double>(i) == x && static_cast<double>(j) == y && j != 0) {
+      int64_t r = i % j;
+      return r == 0 ? std::copysign(0.0, x) : static_cast<double>(r);
+    }
+  }
+  return std::fmod(x, y);
+}
 
 bool CNumber::IsNaN() const { return std::isnan(m_value); }
 bool CNumber::IsPositiveZero() const { return m_value == 0.0 && !std::signbit(m_value); }
@@ -46,7 +61,13 @@ CNumber CNumber::Round() const {
   if (m_value < 0.0 && m_value >= -0.5) return NegativeZero();
   // floor(x + 0.5) would round 0.49999999999999994 up and lose the last bit
   // of odd numbers above 2^53; the fraction x - floor(x) is always exact.
-  double r = std::floor(m_value);
+  // From 2^52 up every double is whole; below, the floor is the truncation
+  // by an integer conversion, less one for a negative fraction.
+  double r = m_value;
+  if (std::fabs(m_value) < 4503599627370496.0) {
+    r = static_cast<double>(static_cast<int64_t>(m_value));
+    if (r > m_value) r -= 1.0;
+  }
   if (m_value - r >= 0.5) r += 1.0;
   return r;
 }
@@ -71,7 +92,9 @@ void CNumber::AppendTo(Core::String& out) const {
     if (static_cast<double>(whole) == m_value) {
       char digits[24];
       char* end = std::to_chars(digits, digits + sizeof digits, whole).ptr;
-      out.append(digits, end);
+      size_t at = out.size();
+      out.resize(at + static_cast<size_t>(end - digits));
+      std::copy(digits, end, out.begin() + static_cast<ptrdiff_t>(at));
       return;
     }
   }

@@ -34,8 +34,10 @@ enum EDependence : int8_t {
 // by the plan pass; until then nothing is kept.
 class COperandSite {
 public:
-  // A kept node set comes walked once for all its readers.
+  // A kept node set comes walked once for all its readers. Without a cache,
+  // as most evaluations are, nothing is kept.
   Core::XInterface<Xpath::CValue> Evaluate(const Xpath::CExpr* operand, Xpath::CContext* context) const {
+    if (!context->GetEvaluationCache()) return operand->Evaluate(context);
     bool kept;
     return Evaluate(operand, context, kept, true);
   }
@@ -44,6 +46,8 @@ public:
   // set through the summaries kept with it, and takes it as evaluated.
   Core::XInterface<Xpath::CValue> Evaluate(const Xpath::CExpr* operand, Xpath::CContext* context, bool& kept,
                                            bool walkedOnce = false) const;
+  // Whether the value is kept in this evaluation's cache.
+  bool Keeps(Xpath::CContext* context) const;
 
   void Settle(EDependence dependence, bool readsVariables) {
     m_dependence = dependence;

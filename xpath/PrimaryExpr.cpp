@@ -98,7 +98,20 @@ public:
 
 } // namespace
 
+// A core call of up to three arguments, most calls, holds their values on
+// its frame, in the room a list of them would take there.
 XInterface<CValue> CFunctionCallExpr::Evaluate(CContext* context) const {
+  Xpath::CFunctionLibrary* library = context->GetFunctionLibrary();
+  size_t count = m_arguments.size();
+  if (m_core && count <= 3 && (!library || library->AnswersCoreNames())) {
+    XInterface<CValue> values[3];
+    for (size_t i = 0; i < count; ++i) values[i] = m_sites[i].Evaluate(m_arguments[i].Get(), context);
+    return m_core->Call(context, {values, count});
+  }
+  return EvaluateInList(context);
+}
+
+XInterface<CValue> CFunctionCallExpr::EvaluateInList(CContext* context) const {
   Xpath::CFunctionLibrary* library = context->GetFunctionLibrary();
   CArguments arguments;
   if (m_core && (!library || library->AnswersCoreNames())) {

@@ -85,6 +85,9 @@ public:
 
 private:
   friend class CPlanner;
+  // The call with its arguments' values in a list: a host's function, and a
+  // core call of more arguments than a frame holds.
+  [[gnu::noinline]] Core::XInterface<Xpath::CValue> EvaluateInList(Xpath::CContext* context) const;
   // Appends the arguments' values to an empty list.
   void EvaluateArguments(Xpath::CContext* context, Xpath::CArgumentList& arguments) const;
 

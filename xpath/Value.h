@@ -87,18 +87,25 @@ public:
 
 class CStringValue : public CValue {
 public:
-  explicit CStringValue(Core::String value) : m_value(std::move(value)) {}
+  explicit CStringValue(Core::String value) : m_value(std::move(value)), m_text(m_value.data()), m_length(m_value.size()) {}
   // The length units of the buffer from offset.
   CStringValue(CStringBuffer* buffer, size_t offset, size_t length)
-      : m_shared(buffer), m_offset(offset), m_length(length) {}
+      : m_shared(buffer), m_text(buffer->text.data() + offset), m_length(length) {}
+  // The text may lie in the value itself.
+  CStringValue(const CStringValue&) = delete;
+  CStringValue& operator=(const CStringValue&) = delete;
+  static void operator delete(void* p) { ::operator delete(p); }
+
+  // The text followed by the parts in a new value. A short text lies in the
+  // value's own allocation: one allocation instead of a value and a string.
+  static Core::XInterface<CValue> Join(Core::StringView text, const Core::StringView* parts = nullptr,
+                                       size_t count = 0);
 
   int32_t GetType() const override { return StringType; }
   Core::String GetString() const override { return Core::String(GetText()); }
   const CStringValue* AsStringValue() const override { return this; }
   // The text without a copy, valid while the value lives.
-  Core::StringView GetText() const {
-    return m_shared ? Core::StringView(m_shared->text.data() + m_offset, m_length) : Core::StringView(m_value);
-  }
+  Core::StringView GetText() const { return Core::StringView(m_text, m_length); }
 
   // The text followed by the parts (which may view this text). When the
   // text ends its buffer and the buffer has room, the parts are written
@@ -112,10 +119,14 @@ public:
   Core::XInterface<CValue> Part(size_t offset, size_t length) const;
 
 private:
+  struct CInline {};
+  CStringValue(CInline, size_t length) : m_text(reinterpret_cast<const char16_t*>(this + 1)), m_length(length) {}
+
+  // Exactly one of these holds the text, unless the value itself does.
   mutable Core::String m_value;
   mutable Core::XInterface<CStringBuffer> m_shared;
-  mutable size_t m_offset = 0;
-  mutable size_t m_length = 0;
+  const char16_t* m_text;
+  size_t m_length;
   bool m_appended = false;
 };
 

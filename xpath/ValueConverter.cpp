@@ -60,7 +60,7 @@ bool CValueConverter::ToBoolean(const CValue& value) const {
     return !TextOf(value, scratch).empty();
   }
   default:
-    return Extension(m_context.Get())->ToBoolean(m_context.Get(), value);
+    return Extension(m_context)->ToBoolean(m_context, value);
   }
 }
 
@@ -78,7 +78,7 @@ CNumber CValueConverter::ToNumber(const CValue& value) const {
     return StringToNumber(TextOf(value, scratch));
   }
   default:
-    return Extension(m_context.Get())->ToNumber(m_context.Get(), value);
+    return Extension(m_context)->ToNumber(m_context, value);
   }
 }
 
@@ -91,6 +91,10 @@ Core::StringView CValueConverter::ToStringView(const CValue& value, Core::String
   }
   case CValue::StringType:
     return TextOf(value, scratch);
+  case CValue::NumberType:
+    scratch.clear();
+    value.GetNumber().AppendTo(scratch);
+    return scratch;
   default:
     scratch = ToString(value);
     return scratch;
@@ -108,7 +112,7 @@ Core::String CValueConverter::ToString(const CValue& value) const {
   case CValue::StringType:
     return value.GetString();
   default:
-    return Extension(m_context.Get())->ToString(m_context.Get(), value);
+    return Extension(m_context)->ToString(m_context, value);
   }
 }
 

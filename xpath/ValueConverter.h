@@ -14,7 +14,8 @@ namespace Xpath {
 class CValueConverter {
 public:
   // The context is needed only for extension types; it may be null when
-  // none can occur.
+  // none can occur. A converter lives within its caller's use of the
+  // context and holds none of its own.
   explicit CValueConverter(CContext* context) : m_context(context) {}
 
   bool ToBoolean(const CValue& value) const;
@@ -35,7 +36,7 @@ public:
   static Core::StringView NodeToStringView(const Dom::CNode* node, Core::String& scratch);
 
 private:
-  Core::XInterface<CContext> m_context;
+  CContext* m_context;
 };
 
 } // namespace Xpath

@@ -46,6 +46,28 @@ TEST(StringHelpers, PiecesCoverTheTextAndKeepSurrogatePairsWhole) {
   EXPECT_LE(Core::kMaxTextPiece, size_t(INT32_MAX) / 2 + 1);
 }
 
+// The first surrogate is found wherever it lies, whatever units lie around
+// it: the units next to the surrogate range, and those whose bits come close
+// to it, are no surrogates.
+TEST(StringHelpers, FindSurrogateAtEveryPosition) {
+  const char16_t neighbours[] = {0x0000, 0x0001, 0xD7FF, 0xE000, 0xF800, 0xFFFF, 0x5800, 0xD000};
+  const char16_t surrogates[] = {0xD800, 0xDBFF, 0xDC00, 0xDFFF};
+  for (char16_t fill : neighbours) {
+    for (size_t length = 0; length <= 40; ++length) {
+      String text(length, fill);
+      ASSERT_EQ(Core::FindSurrogate(text), length) << int(fill) << " " << length;
+      for (size_t at = 0; at < length; ++at) {
+        for (char16_t surrogate : surrogates) {
+          String with = text;
+          with[at] = surrogate;
+          if (at + 1 < length) with[at + 1] = surrogates[0];
+          ASSERT_EQ(Core::FindSurrogate(with), at) << int(fill) << " " << length << " " << at;
+        }
+      }
+    }
+  }
+}
+
 // A surrogate pair is one character; an unpaired surrogate is one as well.
 // The long rows put the pair beyond the first blocks the search skips.
 TEST(StringHelpers, CharactersCountSurrogatePairsOnce) {

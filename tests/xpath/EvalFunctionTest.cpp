@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "xpath/support/EvalFixture.h"
 
@@ -126,6 +127,54 @@ TEST_F(EvalFunctions, StringFunctions) {
   EXPECT_EQ(Eval(u"string()", Node(u"/r/t")), "string  12 ");
   EXPECT_EQ(Eval(u"normalize-space()", Node(u"/r/t")), "string 12");
   EXPECT_EQ(Eval(u"string-length()", Node(u"/r/t")), "number 4");
+}
+
+// Numbers are written into concat() and read as substring() positions as
+// string() and round() give them, and a string built from a string level by
+// level, as a recursion builds it, keeps every earlier level's value.
+TEST_F(EvalFunctions, ConcatAndSubstringOfNumbers) {
+  m_host.Variables().Bind(u"", u"i", XpathTest::Number(123));
+  m_host.Variables().Bind(u"", u"tail", XpathTest::String(u"0123456789abcdefghij"));
+  struct Case {
+    const char16_t* text;
+    const char* expected;
+  } cases[] = {
+      {u"concat($tail, $i mod 10)", "string 0123456789abcdefghij3"},
+      {u"substring(concat($tail, $i mod 10), 1, 20)", "string 0123456789abcdefghij"},
+      {u"substring(concat($tail, $i mod 10), 2, 20)", "string 123456789abcdefghij3"},
+      {u"concat(1 div 3, '|', -0, '|', 0 div 0, '|', -1 div 0, '|', 1e0)", "error 3"},
+      {u"concat(1 div 3, '|', -0, '|', 0 div 0, '|', -1 div 0, '|', 2.50)", "string 0.333333|0|NaN|-Infinity|2.5"},
+      {u"concat(-1 div 3, 12345678901234567890, 0.0000001)", "string -0.333333123456789012345671680"},
+      {u"concat($i * 2, $i - 123, 9007199254740993)", "string 24609007199254740992"},
+      {u"substring(12345, 2, 3)", "string 234"},
+      {u"substring(-0.5, 1)", "string -0.5"},
+      {u"substring('abcde', -0.5, 2)", "string a"},
+      {u"substring('abcde', 0.5, 1.4999999999999998)", "string a"},
+      {u"substring('abcde', 2.5, 0.5)", "string c"},
+      {u"substring('abcde', 1, 4503599627370497)", "string abcde"},
+      {u"substring($tail, $i div 41, $i mod 4)", "string 234"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Eval(c.text), c.expected) << Core::ToUtf8(c.text);
+
+  // A tail cut back to its length after each digit, 30 levels deep, every
+  // level kept alive.
+  Core::XInterface<Xpath::CExpr> step = XpathTest::Compile(u"substring(concat($tail, $i mod 10), 1, 20)");
+  Core::XInterface<Xpath::CExpr> grow = XpathTest::Compile(u"concat($tail, $i mod 10)");
+  std::vector<Core::XInterface<Xpath::CValue>> levels;
+  std::string expected;
+  m_host.Variables().Bind(u"", u"tail", XpathTest::String(u""));
+  for (int i = 0; i < 30; ++i) {
+    m_host.Variables().Bind(u"", u"i", XpathTest::Number(i));
+    auto context = m_host.MakeContext(m_document);
+    levels.push_back((i % 2 ? grow : step)->Evaluate(context.Get()));
+    m_host.Variables().Bind(u"", u"tail", levels.back());
+    expected += char('0' + i % 10);
+    if (i % 2 == 0 && expected.size() > 20) expected.resize(20);
+  }
+  std::string tail = XpathTest::DescribeValue(*levels.back());
+  EXPECT_EQ(tail, "string " + expected);
+  EXPECT_EQ(XpathTest::DescribeValue(*levels[0]), "string 0");
+  EXPECT_EQ(XpathTest::DescribeValue(*levels[5]), "string 012345");
 }
 
 // Positions and lengths count characters: a surrogate pair is one, and no

@@ -208,6 +208,13 @@ TEST(Number, Round) {
       {4503599627370497.0, 4503599627370497.0},
       {9007199254740994.0, 9007199254740994.0},
       {-4503599627370497.0, -4503599627370497.0},
+      // Either side of 2^52, where the last fraction (one half) goes.
+      {4503599627370495.5, 4503599627370496.0},
+      {-4503599627370495.5, -4503599627370495.0},
+      {4503599627370496.0, 4503599627370496.0},
+      {-4503599627370496.0, -4503599627370496.0},
+      {-3.7, -4},    {-3.5, -3},     {-0.500001, -1},       {3.4999999999999996, 3},
+      {9223372036854775808.0, 9223372036854775808.0},       {-1e300, -1e300},
   };
   for (const auto& c : cases) EXPECT_EQ(CNumber(c.in).Round().GetValue(), c.out) << c.in;
 
@@ -238,6 +245,26 @@ TEST(Number, FloorCeilingAndArithmetic) {
   EXPECT_TRUE((-CNumber(0.0)).IsNegativeZero());
   EXPECT_TRUE((-CNumber::NaN()).IsNaN());
   EXPECT_EQ((CNumber(2) * CNumber(3) - CNumber(1) + CNumber(0.5)).GetValue(), 5.5);
+}
+
+// mod is the remainder of the truncating division, exact and signed like the
+// dividend (zero included) for every pair of operands, whole or not.
+TEST(Number, ModIsTheExactRemainderForEveryPair) {
+  const double values[] = {0.0, -0.0, 1, -1, 2, -2, 3, 7, -7, 10, 699, -700, 2.5, -0.5, 1e-300,
+                           4503599627370495.0, 9007199254740991.0, 9007199254740992.0, -9007199254740993.0,
+                           1e19, -1e300, kInf, -kInf, CNumber::NaN().GetValue()};
+  for (double a : values) {
+    for (double b : values) {
+      double expected = std::fmod(a, b);
+      double got = (CNumber(a) % CNumber(b)).GetValue();
+      if (std::isnan(expected)) {
+        EXPECT_TRUE(std::isnan(got)) << a << " mod " << b;
+      } else {
+        EXPECT_EQ(got, expected) << a << " mod " << b;
+        EXPECT_EQ(std::signbit(got), std::signbit(expected)) << a << " mod " << b;
+      }
+    }
+  }
 }
 
 TEST(Number, ComparisonsAndTests) {

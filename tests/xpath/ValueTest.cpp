@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,34 @@ TEST(Value, PartsOfStrings) {
   whole = nullptr;
   tail = nullptr;
   EXPECT_EQ(TextOf(tailOfTail), text.substr(600));
+}
+
+// Texts joined into a new value, either side of the length below which a
+// text lies in its value: each keeps its text, and parts of it and strings
+// grown from it (from themselves too) get theirs.
+TEST(Value, JoinedStringsOfEveryLength) {
+  for (size_t length : {0, 1, 7, 8, 63, 64, 127, 128, 129, 300}) {
+    Core::String text;
+    for (size_t i = 0; i < length; ++i) text += char16_t(u'a' + i % 26);
+    Core::StringView half(text.data(), length / 2);
+    Core::StringView all(text);
+    Core::StringView rest[] = {all.substr(length / 2, 1), all.substr(std::min(length, length / 2 + 1))};
+    Core::XInterface<Xpath::CValue> joined = Xpath::CStringValue::Join(half, rest, 2);
+    ASSERT_EQ(TextOf(joined), text) << length;
+    EXPECT_EQ(joined->GetString(), text) << length;
+    EXPECT_EQ(Xpath::CStringValue::Join(text)->GetString(), text) << length;
+    auto& value = static_cast<const Xpath::CStringValue&>(*joined);
+    Core::XInterface<Xpath::CValue> front = value.Part(0, length / 2), back = value.Part(length / 2, length - length / 2);
+    Core::XInterface<Xpath::CValue> self = value.Append(rest, 2), twice = Append(self, TextOf(self));
+    Core::XInterface<Xpath::CValue> thrice = Append(twice, u"!");
+    EXPECT_EQ(TextOf(front), text.substr(0, length / 2)) << length;
+    EXPECT_EQ(TextOf(back), text.substr(length / 2)) << length;
+    Core::String grown = text + text.substr(length / 2);
+    EXPECT_EQ(TextOf(self), grown) << length;
+    EXPECT_EQ(TextOf(twice), grown + grown) << length;
+    EXPECT_EQ(TextOf(thrice), grown + grown + u"!") << length;
+    EXPECT_EQ(TextOf(joined), text) << length;
+  }
 }
 
 } // namespace

@@ -7,11 +7,15 @@ using Core::XInterface;
 
 XInterface<Xpath::CValue> COperandSite::Evaluate(const Xpath::CExpr* operand, Xpath::CContext* context,
                                                  bool& kept, bool walkedOnce) const {
-  kept = false;
+  kept = Keeps(context);
+  if (!kept) return operand->Evaluate(context);
+  return context->GetEvaluationCache()->GetValue(operand, m_dependence == DocumentDependent, context, walkedOnce);
+}
+
+bool COperandSite::Keeps(Xpath::CContext* context) const {
   CEvaluationCache* cache = context->GetEvaluationCache();
-  if (!cache || (m_dependence != ContextFree && m_dependence != DocumentDependent) || (m_readsVariables && cache->IsLasting())) return operand->Evaluate(context);
-  kept = true;
-  return cache->GetValue(operand, m_dependence == DocumentDependent, context, walkedOnce);
+  return cache && (m_dependence == ContextFree || m_dependence == DocumentDependent) &&
+         !(m_readsVariables && cache->IsLasting());
 }
 
 } // namespace XpathPrivate

@@ -34,36 +34,44 @@ const CExpr* CollectChain(const T* top, std::vector<const T*>& chain) {
   }
 }
 
+CNumber ArithmeticNumber(const CBinaryExpr* top, CContext* context);
+
+// The number of an operand of an operator on numbers. Arithmetic inside
+// arithmetic gives its number without a value for each intermediate result,
+// and a number literal its own number. (No conversion to a number raises an
+// error, so converting each operand as soon as it is evaluated is as good as
+// converting both afterwards.)
+inline CNumber NumberOf(const COperandSite& site, const CExpr* operand, CContext* context) {
+  if (const CNumberExpr* literal = ExprAs<CNumberExpr>(operand)) return literal->GetValue();
+  const CBinaryExpr* binary = AsBinary(operand);
+  if (binary && binary->GetKind() >= CExpr::EKind::Additive && !site.Keeps(context))
+    return ArithmeticNumber(binary, context);
+  return Xpath::CValueConverter(context).ToNumber(*site.Evaluate(operand, context));
+}
+
 template <class T>
-[[gnu::noinline]] XInterface<CValue> EvaluateArithmeticChain(const T* top, CContext* context) {
-  CExpr::EKind kind = T::Kind;
-  Xpath::CValueConverter converter(context);
+[[gnu::noinline]] CNumber ChainNumber(const T* top, CContext* context) {
   std::vector<const T*> chain;
   const CExpr* leftmost = CollectChain(top, chain);
-  XInterface<CValue> left = chain.back()->LeftSite().Evaluate(leftmost, context);
-  CNumber a;
-  for (size_t i = chain.size(); i-- > 0;) {
-    XInterface<CValue> right = chain[i]->RightSite().Evaluate(chain[i]->GetRight().Get(), context);
-    if (left) {
-      a = converter.ToNumber(*left);
-      left = nullptr;
-    }
-    a = Arithmetic(kind, chain[i]->GetCode(), a, converter.ToNumber(*right));
-  }
-  return new Xpath::CNumberValue(a);
+  CNumber a = NumberOf(chain.back()->LeftSite(), leftmost, context);
+  for (size_t i = chain.size(); i-- > 0;)
+    a = Arithmetic(T::Kind, chain[i]->GetCode(), a, NumberOf(chain[i]->RightSite(), chain[i]->GetRight().Get(), context));
+  return a;
 }
 
 // A chain of globals each computed from the next by arithmetic nests this
-// once per link: the chain's vector stays off the frame of a single step.
+// once per link, inlined in the operator's Evaluate: one frame per link, and
+// the chain's vector stays off it.
 template <class T>
-XInterface<CValue> EvaluateArithmetic(const T* top, CContext* context) {
-  if (top->LeftIsLink()) return EvaluateArithmeticChain(top, context);
-  XInterface<CValue> left = top->LeftSite().Evaluate(top->GetLeft().Get(), context);
-  XInterface<CValue> right = top->RightSite().Evaluate(top->GetRight().Get(), context);
-  Xpath::CValueConverter converter(context);
-  CNumber a = converter.ToNumber(*left);
-  CNumber b = converter.ToNumber(*right);
-  return new Xpath::CNumberValue(Arithmetic(T::Kind, top->GetCode(), a, b));
+[[gnu::always_inline]] inline CNumber ArithmeticOf(const T* top, CContext* context) {
+  if (top->LeftIsLink()) return ChainNumber(top, context);
+  CNumber a = NumberOf(top->LeftSite(), top->GetLeft().Get(), context);
+  return Arithmetic(T::Kind, top->GetCode(), a, NumberOf(top->RightSite(), top->GetRight().Get(), context));
+}
+
+[[gnu::noinline]] CNumber ArithmeticNumber(const CBinaryExpr* top, CContext* context) {
+  if (top->GetKind() == CExpr::EKind::Additive) return ArithmeticOf(static_cast<const CAdditiveExpr*>(top), context);
+  return ArithmeticOf(static_cast<const CMultiplicativeExpr*>(top), context);
 }
 
 // Operands kept for the whole evaluation are compared through the
@@ -74,6 +82,8 @@ XInterface<CValue> EvaluateComparison(const T* top, CContext* context) {
   if (!top->LeftIsLink()) {
     XInterface<CValue> left = top->LeftSite().Evaluate(top->GetLeft().Get(), context, leftKept);
     XInterface<CValue> right = top->RightSite().Evaluate(top->GetRight().Get(), context, rightKept);
+    if (left->GetType() == CValue::NumberType && right->GetType() == CValue::NumberType)
+      return BooleanValue(CompareNumbers(top->GetCode(), left->GetNumber(), right->GetNumber()));
     return BooleanValue(CompareValues(context, top->GetCode(), *left, *right,
                                                   context->GetEvaluationCache(), leftKept, rightKept));
   }
@@ -229,10 +239,15 @@ XInterface<CValue> CRelationalExpr::Evaluate(CContext* context) const {
   return EvaluateComparison(this, context);
 }
 
-XInterface<CValue> CAdditiveExpr::Evaluate(CContext* context) const { return EvaluateArithmetic(this, context); }
+// The number is worked out before the value is made for it.
+XInterface<CValue> CAdditiveExpr::Evaluate(CContext* context) const {
+  CNumber n = ArithmeticOf(this, context);
+  return new Xpath::CNumberValue(n);
+}
 
 XInterface<CValue> CMultiplicativeExpr::Evaluate(CContext* context) const {
-  return EvaluateArithmetic(this, context);
+  CNumber n = ArithmeticOf(this, context);
+  return new Xpath::CNumberValue(n);
 }
 
 XInterface<CValue> CUnaryExpr::Evaluate(CContext* context) const {
@@ -243,8 +258,7 @@ XInterface<CValue> CUnaryExpr::Evaluate(CContext* context) const {
     ++count;
     innermost = inner;
   }
-  XInterface<CValue> value = innermost->m_site.Evaluate(innermost->m_operand.Get(), context);
-  CNumber n = Xpath::CValueConverter(context).ToNumber(*value);
+  CNumber n = NumberOf(innermost->m_site, innermost->m_operand.Get(), context);
   for (size_t i = 0; i < count; ++i) n = -n;
   return new Xpath::CNumberValue(n);
 }

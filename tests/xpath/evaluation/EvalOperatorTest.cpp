@@ -73,6 +73,51 @@ TEST_F(EvalOperators, OrAndShortCircuitButOtherOperatorsEvaluateBothSides) {
   EXPECT_EQ(Eval(u"$undefined + $p:x"), "error 14");
 }
 
+// Arithmetic inside arithmetic, and comparisons of numbers, give what the
+// same operators give one at a time: signed zeros, NaN and infinities pass
+// through every level, operands of every type are converted, and an error
+// inside an operand is the expression's error.
+TEST_F(EvalOperators, NestedArithmeticAndNumberComparisons) {
+  m_host.Variables().Bind(u"", u"i", XpathTest::Number(7));
+  m_host.Variables().Bind(u"", u"three", XpathTest::String(u"3"));
+  m_host.Variables().Bind(u"", u"nan", XpathTest::Number(Xpath::CNumber::NaN().GetValue()));
+  struct Case {
+    const char16_t* text;
+    const char* expected;
+  } cases[] = {
+      {u"$i + $i * 2", "number 21"},
+      {u"($i - 1) * ($i mod 4)", "number 18"},
+      {u"$i mod 10 + $i div 2", "number 10.5"},
+      {u"1 div (0 * -1)", "number -Infinity"},
+      {u"1 div (-0 + 0)", "number Infinity"},
+      {u"1 div -(0 * 1)", "number -Infinity"},
+      {u"1 div (0 - 0 * -1)", "number Infinity"},
+      {u"(1 div 0) * 0 + 1", "number NaN"},
+      {u"-(1 div 0 - 1) * 2", "number -Infinity"},
+      {u"$three * 2 + '1'", "number 7"},
+      {u"(//n[1] + 1) * //n[2]", "number 4"},
+      {u"(1 < 2) * 3 + (2 = 1)", "number 3"},
+      {u"//s * 2 + 1", "number NaN"},
+      {u"0.1 * 3 - 0.3", "number 0"},
+      {u"$i > 0", "boolean true"},
+      {u"$i < $i * 2", "boolean true"},
+      {u"$i - 7 >= -0", "boolean true"},
+      {u"-0 = 0", "boolean true"},
+      {u"$nan < 1", "boolean false"},
+      {u"$nan >= $nan", "boolean false"},
+      {u"$nan = $nan", "boolean false"},
+      {u"$nan != $nan", "boolean true"},
+      {u"1 div 0 > 1e308", "error 3"},
+      {u"1 div 0 > 99999999999999999999", "boolean true"},
+      {u"$three > 2", "boolean true"},
+      {u"$i = '7.0'", "boolean true"},
+      {u"1 + $undefined * 2", "error 14"},
+      {u"$undefined * 2 + $p:x", "error 14"},
+      {u"(1 + 2 * $undefined) > 0", "error 14"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Eval(c.text), c.expected) << Core::ToUtf8(c.text);
+}
+
 // Chains far longer than the nesting limit evaluate and release without
 // deep recursion.
 TEST_F(EvalOperators, LongOperatorChains) {
