@@ -155,11 +155,16 @@ KELTO_CORE_FUNCTION(CConcatFunction) {
   // The texts made for arguments that are not strings lie one after another
   // in made; their views are taken once it no longer grows.
   constexpr size_t kMade = ~size_t(0);
-  Core::StringView inlineViews[kInline];
+  // Left unset until each is written: set all at once, they cost a call more
+  // than the call itself.
+  union CInline {
+    CInline() {}
+    Core::StringView views[kInline];
+  } inlineViews;
   size_t inlineAt[kInline];
   std::vector<Core::StringView> moreViews;
   std::vector<size_t> moreAt;
-  Core::StringView* views = inlineViews;
+  Core::StringView* views = inlineViews.views;
   size_t* at = inlineAt;
   if (count > kInline) {
     moreViews.resize(count);
