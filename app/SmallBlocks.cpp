@@ -45,18 +45,21 @@ constexpr size_t kRange = size_t(1) << 36;
   return reinterpret_cast<char*>(start);
 }
 
-std::atomic<char*> g_range{nullptr};
+// The range's address once asked; kNoRange when it could not be reserved.
+constexpr uintptr_t kNoRange = 1;
+std::atomic<uintptr_t> g_range{0};
 
 [[gnu::noinline]] char* ReserveOnce() {
   static char* const base = Reserve();
-  g_range.store(base, std::memory_order_relaxed);
+  g_range.store(base ? reinterpret_cast<uintptr_t>(base) : kNoRange, std::memory_order_relaxed);
   return base;
 }
 
 // The reserved range, null when it could not be reserved.
 inline char* Range() {
-  char* base = g_range.load(std::memory_order_relaxed);
-  return base ? base : ReserveOnce();
+  uintptr_t range = g_range.load(std::memory_order_relaxed);
+  if (range > kNoRange) return reinterpret_cast<char*>(range);
+  return range == kNoRange ? nullptr : ReserveOnce();
 }
 
 std::atomic<size_t> g_nextSlab{0};
