@@ -26,7 +26,7 @@ using Xpath::CXpathException;
 
 namespace {
 
-XInterface<CValue> Number(CNumber n) { return new Xpath::CNumberValue(n); }
+XInterface<CValue> Number(CNumber n) { return Xpath::CNumberValue::Of(n); }
 XInterface<CValue> Boolean(bool b) { return BooleanValue(b); }
 XInterface<CValue> MakeString(Core::String s) { return new Xpath::CStringValue(std::move(s)); }
 

@@ -68,6 +68,9 @@ private:
 class CNumberValue : public CValue {
 public:
   explicit CNumberValue(CNumber value) : m_value(value) {}
+  // A value of the number. Small whole numbers, counters and positions
+  // mostly, share one value each, made when first asked for and kept.
+  static Core::XInterface<CValue> Of(CNumber value);
 
   int32_t GetType() const override { return NumberType; }
   CNumber GetNumber() const override { return m_value; }

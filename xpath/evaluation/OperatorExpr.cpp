@@ -242,12 +242,12 @@ XInterface<CValue> CRelationalExpr::Evaluate(CContext* context) const {
 // The number is worked out before the value is made for it.
 XInterface<CValue> CAdditiveExpr::Evaluate(CContext* context) const {
   CNumber n = ArithmeticOf(this, context);
-  return new Xpath::CNumberValue(n);
+  return Xpath::CNumberValue::Of(n);
 }
 
 XInterface<CValue> CMultiplicativeExpr::Evaluate(CContext* context) const {
   CNumber n = ArithmeticOf(this, context);
-  return new Xpath::CNumberValue(n);
+  return Xpath::CNumberValue::Of(n);
 }
 
 XInterface<CValue> CUnaryExpr::Evaluate(CContext* context) const {
@@ -260,7 +260,7 @@ XInterface<CValue> CUnaryExpr::Evaluate(CContext* context) const {
   }
   CNumber n = NumberOf(innermost->m_site, innermost->m_operand.Get(), context);
   for (size_t i = 0; i < count; ++i) n = -n;
-  return new Xpath::CNumberValue(n);
+  return Xpath::CNumberValue::Of(n);
 }
 
 } // namespace XpathPrivate
