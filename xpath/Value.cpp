@@ -15,11 +15,11 @@ constexpr size_t kShortestShared = 128;
 } // namespace
 
 Core::XInterface<CValue> CNumberValue::Of(CNumber value) {
-  constexpr size_t kShared = 1024;
+  constexpr int32_t kShared = 1024;
   double v = value.GetValue();
-  if (!(v >= 0.0 && v < double(kShared)) || std::signbit(v)) return new CNumberValue(value);
-  auto k = static_cast<size_t>(v);
-  if (static_cast<double>(k) != v) return new CNumberValue(value);
+  if (!(v >= 0.0 && v < kShared)) return new CNumberValue(value);
+  auto k = static_cast<int32_t>(v);
+  if (static_cast<double>(k) != v || std::signbit(v)) return new CNumberValue(value);
   // Values are counted without locks: like the values true and false, these
   // serve one evaluating thread.
   static CValue* shared[kShared];
