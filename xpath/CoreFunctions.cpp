@@ -3,6 +3,7 @@
 // (error 17); the bodies convert the others by the XPath rules.
 #include <algorithm>
 #include <limits>
+#include <new>
 #include <vector>
 
 #include "core/StringHelpers.h"
@@ -26,7 +27,7 @@ using Xpath::CXpathException;
 
 namespace {
 
-XInterface<CValue> Number(CNumber n) { return new Xpath::CNumberValue(n); }
+XInterface<CValue> Number(CNumber n) { return Xpath::CNumberValue::Of(n); }
 XInterface<CValue> Boolean(bool b) { return BooleanValue(b); }
 XInterface<CValue> MakeString(Core::String s) { return new Xpath::CStringValue(std::move(s)); }
 
@@ -155,16 +156,13 @@ KELTO_CORE_FUNCTION(CConcatFunction) {
   // The texts made for arguments that are not strings lie one after another
   // in made; their views are taken once it no longer grows.
   constexpr size_t kMade = ~size_t(0);
-  // Left unset until each is written: set all at once, they cost a call more
-  // than the call itself.
-  union CInline {
-    CInline() {}
-    Core::StringView views[kInline];
-  } inlineViews;
+  // The room for the views is left unset, as the offsets are: setting eight
+  // views costs more than a short concat().
+  alignas(Core::StringView) unsigned char inlineViews[kInline * sizeof(Core::StringView)];
   size_t inlineAt[kInline];
   std::vector<Core::StringView> moreViews;
   std::vector<size_t> moreAt;
-  Core::StringView* views = inlineViews.views;
+  auto* views = reinterpret_cast<Core::StringView*>(inlineViews);
   size_t* at = inlineAt;
   if (count > kInline) {
     moreViews.resize(count);
@@ -174,7 +172,7 @@ KELTO_CORE_FUNCTION(CConcatFunction) {
   }
   Core::String made, scratch;
   for (size_t i = 0; i < count; ++i) {
-    views[i] = converter.ToStringView(*arguments[i], scratch);
+    new (views + i) Core::StringView(converter.ToStringView(*arguments[i], scratch));
     at[i] = kMade;
     if (views[i].data() == scratch.data() && !views[i].empty()) {
       at[i] = made.size();

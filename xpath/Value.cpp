@@ -1,6 +1,7 @@
 #include "xpath/Value.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace Xpath {
@@ -13,6 +14,22 @@ constexpr size_t kShortestShared = 128;
 
 } // namespace
 
+Core::XInterface<CValue> CNumberValue::Of(CNumber value) {
+  constexpr int32_t kShared = 1024;
+  double v = value.GetValue();
+  if (!(v >= 0.0 && v < kShared)) return new CNumberValue(value);
+  auto k = static_cast<int32_t>(v);
+  if (static_cast<double>(k) != v || std::signbit(v)) return new CNumberValue(value);
+  // Values are counted without locks: like the values true and false, these
+  // serve one evaluating thread.
+  static CValue* shared[kShared];
+  if (!shared[k]) {
+    shared[k] = new CNumberValue(value);
+    shared[k]->AddRef();
+  }
+  return shared[k];
+}
+
 Core::XInterface<CValue> CStringValue::Join(Core::StringView text, const Core::StringView* parts, size_t count) {
   size_t length = text.size();
   for (size_t i = 0; i < count; ++i) length += parts[i].size();
@@ -24,7 +41,7 @@ Core::XInterface<CValue> CStringValue::Join(Core::StringView text, const Core::S
     return new CStringValue(std::move(joined));
   }
   void* memory = ::operator new(sizeof(CStringValue) + length * sizeof(char16_t));
-  auto* value = new (memory) CStringValue(CInline{}, length);
+  auto* value = ::new (memory) CStringValue(CInline{}, length);
   char16_t* out = std::copy(text.begin(), text.end(), reinterpret_cast<char16_t*>(value + 1));
   for (size_t i = 0; i < count; ++i) out = std::copy(parts[i].begin(), parts[i].end(), out);
   return value;
@@ -65,12 +82,10 @@ Core::XInterface<CValue> CStringValue::Part(size_t offset, size_t length) const 
   Core::StringView text = GetText();
   if (offset == 0 && length == text.size()) return const_cast<CStringValue*>(this);
   size_t kept = m_shared ? m_shared->text.capacity() : m_value.capacity();
-  if (length < kShortestShared || length < kept / 2) {
-    return Join(text.substr(offset, length));
-  }
-  // Only a long text is long enough to share from, and it lies on the heap:
-  // moving it into a buffer leaves it where it is, and views taken before
-  // stay valid.
+  if (length < kShortestShared || length < kept / 2) return Join(text.substr(offset, length));
+  // A part this long comes from a long text, which lies in a buffer or on
+  // the heap: moving it into a buffer leaves it where it is, and views taken
+  // before stay valid.
   if (!m_shared) {
     m_shared = new CStringBuffer;
     m_shared->text = std::move(m_value);

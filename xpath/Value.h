@@ -68,6 +68,9 @@ private:
 class CNumberValue : public CValue {
 public:
   explicit CNumberValue(CNumber value) : m_value(value) {}
+  // A value of the number. Small whole numbers, counters and positions
+  // mostly, share one value each, made when first asked for and kept.
+  static Core::XInterface<CValue> Of(CNumber value);
 
   int32_t GetType() const override { return NumberType; }
   CNumber GetNumber() const override { return m_value; }
@@ -87,13 +90,16 @@ public:
 
 class CStringValue : public CValue {
 public:
-  explicit CStringValue(Core::String value) : m_value(std::move(value)), m_text(m_value.data()), m_length(m_value.size()) {}
+  explicit CStringValue(Core::String value)
+      : m_value(std::move(value)), m_text(m_value.data()), m_length(m_value.size()) {}
   // The length units of the buffer from offset.
   CStringValue(CStringBuffer* buffer, size_t offset, size_t length)
       : m_shared(buffer), m_text(buffer->text.data() + offset), m_length(length) {}
-  // The text may lie in the value itself.
+  // The text may lie in the value itself: no copies, and a deletion that
+  // does not take the size of the class for the size of the allocation.
   CStringValue(const CStringValue&) = delete;
   CStringValue& operator=(const CStringValue&) = delete;
+  static void* operator new(size_t size) { return ::operator new(size); }
   static void operator delete(void* p) { ::operator delete(p); }
 
   // The text followed by the parts in a new value. A short text lies in the

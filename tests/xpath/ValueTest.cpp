@@ -137,7 +137,8 @@ TEST(Value, JoinedStringsOfEveryLength) {
     EXPECT_EQ(joined->GetString(), text) << length;
     EXPECT_EQ(Xpath::CStringValue::Join(text)->GetString(), text) << length;
     auto& value = static_cast<const Xpath::CStringValue&>(*joined);
-    Core::XInterface<Xpath::CValue> front = value.Part(0, length / 2), back = value.Part(length / 2, length - length / 2);
+    Core::XInterface<Xpath::CValue> front = value.Part(0, length / 2);
+    Core::XInterface<Xpath::CValue> back = value.Part(length / 2, length - length / 2);
     Core::XInterface<Xpath::CValue> self = value.Append(rest, 2), twice = Append(self, TextOf(self));
     Core::XInterface<Xpath::CValue> thrice = Append(twice, u"!");
     EXPECT_EQ(TextOf(front), text.substr(0, length / 2)) << length;

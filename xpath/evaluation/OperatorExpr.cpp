@@ -54,8 +54,10 @@ template <class T>
   std::vector<const T*> chain;
   const CExpr* leftmost = CollectChain(top, chain);
   CNumber a = NumberOf(chain.back()->LeftSite(), leftmost, context);
-  for (size_t i = chain.size(); i-- > 0;)
-    a = Arithmetic(T::Kind, chain[i]->GetCode(), a, NumberOf(chain[i]->RightSite(), chain[i]->GetRight().Get(), context));
+  for (size_t i = chain.size(); i-- > 0;) {
+    CNumber b = NumberOf(chain[i]->RightSite(), chain[i]->GetRight().Get(), context);
+    a = Arithmetic(T::Kind, chain[i]->GetCode(), a, b);
+  }
   return a;
 }
 
@@ -239,15 +241,12 @@ XInterface<CValue> CRelationalExpr::Evaluate(CContext* context) const {
   return EvaluateComparison(this, context);
 }
 
-// The number is worked out before the value is made for it.
 XInterface<CValue> CAdditiveExpr::Evaluate(CContext* context) const {
-  CNumber n = ArithmeticOf(this, context);
-  return new Xpath::CNumberValue(n);
+  return Xpath::CNumberValue::Of(ArithmeticOf(this, context));
 }
 
 XInterface<CValue> CMultiplicativeExpr::Evaluate(CContext* context) const {
-  CNumber n = ArithmeticOf(this, context);
-  return new Xpath::CNumberValue(n);
+  return Xpath::CNumberValue::Of(ArithmeticOf(this, context));
 }
 
 XInterface<CValue> CUnaryExpr::Evaluate(CContext* context) const {
@@ -260,7 +259,7 @@ XInterface<CValue> CUnaryExpr::Evaluate(CContext* context) const {
   }
   CNumber n = NumberOf(innermost->m_site, innermost->m_operand.Get(), context);
   for (size_t i = 0; i < count; ++i) n = -n;
-  return new Xpath::CNumberValue(n);
+  return Xpath::CNumberValue::Of(n);
 }
 
 } // namespace XpathPrivate
