@@ -1,7 +1,6 @@
 #include "xpath/Value.h"
 
 #include <algorithm>
-#include <cmath>
 #include <new>
 
 namespace Xpath {
@@ -14,21 +13,7 @@ constexpr size_t kShortestShared = 128;
 
 } // namespace
 
-Core::XInterface<CValue> CNumberValue::Of(CNumber value) {
-  constexpr int32_t kShared = 1024;
-  double v = value.GetValue();
-  if (!(v >= 0.0 && v < kShared)) return new CNumberValue(value);
-  auto k = static_cast<int32_t>(v);
-  if (static_cast<double>(k) != v || std::signbit(v)) return new CNumberValue(value);
-  // Values are counted without locks: like the values true and false, these
-  // serve one evaluating thread.
-  static CValue* shared[kShared];
-  if (!shared[k]) {
-    shared[k] = new CNumberValue(value);
-    shared[k]->AddRef();
-  }
-  return shared[k];
-}
+Core::XInterface<CValue> CNumberValue::Of(CNumber value) { return new CNumberValue(value); }
 
 Core::XInterface<CValue> CStringValue::Join(Core::StringView text, const Core::StringView* parts, size_t count) {
   size_t length = text.size();

@@ -68,8 +68,8 @@ private:
 class CNumberValue : public CValue {
 public:
   explicit CNumberValue(CNumber value) : m_value(value) {}
-  // A value of the number. Small whole numbers, counters and positions
-  // mostly, share one value each, made when first asked for and kept.
+  // A new value of the number, made out of line: arithmetic nests once per
+  // link of a chain of globals, and its frames stay as small as they were.
   static Core::XInterface<CValue> Of(CNumber value);
 
   int32_t GetType() const override { return NumberType; }
