@@ -13,24 +13,25 @@ const CTemplateIndex::CList* CKeyRuleSets::Find(const CTemplateIndex::CKeyRules&
   if (!root) return &rules.all;
   CSet* set = m_last;
   if (!set || m_lastRules != &rules || m_lastDocument != root) {
-    set = &Make(rules, Dom::XNode(const_cast<Dom::CNode*>(root)), dataSet);
+    Dom::XNode document(const_cast<Dom::CNode*>(root));
+    // A document without tables: every rule may match.
+    if (!dataSet.HasDocument(document)) return &rules.all;
+    set = &Make(rules, document, dataSet);
     m_lastRules = &rules;
     m_lastDocument = root;
     m_last = set;
   }
-  if (!set->indexed) return &rules.all;
   auto found = set->byNode.find(node);
   return found == set->byNode.end() ? nullptr : &found->second;
 }
 
 CKeyRuleSets::CSet& CKeyRuleSets::Make(const CTemplateIndex::CKeyRules& rules, const Dom::XNode& document,
                                        Xslt::CDataSet& dataSet) {
+  if (m_sets.size() >= m_nextCheck) LetRemovedDocumentsGo(dataSet);
   auto [it, added] = m_sets.try_emplace({&rules, document.Get()});
   CSet& set = it->second;
   if (!added) return set;
   set.document = document;
-  set.indexed = dataSet.HasDocument(document);
-  if (!set.indexed) return set;
   for (const auto& [value, entries] : rules.values) {
     Core::XInterface<Xpath::CNodeSet> nodes = dataSet.GetKeyNodes(document, rules.namespaceUri, rules.localName, value);
     for (auto i = nodes->CreateIterator(); Dom::XNode node = i->GetNode(); i->Next()) {
@@ -43,6 +44,12 @@ CKeyRuleSets::CSet& CKeyRuleSets::Make(const CTemplateIndex::CKeyRules& rules, c
     list.erase(std::unique(list.begin(), list.end()), list.end());
   }
   return set;
+}
+
+void CKeyRuleSets::LetRemovedDocumentsGo(Xslt::CDataSet& dataSet) {
+  std::erase_if(m_sets, [&](const auto& entry) { return !dataSet.HasDocument(entry.second.document); });
+  m_last = nullptr;
+  m_nextCheck = std::max<size_t>(16, 2 * m_sets.size());
 }
 
 } // namespace XsltPrivate

@@ -8,6 +8,7 @@
 #include "xpath/NodeSet.h"
 #include "xslt/plan/KeyPlan.h"
 #include "xslt/run/data/DataSet.h"
+#include "xslt/run/data/KeyRuleSets.h"
 #include "xslt/run/data/DoctypeSet.h"
 #include "xslt/processor/BasicXsltImplementation.h"
 
@@ -274,6 +275,38 @@ TEST_F(DataSet, KeyNodeSetsOutliveTheirDocumentsRemoval) {
     EXPECT_EQ(data->GetKeyNodes(document, u"", u"k", u"1")->GetCount(), 0);
   }
   EXPECT_EQ(Names(nodes.Get()), "a b");
+}
+
+// The rules a node is found under by key() patterns are kept per document
+// while the document stays in the data set: a run that reads one document
+// after another keeps the rules of the few it still holds, not of every one,
+// and none of a document the data set never had.
+TEST_F(DataSet, KeyRulesLetRemovedDocumentsGo) {
+  AddKey(u"", u"k", AttributeKey(u"v").Get());
+  XsltPrivate::CTemplateIndex::CKeyRules rules;
+  rules.localName = u"k";
+  rules.values.push_back({u"1", {0}});
+  rules.all = {0};
+  XsltPrivate::CKeyRuleSets sets;
+  std::vector<Dom::XNode> removed;
+  for (int i = 0; i < 200; ++i) {
+    Dom::XNode document = Parse(u"<r><a v='1'/><b v='2'/></r>");
+    const Dom::CNode* a = document->FirstChild()->FirstChild();
+    const XsltPrivate::CTemplateIndex::CList* found = sets.Find(rules, a, *data);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(*found, XsltPrivate::CTemplateIndex::CList{0});
+    EXPECT_FALSE(sets.Find(rules, a->NextSibling(), *data));
+    EXPECT_EQ(data->RemoveDocument(document), 0);
+    removed.push_back(document);
+  }
+  Dom::XNode outside = ProcessorTest::ParseText(factory, u"<r><a v='1'/></r>");
+  EXPECT_EQ(sets.Find(rules, outside->FirstChild(), *data), &rules.all);
+  // The uses of a document node beyond the test's own.
+  auto uses = [](const Dom::XNode& node) { return static_cast<const Dom::CCountedNode*>(node.Get())->useCount; };
+  EXPECT_EQ(uses(outside), 1);
+  int held = 0;
+  for (const Dom::XNode& document : removed) held += uses(document) > 1;
+  EXPECT_LE(held, 32);
 }
 
 TEST_F(DataSet, DeepDocumentsAreIndexed) {
