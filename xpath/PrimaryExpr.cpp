@@ -118,22 +118,24 @@ XInterface<CValue> CFunctionCallExpr::EvaluateInList(CContext* context) const {
     EvaluateArguments(context, arguments.list);
     return m_core->Call(context, arguments.list);
   }
+  XInterface<Xpath::CFunction> function = LibraryFunction(context, library);
+  EvaluateArguments(context, arguments.list);
+  return function->Evaluate(context, arguments.list);
+}
+
+XInterface<Xpath::CFunction> CFunctionCallExpr::LibraryFunction(CContext* context,
+                                                               Xpath::CFunctionLibrary* library) const {
   Core::String uri = NamespaceOf(context, m_prefix);
   XInterface<Xpath::CFunction> function;
   if (library) function = library->GetFunction(uri, m_localName);
   if (!function) throw CXpathException(CXpathException::FunctionNotFound, m_prefix, m_localName, uri);
-  EvaluateArguments(context, arguments.list);
-  return function->Evaluate(context, arguments.list);
+  return function;
 }
 
 XInterface<CValue> CFunctionCallExpr::Call(CContext* context, const Xpath::CArgumentList& arguments) const {
   Xpath::CFunctionLibrary* library = context->GetFunctionLibrary();
   if (m_core && (!library || library->AnswersCoreNames())) return m_core->Call(context, arguments);
-  Core::String uri = NamespaceOf(context, m_prefix);
-  XInterface<Xpath::CFunction> function;
-  if (library) function = library->GetFunction(uri, m_localName);
-  if (!function) throw CXpathException(CXpathException::FunctionNotFound, m_prefix, m_localName, uri);
-  return function->Evaluate(context, arguments);
+  return LibraryFunction(context, library)->Evaluate(context, arguments);
 }
 
 void CFunctionCallExpr::EvaluateArguments(CContext* context, Xpath::CArgumentList& arguments) const {

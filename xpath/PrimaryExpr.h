@@ -88,6 +88,11 @@ private:
   // The call with its arguments' values in a list: a host's function, and a
   // core call of more arguments than a frame holds.
   [[gnu::noinline]] Core::XInterface<Xpath::CValue> EvaluateInList(Xpath::CContext* context) const;
+  // The library's function of the name; FunctionNotFound when it has none.
+  // Out of line, so that no string or exception stands on the frame of a
+  // call whose arguments nest further calls.
+  [[gnu::noinline]] Core::XInterface<Xpath::CFunction> LibraryFunction(Xpath::CContext* context,
+                                                                      Xpath::CFunctionLibrary* library) const;
   // Appends the arguments' values to an empty list.
   void EvaluateArguments(Xpath::CContext* context, Xpath::CArgumentList& arguments) const;
 
