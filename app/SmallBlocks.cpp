@@ -118,7 +118,8 @@ bool NewSlab(CLists& lists, size_t c, char* base) {
 // Most blocks are ones given back before: their free lists hold only blocks
 // of the range, so the range need not be asked for them.
 inline void* Allocate(size_t size) {
-  size_t c = size <= kGranule ? 1 : (size + kGranule - 1) / kGranule;
+  // Without overflow for the largest sizes, which go to malloc and fail there.
+  size_t c = size <= kGranule ? 1 : (size - 1) / kGranule + 1;
   if (c <= kClasses) {
     CLists& lists = t_lists;
     if (void* p = lists.free[c]) {

@@ -60,7 +60,8 @@ private:
   Core::XInterface<CVariableBinding> m_head;
   // Where each pushed scope began: links of the chain from m_head.
   std::vector<CVariableBinding*> m_scopeStarts;
-  // The snapshot of m_head, made on request and dropped when m_head moves.
+  // The snapshot of m_head, made on request. When m_head moves it is pointed
+  // again if the table alone holds it, else dropped.
   Core::XInterface<CVariableSnapshot> m_snapshot;
   // Links of ended scopes that nothing else held, without name or value,
   // chained through their own next.

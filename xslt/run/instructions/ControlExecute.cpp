@@ -54,9 +54,9 @@ namespace {
 // Runs a branch of a choice. A branch that binds has a child of its own, the
 // one kept from the last time: a recursion through a choice keeps its
 // contexts from one descent to the next. Any other runs in the choice's
-// context, moved to it for good: nothing it runs binds there, the documents
-// it loads end with the choice a moment later, and nothing runs in that
-// context after the choice.
+// context, moved to it: nothing it runs binds there, and the documents it
+// loads end with that context. The choice's own child ends after it; a
+// list's context that ran the choice as its lone instruction is moved back.
 template <class Branch, class Run>
 bool RunBranch(CContext& context, Branch* branch, Run run) {
   if (!branch->BindsLocally()) {

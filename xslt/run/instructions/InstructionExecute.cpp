@@ -1,4 +1,5 @@
 #include <array>
+#include <cassert>
 
 #include "core/Interface.h"
 #include "core/WorkBudget.h"
@@ -61,8 +62,9 @@ constexpr auto kExecute = [] {
   return table;
 }();
 
-// The kinds that run no content in their own context and bind nothing
-// there: their child needs no scope of the variable table.
+// The kinds that bind nothing in their own context (a choice's branches
+// that bind have children of their own): their child needs no scope of the
+// variable table, and a lone one needs no child at all.
 constexpr bool BindsInItsContext(EInstructionKind kind) {
   switch (kind) {
   case EInstructionKind::ApplyTemplates:
@@ -87,11 +89,12 @@ void ExecuteInstruction(CInstruction& instruction, CContext& context) {
 
 void ExecuteInstructions(const CContentList& content, CContext& context) {
   // A lone instruction that binds nothing runs in the context of its list,
-  // moved to it: the context ends with the list, so a scope of the
-  // instruction's own would hold nothing more. Not where the context keeps
-  // its documents past its end: the instruction's would go with them.
-  if (content.GetSize() == 1 && !BindsInItsContext(content[0]->GetKind()) &&
-      !(context.GetFlags() & (CContext::DocumentsForEnclosingScope | CContext::DocumentsForRun))) {
+  // moved to it and back: the context ends with the list, so a scope of the
+  // instruction's own would hold nothing more. Contexts that keep their
+  // documents past their end run no content lists themselves (a fragment's
+  // content runs in a child of its own), so none is kept longer.
+  if (content.GetSize() == 1 && !BindsInItsContext(content[0]->GetKind())) {
+    assert(!(context.GetFlags() & (CContext::DocumentsForEnclosingScope | CContext::DocumentsForRun)));
     CInstruction* instruction = content[0].Get();
     Core::SpendWork(Core::kCallWork);
     CContextChildren::CMoveBack back(context);
