@@ -27,7 +27,11 @@ const CTemplateIndex::CList* CKeyRuleSets::Find(const CTemplateIndex::CKeyRules&
 
 CKeyRuleSets::CSet& CKeyRuleSets::Make(const CTemplateIndex::CKeyRules& rules, const Dom::XNode& document,
                                        Xslt::CDataSet& dataSet) {
-  if (m_sets.size() >= m_nextCheck) LetRemovedDocumentsGo(dataSet);
+  if (m_sets.size() >= m_nextCheck) {
+    std::erase_if(m_sets, [&](const auto& entry) { return !dataSet.HasDocument(entry.second.document); });
+    m_last = nullptr;
+    m_nextCheck = std::max<size_t>(16, 2 * m_sets.size());
+  }
   auto [it, added] = m_sets.try_emplace({&rules, document.Get()});
   CSet& set = it->second;
   if (!added) return set;
@@ -44,12 +48,6 @@ CKeyRuleSets::CSet& CKeyRuleSets::Make(const CTemplateIndex::CKeyRules& rules, c
     list.erase(std::unique(list.begin(), list.end()), list.end());
   }
   return set;
-}
-
-void CKeyRuleSets::LetRemovedDocumentsGo(Xslt::CDataSet& dataSet) {
-  std::erase_if(m_sets, [&](const auto& entry) { return !dataSet.HasDocument(entry.second.document); });
-  m_last = nullptr;
-  m_nextCheck = std::max<size_t>(16, 2 * m_sets.size());
 }
 
 } // namespace XsltPrivate

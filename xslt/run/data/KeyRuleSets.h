@@ -32,12 +32,11 @@ private:
     std::unordered_map<const Dom::CNode*, CTemplateIndex::CList> byNode;
   };
   CSet& Make(const CTemplateIndex::CKeyRules& rules, const Dom::XNode& document, Xslt::CDataSet& dataSet);
-  // Drops the sets of documents the data set no longer has, each time the
-  // sets have doubled: a run that reads document after document keeps those
-  // it still reads.
-  void LetRemovedDocumentsGo(Xslt::CDataSet& dataSet);
 
   std::map<std::pair<const void*, const Dom::CNode*>, CSet> m_sets;
+  // Each time the sets have doubled, those of documents the data set no
+  // longer has go: a run that reads document after document keeps those it
+  // still reads.
   size_t m_nextCheck = 16;
   // The last one asked for: dispatch asks of one document at a time.
   const void* m_lastRules = nullptr;
