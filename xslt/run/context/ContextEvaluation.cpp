@@ -4,6 +4,7 @@
 #include "xpath/XpathException.h"
 #include "xslt/base/XsltException.h"
 #include "xslt/run/context/Context.h"
+#include "xslt/run/context/ContextChildren.h"
 #include "xslt/run/context/TopLevelContext.h"
 #include "xslt/run/context/VariableTable.h"
 #include "xslt/run/functions/XsltFunctionLibrary.h"
@@ -22,10 +23,12 @@ namespace {
 
 // A node set whose walk may raise an XPath error, as a context hands it out:
 // the error becomes fatal error 43 at the context that evaluated the
-// expression, wherever the set is walked later.
+// expression, and at the element it ran then, wherever the set is walked
+// later (the context may run another element by then).
 class CGuardedNodeSet final : public Xpath::CNodeSet {
 public:
-  CGuardedNodeSet(Xpath::CNodeSet* inner, CContext* context) : m_inner(inner), m_context(context) {}
+  CGuardedNodeSet(Xpath::CNodeSet* inner, CContext* context)
+      : m_inner(inner), m_context(context), m_element(context->GetCurrentStylesheetElement()) {}
 
   bool IsDocumentOrder() override { return m_inner->IsDocumentOrder(); }
   bool IsReverseOrder() override { return m_inner->IsReverseOrder(); }
@@ -49,12 +52,15 @@ public:
     } catch (const Xpath::CXpathException& error) {
       message = error.GetMessage();
     }
+    CContextChildren::CMoveBack back(*m_context);
+    CContextChildren::MoveTo(*m_context, m_element.Get());
     m_context->ThrowError(CXsltException::ExpressionEvaluationError, message);
   }
 
 private:
   Core::XInterface<Xpath::CNodeSet> m_inner;
   Core::XInterface<CContext> m_context;
+  Core::XInterface<CStylesheetElement> m_element;
 };
 
 class CGuardedIterator final : public Xpath::CIterator {
@@ -159,6 +165,8 @@ Core::XInterface<Xpath::CValue> CContext::EvaluateNext(const Xpath::CExpr* expr,
   // namespaces change under it.
   if (xpath && (xpath->GetUseCount() != 1 || xpath->GetNamespaceDeclarationSet() != GetNamespaceDeclarations()))
     GiveBackXpathContext(xpath);
+  // Its functions run at the element this context runs now.
+  if (xpath) static_cast<CXsltFunctionLibrary*>(xpath->GetFunctionLibrary())->SetContext(this);
   return EvaluateIn(expr, xpath);
 }
 
