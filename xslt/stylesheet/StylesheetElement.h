@@ -39,6 +39,11 @@ public:
   CNamespaceMap* GetNamespaceMap() const { return m_namespaceMap.Get(); }
   CNamespaceUriArray* GetExtensionNamespaces() const { return m_extensionNamespaces.Get(); }
   CNamespaceUriArray* GetExcludedNamespaces() const { return m_excludedNamespaces.Get(); }
+  // Whether the element binds in the context it runs in (a variable, a
+  // parameter, content whose own items declare one) or may change that
+  // context's state: such an element needs a context of its own. Decided as
+  // it is compiled; the run reads it in one place (RunElement).
+  bool BindsInItsContext() const { return m_bindsInItsContext; }
 
   // Compiles every child of the context's element into content: text,
   // instructions, extension elements and literal result elements.
@@ -51,12 +56,16 @@ public:
   static void CompileLeadingAndContent(CContentList& content, CStaticContext& context, Core::StringView leading,
                                        const std::function<void(CStaticContext&)>& compileLeading);
 
+protected:
+  void SetBindsInItsContext(bool binds) { m_bindsInItsContext = binds; }
+
 private:
   Core::String m_nodeName;
   Dom::CNodeIdentity m_nodeId{0, 0};
   Core::XInterface<CNamespaceMap> m_namespaceMap;
   Core::XInterface<CNamespaceUriArray> m_extensionNamespaces;
   Core::XInterface<CNamespaceUriArray> m_excludedNamespaces;
+  bool m_bindsInItsContext = true;
 };
 
 } // namespace XsltPrivate

@@ -27,7 +27,7 @@ void CTemplate::Compile(CStaticContext& context, CStylesheet* module) {
     param->Compile(paramContext);
     m_params.Append(param);
   });
-  m_bindsLocally = m_params.GetSize() != 0 || DeclaresVariable(m_content);
+  SetBindsInItsContext(m_params.GetSize() != 0 || DeclaresVariable(m_content));
 
   // A mode selects among rules that match.
   if (!m_match && (!m_name || m_mode)) context.ThrowError(Xslt::CXsltException::MissingAttribute, u"match");

@@ -30,9 +30,6 @@ public:
   const Core::XArray<Core::XInterface<CParam>>& GetParams() const { return m_params; }
   const CContentList& GetContent() const { return m_content; }
 
-  // Parameters, or a variable among its own items: its context needs a
-  // scope of the variables.
-  bool BindsLocally() const { return m_bindsLocally; }
   // No parameters and no content: instantiating it makes nothing.
   bool IsEmpty() const { return m_params.GetSize() == 0 && m_content.GetSize() == 0; }
 
@@ -45,7 +42,6 @@ private:
   Core::XInterface<CExpandedName> m_mode;
   Core::XArray<Core::XInterface<CParam>> m_params;
   CContentList m_content;
-  bool m_bindsLocally = false;
 };
 
 } // namespace XsltPrivate

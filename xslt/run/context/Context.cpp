@@ -32,12 +32,84 @@ namespace XsltPrivate {
 
 using Xslt::CXsltException;
 
+// ---- construction and scope -------------------------------------------
+
+CContext::CContext(CTopLevelContext* topLevel, COutputElementStack* output)
+    : m_flags(FreshVariableTable | OwnVariableScope),
+      m_topLevel(topLevel),
+      m_output(output),
+      m_element(topLevel->GetStylesheet()),
+      m_variables(new CVariableTable(topLevel->GetTopLevelVariableTable())) {
+  ++s_made;
+  BeginScope();
+}
+
+CContext::CContext(CContext& parent, CStylesheetElement* element, bool freshVariableTable, bool ownScope)
+    : m_flags((parent.m_flags & TextOnly) | (ownScope ? uint32_t(OwnVariableScope) : 0u) |
+              (freshVariableTable ? uint32_t(FreshVariableTable) : 0u)),
+      m_topLevel(parent.m_topLevel),
+      m_output(parent.m_output),
+      m_element(element),
+      m_iterator(parent.m_iterator),
+      m_variables(freshVariableTable ? new CVariableTable(parent.m_topLevel->GetTopLevelVariableTable())
+                                     : parent.m_variables.Get()),
+      m_template(parent.m_template),
+      m_enclosingDocuments(parent.m_documents ? parent.m_documents : parent.m_enclosingDocuments) {
+  ++s_made;
+  BeginScope();
+}
+
+CContext::CContext(CContext& parent, Xpath::CIterator* iterator)
+    : m_flags(parent.m_flags & TextOnly),
+      m_topLevel(parent.m_topLevel),
+      m_output(parent.m_output),
+      m_element(parent.m_element),
+      m_iterator(iterator),
+      m_variables(parent.m_variables),
+      m_template(parent.m_template),
+      m_enclosingDocuments(parent.m_documents ? parent.m_documents : parent.m_enclosingDocuments) {
+  ++s_made;
+  BeginScope();
+}
+
+CContext::CContext(CContext& parent, COutputElementStack* output)
+    : m_flags(parent.m_flags & TextOnly),
+      m_topLevel(parent.m_topLevel),
+      m_output(output),
+      m_element(parent.m_element),
+      m_iterator(parent.m_iterator),
+      m_variables(parent.m_variables),
+      m_template(parent.m_template),
+      m_enclosingDocuments(parent.m_documents ? parent.m_documents : parent.m_enclosingDocuments) {
+  ++s_made;
+  BeginScope();
+}
+
+CContext::~CContext() {
+  if (IsScopeOpen()) {
+    // The maker was unwound by an exception; that exception is the one that
+    // counts, so nothing is thrown from here.
+    try {
+      EndScope();
+    } catch (...) {
+    }
+  }
+  ReleaseKept();
+}
+
+void CContext::BeginScope() {
+  m_bindingPending = false;
+  if (m_flags & OwnVariableScope) m_variables->PushScope();
+  m_topLevel->OpenPackageScope((m_flags & FreshVariableTable) != 0);
+  m_flags |= ScopeOpen;
+}
+
+
 void CContext::EndScope() {
   if (!IsScopeOpen()) return;
-  // A child kept for reuse that still runs (its maker was unwound) is
-  // inner to this scope: it ends first.
-  if (m_childHolder && m_childHolder->IsScopeOpen()) m_childHolder = nullptr;
-  if (m_ruleHolder && m_ruleHolder->IsScopeOpen()) m_ruleHolder = nullptr;
+  // A rule's or a list's child kept for reuse that still runs (its maker
+  // was unwound) is inner to this scope: it ends first.
+  if (m_kept.rule && m_kept.rule->IsScopeOpen()) m_kept.rule = nullptr;
   m_flags &= ~ScopeOpen;
   // Every step runs whatever an earlier one threw; the first failure is
   // thrown at the end.

@@ -3,11 +3,21 @@
 //
 // The run-time context every compiled instruction executes in: the run's
 // tables (through the top-level context), the result-tree writer, the
-// stylesheet element whose code runs, the current node list, the local
-// variables and the current template rule. Through it an instruction
-// evaluates expressions, writes result events, binds variables, resolves
-// names and URIs and reports errors. Its children are made and kept by
-// CContextChildren, its documents loaded by CDocumentLoader.
+// stylesheet element it runs, the current node list, the local variables and
+// the current template rule. Through it an instruction evaluates
+// expressions, writes result events, binds variables, resolves names and
+// URIs and reports errors, all as the element it runs: prefixes resolve at
+// that element, and errors name it.
+//
+// A context runs one element at a time. An element that binds nothing in a
+// context may run in it for a while (CRunAs); any other runs in a child.
+// Which element runs where is decided in one place, RunElement
+// (run/instructions/Execute.h). A context keeps the ended children it made
+// last (for its instructions, its template bodies, and a built-in rule or a
+// node list) and makes them anew when nothing else holds them: a loop that
+// does the same work for each of its nodes, or a recursion that descends the
+// same way each time, makes its contexts once. Its documents are loaded by
+// CDocumentLoader.
 //
 // Each context is also a scope. It opens when the context is made (a scope of
 // the local variables for contexts that have their own, a scope of loaded
@@ -23,6 +33,8 @@
 // (lazy node sets) keep it through their function library. A child holds
 // uses of what it shares with its parent, never of the parent itself.
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/Array.h"
@@ -35,6 +47,7 @@
 #include "xpath/Number.h"
 #include "xpath/Value.h"
 #include "xslt/run/output/OutputEvents.h"
+#include "xslt/stylesheet/StylesheetElement.h"
 
 namespace Xslt {
 class CAvt;
@@ -50,14 +63,11 @@ class CInstruction;
 class CNamespaceMap;
 class COutputElementStack;
 class CResultTreeFragmentValue;
-class CStylesheetElement;
 class CTemplate;
 class CTopLevelContext;
 class CVariableTable;
 class CXsltFunctionLibrary;
 
-// The compiled children of an element (StylesheetElement.h).
-using CContentList = Core::XArray<Core::XInterface<CInstruction>>;
 using CExpandedNameList = std::vector<Core::XInterface<CExpandedName>>;
 
 class CContext : public TOutputEvents<CContext, Core::CInterface> {
@@ -134,6 +144,63 @@ public:
   COutputElementStack* GetOutputElementStack() const { return m_output.Get(); }
   CTopLevelContext* GetTopLevelContext() const { return m_topLevel.Get(); }
 
+  // The element it runs, and its children.
+
+  // Runs the context as another element while it lives, and as the one it
+  // ran before once it goes, also when unwound: what is evaluated and
+  // reported meanwhile is that element's. For an element that binds nothing
+  // in the context (RunElement), and for a value read later at the element
+  // it was selected at.
+  class CRunAs {
+  public:
+    CRunAs(CContext& context, CStylesheetElement* element) : m_context(context), m_before(context.m_element.Get()) {
+      context.Run(element);
+    }
+    ~CRunAs() { m_context.Run(m_before); }
+    CRunAs(const CRunAs&) = delete;
+    CRunAs& operator=(const CRunAs&) = delete;
+
+  private:
+    CContext& m_context;
+    CStylesheetElement* m_before;  // the stylesheet outlives its runs
+  };
+  // Runs body(child) in the child this context keeps for the elements it
+  // runs, made anew to run element (with a scope of the variable table of
+  // its own when ownScope), ends the child's scope and returns what body
+  // returns. Unwound, the child ends there, before this context.
+  template <class Body>
+  decltype(auto) RunInChild(CStylesheetElement* element, bool ownScope, Body&& body) {
+    return RunKept(m_kept.instruction, element, ownScope, false, body);
+  }
+  // The same for a template body, in a child with a variable table of its
+  // own, made anew with its table when the table binds nothing any more: a
+  // loop that instantiates a template for each of its nodes makes one
+  // context and one table, not one of each per node.
+  template <class Body>
+  void RunInTemplateChild(CStylesheetElement* element, bool ownScope, Body&& body) {
+    RunKept(m_kept.body, element, ownScope, true, body);
+  }
+  // The two contexts of a built-in rule: the child running element (the
+  // stylesheet), which binds nothing, and the child of that over the node's
+  // children; and the child over a node list selected from the tree. Each
+  // parent keeps the one it made last; its maker ends it.
+  Core::XInterface<CContext> RuleChild(CStylesheetElement* element);
+  Core::XInterface<CContext> ListChild(Xpath::CIterator* iterator);
+  // This context no longer keeps the child (one whose maker is unwound).
+  void ForgetRuleChild(CContext* child) {
+    if (m_kept.rule.Get() == child) m_kept.rule = nullptr;
+  }
+  // The ended child in holder made anew to run element, or a new one put
+  // there: a child kept apart from the ones this context keeps.
+  CContext& ChildIn(Core::XInterface<CContext>& holder, CStylesheetElement* element, bool ownScope = true) {
+    return KeptChild(holder, element, ownScope, false);
+  }
+  // How many contexts this thread has made, for tests that check a walk
+  // makes none per node.
+  static int64_t MadeOnThisThread() { return s_made; }
+  // Kept children looked at to learn whether a template's table is free.
+  static int64_t KeptLinksSeenOnThisThread() { return s_keptLinksSeen; }
+
   // Evaluation.
 
   // A new XPath context of this context: the current node list, the local
@@ -207,16 +274,56 @@ public:
 
 private:
   friend class TOutputEvents<CContext, Core::CInterface>;
-  friend class CContextChildren;
   friend class CDocumentLoader;
   template <class Call>
   void ForwardOutput(Call call);
   void BeginScope();
+  void Run(CStylesheetElement* element) {
+    if (m_element.Get() != element) m_element = element;
+  }
   // Evaluate in xpath, made here unless given, and left with the caller.
   Core::XInterface<Xpath::CValue> EvaluateIn(const Xpath::CExpr* expr, Core::XInterface<Xpath::CContext>& xpath);
   // The conversions of a value held, in the XPath context it was evaluated in.
   bool ToBoolean(const Xpath::CValue& value, Xpath::CContext* xpath);
   Core::String ToString(const Xpath::CValue& value, Xpath::CContext* xpath);
+
+  // The kept children (KeptChildren.cpp).
+
+  // Takes the child kept in slot, made anew (KeptChild), runs body in it,
+  // ends its scope and keeps it in slot again. While it runs the slot is
+  // empty: work this context runs meanwhile makes a child of its own.
+  template <class Body>
+  decltype(auto) RunKept(Core::XInterface<CContext>& slot, CStylesheetElement* element, bool ownScope,
+                         bool freshTable, Body& body) {
+    Core::XInterface<CContext> holder = std::move(slot);
+    CContext& child = KeptChild(holder, element, ownScope, freshTable);
+    if constexpr (std::is_void_v<std::invoke_result_t<Body&, CContext&>>) {
+      body(child);
+      child.EndScope();
+      slot = std::move(holder);
+    } else {
+      auto result = body(child);
+      child.EndScope();
+      slot = std::move(holder);
+      return result;
+    }
+  }
+  // The ended child in holder made anew for this parent, as the
+  // constructors make a child, when nothing else holds it (and, with a
+  // table of its own, that table binds nothing); otherwise a new one, put
+  // in holder.
+  CContext& KeptChild(Core::XInterface<CContext>& holder, CStylesheetElement* element, bool ownScope,
+                      bool freshTable);
+  void Renew(CContext& parent, uint32_t flags, CStylesheetElement* element, Xpath::CIterator* iterator,
+             bool shareVariables);
+  // The uses of the variable table that this context and the ended children
+  // it keeps (for its instructions, lists and rules, and theirs) hold: any
+  // other holds it beside them; -1 when the budget of links runs out first.
+  int32_t KeptTableUses() const;
+  int32_t KeptUsesOf(const CVariableTable* table, int32_t& budget) const;
+  bool KeepsChildren() const;
+  // Lets go of the kept children of a context that goes.
+  void ReleaseKept();
 
   uint32_t m_flags = 0;
   Core::XInterface<CTopLevelContext> m_topLevel;
@@ -229,11 +336,16 @@ private:
   // scope is the nearest one an ancestor had when this context was made.
   Core::XInterface<CDocumentScope> m_documents;
   Core::XInterface<CDocumentScope> m_enclosingDocuments;
-  // The ended children kept to be made anew (CContextChildren), here rather
-  // than in a loop's frame, which every level of a deep recursion repeats.
-  Core::XInterface<CContext> m_childHolder;        // TemplateChildFor
-  Core::XInterface<CContext> m_ruleHolder;         // RuleChildFor and ListChildFor
-  Core::XInterface<CContext> m_instructionHolder;  // TakeInstructionChild
+  // The ended children kept to be made anew, here rather than in a loop's
+  // frame, which every level of a deep recursion repeats.
+  struct CKeptChildren {
+    Core::XInterface<CContext> instruction;
+    Core::XInterface<CContext> body;
+    Core::XInterface<CContext> rule;  // a built-in rule's or a node list's
+  };
+  CKeptChildren m_kept;
+  static thread_local int64_t s_made;
+  static thread_local int64_t s_keptLinksSeen;
   static thread_local int64_t s_xpathMade;
   bool m_bindingPending = false;
   Core::XInterface<CExpandedName> m_pendingName;

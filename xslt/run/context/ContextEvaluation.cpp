@@ -4,7 +4,6 @@
 #include "xpath/XpathException.h"
 #include "xslt/base/XsltException.h"
 #include "xslt/run/context/Context.h"
-#include "xslt/run/context/ContextChildren.h"
 #include "xslt/run/context/TopLevelContext.h"
 #include "xslt/run/context/VariableTable.h"
 #include "xslt/run/functions/XsltFunctionLibrary.h"
@@ -21,10 +20,11 @@ using Xslt::CXsltException;
 
 namespace {
 
-// A node set whose walk may raise an XPath error, as a context hands it out:
-// the error becomes fatal error 43 at the context that evaluated the
-// expression, and at the element it ran then, wherever the set is walked
-// later (the context may run another element by then).
+// A node set whose walk may raise an XPath error or call a function, as a
+// context hands it out: wherever it is walked later, it is walked as the
+// element its context ran when it was evaluated (the context may run another
+// by then), so that its functions run there and an error becomes fatal error
+// 43 there.
 class CGuardedNodeSet final : public Xpath::CNodeSet {
 public:
   CGuardedNodeSet(Xpath::CNodeSet* inner, CContext* context)
@@ -46,14 +46,13 @@ public:
 
   template <class F>
   auto Guard(F step) -> decltype(step()) {
+    CContext::CRunAs at(*m_context, m_element.Get());
     Core::String message;
     try {
       return step();
     } catch (const Xpath::CXpathException& error) {
       message = error.GetMessage();
     }
-    CContextChildren::CMoveBack back(*m_context);
-    CContextChildren::MoveTo(*m_context, m_element.Get());
     m_context->ThrowError(CXsltException::ExpressionEvaluationError, message);
   }
 
@@ -92,6 +91,8 @@ Core::XInterface<Xpath::CIterator> CGuardedNodeSet::CreateIterator() {
 // XPath contexts given back and kept for the next evaluations: as many as
 // evaluations run inside one another, most often one or two.
 constexpr size_t kMostSpareXpathContexts = 8;
+
+thread_local int64_t CContext::s_xpathMade = 0;
 
 // Here, beside the evaluation that asks for it most.
 CNamespaceMap* CContext::GetNamespaceDeclarations() const { return m_element ? m_element->GetNamespaceMap() : nullptr; }
@@ -165,8 +166,6 @@ Core::XInterface<Xpath::CValue> CContext::EvaluateNext(const Xpath::CExpr* expr,
   // namespaces change under it.
   if (xpath && (xpath->GetUseCount() != 1 || xpath->GetNamespaceDeclarationSet() != GetNamespaceDeclarations()))
     GiveBackXpathContext(xpath);
-  // Its functions run at the element this context runs now.
-  if (xpath) static_cast<CXsltFunctionLibrary*>(xpath->GetFunctionLibrary())->SetContext(this);
   return EvaluateIn(expr, xpath);
 }
 

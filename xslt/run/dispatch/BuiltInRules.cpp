@@ -7,7 +7,6 @@
 #include "xslt/plan/DirectSelect.h"
 #include "xslt/plan/StylesheetPlan.h"
 #include "xslt/run/context/Context.h"
-#include "xslt/run/context/ContextChildren.h"
 #include "xslt/run/context/ParamList.h"
 #include "xslt/run/context/TopLevelContext.h"
 #include "xslt/run/dispatch/Dispatch.h"
@@ -58,9 +57,9 @@ void ApplyBuiltInElementRule(CContext& context, const CExpandedName* mode) {
         while (up.nodes->GetNode().Get() != level.element) up.nodes->Next();
         parent = up.list.Get();
       }
-      level.rule = CContextChildren::RuleChildFor(*parent, stylesheet);
+      level.rule = parent->RuleChild(stylesheet);
       level.nodes = CDirectSelect::Children().Iterate(Dom::XNode(const_cast<Dom::CNode*>(level.element)));
-      level.list = CContextChildren::ListChildFor(*level.rule, level.nodes.Get());
+      level.list = level.rule->ListChild(level.nodes.Get());
     }
   };
   CParamList none;
@@ -109,9 +108,9 @@ void ApplyBuiltInElementRule(CContext& context, const CExpandedName* mode) {
     while (!levels.empty()) {
       CBuiltInLevel& level = levels.back();
       if (level.rule) {
-        CContextChildren::ForgetRuleChild(levels.size() > 1 ? *levels[levels.size() - 2].list : context,
-                                          level.rule.Get());
-        if (level.list) CContextChildren::ForgetRuleChild(*level.rule, level.list.Get());
+        CContext& parent = levels.size() > 1 ? *levels[levels.size() - 2].list : context;
+        parent.ForgetRuleChild(level.rule.Get());
+        if (level.list) level.rule->ForgetRuleChild(level.list.Get());
         level.list = nullptr;
         level.nodes = nullptr;
         level.rule = nullptr;

@@ -4,7 +4,6 @@
 #include "xslt/base/XsltException.h"
 #include "xslt/plan/StylesheetPlan.h"
 #include "xslt/run/context/Context.h"
-#include "xslt/run/context/ContextChildren.h"
 #include "xslt/run/data/KeyRuleSets.h"
 #include "xslt/run/data/DataSet.h"
 #include "xslt/run/context/ParamList.h"
@@ -92,8 +91,8 @@ CTemplate* FindImportedTemplate(const CModulePlan& module, CContext& context, co
 // Out of line, so that dispatch reaches it by a jump and a deep recursion
 // does not carry the frames of both.
 [[gnu::noinline]] void RunTemplate(CTemplate* rule, CContext& context, const CParamList& parameters) {
-  CContextChildren::RunInTemplateChild(context, rule, rule->BindsLocally(),
-                                       [&](CContext& child) { ExecuteTemplate(*rule, child, parameters); });
+  context.RunInTemplateChild(rule, rule->BindsInItsContext(),
+                             [&](CContext& child) { ExecuteTemplate(*rule, child, parameters); });
 }
 
 } // namespace

@@ -1,7 +1,5 @@
 #include "xslt/run/functions/XsltFunctionLibrary.h"
 
-#include "xslt/run/context/ContextChildren.h"
-#include "xslt/stylesheet/StylesheetElement.h"
 #include "xslt/base/XsltFunctionNames.h"
 #include "xslt/run/context/Context.h"
 #include "xslt/base/ExtensionHandler.h"
@@ -25,13 +23,12 @@ CXsltFunction* CXsltFunctionTable::Find(Core::StringView localName) const {
   return nullptr;
 }
 
-CXsltFunctionLibrary::CXsltFunctionLibrary(CContext* context) { SetContext(context); }
+CXsltFunctionLibrary::CXsltFunctionLibrary(CContext* context) : m_context(context) {}
 
 CXsltFunctionLibrary::~CXsltFunctionLibrary() = default;
 
 void CXsltFunctionLibrary::SetContext(CContext* context) {
   if (m_context.Get() != context) m_context = context;
-  m_element = context ? context->GetCurrentStylesheetElement() : nullptr;
 }
 
 bool CXsltFunctionLibrary::HasFunction(Core::StringView namespaceUri, Core::StringView localName) {
@@ -50,13 +47,13 @@ Core::XInterface<Xpath::CFunction> CXsltFunctionLibrary::GetFunction(Core::Strin
     if (!extensions) return nullptr;
     Core::XInterface<Xslt::CExtensionFunction> function = extensions->GetFunction(namespaceUri, localName);
     if (!function) return nullptr;
-    return new CPrivateFunction(m_context.Get(), m_element, function.Get());
+    return new CPrivateFunction(m_context.Get(), function.Get());
   }
   if (Core::XInterface<Xpath::CFunction> core =
           m_context->GetTopLevelContext()->GetCoreFunctionLibrary()->GetFunction(namespaceUri, localName))
     return core;
   if (CXsltFunction* function = m_context->GetTopLevelContext()->GetXsltFunctionTable()->Find(localName))
-    return new CPrivateFunction(m_context.Get(), m_element, function);
+    return new CPrivateFunction(m_context.Get(), function);
   return nullptr;
 }
 
@@ -65,25 +62,16 @@ Xpath::CFunctionLibrary::EFixedCall CXsltFunctionLibrary::GetFixedCall(Core::Str
   return XsltFixedCall(namespaceUri, localName);
 }
 
-CPrivateFunction::CPrivateFunction(CContext* context, CStylesheetElement* element, CXsltFunction* function)
-    : m_context(context), m_element(element), m_xsltFunction(function) {}
+CPrivateFunction::CPrivateFunction(CContext* context, CXsltFunction* function)
+    : m_context(context), m_xsltFunction(function) {}
 
-CPrivateFunction::CPrivateFunction(CContext* context, CStylesheetElement* element,
-                                   Xslt::CExtensionFunction* function)
-    : m_context(context), m_element(element), m_extensionFunction(function) {}
+CPrivateFunction::CPrivateFunction(CContext* context, Xslt::CExtensionFunction* function)
+    : m_context(context), m_extensionFunction(function) {}
 
 CPrivateFunction::~CPrivateFunction() = default;
 
 Core::XInterface<Xpath::CValue> CPrivateFunction::Evaluate(Xpath::CContext* xpathContext,
                                                            const Xpath::CArgumentList& arguments) {
-  if (m_context->GetCurrentStylesheetElement() == m_element) return Call(xpathContext, arguments);
-  CContextChildren::CMoveBack back(*m_context);
-  CContextChildren::MoveTo(*m_context, m_element);
-  return Call(xpathContext, arguments);
-}
-
-Core::XInterface<Xpath::CValue> CPrivateFunction::Call(Xpath::CContext* xpathContext,
-                                                       const Xpath::CArgumentList& arguments) {
   if (m_xsltFunction) return m_xsltFunction->Evaluate(*m_context, xpathContext, arguments);
   Core::XInterface<Xpath::CValue> value =
       RunExtensionCode(*m_context, nullptr, [&](Xslt::CExtensionContext* extension) {

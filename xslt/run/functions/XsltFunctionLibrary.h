@@ -21,7 +21,6 @@ class CExtensionFunction;
 namespace XsltPrivate {
 
 class CContext;
-class CStylesheetElement;
 
 // One of the functions XSLT adds to XPath.
 class CXsltFunction : public Core::CInterface {
@@ -67,34 +66,28 @@ public:
 
   CContext* GetContext() const { return m_context.Get(); }
   // The library of another context (null: of none), for a library nothing
-  // else holds, or of the element its context runs now.
+  // else holds.
   void SetContext(CContext* context);
 
 private:
   Core::XInterface<CContext> m_context;
-  // The element the context ran when it was given: a value found only as it
-  // is read calls its functions later, when the context may run another.
-  CStylesheetElement* m_element = nullptr;
 };
 
-// An XSLT or an extension function as the XPath engine calls it. Failures of
-// an extension function that are not XSLT errors are reported with their own
-// text and end the run as fatal error 54.
+// An XSLT or an extension function as the XPath engine calls it, run as the
+// element its context runs. Failures of an extension function that are not
+// XSLT errors are reported with their own text and end the run as fatal
+// error 54.
 class CPrivateFunction : public Xpath::CFunction {
 public:
-  CPrivateFunction(CContext* context, CStylesheetElement* element, CXsltFunction* function);
-  CPrivateFunction(CContext* context, CStylesheetElement* element, Xslt::CExtensionFunction* function);
+  CPrivateFunction(CContext* context, CXsltFunction* function);
+  CPrivateFunction(CContext* context, Xslt::CExtensionFunction* function);
   ~CPrivateFunction() override;
 
-  // Runs with the context at the element its library was given.
   Core::XInterface<Xpath::CValue> Evaluate(Xpath::CContext* xpathContext,
                                            const Xpath::CArgumentList& arguments) override;
 
 private:
-  Core::XInterface<Xpath::CValue> Call(Xpath::CContext* xpathContext, const Xpath::CArgumentList& arguments);
-
   Core::XInterface<CContext> m_context;
-  CStylesheetElement* m_element;
   Core::XInterface<CXsltFunction> m_xsltFunction;
   Core::XInterface<Xslt::CExtensionFunction> m_extensionFunction;
 };

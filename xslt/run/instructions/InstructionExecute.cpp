@@ -13,7 +13,6 @@
 #include "xslt/stylesheet/instructions/ResultInstructions.h"
 #include "xslt/stylesheet/instructions/TemplateInvocation.h"
 #include "xslt/run/context/Context.h"
-#include "xslt/run/context/ContextChildren.h"
 #include "xslt/base/XsltException.h"
 
 namespace XsltPrivate {
@@ -62,25 +61,6 @@ constexpr auto kExecute = [] {
   return table;
 }();
 
-// The kinds that bind nothing in their own context (a choice's branches
-// that bind have children of their own): their child needs no scope of the
-// variable table, and a lone one needs no child at all.
-constexpr bool BindsInItsContext(EInstructionKind kind) {
-  switch (kind) {
-  case EInstructionKind::ApplyTemplates:
-  case EInstructionKind::CallTemplate:
-  case EInstructionKind::Choose:
-  case EInstructionKind::CopyOf:
-  case EInstructionKind::ForEach:
-  case EInstructionKind::Number:
-  case EInstructionKind::Text:
-  case EInstructionKind::ValueOf:
-    return false;
-  default:
-    return true;
-  }
-}
-
 } // namespace
 
 void ExecuteInstruction(CInstruction& instruction, CContext& context) {
@@ -88,31 +68,17 @@ void ExecuteInstruction(CInstruction& instruction, CContext& context) {
 }
 
 void ExecuteInstructions(const CContentList& content, CContext& context) {
-  // A lone instruction that binds nothing runs in the context of its list,
-  // moved to it and back: the context ends with the list, so a scope of the
-  // instruction's own would hold nothing more. Contexts that keep their
-  // documents past their end run no content lists themselves (a fragment's
-  // content runs in a child of its own), so none is kept longer.
-  if (content.GetSize() == 1 && !BindsInItsContext(content[0]->GetKind())) {
-    assert(!(context.GetFlags() & (CContext::DocumentsForEnclosingScope | CContext::DocumentsForRun)));
-    CInstruction* instruction = content[0].Get();
-    Core::SpendWork(Core::kCallWork);
-    CContextChildren::CMoveBack back(context);
-    CContextChildren::MoveTo(context, instruction);
-    ExecuteInstruction(*instruction, context);
-    return;
-  }
-  // Unwound, the child ends with the holder, before its parent.
-  Core::XInterface<CContext> holder = CContextChildren::TakeInstructionChild(context);
+  // Contexts that keep their documents past their end run no content lists
+  // themselves (a fragment's content runs in a child of its own): nothing a
+  // lone instruction loads in its list's context is kept longer.
+  bool alone = content.GetSize() == 1;
+  assert(!alone || content[0]->BindsInItsContext() ||
+         !(context.GetFlags() & (CContext::DocumentsForEnclosingScope | CContext::DocumentsForRun)));
   for (int32_t i = 0, n = content.GetSize(); i < n; ++i) {
-    CInstruction* instruction = content[i].Get();
+    CInstruction& instruction = *content[i];
     Core::SpendWork(Core::kCallWork);
-    CContext& child =
-        CContextChildren::ChildFor(holder, context, instruction, BindsInItsContext(instruction->GetKind()));
-    ExecuteInstruction(*instruction, child);
-    child.EndScope();
+    RunElement(context, instruction, alone, [&](CContext& at) { ExecuteInstruction(instruction, at); });
   }
-  CContextChildren::KeepInstructionChild(context, std::move(holder));
 }
 
 void CUnrecognizedInstruction::Execute(CContext& context) {

@@ -3,7 +3,6 @@
 #include "xslt/stylesheet/Key.h"
 #include "xslt/stylesheet/NamespaceMap.h"
 #include "xslt/run/context/Context.h"
-#include "xslt/run/context/ContextChildren.h"
 #include "xslt/stylesheet/patterns/MatchContext.h"
 #include "xslt/run/context/TopLevelContext.h"
 #include "xslt/run/data/DataSet.h"
@@ -41,7 +40,7 @@ public:
 
   CContext& GetContext() {
     if (!m_context) {
-      CContext& declaration = CContextChildren::ChildFor(m_declaration, m_run, &m_key);
+      CContext& declaration = m_run.ChildIn(m_declaration, &m_key);
       Core::XInterface<Xpath::CNodeSet> single(new Xpath::CSingleNodeSet(m_node));
       Core::XInterface<Xpath::CIterator> iterator = single->CreateIterator();
       m_context = new CContext(declaration, iterator.Get());

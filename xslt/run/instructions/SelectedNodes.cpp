@@ -2,7 +2,6 @@
 
 #include "xpath/XpathException.h"
 #include "xslt/run/context/Context.h"
-#include "xslt/run/context/ContextChildren.h"
 #include "xslt/base/XsltException.h"
 
 namespace XsltPrivate {
@@ -27,7 +26,7 @@ Core::XInterface<Xpath::CIterator> SelectNodes(CContext& context, const Xpath::C
 }
 
 Core::XInterface<CContext> ListContext(CContext& context, Xpath::CIterator* nodes, bool fromTree) {
-  if (fromTree) return CContextChildren::ListChildFor(context, nodes);
+  if (fromTree) return context.ListChild(nodes);
   return new CContext(context, nodes);
 }
 

@@ -3,7 +3,6 @@
 #include "core/WorkBudget.h"
 #include "xslt/stylesheet/Template.h"
 #include "xslt/run/context/Context.h"
-#include "xslt/run/context/ContextChildren.h"
 #include "xslt/run/context/KeptNodeSet.h"
 #include "xslt/stylesheet/patterns/MatchContext.h"
 #include "xslt/run/context/ParamList.h"
@@ -69,7 +68,6 @@ void CallTemplate(const CTemplate& rule, CContext& context, const CParamList& pa
 
 void BindTemplateParams(const CTemplate& rule, CContext& context, const CParamList& parameters) {
   // The body has not begun: its instructions' child serves the defaults.
-  Core::XInterface<CContext> holder = CContextChildren::TakeInstructionChild(context);
   const Core::XArray<Core::XInterface<CParam>>& params = rule.GetParams();
   for (int32_t i = 0, n = params.GetSize(); i < n; ++i) {
     CParam* param = params[i].Get();
@@ -79,11 +77,8 @@ void BindTemplateParams(const CTemplate& rule, CContext& context, const CParamLi
     CExpandedName* name = param->GetName();
     Xpath::CValue* given = parameters.Find(name->NamespaceUri(), name->LocalName());
     if (given && IsKeptAsItIs(given) && context.BindVariable(name, given)) continue;
-    CContext& child = CContextChildren::ChildFor(holder, context, param);
-    param->Bind(child, given);
-    child.EndScope();
+    RunElement(context, *param, false, [&](CContext& at) { param->Bind(at, given); });
   }
-  CContextChildren::KeepInstructionChild(context, std::move(holder));
 }
 
 } // namespace XsltPrivate

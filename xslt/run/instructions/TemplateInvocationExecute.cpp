@@ -7,7 +7,7 @@
 #include "xslt/run/instructions/SelectedNodes.h"
 #include "xslt/stylesheet/instructions/TemplateInvocation.h"
 #include "xslt/run/context/Context.h"
-#include "xslt/run/context/ContextChildren.h"
+#include "xslt/run/instructions/Execute.h"
 #include "xslt/run/context/ParamList.h"
 #include "xslt/base/XsltException.h"
 
@@ -15,33 +15,23 @@ namespace XsltPrivate {
 
 namespace {
 
-// A selected value is computed in the instruction's context, moved to its
-// xsl:with-param: nothing there binds, and the documents it was computed from
-// stay in the instruction's scope, which outlives the called templates that
-// bind the value. Selected values in a row share one XPath context. A
-// fragment's content may bind: it runs in a child, whose documents pass to
-// the instruction's scope.
+// Selected values in a row share one XPath context, given back before a
+// fragment, whose content runs in a child and may evaluate in turn.
 void EvaluateWithParams(const CWithParamList& params, CContext& context, CParamList& parameters) {
   if (params.GetSize() == 0) return;
-  CContextChildren::CMoveBack back(context);
   Core::XInterface<Xpath::CContext> xpath;
   for (int32_t i = 0, n = params.GetSize(); i < n; ++i) {
-    CWithParam* param = params[i].Get();
-    Core::XInterface<Xpath::CValue> value;
-    if (Xpath::CExpr* select = param->GetSelect()) {
-      CContextChildren::MoveTo(context, param);
-      value = context.EvaluateNext(select, xpath);
-    } else {
-      context.GiveBackXpathContext(xpath);
-      // The instruction runs no content list of its own: its kept child serves.
-      Core::XInterface<CContext> holder = CContextChildren::TakeInstructionChild(context);
-      CContext& child = CContextChildren::ChildFor(holder, context, param);
-      child.KeepDocumentsForEnclosingScope();
-      value = param->Evaluate(child);
-      child.EndScope();
-      CContextChildren::KeepInstructionChild(context, std::move(holder));
-    }
-    parameters.Add(param->GetName(), value.Get());
+    CWithParam& param = *params[i];
+    Xpath::CExpr* select = param.GetSelect();
+    if (!select) context.GiveBackXpathContext(xpath);
+    // What a value is computed from stays in the instruction's scope, which
+    // outlives the called templates that bind it.
+    Core::XInterface<Xpath::CValue> value = RunElement(context, param, true, [&](CContext& at) {
+      if (select) return at.EvaluateNext(select, xpath);
+      at.KeepDocumentsForEnclosingScope();
+      return param.Evaluate(at);
+    });
+    parameters.Add(param.GetName(), value.Get());
   }
   context.GiveBackXpathContext(xpath);
 }
@@ -65,7 +55,7 @@ void CApplyTemplates::Execute(CContext& context) {
     }
   } catch (...) {
     // Unwound, a kept list ends here, before its parent, as a new one does.
-    CContextChildren::ForgetRuleChild(context, list.Get());
+    context.ForgetRuleChild(list.Get());
     throw;
   }
   list->EndScope();
@@ -82,8 +72,8 @@ void CCallTemplate::Execute(CContext& context) {
   CParamList parameters(context.GetTopLevelContext()->GetParamStack());
   EvaluateParams(context, parameters);
   // A fresh variable table: the caller's local variables are out of sight.
-  CContextChildren::RunInTemplateChild(context, called, called->BindsLocally(),
-                                       [&](CContext& body) { CallTemplate(*called, body, parameters); });
+  context.RunInTemplateChild(called, called->BindsInItsContext(),
+                             [&](CContext& body) { CallTemplate(*called, body, parameters); });
 }
 
 void CCallTemplate::EvaluateParams(CContext& context, CParamList& parameters) const {

@@ -23,19 +23,20 @@ void CIf::Compile(CStaticContext& context) {
   CStylesheetElement::Compile(context);
   m_test = CompileExpressionAttribute(context, u"test", nullptr, true);
   CompileContent(m_content, context);
+  SetBindsInItsContext(DeclaresVariable(m_content));
 }
 
 void CWhen::Compile(CStaticContext& context) {
   CStylesheetElement::Compile(context);
   m_test = CompileExpressionAttribute(context, u"test", nullptr, true);
   CompileContent(m_content, context);
-  m_bindsLocally = DeclaresVariable(m_content);
+  SetBindsInItsContext(DeclaresVariable(m_content));
 }
 
 void COtherwise::Compile(CStaticContext& context) {
   CStylesheetElement::Compile(context);
   CompileContent(m_content, context);
-  m_bindsLocally = DeclaresVariable(m_content);
+  SetBindsInItsContext(DeclaresVariable(m_content));
 }
 
 void CChoose::Compile(CStaticContext& context) {

@@ -35,13 +35,10 @@ public:
 
   Xpath::CExpr* GetTest() const { return m_test.Get(); }
   const CContentList& GetContent() const { return m_content; }
-  // A variable among the content's own items.
-  bool BindsLocally() const { return m_bindsLocally; }
 
 private:
   Core::XInterface<Xpath::CExpr> m_test;
   CContentList m_content;
-  bool m_bindsLocally = false;
 };
 
 class CWhen : public CStylesheetElement {
@@ -52,13 +49,10 @@ public:
 
   Xpath::CExpr* GetTest() const { return m_test.Get(); }
   const CContentList& GetContent() const { return m_content; }
-  // A variable among the content's own items.
-  bool BindsLocally() const { return m_bindsLocally; }
 
 private:
   Core::XInterface<Xpath::CExpr> m_test;
   CContentList m_content;
-  bool m_bindsLocally = false;
 };
 
 class COtherwise : public CStylesheetElement {
@@ -67,12 +61,9 @@ public:
   void Execute(CContext& context) const;
 
   const CContentList& GetContent() const { return m_content; }
-  // A variable among the content's own items.
-  bool BindsLocally() const { return m_bindsLocally; }
 
 private:
   CContentList m_content;
-  bool m_bindsLocally = false;
 };
 
 class CChoose : public CInstruction {

@@ -19,6 +19,8 @@ Core::XInterface<CWithParam> CompileWithParam(CStaticContext& context) {
 void CWithParam::Compile(CStaticContext& context) {
   CStylesheetElement::Compile(context);
   m_definition.Compile(context);
+  // A fragment's content may bind.
+  SetBindsInItsContext(!m_definition.select);
 }
 
 void CApplyTemplates::Compile(CStaticContext& context) {

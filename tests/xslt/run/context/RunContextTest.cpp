@@ -7,7 +7,6 @@
 #include "xslt/stylesheet/Stylesheet.h"
 #include "xslt/support/StylesheetFixture.h"
 #include "xslt/run/context/Context.h"
-#include "xslt/run/context/ContextChildren.h"
 #include "xslt/run/context/DocumentLoader.h"
 #include "xslt/run/context/TopLevelContext.h"
 #include "xslt/run/data/DocumentCache.h"
@@ -18,7 +17,6 @@ namespace {
 
 using StylesheetTest::Stylesheet;
 using XsltPrivate::CContext;
-using XsltPrivate::CContextChildren;
 using XsltPrivate::CDocumentLoader;
 using Xslt::CXsltException;
 
@@ -131,11 +129,11 @@ TEST_F(RunContext, AChildWithoutItsOwnScopeBindsInItsParents) {
   EXPECT_EQ(body->GetFlags() & CContext::OwnVariableScope, 0u);
   Core::XInterface<Xpath::CValue> value(new Xpath::CStringValue(u"v"));
   Core::XInterface<CContext> holder;
-  CContext& plain = CContextChildren::ChildFor(holder, *body, compiled->GetStylesheet(), false);
+  CContext& plain = body->ChildIn(holder, compiled->GetStylesheet(), false);
   Bind(plain, u"x", value.Get());
   plain.EndScope();
   EXPECT_EQ(body->EvaluateString(*body->Evaluate(Parse(u"$x").Get())), u"v");
-  CContext& again = CContextChildren::ChildFor(holder, *body, compiled->GetStylesheet(), false);
+  CContext& again = body->ChildIn(holder, compiled->GetStylesheet(), false);
   again.SetPendingVariable(u"", u"x", value.Get());
   EXPECT_THROW(again.EndScope(), CXsltException);
   EXPECT_EQ(Codes(), (std::vector<int32_t>{CXsltException::DuplicateVariableName}));

@@ -8,7 +8,6 @@
 #include "tests/support/TreeFixture.h"
 #include "tests/xslt/support/StylesheetFixture.h"
 #include "xslt/run/context/Context.h"
-#include "xslt/run/context/ContextChildren.h"
 #include "xslt/run/output/StringOutputHandler.h"
 
 namespace {
@@ -38,12 +37,12 @@ CRun RunOn(const std::string& body, const std::u16string& markup) {
   KeltoTest::CTreeFixture trees;
   Dom::XNode source = trees.Build(markup);
   auto output = Core::Make<XsltPrivate::CStringOutputHandler>();
-  const int64_t before = XsltPrivate::CContextChildren::MadeOnThisThread();
-  const int64_t linksBefore = XsltPrivate::CContextChildren::KeptLinksSeenOnThisThread();
+  const int64_t before = XsltPrivate::CContext::MadeOnThisThread();
+  const int64_t linksBefore = XsltPrivate::CContext::KeptLinksSeenOnThisThread();
   const int64_t xpathBefore = XsltPrivate::CContext::XpathContextsMadeOnThisThread();
   result.compiled->Run(u"", nullptr, source, output.Get(), nullptr);
-  return {XsltPrivate::CContextChildren::MadeOnThisThread() - before, output->GetText(),
-          XsltPrivate::CContextChildren::KeptLinksSeenOnThisThread() - linksBefore,
+  return {XsltPrivate::CContext::MadeOnThisThread() - before, output->GetText(),
+          XsltPrivate::CContext::KeptLinksSeenOnThisThread() - linksBefore,
           XsltPrivate::CContext::XpathContextsMadeOnThisThread() - xpathBefore};
 }
 
@@ -139,6 +138,13 @@ TEST(ContextsPerNode, ALevelOfARecursionHoldsOneContext) {
   CRun deep = RunOn(body, u"<table n='120'/>");
   EXPECT_EQ(deep.made - shallow.made, 100);
   EXPECT_EQ(shallow.text, u"09876543210987654321");
+  // The same through an xsl:if that binds nothing.
+  const std::string throughIf =
+      "<xsl:template match='/'><xsl:call-template name='down'><xsl:with-param name='n' select='number(table/@n)'/>"
+      "</xsl:call-template></xsl:template>"
+      "<xsl:template name='down'><xsl:param name='n'/><xsl:if test='$n &gt; 0'><xsl:call-template name='down'>"
+      "<xsl:with-param name='n' select='$n - 1'/></xsl:call-template></xsl:if></xsl:template>";
+  EXPECT_EQ(RunOn(throughIf, u"<table n='120'/>").made - RunOn(throughIf, u"<table n='20'/>").made, 100);
 }
 
 // A variable's node set keeps the context it was selected in (one per

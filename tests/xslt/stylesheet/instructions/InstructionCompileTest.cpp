@@ -6,6 +6,7 @@
 #include "core/StringHelpers.h"
 #include "xml/tree/DocumentFactory.h"
 #include "xslt/stylesheet/InstructionFactory.h"
+#include "xslt/stylesheet/Template.h"
 #include "xslt/stylesheet/StaticContext.h"
 #include "xslt/stylesheet/instructions/ControlInstructions.h"
 #include "xslt/stylesheet/instructions/CopyInstructions.h"
@@ -267,3 +268,60 @@ TEST(InstructionCompile, NestingWithinTheLimitCompiles) {
 }
 
 } // namespace
+
+// Which elements bind in the context they run in, and so need one of their
+// own: "+" for those that do, "-" for those that run in the context that runs
+// them; a choice's branches and a call's parameters follow in brackets.
+std::string Binding(const CStylesheetElement& element) { return element.BindsInItsContext() ? "+" : "-"; }
+
+std::string Bindings(const std::string& body) {
+  CTempFolder folder;
+  CCompileResult result = CompileFiles(folder, {{"m.xsl", Sheet(body)}});
+  if (result.failed) return "error";
+  const CTemplate& rule = *result.Principal()->GetTemplates()[0];
+  std::string text = Binding(rule);
+  for (const auto& instruction : rule.GetContent()) {
+    text += " " + Binding(*instruction);
+    std::string inner;
+    if (auto* choose = As<CChoose>(instruction.Get())) {
+      for (const auto& when : choose->GetWhens()) inner += Binding(*when);
+      if (choose->GetOtherwise()) inner += Binding(*choose->GetOtherwise());
+    } else if (auto* call = As<CCallTemplate>(instruction.Get())) {
+      for (const auto& param : call->GetParams()) inner += Binding(*param);
+    }
+    if (!inner.empty()) text += "[" + inner + "]";
+  }
+  return text;
+}
+
+TEST(InstructionCompile, WhichElementsBindInTheirContext) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"<xsl:value-of select='1'/><xsl:copy-of select='.'/><xsl:number/><xsl:text>t</xsl:text>", "- - - - -"},
+      {"<xsl:apply-templates/><xsl:for-each select='*'><xsl:variable name='v'/></xsl:for-each>", "- - -"},
+      {"<xsl:variable name='v'/>", "+ +"},
+      // xsl:if and the branches of a choice bind when their own items do.
+      {"<xsl:if test='1'>a</xsl:if><xsl:if test='1'><xsl:variable name='v'/></xsl:if>", "- - +"},
+      {"<xsl:choose><xsl:when test='1'>a</xsl:when><xsl:when test='2'><xsl:variable name='v'/></xsl:when>"
+       "<xsl:otherwise><xsl:if test='1'><xsl:variable name='v'/></xsl:if></xsl:otherwise></xsl:choose>",
+       "- -[-+-]"},
+      // A parameter given as a fragment may bind in its content.
+      {"<xsl:call-template name='n'><xsl:with-param name='a' select='1'/><xsl:with-param name='b'>x"
+       "</xsl:with-param></xsl:call-template>",
+       "- -[-+]"},
+      // Elements whose content runs in their own context, and may change its state.
+      {"<out/><xsl:element name='e'/><xsl:attribute name='a'/><xsl:copy/><xsl:message/><xsl:comment/>", "- + + + + + +"},
+  };
+  for (const auto& [body, expected] : cases) EXPECT_EQ(Bindings(body), expected) << body;
+}
+
+TEST(InstructionCompile, ATemplateBindsWithParametersOrVariablesOfItsOwn) {
+  auto binds = [](const std::string& sheet) {
+    CTempFolder folder;
+    CCompileResult result = CompileFiles(folder, {{"m.xsl", sheet}});
+    return !result.failed && result.Principal()->GetTemplates()[0]->BindsInItsContext();
+  };
+  std::string head = std::string("<xsl:stylesheet version='1.0' ") + kXsl + "><xsl:template name='t'>";
+  EXPECT_FALSE(binds(head + "<xsl:if test='1'><xsl:variable name='v'/></xsl:if></xsl:template></xsl:stylesheet>"));
+  EXPECT_TRUE(binds(head + "<xsl:param name='p'/></xsl:template></xsl:stylesheet>"));
+  EXPECT_TRUE(binds(head + "<xsl:variable name='v'/></xsl:template></xsl:stylesheet>"));
+}
