@@ -170,7 +170,7 @@ public:
   // returns. Unwound, the child ends there, before this context.
   template <class Body>
   decltype(auto) RunInChild(CStylesheetElement* element, bool ownScope, Body&& body) {
-    return RunKept(m_kept.instruction, element, ownScope, false, body);
+    return RunKept<false>(m_kept.instruction, element, ownScope, body);
   }
   // The same for a template body, in a child with a variable table of its
   // own, made anew with its table when the table binds nothing any more: a
@@ -178,7 +178,7 @@ public:
   // context and one table, not one of each per node.
   template <class Body>
   void RunInTemplateChild(CStylesheetElement* element, bool ownScope, Body&& body) {
-    RunKept(m_kept.body, element, ownScope, true, body);
+    RunKept<true>(m_kept.body, element, ownScope, body);
   }
   // The two contexts of a built-in rule: the child running element (the
   // stylesheet), which binds nothing, and the child of that over the node's
@@ -192,9 +192,7 @@ public:
   }
   // The ended child in holder made anew to run element, or a new one put
   // there: a child kept apart from the ones this context keeps.
-  CContext& ChildIn(Core::XInterface<CContext>& holder, CStylesheetElement* element, bool ownScope = true) {
-    return KeptChild(holder, element, ownScope, false);
-  }
+  CContext& ChildIn(Core::XInterface<CContext>& holder, CStylesheetElement* element, bool ownScope = true);
   // How many contexts this thread has made, for tests that check a walk
   // makes none per node.
   static int64_t MadeOnThisThread() { return s_made; }
@@ -289,14 +287,13 @@ private:
 
   // The kept children (KeptChildren.cpp).
 
-  // Takes the child kept in slot, made anew (KeptChild), runs body in it,
-  // ends its scope and keeps it in slot again. While it runs the slot is
-  // empty: work this context runs meanwhile makes a child of its own.
-  template <class Body>
-  decltype(auto) RunKept(Core::XInterface<CContext>& slot, CStylesheetElement* element, bool ownScope,
-                         bool freshTable, Body& body) {
+  // Takes the child kept in slot, made anew (ChildIn, TemplateChildIn), runs
+  // body in it, ends its scope and keeps it in slot again. While it runs the
+  // slot is empty: work this context runs meanwhile makes a child of its own.
+  template <bool FreshTable, class Body>
+  decltype(auto) RunKept(Core::XInterface<CContext>& slot, CStylesheetElement* element, bool ownScope, Body& body) {
     Core::XInterface<CContext> holder = std::move(slot);
-    CContext& child = KeptChild(holder, element, ownScope, freshTable);
+    CContext& child = FreshTable ? TemplateChildIn(holder, element, ownScope) : ChildIn(holder, element, ownScope);
     if constexpr (std::is_void_v<std::invoke_result_t<Body&, CContext&>>) {
       body(child);
       child.EndScope();
@@ -308,12 +305,10 @@ private:
       return result;
     }
   }
-  // The ended child in holder made anew for this parent, as the
-  // constructors make a child, when nothing else holds it (and, with a
-  // table of its own, that table binds nothing); otherwise a new one, put
-  // in holder.
-  CContext& KeptChild(Core::XInterface<CContext>& holder, CStylesheetElement* element, bool ownScope,
-                      bool freshTable);
+  // ChildIn for a child with a variable table of its own, made anew with
+  // the child when, popped to its start, it binds nothing and nothing else
+  // holds it.
+  CContext& TemplateChildIn(Core::XInterface<CContext>& holder, CStylesheetElement* element, bool ownScope);
   void Renew(CContext& parent, uint32_t flags, CStylesheetElement* element, Xpath::CIterator* iterator,
              bool shareVariables);
   // The uses of the variable table that this context and the ended children

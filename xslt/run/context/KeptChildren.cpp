@@ -29,7 +29,6 @@ void CContext::Renew(CContext& parent, uint32_t flags, CStylesheetElement* eleme
                      bool shareVariables) {
   // As the constructor makes it; the ended scope left no pending binding.
   m_flags = (parent.m_flags & TextOnly) | flags;
-  Share(m_topLevel, parent.m_topLevel);
   Share(m_output, parent.m_output);
   Run(element);
   if (m_iterator.Get() != iterator) m_iterator = iterator;
@@ -40,21 +39,26 @@ void CContext::Renew(CContext& parent, uint32_t flags, CStylesheetElement* eleme
   BeginScope();
 }
 
-CContext& CContext::KeptChild(Core::XInterface<CContext>& holder, CStylesheetElement* element, bool ownScope,
-                              bool freshTable) {
+CContext& CContext::ChildIn(Core::XInterface<CContext>& holder, CStylesheetElement* element, bool ownScope) {
   CContext* child = holder.Get();
-  bool reusable = child && child->GetUseCount() == 1 && !child->IsScopeOpen();
-  // A table of its own is made anew with the child when, popped to its
-  // start, it binds nothing and nothing else holds it.
-  if (reusable && freshTable)
-    reusable = child->m_topLevel == m_topLevel && child->m_variables->GetUseCount() == child->KeptTableUses() &&
-               child->m_variables->IsEmpty();
-  if (!reusable) {
-    holder = new CContext(*this, element, freshTable, ownScope);
+  if (!child || child->GetUseCount() != 1 || child->IsScopeOpen()) {
+    holder = new CContext(*this, element, false, ownScope);
     return *holder;
   }
-  child->Renew(*this, (ownScope ? uint32_t(OwnVariableScope) : 0u) | (freshTable ? uint32_t(FreshVariableTable) : 0u),
-               element, m_iterator.Get(), !freshTable);
+  Share(child->m_topLevel, m_topLevel);
+  child->Renew(*this, ownScope ? uint32_t(OwnVariableScope) : 0u, element, m_iterator.Get(), true);
+  return *child;
+}
+
+CContext& CContext::TemplateChildIn(Core::XInterface<CContext>& holder, CStylesheetElement* element, bool ownScope) {
+  CContext* child = holder.Get();
+  if (!child || child->GetUseCount() != 1 || child->IsScopeOpen() || child->m_topLevel != m_topLevel ||
+      child->m_variables->GetUseCount() != child->KeptTableUses() || !child->m_variables->IsEmpty()) {
+    holder = new CContext(*this, element, true, ownScope);
+    return *holder;
+  }
+  child->Renew(*this, (ownScope ? uint32_t(OwnVariableScope) : 0u) | FreshVariableTable, element, m_iterator.Get(),
+               false);
   return *child;
 }
 
