@@ -1,6 +1,5 @@
 #include "xslt/run/data/Keys.h"
 
-#include "xpath/Axis.h"
 #include "xpath/CommonNodeSet.h"
 #include "xpath/ValueConverter.h"
 #include "xslt/plan/KeyPlan.h"
@@ -82,7 +81,7 @@ void BuildKeyTables(const Dom::XNode& document, std::vector<CKeyBuild>& builds) 
         for (int32_t i = 0, n = node->AttributeCount(); i < n; ++i) offer(node->AttributeAt(i), Dom::ATTRIBUTE_NODE);
       }
     }
-    node = XpathPrivate::NextInDocumentOrder(node, root);
+    node = Dom::NextInDocumentOrder(node, root);
   }
   for (CKeyBuild& build : builds) build.table->Finish();
 }
