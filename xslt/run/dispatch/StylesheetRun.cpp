@@ -140,9 +140,11 @@ void MergeOutputDeclarations(CContext& root, CStylesheet& principal) {
   });
 }
 
-// Every declaration of a key name is registered; all of them count.
+// Every declaration of a key name is registered; all of them count. Only
+// the basic data set is given keys: they come with their plans.
 void RegisterKeys(CContext& root, const CStylesheetPlan& plan, CKeyHandlers& handlers) {
-  Xslt::CDataSet* dataSet = root.GetTopLevelContext()->GetDataSet();
+  auto* dataSet = dynamic_cast<CBasicDataSet*>(root.GetTopLevelContext()->GetDataSet());
+  if (!dataSet) return;
   for (const CKeyPlan& key : plan.GetKeyPlans().GetAll()) {
     for (CKey* declaration : key.GetDeclarations()) {
       Core::XInterface<CKeyValues> handler(new CKeyValues(declaration, &root));

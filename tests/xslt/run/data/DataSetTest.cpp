@@ -74,12 +74,12 @@ protected:
   }
 
   XsltPrivate::CKeyTable* Table(const Dom::XNode& document, Core::StringView namespaceUri, Core::StringView localName) {
-    return static_cast<XsltPrivate::CBasicDataSet*>(data.Get())->GetKeyTable(document, namespaceUri, localName);
+    return data->GetKeyTable(document, namespaceUri, localName);
   }
 
   std::deque<XsltPrivate::CKeyPlan> plans;
   BasicXdm::CDocumentFactory factory{1};
-  Core::XInterface<Xslt::CDataSet> data{Xslt::CBasicDataSetFactory().CreateDataSet()};
+  Core::XInterface<XsltPrivate::CBasicDataSet> data{new XsltPrivate::CBasicDataSet()};
 };
 
 TEST_F(DataSet, KeyValuesGiveTheirNodesInDocumentOrder) {
