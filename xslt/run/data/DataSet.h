@@ -74,12 +74,12 @@ public:
   ~CBasicDataSet() override;
 
   void SetIdHandler(Xslt::CIdHandler* handler) override;
-  // Each declaration of a key name, with the name's plan: a node's values
-  // under the name are those of all its declarations together, and the plan
-  // says which nodes may have them. The plan outlives the data set. The
-  // plans are the compiled stylesheet's own, so the run registers its keys
-  // here rather than through the data set's public face.
-  void AddKey(const CKeyPlan& plan, Xslt::CKeyHandler* handler);
+  // The run's keys, given before any table is built: a node's values under
+  // a name are those of all its declarations together, and the name's plan
+  // says which nodes may have them. The plans are the compiled stylesheet's
+  // own, so the run gives its keys here rather than through the data set's
+  // public face.
+  void SetKeys(CKeys keys) { m_keys = std::move(keys); }
   void AddDocument(const Dom::XNode& document) override;
   int32_t RemoveDocument(const Dom::XNode& document) override;
   bool HasDocument(const Dom::XNode& document) override { return document && FindDocument(document.Get()); }
