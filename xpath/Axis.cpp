@@ -6,22 +6,7 @@ namespace XpathPrivate {
 
 using Core::XInterface;
 using Dom::CNode;
-
-CNode* NextInDocumentOrder(const CNode* node, const CNode* root) {
-  if (CNode* child = node->FirstChild()) return child;
-  for (const CNode* c = node; c && c != root; c = c->Parent()) {
-    if (CNode* sibling = c->NextSibling()) return sibling;
-  }
-  return nullptr;
-}
-
-CNode* PreviousInDocumentOrder(const CNode* node) {
-  if (CNode* sibling = node->PreviousSibling()) {
-    while (CNode* last = sibling->LastChild()) sibling = last;
-    return sibling;
-  }
-  return node->Parent();
-}
+using Dom::NextInDocumentOrder;
 
 namespace {
 

@@ -45,12 +45,6 @@ inline int32_t PrincipalNodeType(int32_t axisCode) {
 
 namespace XpathPrivate {
 
-// The node after node in document order inside the subtree of root (root
-// excluded; a null root means the whole document), or null.
-Dom::CNode* NextInDocumentOrder(const Dom::CNode* node, const Dom::CNode* root);
-// The node before node in document order, or null.
-Dom::CNode* PreviousInDocumentOrder(const Dom::CNode* node);
-
 #define KELTO_XPATH_AXIS(Name, Code)                                                   \
   class C##Name##Axis final : public Xpath::CAxis {                                    \
   public:                                                                              \

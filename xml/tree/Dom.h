@@ -136,6 +136,13 @@ struct CNode {
 // -1, 0 or 1: document number first, then the position inside the document.
 int CompareDocumentOrder(const CNode* a, const CNode* b);
 
+// The node after node in document order inside the subtree of root (root
+// excluded; a null root means the whole document), or null. Inline: key and
+// ID indexes and the descendant axes take every node of a tree through it.
+CNode* NextInDocumentOrder(const CNode* node, const CNode* root);
+// The node before node in document order, or null.
+CNode* PreviousInDocumentOrder(const CNode* node);
+
 // Node records. Plain data: trivially copyable, nothing owned. Text fields
 // point to NUL-terminated UTF-16 in the document's text blocks.
 
@@ -590,6 +597,22 @@ inline int CompareDocumentOrder(const CNode* a, const CNode* b) {
   if (d != 0) return d < 0 ? -1 : 1;
   uint64_t ka = a->GetOrderKey(), kb = b->GetOrderKey();
   return ka < kb ? -1 : (ka > kb ? 1 : 0);
+}
+
+inline CNode* NextInDocumentOrder(const CNode* node, const CNode* root) {
+  if (CNode* child = node->FirstChild()) return child;
+  for (const CNode* c = node; c && c != root; c = c->Parent()) {
+    if (CNode* sibling = c->NextSibling()) return sibling;
+  }
+  return nullptr;
+}
+
+inline CNode* PreviousInDocumentOrder(const CNode* node) {
+  if (CNode* sibling = node->PreviousSibling()) {
+    while (CNode* last = sibling->LastChild()) sibling = last;
+    return sibling;
+  }
+  return node->Parent();
 }
 
 static_assert(std::is_trivially_copyable_v<CElementNode> && std::is_trivially_copyable_v<CAttributeNode> &&

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <new>
 
 #include "core/KeyedHash.h"
@@ -274,8 +275,14 @@ CNamespaceNode* CNamespaceScope::Add(Core::StringView prefix) {
   const uint32_t key = prefix.empty() ? 0 : PrefixKey(prefix);
   CNamespaceNode* inherited = prefix.empty() ? m_default : FindInTrie(prefix, key);
   if (inherited && IsOwn(inherited)) return inherited;
-  CheckBytes(OwnEntryBytes() + (prefix.empty() ? 0 : InsertBytes(prefix, key)));
+  const int64_t ownBytes = OwnEntryBytes();
+  const int64_t insertBytes = prefix.empty() ? 0 : InsertBytes(prefix, key);
+  CheckBytes(ownBytes + insertBytes);
+  // The allowance was checked against the predictions: the allocations
+  // below may take less than predicted, never more.
+  [[maybe_unused]] const int64_t before = m_shared->total;
   CNamespaceNode* entry = NewOwnEntry();
+  assert(m_shared->total - before == ownBytes);
   entry->kind = kind;
   if (inherited) {
     entry->ordinal = inherited->ordinal;
@@ -294,7 +301,9 @@ CNamespaceNode* CNamespaceScope::Add(Core::StringView prefix) {
   if (prefix.empty()) {
     m_default = entry;
   } else {
+    [[maybe_unused]] const int64_t inserting = m_shared->total;
     m_trie = Insert(m_trie, 0, key, entry);
+    assert(m_shared->total - inserting <= insertBytes);
     if (m_shared->recent) RecentSlot(prefix) = CRecent{this, entry};
   }
   if (CList* lists = m_shared->lists)
@@ -313,19 +322,17 @@ void CNamespaceScope::Seal(CNode* parent) {
 namespace {
 
 // Nine levels at most.
-void CollectNode(const CPrefixTrieNode* node, CNamespaceNode** byOrdinal, int32_t count) {
+void CollectNode(const CPrefixTrieNode* node, CNamespaceNode** byOrdinal) {
   int32_t i = 0;
   for (uint32_t bits = node->bitmap; i < node->count; bits &= bits - 1, ++i) {
     void* slot = node->Slots()[i];
     // A node of equal hashes holds only entries.
     if (node->bitmap != 0 && !(node->leaves & (bits & (~bits + 1)))) {
-      CollectNode(static_cast<const CPrefixTrieNode*>(slot), byOrdinal, count);
+      CollectNode(static_cast<const CPrefixTrieNode*>(slot), byOrdinal);
       continue;
     }
     auto* entry = static_cast<CNamespaceNode*>(slot);
-    // A scope derived before its parent was complete shares entries past
-    // its own count.
-    if (entry->ordinal <= count) byOrdinal[entry->ordinal - 1] = entry;
+    byOrdinal[entry->ordinal - 1] = entry;
   }
 }
 
@@ -333,7 +340,7 @@ void CollectNode(const CPrefixTrieNode* node, CNamespaceNode** byOrdinal, int32_
 
 void CNamespaceScope::Collect(CNamespaceNode** byOrdinal) const {
   if (m_default) byOrdinal[m_default->ordinal - 1] = m_default;
-  if (m_trie) CollectNode(m_trie, byOrdinal, m_count);
+  if (m_trie) CollectNode(m_trie, byOrdinal);
 }
 
 CNamespaceNode* CNamespaceScope::GetItem(int32_t i) const {

@@ -57,21 +57,27 @@ bool CKeyPlan::MayHaveName(Core::StringView localName) const {
 
 void CKeyPlans::Add(CKey& declaration) {
   CExpandedName* name = declaration.GetName();
-  if (const CKeyPlan* known = Find(name->NamespaceUri(), name->LocalName())) {
-    m_plans[size_t(known - m_plans.data())].Add(declaration);
-    return;
-  }
-  m_byName[Core::String(name->LocalName())].push_back(m_plans.size());
-  m_plans.emplace_back(name->NamespaceUri(), name->LocalName());
-  m_plans.back().Add(declaration);
+  AddName(name->NamespaceUri(), name->LocalName()).Add(declaration);
+}
+
+CKeyPlan& CKeyPlans::AddName(Core::StringView namespaceUri, Core::StringView localName) {
+  int32_t known = FindPosition(namespaceUri, localName);
+  if (known >= 0) return m_plans[size_t(known)];
+  m_byName[Core::String(localName)].push_back(m_plans.size());
+  return m_plans.emplace_back(namespaceUri, localName);
+}
+
+int32_t CKeyPlans::FindPosition(Core::StringView namespaceUri, Core::StringView localName) const {
+  auto named = m_byName.find(localName);
+  if (named == m_byName.end()) return -1;
+  for (size_t k : named->second)
+    if (m_plans[k].GetNamespaceUri() == namespaceUri) return int32_t(k);
+  return -1;
 }
 
 const CKeyPlan* CKeyPlans::Find(Core::StringView namespaceUri, Core::StringView localName) const {
-  auto named = m_byName.find(localName);
-  if (named == m_byName.end()) return nullptr;
-  for (size_t k : named->second)
-    if (m_plans[k].GetNamespaceUri() == namespaceUri) return &m_plans[k];
-  return nullptr;
+  int32_t k = FindPosition(namespaceUri, localName);
+  return k < 0 ? nullptr : &m_plans[size_t(k)];
 }
 
 } // namespace XsltPrivate

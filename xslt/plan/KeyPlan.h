@@ -56,6 +56,10 @@ private:
 class CKeyPlans {
 public:
   void Add(CKey& declaration);
+  // The plan of the name, made when the name is first met.
+  CKeyPlan& AddName(Core::StringView namespaceUri, Core::StringView localName);
+  // The name's position among the plans, or -1 for a name never declared.
+  int32_t FindPosition(Core::StringView namespaceUri, Core::StringView localName) const;
   // Null for a name never declared.
   const CKeyPlan* Find(Core::StringView namespaceUri, Core::StringView localName) const;
   const std::vector<CKeyPlan>& GetAll() const { return m_plans; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/StringStream.h"
 #include "support/TreeFixture.h"
@@ -110,6 +111,73 @@ TEST(NamespaceBound, RefusedDeclarationChangesNothing) {
   root->SetByteLimit(int64_t(1) << 30);
   EXPECT_EQ(root->Add(u"p" + Num(added))->ordinal, added + 1);
   EXPECT_EQ(scope->GetByteLimit(), root->GetByteLimit());  // one allowance for all
+}
+
+// A declaration is let in when the bytes predicted for it fit the allowance:
+// under the smallest allowance that lets it in, what it takes still fits
+// (a debug build asserts it in Add as well).
+// Each level of a shape is a scope derived from the one above, declaring
+// its prefixes ("" the default namespace) in turn.
+TEST(NamespaceBound, DeclarationsTakeNoMoreThanTheyWereAllowed) {
+  auto prefixes = [](const char* stem, int from, int to) {
+    std::vector<String> names;
+    for (int i = from; i < to; ++i) names.push_back(Core::FromUtf8(stem) + Num(i));
+    return names;
+  };
+  auto join = [](std::vector<String> a, const std::vector<String>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  struct CShape {
+    const char* what;
+    std::vector<std::vector<String>> levels;
+  };
+  const CShape shapes[] = {
+      {"a root of many prefixes", {prefixes("p", 0, 600)}},
+      {"nested scopes, each with prefixes of its own",
+       {prefixes("a", 0, 5), prefixes("b", 0, 40), prefixes("c", 0, 3), prefixes("d", 0, 100), prefixes("e", 0, 1)}},
+      {"redeclared prefixes",
+       {prefixes("p", 0, 200), prefixes("p", 0, 200), join(prefixes("p", 100, 150), prefixes("q", 0, 50)),
+        prefixes("p", 199, 200)}},
+      {"default namespaces", {{u"", u"x"}, {u""}, {u"y", u""}, {u"x", u"", u"z"}}},
+      {"a wide root, then one redeclaration a level",
+       {prefixes("w", 0, 300), {u"w7"}, {u"w8"}, {u"w7"}, {u"w299", u""}, {u"v"}}},
+  };
+  for (const CShape& shape : shapes) {
+    Dom::CStoreArena arena;
+    Dom::CNodeKind kind{};
+    CNamespaceScope* list = nullptr;
+    CNamespaceScope* scope = nullptr;
+    std::vector<String> declared;
+    for (const std::vector<String>& level : shape.levels) {
+      if (scope) scope->SetByteLimit(MAX_SCOPE_BYTES);
+      scope = scope ? CNamespaceScope::CreateDerived(arena, *scope, list)
+                    : CNamespaceScope::CreateRoot(arena, &kind, list);
+      for (const String& prefix : level) {
+        int64_t slack = 0;
+        for (;; slack += 8) {
+          scope->SetByteLimit(scope->GetByteTotal() + slack);
+          try {
+            scope->Add(prefix);
+            break;
+          } catch (const Dom::CScopeLimitException&) {
+          }
+          ASSERT_LT(slack, 1 << 16) << shape.what;
+        }
+        EXPECT_LE(scope->GetByteTotal(), scope->GetByteLimit()) << shape.what << ": " << Core::ToUtf8(prefix);
+        declared.push_back(prefix);
+      }
+      scope->Seal(nullptr);
+    }
+    // Every prefix declared on the way is in scope, listed once by its
+    // ordinal.
+    for (const String& prefix : declared) {
+      Dom::CNamespaceNode* entry = scope->Find(prefix);
+      ASSERT_TRUE(entry) << shape.what << ": " << Core::ToUtf8(prefix);
+      EXPECT_EQ(scope->GetItem(entry->ordinal - 1), entry) << shape.what;
+    }
+    for (int32_t i = 0; i < scope->GetCount(); ++i) EXPECT_EQ(scope->GetItem(i)->ordinal, i + 1) << shape.what;
+  }
 }
 
 // A large ordinary document: every one of 10,000 elements redeclares the

@@ -273,6 +273,16 @@ TEST(StylesheetPlan, PlansEachKeyNameOnce) {
   EXPECT_FALSE(plans.Find(u"", u"q"));
   EXPECT_FALSE(plans.Find(u"", u"read")->IsPlain());
   EXPECT_TRUE(plans.Find(u"", u"any")->MayHaveName(u"whatever"));
+  // A name's position is its plan's place among the plans: the run numbers
+  // its keys by it.
+  for (const char16_t* name : {u"k", u"read", u"any"}) {
+    int32_t position = plans.FindPosition(u"", name);
+    ASSERT_GE(position, 0);
+    EXPECT_EQ(&plans.GetAll()[size_t(position)], plans.Find(u"", name));
+  }
+  EXPECT_EQ(&plans.GetAll()[size_t(plans.FindPosition(u"urn:p", u"q"))], q);
+  EXPECT_EQ(plans.FindPosition(u"", u"q"), -1);
+  EXPECT_EQ(plans.FindPosition(u"urn:p", u"k"), -1);
 }
 
 } // namespace

@@ -16,7 +16,7 @@
 #include "xslt/run/context/Context.h"
 #include "xslt/run/context/TopLevelTables.h"
 #include "xslt/run/context/VariableTable.h"
-#include "xslt/run/dispatch/Candidates.h"
+#include "xslt/run/context/ModeCache.h"
 #include "xslt/run/data/DataSet.h"
 #include "xslt/run/data/DoctypeSet.h"
 #include "xslt/run/data/DocumentCache.h"

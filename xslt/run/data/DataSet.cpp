@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "xpath/CommonNodeSet.h"
-#include "xslt/plan/KeyPlan.h"
 #include "xslt/run/data/IdIndex.h"
 #include "xslt/base/PendingServices.h"
 
@@ -44,8 +43,6 @@ CBasicDataSet::CBasicDataSet() = default;
 CBasicDataSet::~CBasicDataSet() = default;
 
 void CBasicDataSet::SetIdHandler(Xslt::CIdHandler* handler) { m_idHandler = handler; }
-
-void CBasicDataSet::AddKey(const CKeyPlan& plan, Xslt::CKeyHandler* handler) { m_keys.Add(plan, handler); }
 
 void CBasicDataSet::AddDocument(const Dom::XNode& document) {
   m_lastDocument = nullptr;
@@ -131,7 +128,7 @@ bool CBasicDataSet::IsInKey(const Dom::XNode& node, Core::StringView namespaceUr
   // A plain key's values are a read of the node, cheaper than a table; the
   // table answers the others, whose values a pattern's walk up the
   // ancestors would work out again and again.
-  if (!m_keys[k].plan->IsPlain())
+  if (!m_keys.GetPlan(k).IsPlain())
     if (CBasicDocumentIndex* index = IndexOf(node.Get())) return FindInTable(*index, k, value).Contains(node.Get());
   return m_keys.HasValue(k, node, value);
 }
@@ -146,7 +143,7 @@ Core::XInterface<Xpath::CNodeSet> CBasicDataSet::GetKeyNodes(const Dom::XNode& d
 Core::XInterface<Xpath::CNodeSet> CBasicDataSet::CallKey(const Dom::XNode& document, Core::StringView namespaceUri,
                                                          Core::StringView localName, const Xpath::CValue& values,
                                                          Xpath::CContext* xpathContext) {
-  int32_t k = m_keys.Find(namespaceUri, localName);
+  int32_t k = m_keys.FindAgain(namespaceUri, localName);
   CBasicDocumentIndex* index = document && k >= 0 ? FindDocument(document.Get()) : nullptr;
   return XsltPrivate::CallKey(values, xpathContext, index ? &index->GetKeyTables() : nullptr, document, k, m_keys);
 }

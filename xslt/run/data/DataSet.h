@@ -22,10 +22,6 @@ namespace Xslt {
 class CDataSet : public Core::CInterface {
 public:
   virtual void SetIdHandler(CIdHandler* handler) = 0;
-  // Each declaration of a key name, with the name's plan: a node's values
-  // under the name are those of all its declarations together, and the plan
-  // says which nodes may have them. The plan outlives the data set.
-  virtual void AddKey(const XsltPrivate::CKeyPlan& plan, CKeyHandler* handler) = 0;
   virtual void AddDocument(const Dom::XNode& document) = 0;
   // The number of documents left, or -1 when the document is unknown.
   virtual int32_t RemoveDocument(const Dom::XNode& document) = 0;
@@ -78,7 +74,12 @@ public:
   ~CBasicDataSet() override;
 
   void SetIdHandler(Xslt::CIdHandler* handler) override;
-  void AddKey(const CKeyPlan& plan, Xslt::CKeyHandler* handler) override;
+  // The run's keys, given before any table is built: a node's values under
+  // a name are those of all its declarations together, and the name's plan
+  // says which nodes may have them. The plans are the compiled stylesheet's
+  // own, so the run gives its keys here rather than through the data set's
+  // public face.
+  void SetKeys(CKeys keys) { m_keys = std::move(keys); }
   void AddDocument(const Dom::XNode& document) override;
   int32_t RemoveDocument(const Dom::XNode& document) override;
   bool HasDocument(const Dom::XNode& document) override { return document && FindDocument(document.Get()); }

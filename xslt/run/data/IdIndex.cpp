@@ -1,7 +1,5 @@
 #include "xslt/run/data/IdIndex.h"
 
-#include "xpath/Axis.h"
-
 namespace XsltPrivate {
 
 CIdIndex::CIdIndex(const Dom::XNode& document, Xslt::CIdHandler* ids) : m_document(document), m_ids(ids) {}
@@ -16,7 +14,7 @@ void CIdIndex::Build() {
   const Dom::CNode* root = m_document.Get();
   Core::String id;
   Dom::CNode* node = root->FirstChild();
-  for (; node; node = XpathPrivate::NextInDocumentOrder(node, root)) {
+  for (; node; node = Dom::NextInDocumentOrder(node, root)) {
     if (node->GetNodeType() == Dom::ELEMENT_NODE && m_ids->GetId(node, id)) {
       m_table->StartNode(node);
       m_table->AddValue(id);

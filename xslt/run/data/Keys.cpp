@@ -1,9 +1,7 @@
 #include "xslt/run/data/Keys.h"
 
-#include "xpath/Axis.h"
 #include "xpath/CommonNodeSet.h"
 #include "xpath/ValueConverter.h"
-#include "xslt/plan/KeyPlan.h"
 #include "xslt/run/output/XsltNodeSet.h"
 
 namespace XsltPrivate {
@@ -15,7 +13,8 @@ constexpr uint32_t Bit(int32_t nodeType) { return uint32_t(1) << nodeType; }
 // The key tables of one document that one walk builds: the key asked for,
 // and with it the keys that may be indexed before they are used.
 struct CKeyBuild {
-  const CKeys::CName* key;
+  const CKeyPlan* plan;
+  const CKeys::CHandlers* handlers;
   Core::XInterface<CKeyTable> table;
 };
 
@@ -23,13 +22,13 @@ struct CKeyBuild {
 void IndexNode(Dom::CNode* node, CKeyBuild& build, std::vector<Core::String>& values,
                std::vector<Core::String>& more) {
   Dom::XNode handle(node);
-  const CKeys::CName& key = *build.key;
-  if (key.handlers.size() == 1) {
-    key.handlers[0]->GetKeyValues(handle, values);
+  const CKeys::CHandlers& handlers = *build.handlers;
+  if (handlers.size() == 1) {
+    handlers[0]->GetKeyValues(handle, values);
   } else {
     // Every declaration of the name contributes.
     values.clear();
-    for (const Core::XInterface<Xslt::CKeyHandler>& handler : key.handlers) {
+    for (const Core::XInterface<Xslt::CKeyHandler>& handler : handlers) {
       handler->GetKeyValues(handle, more);
       for (Core::String& value : more) values.push_back(std::move(value));
     }
@@ -47,13 +46,13 @@ void BuildKeyTables(const Dom::XNode& document, std::vector<CKeyBuild>& builds) 
   uint32_t types = 0;
   for (CKeyBuild& build : builds) {
     build.table = new CKeyTable(document);
-    types |= build.key->plan->GetNodeTypes();
+    types |= build.plan->GetNodeTypes();
   }
   auto offer = [&](Dom::CNode* node, int32_t type) {
     for (CKeyBuild& build : builds) {
-      if (!(build.key->plan->GetNodeTypes() & Bit(type))) continue;
+      if (!(build.plan->GetNodeTypes() & Bit(type))) continue;
       if ((type == Dom::ELEMENT_NODE || type == Dom::ATTRIBUTE_NODE) &&
-          !build.key->plan->MayHaveName(node->LocalNameView()))
+          !build.plan->MayHaveName(node->LocalNameView()))
         continue;
       IndexNode(node, build, values, more);
     }
@@ -69,7 +68,7 @@ void BuildKeyTables(const Dom::XNode& document, std::vector<CKeyBuild>& builds) 
         for (int32_t i = 0, n = namespaces ? namespaces->GetLength() : 0; i < n; ++i) {
           Dom::XNode ns = namespaces->Item(i);
           for (CKeyBuild& build : builds) {
-            if (!(build.key->plan->GetNodeTypes() & Bit(Dom::NAMESPACE_NODE))) continue;
+            if (!(build.plan->GetNodeTypes() & Bit(Dom::NAMESPACE_NODE))) continue;
             IndexNode(ns.Get(), build, values, more);
             // Made for this walk, the node lives while a handle holds it:
             // each table that may list it holds it, as each may outlive
@@ -82,7 +81,7 @@ void BuildKeyTables(const Dom::XNode& document, std::vector<CKeyBuild>& builds) 
         for (int32_t i = 0, n = node->AttributeCount(); i < n; ++i) offer(node->AttributeAt(i), Dom::ATTRIBUTE_NODE);
       }
     }
-    node = XpathPrivate::NextInDocumentOrder(node, root);
+    node = Dom::NextInDocumentOrder(node, root);
   }
   for (CKeyBuild& build : builds) build.table->Finish();
 }
@@ -90,26 +89,10 @@ void BuildKeyTables(const Dom::XNode& document, std::vector<CKeyBuild>& builds) 
 
 } // namespace
 
-void CKeys::Add(const CKeyPlan& plan, Xslt::CKeyHandler* handler) {
-  int32_t k = Find(plan.GetNamespaceUri(), plan.GetLocalName());
-  if (k < 0) {
-    m_names.push_back(CName{&plan, {}});
-    k = int32_t(m_names.size()) - 1;
-    m_byName[plan.GetLocalName()].push_back(k);
-  }
-  m_names[size_t(k)].handlers.emplace_back(handler);
-}
-
-int32_t CKeys::Find(Core::StringView namespaceUri, Core::StringView localName) const {
-  auto named = m_byName.find(localName);
-  if (named == m_byName.end()) return -1;
-  for (int32_t k : named->second)
-    if (m_names[size_t(k)].plan->GetNamespaceUri() == namespaceUri) return k;
-  return -1;
-}
+CKeys::CKeys(const CKeyPlans& plans) : m_plans(&plans), m_handlers(plans.GetAll().size()) {}
 
 int32_t CKeys::FindAgain(Core::StringView namespaceUri, Core::StringView localName) {
-  const CKeyPlan* last = m_last >= 0 ? m_names[size_t(m_last)].plan : nullptr;
+  const CKeyPlan* last = m_last >= 0 ? &GetPlan(m_last) : nullptr;
   if (!last || last->GetLocalName() != localName || last->GetNamespaceUri() != namespaceUri)
     m_last = Find(namespaceUri, localName);
   return m_last;
@@ -117,7 +100,7 @@ int32_t CKeys::FindAgain(Core::StringView namespaceUri, Core::StringView localNa
 
 bool CKeys::HasValue(int32_t key, const Dom::XNode& node, Core::StringView value) const {
   std::vector<Core::String> values;
-  for (const Core::XInterface<Xslt::CKeyHandler>& handler : m_names[size_t(key)].handlers) {
+  for (const Core::XInterface<Xslt::CKeyHandler>& handler : GetHandlers(key)) {
     handler->GetKeyValues(node, values);
     for (const Core::String& v : values)
       if (v == value) return true;
@@ -133,12 +116,12 @@ CKeyTable* CDocumentKeyTables::Get(const Dom::XNode& document, int32_t key, cons
   // The first key used in a document is built alone; once a second is
   // used, it takes with it in its walk every key that may be indexed
   // before it is used, so that many keys cost one walk, not one each.
-  std::vector<CKeyBuild> builds{CKeyBuild{&keys[key], nullptr}};
+  std::vector<CKeyBuild> builds{CKeyBuild{&keys.GetPlan(key), &keys.GetHandlers(key), nullptr}};
   std::vector<int32_t> positions{key};
   if (m_built > 0) {
     for (size_t k = 0; k < count; ++k) {
-      if (int32_t(k) == key || m_tables[k] || m_building[k] || !keys[int32_t(k)].plan->IsPlain()) continue;
-      builds.push_back(CKeyBuild{&keys[int32_t(k)], nullptr});
+      if (int32_t(k) == key || m_tables[k] || m_building[k] || !keys.GetPlan(int32_t(k)).IsPlain()) continue;
+      builds.push_back(CKeyBuild{&keys.GetPlan(int32_t(k)), &keys.GetHandlers(int32_t(k)), nullptr});
       positions.push_back(int32_t(k));
     }
   }

@@ -2,17 +2,15 @@
 // The run's side of its keys: the values of each declaration, the tables of
 // each document built from them on first use, and the body of key().
 #include <cstdint>
-#include <functional>
-#include <unordered_map>
 #include <vector>
 
 #include "core/Interface.h"
-#include "core/KeyedHash.h"
 #include "core/String.h"
 #include "xml/tree/Dom.h"
 #include "xpath/Context.h"
 #include "xpath/NodeSet.h"
 #include "xpath/Value.h"
+#include "xslt/plan/KeyPlan.h"
 #include "xslt/run/data/KeyTable.h"
 
 namespace Xslt {
@@ -29,30 +27,35 @@ public:
 
 namespace XsltPrivate {
 
-class CKeyPlan;
-
-// The run's key names, each with its plan and the values of its declarations.
+// The run's keys: the key names of the plans, a name's position being its
+// plan's, each with the values of its declarations.
 class CKeys {
 public:
-  struct CName {
-    const CKeyPlan* plan;
-    std::vector<Core::XInterface<Xslt::CKeyHandler>> handlers;  // in registration order
-  };
+  using CHandlers = std::vector<Core::XInterface<Xslt::CKeyHandler>>;
 
-  void Add(const CKeyPlan& plan, Xslt::CKeyHandler* handler);
+  CKeys() = default;
+  // The plans outlive the keys.
+  explicit CKeys(const CKeyPlans& plans);
+
+  // One declaration of the name at that position.
+  void Add(int32_t key, Xslt::CKeyHandler* handler) { m_handlers[size_t(key)].emplace_back(handler); }
   // The name's position, or -1 for a name never declared.
-  int32_t Find(Core::StringView namespaceUri, Core::StringView localName) const;
-  // Find for a pattern: a rule's key is mostly the one the last rule asked for.
+  int32_t Find(Core::StringView namespaceUri, Core::StringView localName) const {
+    return m_plans ? m_plans->FindPosition(namespaceUri, localName) : -1;
+  }
+  // Find where the name is mostly the one asked for last: a pattern's rules
+  // and a loop's key() calls ask for one key again and again.
   int32_t FindAgain(Core::StringView namespaceUri, Core::StringView localName);
-  const CName& operator[](int32_t key) const { return m_names[size_t(key)]; }
-  size_t GetCount() const { return m_names.size(); }
+  const CKeyPlan& GetPlan(int32_t key) const { return m_plans->GetAll()[size_t(key)]; }
+  // The values of each declaration of the name, in registration order.
+  const CHandlers& GetHandlers(int32_t key) const { return m_handlers[size_t(key)]; }
+  size_t GetCount() const { return m_handlers.size(); }
   // Whether the node's own values under the key include the value.
   bool HasValue(int32_t key, const Dom::XNode& node, Core::StringView value) const;
 
 private:
-  std::vector<CName> m_names;
-  // The keys of each local name: a stylesheet may declare hundreds.
-  std::unordered_map<Core::String, std::vector<int32_t>, Core::CKeyedStringHash, std::equal_to<>> m_byName;
+  const CKeyPlans* m_plans = nullptr;
+  std::vector<CHandlers> m_handlers;  // by position
   int32_t m_last = -1;
 };
 

@@ -140,16 +140,21 @@ void MergeOutputDeclarations(CContext& root, CStylesheet& principal) {
   });
 }
 
-// Every declaration of a key name is registered; all of them count.
+// Every declaration of a key name is registered; all of them count. Only
+// the basic data set is given keys: they come with their plans.
 void RegisterKeys(CContext& root, const CStylesheetPlan& plan, CKeyHandlers& handlers) {
-  Xslt::CDataSet* dataSet = root.GetTopLevelContext()->GetDataSet();
-  for (const CKeyPlan& key : plan.GetKeyPlans().GetAll()) {
-    for (CKey* declaration : key.GetDeclarations()) {
+  auto* dataSet = dynamic_cast<CBasicDataSet*>(root.GetTopLevelContext()->GetDataSet());
+  if (!dataSet) return;
+  const CKeyPlans& plans = plan.GetKeyPlans();
+  CKeys keys(plans);
+  for (size_t k = 0; k < plans.GetAll().size(); ++k) {
+    for (CKey* declaration : plans.GetAll()[k].GetDeclarations()) {
       Core::XInterface<CKeyValues> handler(new CKeyValues(declaration, &root));
       handlers.push_back(handler);
-      dataSet->AddKey(key, handler.Get());
+      keys.Add(int32_t(k), handler.Get());
     }
   }
+  dataSet->SetKeys(std::move(keys));
 }
 
 void RegisterGlobalVariables(CContext& root, CStylesheet& principal, const CParamList& external) {

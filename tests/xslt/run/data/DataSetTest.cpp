@@ -1,4 +1,3 @@
-#include <deque>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -63,23 +62,23 @@ protected:
   }
 
   // Registers the key under the name, the name's plan saying what the key
-  // says of itself.
+  // says of itself: the data set is given every key registered so far.
   void AddKey(Core::StringView namespaceUri, Core::StringView localName, CFunctionKey* key) {
-    XsltPrivate::CKeyPlan* plan = nullptr;
-    for (XsltPrivate::CKeyPlan& known : plans)
-      if (known.GetLocalName() == localName && known.GetNamespaceUri() == namespaceUri) plan = &known;
-    if (!plan) plan = &plans.emplace_back(namespaceUri, localName);
-    plan->AddFacts(key->types, key->localNames, key->free);
-    data->AddKey(*plan, key);
+    plans.AddName(namespaceUri, localName).AddFacts(key->types, key->localNames, key->free);
+    declarations.emplace_back(plans.FindPosition(namespaceUri, localName), key);
+    XsltPrivate::CKeys keys(plans);
+    for (const auto& [k, handler] : declarations) keys.Add(k, handler.Get());
+    data->SetKeys(std::move(keys));
   }
 
   XsltPrivate::CKeyTable* Table(const Dom::XNode& document, Core::StringView namespaceUri, Core::StringView localName) {
-    return static_cast<XsltPrivate::CBasicDataSet*>(data.Get())->GetKeyTable(document, namespaceUri, localName);
+    return data->GetKeyTable(document, namespaceUri, localName);
   }
 
-  std::deque<XsltPrivate::CKeyPlan> plans;
+  XsltPrivate::CKeyPlans plans;
+  std::vector<std::pair<int32_t, Core::XInterface<Xslt::CKeyHandler>>> declarations;
   BasicXdm::CDocumentFactory factory{1};
-  Core::XInterface<Xslt::CDataSet> data{Xslt::CBasicDataSetFactory().CreateDataSet()};
+  Core::XInterface<XsltPrivate::CBasicDataSet> data{new XsltPrivate::CBasicDataSet()};
 };
 
 TEST_F(DataSet, KeyValuesGiveTheirNodesInDocumentOrder) {

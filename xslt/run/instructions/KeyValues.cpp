@@ -1,3 +1,5 @@
+#include "xslt/run/instructions/KeyValues.h"
+
 #include "xml/tree/Names.h"
 #include "xpath/CommonNodeSet.h"
 #include "xslt/stylesheet/Key.h"
@@ -6,7 +8,6 @@
 #include "xslt/stylesheet/patterns/MatchContext.h"
 #include "xslt/run/context/TopLevelContext.h"
 #include "xslt/run/data/DataSet.h"
-#include "xslt/run/instructions/KeyValues.h"
 #include "xslt/base/XsltException.h"
 
 namespace XsltPrivate {
