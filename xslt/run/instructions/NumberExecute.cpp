@@ -76,14 +76,6 @@ public:
     }
   }
 
-  static const Dom::CNode* PreviousInDocumentOrder(const Dom::CNode* node) {
-    if (const Dom::CNode* sibling = node->PreviousSibling()) {
-      while (const Dom::CNode* last = sibling->LastChild()) sibling = last;
-      return sibling;
-    }
-    return node->Parent();
-  }
-
 private:
   bool MatchesCount(const Dom::CNode* node) {
     if (m_number.m_count) return m_number.m_count->Match(m_match, Dom::XNode(const_cast<Dom::CNode*>(node)));
@@ -163,7 +155,7 @@ private:
   int64_t NumberAny() {
     const Dom::CNode* remembered = m_counts ? m_counts->anyNode : nullptr;
     int64_t count = 0;
-    for (const Dom::CNode* node = m_current.Get(); node; node = PreviousInDocumentOrder(node)) {
+    for (const Dom::CNode* node = m_current.Get(); node; node = Dom::PreviousInDocumentOrder(node)) {
       if (node == remembered) {
         count += m_counts->anyCount;
         break;
