@@ -30,10 +30,6 @@ constinit std::atomic<uintptr_t> g_seenEnd{0};
 // A block that ends at or below this, in the heap as last seen, needs
 // nothing made present.
 constinit std::atomic<uintptr_t> g_enoughFor{0};
-// What is made present past the end of the last block taken: small pages
-// while the run is small, large pages past that.
-constexpr uintptr_t kSmallMargin = 32 << 10;
-constexpr uintptr_t kMargin = 256 << 10;
 
 uintptr_t HeapEnd() { return reinterpret_cast<uintptr_t>(::sbrk(0)); }
 
@@ -49,7 +45,7 @@ public:
       if (!m_start) {
         // What lies below is the heap before the first note, written.
         m_start = m_present = end;
-        Enough(kSmallMargin);
+        Enough();
         return;
       }
       // A heap given back in part is made present again from where it stands.
@@ -77,23 +73,25 @@ public:
     if (blockEnd > end || blockEnd < m_start) return;
     if (!m_stepping) {
       // A small run's heap keeps the allocator's own small steps, made
-      // present as small pages a little past the last block, in one call:
-      // where a fault traps to a hypervisor, a fault per page costs several
-      // times a page made present by the call.
-      uintptr_t to = std::min(end, SmallPageCeil(blockEnd + kSmallMargin));
+      // present as small pages a little past the last block, more at a
+      // time as the heap grows, in one call: where a fault traps to a
+      // hypervisor, a fault per page costs several times a page made
+      // present by the call, and a call for each page nearly as much.
+      CPresentSpan span = HeapSpanToMakePresent(m_present - m_start, blockEnd - m_start);
+      uintptr_t to = std::min(end, m_start + span.to);
       if (to > m_present) {
         PopulateSmallPages(reinterpret_cast<char*>(m_present), to - m_present);
         m_present = to;
       }
-      Enough(kSmallMargin);
+      Enough();
       return;
     }
-    // Present up to the large page that holds the block's end and a margin
-    // past it: the next blocks, and the head of the heap's rest the
+    // Present up to the large page that holds the block's end and what is
+    // ahead past it: the next blocks, and the head of the heap's rest the
     // allocator writes behind them, land on pages made present already,
     // while a heap stepped far ahead is not written, and not held, until
     // its blocks are taken.
-    uintptr_t to = std::min(end, LargePageCeil(blockEnd + kMargin));
+    uintptr_t to = std::min(end, LargePageCeil(blockEnd + HeapAhead(blockEnd - m_start)));
     if (to > m_present) {
       // A big block is an array grown to twice what it held, most often: its
       // first half is written at once, its free end perhaps never. The large
@@ -110,7 +108,7 @@ public:
       m_present = to;
       m_presentWritten = false;
     }
-    Enough(kMargin);
+    Enough();
   }
 
 private:
@@ -135,8 +133,11 @@ private:
 
   static bool Holds(uintptr_t page, uintptr_t at) { return at - page < LARGE_PAGE_SIZE; }
 
-  void Enough(uintptr_t margin) {
-    g_enoughFor.store(m_present > margin ? m_present - margin : 0, std::memory_order_relaxed);
+  // Blocks that end where more than half of what is ahead is left need
+  // nothing made present.
+  void Enough() {
+    uintptr_t half = HeapAhead(m_present - m_start) / 2;
+    g_enoughFor.store(m_present > half ? m_present - half : 0, std::memory_order_relaxed);
   }
 
   std::mutex m_lock;

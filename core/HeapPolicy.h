@@ -1,10 +1,11 @@
 #pragma once
 // How the heap grows and gives memory back. While a run is small
 // (core/MemoryPolicy.h) the heap grows in the allocator's own small steps,
-// each made present as small pages in one call. Past that it grows in steps
-// that end on a large page, and its pages are made present in one call per
-// large page, as a large page or as small pages, whichever cost less lately
-// (core/LargePages.h), up to a little past the last block taken: a fault per
+// made present as small pages, more in each call as the heap grows. Past
+// that it grows in steps that end on a large page, and its pages are made
+// present in one call per large page, as a large page or as small pages,
+// whichever cost less lately (core/LargePages.h). Either way they are made
+// present up to a little past the last block taken (HeapAhead): a fault per
 // small page of a growing heap cost more than the data written into it
 // where faults trap to a hypervisor, while pages made present far ahead of
 // the blocks are memory the run holds without using. The free half of a big

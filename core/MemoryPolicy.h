@@ -31,6 +31,19 @@ constexpr uintptr_t LargePageCeil(uintptr_t at) { return LargePageFloor(at + LAR
 constexpr uintptr_t SmallPageFloor(uintptr_t at) { return at & ~uintptr_t(SMALL_PAGE_SIZE - 1); }
 constexpr uintptr_t SmallPageCeil(uintptr_t at) { return SmallPageFloor(at + SMALL_PAGE_SIZE - 1); }
 
+// How far past its last block the heap makes its pages present, once it has
+// grown that much since its first block noted: an eighth of its growth, as
+// its steps are, so that the run's growth decides how much a call makes
+// present. At least what a small run's heap holds ahead, and at most an
+// eighth of SMALL_HEAP_BYTES, where the heap goes on in large pages.
+constexpr size_t HEAP_LEAST_AHEAD = size_t(32) << 10;
+
+constexpr size_t HeapAhead(size_t grown) {
+  size_t ahead = SmallPageCeil(grown / 8);
+  if (ahead < HEAP_LEAST_AHEAD) return HEAP_LEAST_AHEAD;
+  return ahead < SMALL_HEAP_BYTES / 8 ? ahead : SMALL_HEAP_BYTES / 8;
+}
+
 // For the small-block range, filled from its start in pieces: what to make
 // present when the piece that starts `at` bytes in is first cut, all below
 // it being present. Nothing in the first large page, which holds the first
@@ -45,6 +58,19 @@ struct CPresentSpan {
 constexpr CPresentSpan SpanToMakePresent(size_t at) {
   if (at < LARGE_PAGE_SIZE || at % LARGE_PAGE_SIZE != 0) return {};
   return {at, at + LARGE_PAGE_SIZE};
+}
+
+// For the heap while it is small, in offsets from its first block noted:
+// what to make present, as small pages in one call, when a block that ends
+// at blockEnd is noted and the pages up to `present` are present. Nothing
+// while more than half of what is ahead is left, so that each call makes at
+// least that half present: a heap that grows in the allocator's small steps
+// takes a few dozen calls for its first two megabytes rather than one a
+// page.
+constexpr CPresentSpan HeapSpanToMakePresent(size_t present, size_t blockEnd) {
+  size_t ahead = HeapAhead(blockEnd);
+  if (blockEnd + ahead / 2 <= present) return {};
+  return {present, SmallPageFloor(blockEnd + ahead)};
 }
 
 // The small-block range: slabs of blocks of one size each, cut one after

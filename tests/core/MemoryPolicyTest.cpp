@@ -42,6 +42,61 @@ TEST(MemoryPolicy, EachPlaceTakesSmallPagesForAtMostALargePage) {
   EXPECT_LE(Core::FIRST_SLABS * Core::SMALL_PAGE_SIZE, size_t(512) << 10);
 }
 
+// How far past its last block the heap makes its pages present: an eighth
+// of what it has grown, so that the run's growth decides, within bounds that
+// keep a small run's heap as it was and a large one's within a large page
+// and a bit.
+TEST(MemoryPolicy, TheHeapMakesAnEighthOfItsGrowthPresentAhead) {
+  constexpr size_t kKiB = 1024;
+  struct {
+    size_t grown, ahead;
+  } const cases[] = {
+      {0, 32 * kKiB},
+      {100 * kKiB, 32 * kKiB},
+      {256 * kKiB, 32 * kKiB},
+      {264 * kKiB, 36 * kKiB},
+      {kLarge / 2, 128 * kKiB},
+      {kLarge - 4096, 256 * kKiB},
+      {kLarge, 256 * kKiB},
+      {size_t(64) << 20, 256 * kKiB},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Core::HeapAhead(c.grown), c.ahead) << c.grown;
+}
+
+// A heap grown block by block, as the allocator's small steps have it, up to
+// where it steps in large pages: each block, and the head of the heap's rest
+// the allocator writes just past it, lies on pages made present by the time
+// it is noted; a call comes once less than half of what is ahead is left,
+// so a few dozen calls make two megabytes present rather than one call a
+// page; and what is present past the last block is never more than the
+// eighth, nor, while the run is small, more than 32 KiB.
+TEST(MemoryPolicy, AGrowingHeapTakesAFewCallsAndHoldsLittleAhead) {
+  constexpr size_t kHead = 32;  // the allocator's header of the heap's rest
+  for (size_t block : {size_t(64), size_t(1024), size_t(8192), size_t(60000)}) {
+    size_t present = 0;
+    size_t calls = 0;
+    for (size_t end = block; end <= Core::SMALL_HEAP_BYTES; end += block) {
+      CPresentSpan span = Core::HeapSpanToMakePresent(present, end);
+      if (span.to > span.from) {
+        EXPECT_EQ(span.from, present) << block << " " << end;
+        EXPECT_EQ(span.to % Core::SMALL_PAGE_SIZE, 0u) << block << " " << end;
+        ++calls;
+        present = span.to;
+      }
+      EXPECT_GE(present, end + kHead) << block << " " << end;
+      EXPECT_LE(present - end, Core::HeapAhead(end)) << block << " " << end;
+      if (end <= (size_t(256) << 10)) {
+        EXPECT_LE(present - end, size_t(32) << 10) << block << " " << end;
+      }
+    }
+    EXPECT_LE(calls, 64u) << block;
+  }
+  // One big block (a file read whole) is made present in one call.
+  CPresentSpan big = Core::HeapSpanToMakePresent(size_t(40) << 10, size_t(1200) << 10);
+  EXPECT_EQ(big.from, size_t(40) << 10);
+  EXPECT_GE(big.to, (size_t(1200) << 10) + Core::HeapAhead(size_t(1200) << 10));
+}
+
 // The small-block range, filled from its start in pieces: nothing is made
 // present ahead in its first large page, which holds the first slabs; each
 // large page after it is made present whole by its first piece, every byte
