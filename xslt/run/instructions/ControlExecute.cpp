@@ -36,22 +36,27 @@ void CIf::Execute(CContext& context) {
   if (context.EvaluateTest(m_test.Get())) ExecuteInstructions(m_content, context);
 }
 
-bool CWhen::ExecuteIfTrue(CContext& context) const {
-  if (!context.EvaluateTest(m_test.Get())) return false;
-  ExecuteInstructions(m_content, context);
-  return true;
-}
-
-void COtherwise::Execute(CContext& context) const { ExecuteInstructions(m_content, context); }
-
 void CChoose::Execute(CContext& context) {
-  // The choice's context ends with the branch it runs.
+  CStylesheetElement* branch = m_otherwise.Get();
+  const CContentList* content = m_otherwise ? &m_otherwise->GetContent() : nullptr;
   for (int32_t i = 0, n = m_whens.GetSize(); i < n; ++i) {
     CWhen& when = *m_whens[i];
-    if (RunElement(context, when, true, [&](CContext& branch) { return when.ExecuteIfTrue(branch); })) return;
+    CContext::CRunAs as(context, &when);
+    if (context.EvaluateTest(when.GetTest())) {
+      branch = &when;
+      content = &when.GetContent();
+      break;
+    }
   }
-  if (m_otherwise)
-    RunElement(context, *m_otherwise, true, [&](CContext& branch) { m_otherwise->Execute(branch); });
+  if (!branch) return;
+  // The branch runs where RunElement has it run, alone: one that binds
+  // nothing in the choice's context, which ends with it. Each instruction of
+  // its content runs as itself, so that content runs there as the choice's
+  // last step, and a recursion through a choice holds no frame of it.
+  if (branch->BindsInItsContext())
+    context.RunInChild(branch, true, [&](CContext& child) { ExecuteInstructions(*content, child); });
+  else
+    ExecuteInstructions(*content, context);
 }
 
 void CMessage::Execute(CContext& context) {

@@ -17,6 +17,9 @@ namespace XsltPrivate {
 // must outlive it in the call's context anyway. Any other element runs in
 // the child that context keeps for what it runs, with a scope of the
 // variable table of its own when it binds. Returns what body returns.
+// (A choice follows the rule for its branches itself: each test runs as its
+// branch, and the content of a branch that binds nothing runs in the
+// choice's context as its last step, each instruction as itself.)
 template <class Body>
 decltype(auto) RunElement(CContext& context, CStylesheetElement& element, bool alone, Body&& body) {
   if (alone && !element.BindsInItsContext()) {

@@ -44,8 +44,6 @@ private:
 class CWhen : public CStylesheetElement {
 public:
   void Compile(CStaticContext& context);
-  // Runs the content when the test holds; says whether it did.
-  bool ExecuteIfTrue(CContext& context) const;
 
   Xpath::CExpr* GetTest() const { return m_test.Get(); }
   const CContentList& GetContent() const { return m_content; }
@@ -58,7 +56,6 @@ private:
 class COtherwise : public CStylesheetElement {
 public:
   void Compile(CStaticContext& context);
-  void Execute(CContext& context) const;
 
   const CContentList& GetContent() const { return m_content; }
 
