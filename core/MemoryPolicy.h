@@ -31,18 +31,26 @@ constexpr uintptr_t LargePageCeil(uintptr_t at) { return LargePageFloor(at + LAR
 constexpr uintptr_t SmallPageFloor(uintptr_t at) { return at & ~uintptr_t(SMALL_PAGE_SIZE - 1); }
 constexpr uintptr_t SmallPageCeil(uintptr_t at) { return SmallPageFloor(at + SMALL_PAGE_SIZE - 1); }
 
-// How far past its last block the heap makes its pages present, once it has
-// grown that much since its first block noted: an eighth of its growth, as
-// its steps are, so that the run's growth decides how much a call makes
-// present. At least what a small run's heap holds ahead, and at most an
+// How far past what it has written a place makes its pages present, once it
+// has grown that much from its start: an eighth of its growth, as the heap's
+// steps are, so that the run's growth decides how much a call makes present;
+// at least a small page and the place's least, at most its most.
+constexpr size_t AheadOfGrowth(size_t grown, size_t least, size_t most) {
+  size_t ahead = SmallPageCeil(grown / 8);
+  if (ahead < SMALL_PAGE_SIZE) ahead = SMALL_PAGE_SIZE;
+  if (ahead < least) return least;
+  return ahead < most ? ahead : most;
+}
+
+// The heap, at least what a small run's heap holds ahead, and at most an
 // eighth of SMALL_HEAP_BYTES, where the heap goes on in large pages.
 constexpr size_t HEAP_LEAST_AHEAD = size_t(32) << 10;
 
-constexpr size_t HeapAhead(size_t grown) {
-  size_t ahead = SmallPageCeil(grown / 8);
-  if (ahead < HEAP_LEAST_AHEAD) return HEAP_LEAST_AHEAD;
-  return ahead < SMALL_HEAP_BYTES / 8 ? ahead : SMALL_HEAP_BYTES / 8;
-}
+constexpr size_t HeapAhead(size_t grown) { return AheadOfGrowth(grown, HEAP_LEAST_AHEAD, SMALL_HEAP_BYTES / 8); }
+
+// The pool's small mapping, from a single page: a tiny run's first blocks
+// there take no page they do not lie on.
+constexpr size_t PoolAhead(size_t grown) { return AheadOfGrowth(grown, 0, SMALL_POOL_BYTES / 8); }
 
 // For the small-block range, filled from its start in pieces: what to make
 // present when the piece that starts `at` bytes in is first cut, all below
@@ -60,17 +68,30 @@ constexpr CPresentSpan SpanToMakePresent(size_t at) {
   return {at, at + LARGE_PAGE_SIZE};
 }
 
+// What to make present, as small pages in one call, when a place filled
+// from its start has written up to `end` and the pages up to `present` are
+// present, `ahead` being what it keeps present past what it wrote. Nothing
+// while more than half of that is left, so that each call makes at least
+// that half present: a place that grows in small steps takes a few dozen
+// calls for its first megabytes rather than one a page.
+constexpr CPresentSpan SpanToMakePresentAhead(size_t present, size_t end, size_t ahead) {
+  if (end + ahead / 2 <= present) return {};
+  return {present, SmallPageFloor(end + ahead)};
+}
+
 // For the heap while it is small, in offsets from its first block noted:
-// what to make present, as small pages in one call, when a block that ends
-// at blockEnd is noted and the pages up to `present` are present. Nothing
-// while more than half of what is ahead is left, so that each call makes at
-// least that half present: a heap that grows in the allocator's small steps
-// takes a few dozen calls for its first two megabytes rather than one a
-// page.
+// when a block that ends at blockEnd is noted.
 constexpr CPresentSpan HeapSpanToMakePresent(size_t present, size_t blockEnd) {
-  size_t ahead = HeapAhead(blockEnd);
-  if (blockEnd + ahead / 2 <= present) return {};
-  return {present, SmallPageFloor(blockEnd + ahead)};
+  return SpanToMakePresentAhead(present, blockEnd, HeapAhead(blockEnd));
+}
+
+// For the pool's small mapping, in offsets from its start: when a block that
+// ends at blockEnd is cut, or grown to end there. Never past the mapping.
+constexpr CPresentSpan PoolSpanToMakePresent(size_t present, size_t blockEnd) {
+  CPresentSpan span = SpanToMakePresentAhead(present, blockEnd, PoolAhead(blockEnd));
+  if (span.to > SMALL_POOL_BYTES) span.to = SMALL_POOL_BYTES;
+  if (span.to <= span.from) return {};
+  return span;
 }
 
 // The small-block range: slabs of blocks of one size each, cut one after

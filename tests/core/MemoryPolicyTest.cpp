@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/MemoryPolicy.h"
@@ -95,6 +96,57 @@ TEST(MemoryPolicy, AGrowingHeapTakesAFewCallsAndHoldsLittleAhead) {
   CPresentSpan big = Core::HeapSpanToMakePresent(size_t(40) << 10, size_t(1200) << 10);
   EXPECT_EQ(big.from, size_t(40) << 10);
   EXPECT_GE(big.to, (size_t(1200) << 10) + Core::HeapAhead(size_t(1200) << 10));
+}
+
+// The pool's small mapping follows the heap's rule, an eighth of what has
+// been cut made present ahead, but from a single page: a run that cuts a
+// block or two there makes present only the pages those blocks lie on, as
+// it did when they faulted in one by one.
+TEST(MemoryPolicy, ThePoolMakesAnEighthOfWhatItCutPresentAhead) {
+  constexpr size_t kKiB = 1024;
+  struct {
+    size_t grown, ahead;
+  } const cases[] = {
+      {0, 4 * kKiB},
+      {1000, 4 * kKiB},
+      {32 * kKiB, 4 * kKiB},
+      {33 * kKiB, 8 * kKiB},
+      {200 * kKiB, 28 * kKiB},
+      {Core::SMALL_POOL_BYTES, 48 * kKiB},
+      {size_t(64) << 20, 48 * kKiB},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Core::PoolAhead(c.grown), c.ahead) << c.grown;
+  // The first block of a tiny run: its page, no more.
+  EXPECT_EQ(Core::PoolSpanToMakePresent(0, 1024), (CPresentSpan{0, 4096}));
+  EXPECT_EQ(Core::PoolSpanToMakePresent(4096, 2048), CPresentSpan{});
+  // Never past the mapping.
+  EXPECT_EQ(Core::PoolSpanToMakePresent(Core::SMALL_POOL_BYTES - 8192, Core::SMALL_POOL_BYTES - 100).to,
+            Core::SMALL_POOL_BYTES);
+}
+
+// A document's blocks cut one after another, doubling, across the small
+// mapping: each lies on pages made present by the time it is cut, a few
+// dozen calls make the whole mapping present rather than one fault a page,
+// and what is present past the last block is never more than its eighth.
+TEST(MemoryPolicy, APoolCutLikeADocumentTakesAFewCallsAndHoldsLittleAhead) {
+  for (size_t first : {size_t(256), size_t(1024), size_t(8192)}) {
+    size_t present = 0;
+    size_t calls = 0;
+    size_t end = 0;
+    for (size_t block = first; end + block <= Core::SMALL_POOL_BYTES; block = std::min(2 * block, size_t(32) << 10)) {
+      end += block;
+      CPresentSpan span = Core::PoolSpanToMakePresent(present, end);
+      if (span.to > span.from) {
+        EXPECT_EQ(span.from, present) << first << " " << end;
+        EXPECT_EQ(span.to % Core::SMALL_PAGE_SIZE, 0u) << first << " " << end;
+        ++calls;
+        present = span.to;
+      }
+      EXPECT_GE(present, end) << first << " " << end;
+      EXPECT_LE(present - end, Core::PoolAhead(end)) << first << " " << end;
+    }
+    EXPECT_LE(calls, 24u) << first;
+  }
 }
 
 // The small-block range, filled from its start in pieces: nothing is made

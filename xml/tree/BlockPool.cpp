@@ -147,8 +147,20 @@ char* CBlockArena::Cut(size_t size) {
 }
 
 // The pages of the large pages the blocks cut reach into are made present
-// at once.
+// at once; in the small mapping, small pages a little ahead of the blocks,
+// in one call: where a fault traps to a hypervisor, a fault per page costs
+// several times a page made present by the call.
 void CBlockArena::MakePresent() {
+  if (m_small) {
+    Core::CPresentSpan span = Core::PoolSpanToMakePresent(size_t(m_present - m_small), size_t(m_next - m_small));
+    if (span.to > span.from) {
+      Core::PopulateSmallPages(m_present, span.to - span.from);
+      m_present = m_small + span.to;
+      m_counts.smallPresentBytes += span.to - span.from;
+      ++m_counts.smallPresentCalls;
+    }
+    return;
+  }
   if (m_next <= m_present) return;
   size_t reach = std::min(size_t(Core::LargePageCeil(size_t(m_next - m_present))), size_t(m_end - m_present));
   Core::PopulatePages(m_present, reach);
@@ -169,12 +181,12 @@ bool CBlockArena::Grow(char* block, size_t size, size_t newSize) {
 void CBlockArena::NewRegion(size_t size) {
   // What is left of the region is kept as free blocks.
   if (m_next) Keep(m_next, size_t(m_end - m_next));
-  m_next = m_end = m_present = nullptr;
+  m_next = m_end = m_present = m_small = nullptr;
   char* region = nullptr;
   size_t bytes = Core::SMALL_POOL_BYTES;
   if (m_counts.smallBytes == 0 && size <= bytes && (region = Core::MapSmallPages(bytes))) {
     m_counts.smallBytes = bytes;
-    m_present = region + bytes;
+    m_present = m_small = region;
   } else {
     bytes = std::max(std::max(m_regionSize, kFirstRegion), size_t(Core::LargePageCeil(size)));
     region = Core::MapLargePages(bytes);

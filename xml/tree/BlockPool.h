@@ -4,9 +4,10 @@
 // freed and the next document takes them again, their pages already
 // present: a block of the size asked for, or the front of the smallest
 // bigger one. Fresh blocks are cut one after another: while the pool is
-// small (core/MemoryPolicy.h) from a mapping of its own whose pages fault
-// in as they are written, so that a run over small documents keeps its
-// small footprint and makes no large page present; past that from regions
+// small (core/MemoryPolicy.h) from a mapping of its own of small pages,
+// made present a little ahead of the blocks cut as the heap's are, so that
+// a run over small documents keeps its small footprint and makes no large
+// page present, nor takes a fault a page; past that from regions
 // of large pages made present a large page's worth per call
 // (core/LargePages.h). Under AddressSanitizer the pool poisons its free
 // blocks, the memory it has not cut yet and a gap after each block, so that
@@ -56,6 +57,8 @@ public:
 // What a pool took from the system.
 struct CBlockPoolCounts {
   size_t smallBytes = 0;    // mapped for the pool while it was small
+  size_t smallPresentBytes = 0;  // of that mapping, made present before written
+  size_t smallPresentCalls = 0;  // the calls that made them present
   size_t regionBytes = 0;   // regions of large pages
   size_t presentBytes = 0;  // of the regions, made present before written
 };
@@ -101,6 +104,7 @@ private:
   char* m_next = nullptr;  // where the next fresh block is cut
   char* m_end = nullptr;
   char* m_present = nullptr;  // the pages below it are present
+  char* m_small = nullptr;  // the small mapping, while blocks are cut from it
 };
 
 } // namespace Dom

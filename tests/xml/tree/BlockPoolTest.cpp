@@ -124,9 +124,9 @@ TEST(BlockPool, AHugeTextOutgrowsThePoolWhole) {
 
 // A fresh pool of its own, kept to the end as the process's is.
 CBlockArena& FreshArena() {
-  static constinit CBlockArena arenas[4];
+  static constinit CBlockArena arenas[8];
   static constinit size_t used = 0;
-  return arenas[used++ % 4];
+  return arenas[used++ % 8];
 }
 
 // The blocks of a document's store as it grows: node blocks doubling from a
@@ -178,6 +178,40 @@ TEST(BlockPool, ARunTakesLargePagesOnceItOutgrowsTheSmallOnes) {
   EXPECT_EQ(grown.presentBytes % Core::LARGE_PAGE_SIZE, 0u);
 #endif
   for (auto [block, size] : more) arena.Give(block, size);
+  for (auto [block, size] : taken) arena.Give(block, size);
+}
+
+// While the pool is small its pages are made present a little ahead of the
+// blocks cut, in a few calls rather than a fault a page, and no further
+// than the pool's share ahead: a run that cuts one small block makes one
+// page present.
+TEST(BlockPool, ASmallRunMakesItsPagesPresentAFewAtATime) {
+  CBlockArena& tiny = FreshArena();
+  char* first = tiny.Take(1024);
+  CBlockPoolCounts counts = tiny.Counts();
+#if defined(__linux__)
+  EXPECT_EQ(counts.smallPresentBytes, Core::SMALL_PAGE_SIZE);
+  EXPECT_EQ(counts.smallPresentCalls, 1u);
+#endif
+  tiny.Give(first, 1024);
+
+  constexpr size_t kSmallRun = 192 << 10;
+  CBlockArena& arena = FreshArena();
+  auto taken = TakeLikeADocument(arena, kSmallRun);
+  size_t cut = 0;
+  for (auto [block, size] : taken) cut += size;
+  counts = arena.Counts();
+#if defined(__linux__)
+  EXPECT_GE(counts.smallPresentBytes, cut);
+  EXPECT_LE(counts.smallPresentBytes, cut + Core::PoolAhead(cut));
+  EXPECT_LE(counts.smallPresentCalls, 24u);
+  // Growing the last block where it lies makes its growth present too.
+  auto [last, lastSize] = taken.back();
+  size_t grown = lastSize + (64 << 10);
+  ASSERT_TRUE(arena.Grow(last, lastSize, grown));
+  taken.back().second = grown;
+  EXPECT_GE(arena.Counts().smallPresentBytes, cut + (64 << 10));
+#endif
   for (auto [block, size] : taken) arena.Give(block, size);
 }
 
