@@ -133,11 +133,10 @@ private:
 
   static bool Holds(uintptr_t page, uintptr_t at) { return at - page < LARGE_PAGE_SIZE; }
 
-  // Blocks that end where more than half of what is ahead is left need
-  // nothing made present.
   void Enough() {
-    uintptr_t half = HeapAhead(m_present - m_start) / 2;
-    g_enoughFor.store(m_present > half ? m_present - half : 0, std::memory_order_relaxed);
+    g_enoughFor.store(HeapNeedsNothingBelow(m_present, g_seenEnd.load(std::memory_order_relaxed),
+                                            HeapAhead(m_present - m_start)),
+                      std::memory_order_relaxed);
   }
 
   std::mutex m_lock;

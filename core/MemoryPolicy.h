@@ -85,6 +85,15 @@ constexpr CPresentSpan HeapSpanToMakePresent(size_t present, size_t blockEnd) {
   return SpanToMakePresentAhead(present, blockEnd, HeapAhead(blockEnd));
 }
 
+// Where a block noted in the heap needs nothing made present: below where
+// more than half of what is ahead is left, or anywhere once the heap as last
+// seen is present whole, since nothing more can be made present until it
+// grows. Such blocks are not even asked about.
+constexpr size_t HeapNeedsNothingBelow(size_t present, size_t heapEnd, size_t ahead) {
+  if (present >= heapEnd) return present;
+  return present > ahead / 2 ? present - ahead / 2 : 0;
+}
+
 // For the pool's small mapping, in offsets from its start: when a block that
 // ends at blockEnd is cut, or grown to end there. Never past the mapping.
 constexpr CPresentSpan PoolSpanToMakePresent(size_t present, size_t blockEnd) {

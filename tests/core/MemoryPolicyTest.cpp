@@ -64,6 +64,16 @@ TEST(MemoryPolicy, TheHeapMakesAnEighthOfItsGrowthPresentAhead) {
   for (const auto& c : cases) EXPECT_EQ(Core::HeapAhead(c.grown), c.ahead) << c.grown;
 }
 
+// A block in the heap as last seen is not asked about once that heap is
+// present whole: nothing more could be made present for it.
+TEST(MemoryPolicy, AHeapPresentWholeAsksAboutNoBlockInIt) {
+  constexpr size_t kKiB = 1024;
+  EXPECT_EQ(Core::HeapNeedsNothingBelow(900 * kKiB, 900 * kKiB, 128 * kKiB), 900 * kKiB);
+  EXPECT_EQ(Core::HeapNeedsNothingBelow(900 * kKiB, 800 * kKiB, 128 * kKiB), 900 * kKiB);
+  EXPECT_EQ(Core::HeapNeedsNothingBelow(900 * kKiB, 1000 * kKiB, 128 * kKiB), 836 * kKiB);
+  EXPECT_EQ(Core::HeapNeedsNothingBelow(16 * kKiB, 1000 * kKiB, 64 * kKiB), 0u);
+}
+
 // A heap grown block by block, as the allocator's small steps have it, up to
 // where it steps in large pages: each block, and the head of the heap's rest
 // the allocator writes just past it, lies on pages made present by the time
