@@ -293,14 +293,16 @@ private:
   template <bool FreshTable, class Body>
   decltype(auto) RunKept(Core::XInterface<CContext>& slot, CStylesheetElement* element, bool ownScope, Body& body) {
     Core::XInterface<CContext> holder = std::move(slot);
+    // The child is found in holder again after body: a recursion through
+    // here keeps no register for it on each level's frame.
     CContext& child = FreshTable ? TemplateChildIn(holder, element, ownScope) : ChildIn(holder, element, ownScope);
     if constexpr (std::is_void_v<std::invoke_result_t<Body&, CContext&>>) {
       body(child);
-      child.EndScope();
+      holder->EndScope();
       slot = std::move(holder);
     } else {
       auto result = body(child);
-      child.EndScope();
+      holder->EndScope();
       slot = std::move(holder);
       return result;
     }
