@@ -43,25 +43,42 @@ TEST(MemoryPolicy, EachPlaceTakesSmallPagesForAtMostALargePage) {
   EXPECT_LE(Core::FIRST_SLABS * Core::SMALL_PAGE_SIZE, size_t(512) << 10);
 }
 
-// How far past its last block the heap makes its pages present: an eighth
-// of what it has grown, so that the run's growth decides, within bounds that
-// keep a small run's heap as it was and a large one's within a large page
-// and a bit.
-TEST(MemoryPolicy, TheHeapMakesAnEighthOfItsGrowthPresentAhead) {
+// How far past what it wrote each place makes its pages present: an eighth
+// of what it has grown, so that the run's growth decides. The heap keeps a
+// small run's 32 KiB ahead and stays within a large page and a bit; the
+// pool's small mapping starts from a single page, so that a run that cuts a
+// block or two there makes present only the pages those blocks lie on, as it
+// did when they faulted in one by one.
+TEST(MemoryPolicy, EachPlaceMakesAnEighthOfItsGrowthPresentAhead) {
   constexpr size_t kKiB = 1024;
   struct {
-    size_t grown, ahead;
+    size_t (*ahead)(size_t);
+    size_t grown, expected;
   } const cases[] = {
-      {0, 32 * kKiB},
-      {100 * kKiB, 32 * kKiB},
-      {256 * kKiB, 32 * kKiB},
-      {264 * kKiB, 36 * kKiB},
-      {kLarge / 2, 128 * kKiB},
-      {kLarge - 4096, 256 * kKiB},
-      {kLarge, 256 * kKiB},
-      {size_t(64) << 20, 256 * kKiB},
+      {Core::HeapAhead, 0, 32 * kKiB},
+      {Core::HeapAhead, 100 * kKiB, 32 * kKiB},
+      {Core::HeapAhead, 256 * kKiB, 32 * kKiB},
+      {Core::HeapAhead, 264 * kKiB, 36 * kKiB},
+      {Core::HeapAhead, kLarge / 2, 128 * kKiB},
+      {Core::HeapAhead, kLarge - 4096, 256 * kKiB},
+      {Core::HeapAhead, kLarge, 256 * kKiB},
+      {Core::HeapAhead, size_t(64) << 20, 256 * kKiB},
+      {Core::PoolAhead, 0, 4 * kKiB},
+      {Core::PoolAhead, 1000, 4 * kKiB},
+      {Core::PoolAhead, 32 * kKiB, 4 * kKiB},
+      {Core::PoolAhead, 33 * kKiB, 8 * kKiB},
+      {Core::PoolAhead, 200 * kKiB, 28 * kKiB},
+      {Core::PoolAhead, Core::SMALL_POOL_BYTES, 48 * kKiB},
+      {Core::PoolAhead, size_t(64) << 20, 48 * kKiB},
   };
-  for (const auto& c : cases) EXPECT_EQ(Core::HeapAhead(c.grown), c.ahead) << c.grown;
+  for (const auto& c : cases)
+    EXPECT_EQ(c.ahead(c.grown), c.expected) << (c.ahead == Core::HeapAhead ? "heap " : "pool ") << c.grown;
+  // The first block of a tiny run: its page, no more.
+  EXPECT_EQ(Core::PoolSpanToMakePresent(0, 1024), (CPresentSpan{0, 4096}));
+  EXPECT_EQ(Core::PoolSpanToMakePresent(4096, 2048), CPresentSpan{});
+  // Never past the mapping.
+  EXPECT_EQ(Core::PoolSpanToMakePresent(Core::SMALL_POOL_BYTES - 8192, Core::SMALL_POOL_BYTES - 100).to,
+            Core::SMALL_POOL_BYTES);
 }
 
 // A block in the heap as last seen is not asked about once that heap is
@@ -106,32 +123,6 @@ TEST(MemoryPolicy, AGrowingHeapTakesAFewCallsAndHoldsLittleAhead) {
   CPresentSpan big = Core::HeapSpanToMakePresent(size_t(40) << 10, size_t(1200) << 10);
   EXPECT_EQ(big.from, size_t(40) << 10);
   EXPECT_GE(big.to, (size_t(1200) << 10) + Core::HeapAhead(size_t(1200) << 10));
-}
-
-// The pool's small mapping follows the heap's rule, an eighth of what has
-// been cut made present ahead, but from a single page: a run that cuts a
-// block or two there makes present only the pages those blocks lie on, as
-// it did when they faulted in one by one.
-TEST(MemoryPolicy, ThePoolMakesAnEighthOfWhatItCutPresentAhead) {
-  constexpr size_t kKiB = 1024;
-  struct {
-    size_t grown, ahead;
-  } const cases[] = {
-      {0, 4 * kKiB},
-      {1000, 4 * kKiB},
-      {32 * kKiB, 4 * kKiB},
-      {33 * kKiB, 8 * kKiB},
-      {200 * kKiB, 28 * kKiB},
-      {Core::SMALL_POOL_BYTES, 48 * kKiB},
-      {size_t(64) << 20, 48 * kKiB},
-  };
-  for (const auto& c : cases) EXPECT_EQ(Core::PoolAhead(c.grown), c.ahead) << c.grown;
-  // The first block of a tiny run: its page, no more.
-  EXPECT_EQ(Core::PoolSpanToMakePresent(0, 1024), (CPresentSpan{0, 4096}));
-  EXPECT_EQ(Core::PoolSpanToMakePresent(4096, 2048), CPresentSpan{});
-  // Never past the mapping.
-  EXPECT_EQ(Core::PoolSpanToMakePresent(Core::SMALL_POOL_BYTES - 8192, Core::SMALL_POOL_BYTES - 100).to,
-            Core::SMALL_POOL_BYTES);
 }
 
 // A document's blocks cut one after another, doubling, across the small

@@ -311,6 +311,9 @@ private:
   // the child when, popped to its start, it binds nothing and nothing else
   // holds it.
   CContext& TemplateChildIn(Core::XInterface<CContext>& holder, CStylesheetElement* element, bool ownScope);
+  // RuleChild and ListChild: the child kept for a rule or a list, made anew
+  // to run element over iterator, without a scope of its own.
+  Core::XInterface<CContext> KeptRuleChild(CStylesheetElement* element, Xpath::CIterator* iterator);
   void Renew(CContext& parent, uint32_t flags, CStylesheetElement* element, Xpath::CIterator* iterator,
              bool shareVariables);
   // The uses of the variable table that this context and the ended children

@@ -85,25 +85,27 @@ int32_t CContext::KeptUsesOf(const CVariableTable* table, int32_t& budget) const
 }
 
 Core::XInterface<CContext> CContext::RuleChild(CStylesheetElement* element) {
-  CContext* child = m_kept.rule.Get();
-  // One still running stays where it is.
-  if (child && child->IsScopeOpen()) return new CContext(*this, element, false, false);
-  if (!child || child->GetUseCount() != 1 || child->m_topLevel != m_topLevel) {
-    m_kept.rule = new CContext(*this, element, false, false);
-    return m_kept.rule;
-  }
-  child->Renew(*this, 0, element, m_iterator.Get(), true);
-  return m_kept.rule;
+  return KeptRuleChild(element, m_iterator.Get());
 }
 
 Core::XInterface<CContext> CContext::ListChild(Xpath::CIterator* iterator) {
+  return KeptRuleChild(m_element.Get(), iterator);
+}
+
+Core::XInterface<CContext> CContext::KeptRuleChild(CStylesheetElement* element, Xpath::CIterator* iterator) {
   CContext* child = m_kept.rule.Get();
-  if (child && child->IsScopeOpen()) return new CContext(*this, iterator);
+  auto make = [&] {
+    Core::XInterface<CContext> made(new CContext(*this, iterator));
+    made->Run(element);
+    return made;
+  };
+  // One still running stays where it is.
+  if (child && child->IsScopeOpen()) return make();
   if (!child || child->GetUseCount() != 1 || child->m_topLevel != m_topLevel) {
-    m_kept.rule = new CContext(*this, iterator);
+    m_kept.rule = make();
     return m_kept.rule;
   }
-  child->Renew(*this, 0, m_element.Get(), iterator, true);
+  child->Renew(*this, 0, element, iterator, true);
   return m_kept.rule;
 }
 

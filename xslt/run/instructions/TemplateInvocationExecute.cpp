@@ -1,3 +1,5 @@
+#include <cassert>
+
 #include "core/WorkBudget.h"
 #include "xslt/plan/StylesheetPlan.h"
 #include "xslt/run/context/TopLevelContext.h"
@@ -28,6 +30,8 @@ void EvaluateWithParams(const CWithParamList& params, CContext& context, CParamL
     // outlives the called templates that bind it.
     Core::XInterface<Xpath::CValue> value = RunElement(context, param, true, [&](CContext& at) {
       if (select) return at.EvaluateNext(select, xpath);
+      // A fragment binds: this is a child, whose documents pass to the call's.
+      assert(&at != &context);
       at.KeepDocumentsForEnclosingScope();
       return param.Evaluate(at);
     });
